@@ -192,6 +192,7 @@ const std::vector<Allowed>& allowed_differences() {
          "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
          "cut repeats one (Vimo says which); Kesta keeps the whole name"},
         {"names.rwm", true, "as names.fh, in the compact layout"},
+        {"longid.fh", true, "as names.fh, a cut that repeats nothing (said by Vimo)"},
     };
     return allowed;
 }
@@ -334,9 +335,8 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
          "AB01    1953   100   101 -9999\n" + tucson("AB02", 1950, {100, 200, 300}, 999),
          {{"AB01", "AB02"}, ""},
          {{"AB01", "AB02"}, ""}},
-        // Without end markers: Kesta refuses from the first; Vimo keeps each to its last value,
-        // five messages and the rest counted.
-        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{"S1", "S2", "S3"}, "15 more problems in nomark.rwl"}},
+        // Without end markers: both refuse the file from the first, said.
+        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{}, "Bad end"}},
         // An index file without one year of data: no raw layout for Kesta; refused by Vimo.
         {"nodata.crn", nodata + "\n", {{}, "File type unknown"}, {{}, "SITE not read: no year with data"}},
     };
@@ -352,16 +352,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
                 EXPECT_TRUE(has(got->msgs, side->msg)) << all(got->msgs);
             EXPECT_EQ(got->ok, !side->names.empty());
             EXPECT_TRUE(got->kept || !side->names.empty());
-            if (c.file == "nomark.rwl" && side == &c.vimo) {
-                EXPECT_EQ(got->msgs.size(), 6u); // five boxes and the count
-                EXPECT_EQ(got->names.size(), 20u);
-                if (got->widths.size() == 20u) {
-                    EXPECT_EQ(got->widths[19], (std::vector<double>{1, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06,
-                                                                    1.07, 1.08, 1.09, 1.1, 1.11}));
-                }
-            } else {
-                EXPECT_EQ(got->names, side->names);
-            }
+            EXPECT_EQ(got->names, side->names);
         }
         // The values of the series read.
         std::vector<std::vector<double>> widths;
@@ -653,8 +644,7 @@ TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
     // Both programs say what is left in the same words.
     const std::string rest =
         "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read";
-    EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
-    EXPECT_TRUE(has(k.msgs, rest)) << all(k.msgs);
+    EXPECT_EQ(k.msgs, std::vector<std::string>{rest + " - hit key to continue"});
     EXPECT_EQ(v.msgs, std::vector<std::string>{rest + " - hit key to continue"});
 }
 
@@ -699,9 +689,9 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "read"))
                 << all(k.msgs);
             EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
-            EXPECT_EQ(r.msgs,
-                      std::vector<std::string>{"Heidelberg block skipped, not one value per ring: M1, M2, "
-                                               "M3, M4, M5, ... (7 in all) quadro.fh - hit key to continue"});
+            EXPECT_EQ(r.msgs, std::vector<std::string>{
+                                  "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - "
+                                  "mean curves: only single series are read - hit key to continue"});
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
             EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
@@ -1226,16 +1216,16 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     const std::string h2 = heid_block("KeyCode=H2\nDateBegin=1900\nLength=3\n" + u, three);
     expect_both({
         {"y6.rwm", comp(3, 999999, "C1", c_three) + ok3, false,
-         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm fail err =    22: Invalid argument}",
-         "not read {Read c1 y6.rwm fail err =    22: Invalid argument}"},
+         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm line 1 fail err =    22: Invalid argument}",
+         "read [C2 1900: 1.000 1.010 1.020] {Read c1 y6.rwm line 1 fail err =    22: Invalid argument}"},
         {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
          "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y7.fh}"},
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}"},
         {"y8.fh", heid_block("KeyCode=H1\nDateBegin=2147483000\nLength=1000\n" + u, three) + h2, false,
-         "read [H2 1900: 1.010 1.020 1.030] {Readh2 DateBegin=2147483000            H1                 4 "
-         "fail "
-         "err =    22: Invalid argument}",
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y8.fh}"},
+         "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
+         "block H1 not read}",
+         "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
+         "block H1 not read}"},
     });
     // Headers of no rings with values after them, then a series: the values are not the series'.
     const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
@@ -1314,19 +1304,17 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
-         "not read {Readh6 shifted.fh line 7 A fail err =    22: Invalid argument} {shifted.fh - no series "
-         "read}",
-         "not read {Read2 shifted.fh line 7 fail err =    22: Invalid argument}"},
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}",
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}"},
         {"shifted.rwm",
          formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
-         "not read {Readc3 shifted.rwm line 2 A fail err =    22: Invalid argument} {shifted.rwm - no series "
-         "read}",
-         "not read {Read c2 shifted.rwm line 2 fail err =    22: Invalid argument}"},
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
-         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 BA fail err =    22: Invalid argument}",
-         "not read {Read2 shifted.rwl line 3 B       1960 fail err =    22: Invalid argument}"},
-        {"zeros.crn", zeros, true, read37k, read37v + left("zeros.crn")},
-        {"cut.crn", cut, true, read37k, read37v + left("cut.crn")},
+         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}",
+         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}"},
+        {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
+        {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
         {"broken.crn", broken, true,
          "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
@@ -1365,12 +1353,113 @@ TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
     const auto vimo = [](const std::string& file, int first) {
         return "read [MNOPQR00 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR_2 " +
                std::to_string(first) + ": 3.000 4.000] {" + file +
-               " - ids that would repeat cut to 8 characters made unique: MNOPQR002 as MNOPQR_2}";
+               " - ids cut to 8 characters: MNOPQR001 as MNOPQR00, MNOPQR002 as MNOPQR_2}";
     };
     expect_both({
         {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
         {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
     });
+}
+
+// A Heidelberg block is placed by its DateBegin= and Length= whatever order the keys stand in, in
+// both programs; a DateEnd= that disagrees is said with the years read (a typo in a date is
+// never read silently). A block without "DATA:" is said by name in both and gives its name to
+// no other block.
+TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string ten = "   100   101   102   103   104   105   106   107   108   109\n";
+    const std::string read1950 =
+        "read [D1 1950: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
+    const auto disagrees = [](const std::string& file, int line) {
+        return " {" + file + " line " + std::to_string(line) +
+               " - D1: DateEnd=1958 disagrees with DateBegin=1950 and 10 values: read as 1950 to 1959}";
+    };
+    const std::string d1 = read1950 + disagrees("d1.fh", 4), d2 = read1950 + disagrees("d2.fh", 3),
+                      d3 = read1950 + disagrees("d3.fh", 4);
+    const std::string typo =
+        "read [D1 1093: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090] {d4.fh "
+        "line 4 - D1: DateEnd=1959 disagrees with DateBegin=1093 and 10 values: read as 1093 "
+        "to 1102}";
+    const std::string nodata = "read [nodata_2 1900: 1.000]" +
+                               std::string(" {nodata.fh - a series without a name is named nodata_2}") +
+                               " {Heidelberg block not read N1 - no DATA line, length or dates}";
+    expect_both({
+        {"d1.fh", heid_block("KeyCode=D1\nDateBegin=1950\nDateEnd=1958\nLength=10\n" + u, ten), false, d1,
+         d1},
+        {"d2.fh", heid_block("KeyCode=D1\nDateEnd=1958\nLength=10\nDateBegin=1950\n" + u, ten), false, d2,
+         d2},
+        {"d3.fh", heid_block("KeyCode=D1\nLength=10\nDateEnd=1958\nDateBegin=1950\n" + u, ten), false, d3,
+         d3},
+        {"d4.fh", heid_block("KeyCode=D1\nDateBegin=1093\nDateEnd=1959\nLength=10\n" + u, ten), false, typo,
+         typo},
+        {"nodata.fh",
+         "HEADER:\nKeyCode=N1\nDateBegin=1900\nLength=1\n" + u +
+             heid_block("DateBegin=1900\nLength=1\n" + u, "   100\n"),
+         false, nodata, nodata},
+    });
+}
+
+// Tucson files that two control flows once read apart, through the one parse: a first line
+// padded to ten fields (its values past its decade zeros, or values said as not read), an id of
+// 8 characters whose column 8 is "-" before a year after 999 (the sign of a year before -999), and a
+// mistyped year inside a series (the series without its end marker ends the reading, said).
+TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
+    const std::string rest = "AAA001  1960   110   111   999\n";
+    const std::string padded =
+        "AAA001  1953   100   101   102   103   104   105   106     0     0     0\n" + rest;
+    const std::string spilled =
+        "AAA001  1953   100   101   102   103   104   105   106     7     8     9\n" + rest;
+    const std::string signs = "STUVWXY-1901   100   101   102   103   104   105   106   107   108\n"
+                              "STUVWXY-1910   109   999\n" +
+                              tucson("ABC", 1950, {5, 6}, 999);
+    const std::string year = tucson("AAA001", 1950, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 999).substr(0, 73) +
+                             "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
+    const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
+    const std::string sign_end =
+        "not read {Bad end signs.rwl STUVWXY--1910-1902STUVWXY-    } {signs.rwl - STUVWXY- "
+        "not read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+    const std::string year_end =
+        "not read {Bad end year.rwl AAA001   1970 1949AAA001      } {year.rwl - AAA001 not "
+        "read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+    expect_both({
+        {"padded.rwl", padded, false, seven, seven},
+        {"spilled.rwl", spilled, false,
+         seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}",
+         seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}"},
+        {"signs.rwl", signs, false, sign_end, sign_end},
+        {"year.rwl", year, false, year_end, year_end},
+    });
+}
+
+// Where the two programs' documents ask for a difference, each program says what it took: the
+// file, its text, what each reads and why they differ.
+TEST_F(Formats, ProgramDifferencesAreNamedAndSaid) {
+    const struct {
+        std::string file, text, kesta, vimo, why;
+    } cases[] = {
+        {"nounit.fh", heid_block("KeyCode=H1\nDateBegin=1900\nLength=2\n", "   400   500\n"),
+         "read [H1 1900: 4.000 5.000] {nounit.fh - no Unit line, values of H1 read as 1/100 mm}",
+         "read [H1 1900: 0.400 0.500] {nounit.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean "
+         "value "
+         "above 300)}",
+         "a block without \"Unit=\": Kesta reads 1/100 mm, Vimo decides by the mean value (above 300: 1/1000 "
+         "mm)"},
+        {"noexp.rwm", formats_fmt("%8d=N%8d=I %-8s%38s  0(16F5.0)~\n", 2, 1800, "C1", "") + "  400  500\n",
+         "read [C1 1800: 0.400 0.500] {noexp.rwm - no unit exponent, values of C1 read as 1/1000 mm}",
+         "read [C1 1800: 4.000 5.000] {noexp.rwm - no unit exponent, values of C1 read as 1/100 mm}",
+         "a compact header without an exponent and fields of other than 3 or 4 columns: Kesta reads "
+         "1/1000 mm, Vimo 1/100 mm"},
+        {"longid.fh", heid_block("KeyCode=MNOPQRSTU1\nDateBegin=1900\nLength=1\nUnit=1/100 mm\n", "   100\n"),
+         "read [MNOPQRSTU1 1900: 1.000]",
+         "read [MNOPQRST 1900: 1.000] {longid.fh - ids cut to 8 characters: MNOPQRSTU1 as MNOPQRST}",
+         "Vimo's store holds ids of 8 characters, Kesta's names of 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.why);
+        const ReadBoth r = read_both(c.file, c.text, false, "\n");
+        EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
+        EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
+    }
 }
 
 // ---- every file the tests hold, through both programs

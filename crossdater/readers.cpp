@@ -15,9 +15,14 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/compact_read.h"
+#include "series/heidel_read.h"
+#include "series/index_read.h"
+#include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
+#include "series/tucson_read.h"
 
 namespace vimoutil {
 
@@ -125,8 +130,14 @@ struct Staged {
         }
         std::vector<rawfmt::Renamed> cut_renamed, made_renamed;
         for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
-            (made[r.field] ? made_renamed : cut_renamed).push_back(r);
-        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique", cut_renamed);
+            if (made[r.field])
+                made_renamed.push_back(r);
+        // Every id the store's 8 characters cut is said, with the id it became (made unique
+        // where the cut would repeat another).
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (!made[i] && ids[i].size() > static_cast<std::size_t>(kId))
+                cut_renamed.push_back({ids[i], cut[i].name, i});
+        rawfmt::say_renamed(file + " - ids cut to 8 characters", cut_renamed);
         rawfmt::say_renamed(rawfmt::made_names_head(file), made_renamed);
         nc = series();
         rawsrc = file;
@@ -183,19 +194,6 @@ bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* hea
     return true;
 }
 
-// ---- Tucson decadal layout (the format layer's lines): a line that does not read refuses the file.
-
-bool tucson_line(std::string_view line, rawfmt::TucsonLine& t) {
-    rawfmt::parse_tucson(line, t);
-    return t.year_f != rawfmt::kBad && t.values_ok();
-}
-
-// Whether a Tucson index line: a 4-column year after 6 columns, then ten pairs of 4 + 3 columns.
-bool tucson_index_line(const std::string& line) {
-    rawfmt::IndexLine l;
-    return rawfmt::parse_index(line, l);
-}
-
 // Whether a line begins a chronology of the rest of an index file: a decade line of a site
 // other than the last decade line's, or one after a line that is none.
 struct IndexStarts {
@@ -212,64 +210,6 @@ struct IndexStarts {
     }
 };
 
-// A first decade line whose year is not a decade's holds its values from the year's pair on (1953
-// from pair 4). One whose values begin in pair 1 and whose last pairs are 9990 is left-aligned:
-// its pairs are moved to the year's place, so the rows keep the years the lines name, and this
-// is said. Values before the year's place that do not fit so are not read, said too.
-void align_first(std::string& line, const std::string& file, int at) {
-    rawfmt::IndexLine l;
-    if (!rawfmt::parse_index(line, l))
-        return;                                           // the reader refuses the line
-    const int place = l.year - rawfmt::decade_of(l.year); // pairs before the year's own
-    // Pairs before the year's own that hold the no-data code, blanks or a value and count of 0
-    // are filler, as writers pad a first line.
-    bool padded = true;
-    for (int k = 0; k < place; ++k)
-        padded = padded && rawfmt::index_filler(l.v[k], l.d[k]);
-    if (padded)
-        return;
-    const std::string where = file + " line " + std::to_string(at) + " - ";
-    bool fillers = true; // the last `place` pairs pad the line
-    for (int k = 10 - place; k < 10; ++k)
-        fillers = fillers && rawfmt::index_filler(l.v[k], l.d[k]);
-    if (!fillers) {
-        core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
-        return;
-    }
-    // Pairs of 7 columns from column 11: the first 10 - place move `place` pairs on.
-    const std::string pairs = core::sub(line, 11, 70);
-    const std::string filler = core::fmt_i(rawfmt::kNoData, 4) + core::fmt_i(0, 3);
-    std::string moved = core::sub(line, 1, 10);
-    for (int k = 0; k < place; ++k)
-        moved += filler;
-    moved += pairs.substr(0, static_cast<std::size_t>(7 * (10 - place)));
-    line = moved + (line.size() > 80 ? line.substr(80) : std::string());
-    core::message(where + "the values of " + std::to_string(l.year) +
-                  " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
-                  std::to_string(rawfmt::decade_of(l.year) + 9));
-}
-
-// ---- Heidelberg layout
-
-constexpr long long kUnset = rawfmt::kKeyUnset; // a date or count not yet known
-
-// Reads up to the next line beginning "HEAD", starting with the current one; false at the end
-// of the file (ios -1) or on a read error.
-bool next_header(rawfmt::TextFile& in, std::string& line) {
-    while (core::sub(line, 1, 4) != "HEAD")
-        if (!read_line(in, line))
-            return false;
-    return true;
-}
-
-// Whether a block's "DATA" line and format say one value per ring.
-bool single_values(const std::string& data_line, bool chrono) {
-    if (chrono)
-        return false;
-    const std::string kind = core::upper(core::trim(core::sub(data_line, 6, 30)));
-    return kind.empty() || kind == "TREE" || kind == "SINGLE";
-}
-
 } // namespace
 
 void find_rftyp() {
@@ -280,56 +220,41 @@ void find_rftyp() {
     rawfmt::TextFile in;
     if (!open_in(in, file, "Open"))
         return;
-    std::string line;
-    int lines = 0;
-    if (!next_nonblank(in, line, lines)) {
-        if (ios != -1)
-            io_failed("Read", file); // an empty file is named as such in the list, without a box
-        return;
+    // The layout as every program finds it; an empty file is named as such in the list.
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    if (found.status != 0) {
+        ios = found.status;
+        io_failed("Read", file);
     }
-    line = core::rtrim(core::cut(line, 85));
-    if (core::sub(line, 1, 7) == "HEADER:") {
-        rftype(cf) = 1;
-        return;
+    rftype(cf) = static_cast<int>(found.layout);
+    rfhead(cf) = found.skip;
+}
+
+// The store's room for the cores of a file: the slots the cores may take (at most `series`),
+// and the pool.
+rawfmt::StoreRoom vimo_room(int series) {
+    rawfmt::StoreRoom room;
+    const bool own = series < Staged::slot_room();
+    room.series = own ? series : Staged::slot_room();
+    room.series_full = std::string(own ? "Too many Heidelberg series" : "Too many series") +
+                       ", max=" + std::to_string(room.series);
+    room.rings = vimodata::kPool;
+    return room;
+}
+
+// The series of a parse replace the cores; a failed read refuses the file (the store stays as
+// it was).
+bool take_parsed(Staged& st, const rawfmt::Parsed& got) {
+    if (got.read_error != 0) {
+        st.problems.close();
+        return false;
     }
-    // Compact: the format in columns 72-79, or a header read by its markers wherever its fields
-    // stand (as other programs write it).
-    rawfmt::CompactHead h;
-    if ((core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")") ||
-        rawfmt::compact_head(line, h) == rawfmt::Head::ok) {
-        rftype(cf) = 2;
-        return;
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        st.add(s.name, s.first, static_cast<int>(s.mm.size()), s.made);
+        for (const double w : s.mm)
+            st.push(w);
     }
-    // A line of numbers that is no layout's is never passed over as a header: the reader starts
-    // at it and says it does not read.
-    int numbers_at = 0;
-    for (int examined = 1; examined <= 4; ++examined) {
-        const int len = static_cast<int>(line.size());
-        const auto found = [&](int kind) {
-            rftype(cf) = kind;
-            rfhead(cf) = (numbers_at > 0 ? numbers_at : lines) - 1;
-        };
-        if (len >= 80 && tucson_index_line(line))
-            return found(4);
-        if (rawfmt::tucson_first(line, rawfmt::FirstLine::vimo))
-            return found(3);
-        // A chronology's first decade line cut short after its last pair: whole pairs, each
-        // field right-aligned.
-        bool pairs = len >= 17 && (len - 10) % 7 == 0 && core::sub(line, 10, 1) != " ";
-        for (int c = 14; pairs && c <= len; c += 7)
-            pairs = std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c - 1)])) &&
-                    std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c + 2)]));
-        if (pairs && tucson_index_line(line))
-            return found(4);
-        if (numbers_at == 0 && rawfmt::holds_numbers(line))
-            numbers_at = lines;
-        if (examined == 4 || !next_nonblank(in, line, lines)) {
-            if (ios != -1 && ios != 0)
-                io_failed("Read", file);
-            return;
-        }
-        line = core::rtrim(core::cut(line, 85));
-    }
+    return st.commit();
 }
 
 bool read_raw() {
@@ -337,122 +262,14 @@ bool read_raw() {
     Staged st(entry_name());
     const std::string& file = st.file;
     rawfmt::TextFile in;
-    std::string line;
-    int lines = 0;
-    if (!open_at_data(in, file, "Read Headers ", line, lines))
+    if (!read_open(in, file))
         return false;
-    rawfmt::TucsonLine t;
-    if (!tucson_line(line, t)) {
-        read_failed(EINVAL, "Read2", file + " line " + std::to_string(lines));
-        return false;
-    }
-
-    // Values of the series in hand by buffer position: position j is year first + j - 1. A
-    // series of kLineBuf rings and its marker fit from any first year; lines past the buffer
-    // are read but not kept, and their series is refused by name.
-    constexpr int kBuf = kLineBuf + 20;
-    core::Vec1<int> buf(kBuf);
-    core::Vec1<char> field(kBuf); // rawfmt::Field of each value: a blank one is no width
-    field.fill(rawfmt::kBlank);
-    auto put = [&buf, &field](long p, const rawfmt::TucsonLine& l) {
-        if (p + 9 <= kBuf)
-            for (int k = 1; k <= 10; ++k) {
-                buf(static_cast<int>(p) + k - 1) = l.v(k);
-                field(static_cast<int>(p) + k - 1) = l.f(k);
-            }
-        return true;
-    };
-    int at = lines; // the line the series in hand begins on
-    rawfmt::TucsonRun s;
-    s.start(t);
-    put(1, t);
-    rawfmt::TucsonLine l;
-    while (true) {
-        const rawfmt::RunEnd end = rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::vimo, lines, ios, put,
-                                                      [](const rawfmt::TucsonLine&) {});
-        switch (end) {
-        case rawfmt::RunEnd::read_error:
-            io_failed("Read2", file);
-            return false;
-        case rawfmt::RunEnd::bad_line:
-            read_failed(EINVAL, "Read2",
-                        file + " line " + std::to_string(lines) + " " + core::rtrim(core::sub(line, 1, 12)));
-            return false;
-        case rawfmt::RunEnd::no_name: {
-            // A line of no name ends the file: where, and what is left unread, is said as Kesta
-            // says it. A read error cuts the count short: it is said, and the count is a lower
-            // bound.
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
-            if (rest.lines > 0 || rest.status != -1)
-                st.problems.say(file + " line " + std::to_string(lines) +
-                                ": a line without a name ends the file, " + rawfmt::rest_text(rest));
-            if (rest.status != -1)
-                st.problems.io("Read2", file + " line " + std::to_string(in.line_number() + 1), rest.status);
-            break;
-        }
-        default:
-            break;
-        }
-        const bool ended = end != rawfmt::RunEnd::next;
-        std::string id = s.name;
-        const rawfmt::TucsonLine& last = s.last;
-        const long lastp = s.lastp;
-        const int first = s.first;
-
-        // End marker: -9999 (0.001 mm) or 999 (0.01 mm) on the series' last line.
-        int n = -1;
-        double unit = 100.0;
-        if (const int j = rawfmt::last_marker(last.v)) {
-            n = static_cast<int>(lastp) + j - 2;
-            unit = rawfmt::marker_unit(last.v(j));
-        }
-        if (n < 0) {
-            // Without a marker the series ends at its last value, taken in 0.01 mm.
-            n = static_cast<int>(lastp) - 1;
-            for (int j = 10; j >= 1; --j) {
-                if (last.f(j) != rawfmt::kBlank) {
-                    n = static_cast<int>(lastp) + j - 1;
-                    break;
-                }
-            }
-            st.problems.say("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
-        }
-        if (id[7] == '-')
-            id[7] = ' ';  // the year's sign, not part of the id
-        int blank_at = 0; // a blank field among the rings (a short line inside the series)
-        for (int j = 1; j <= n && j <= kLineBuf && blank_at == 0; ++j)
-            if (field(j) == rawfmt::kBlank)
-                blank_at = j;
-        if (n <= 0) {
-            st.problems.refuse(id, "no rings");
-        } else if (n > kLineBuf) {
-            // Too long for the layout's limit: this series alone is not read.
-            st.problems.say("Series too long in " + file + ", max=" + core::fmt_i(kLineBuf, 7) + ": " +
-                            core::rtrim(id) + " from line " + std::to_string(at) + " (" + std::to_string(n) +
-                            " rings) not read");
-            st.problems.explained = true;
-        } else if (blank_at > 0) {
-            st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
-        } else {
-            if (!st.room_for(n)) {
-                // The series of the file that fit are kept; this one and the rest are said.
-                st.cut(id, ended ? rawfmt::Rest{} : rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
-                break;
-            }
-            st.add(id, first, n);
-            for (int j = 1; j <= n; ++j)
-                st.push(buf(j) / unit);
-        }
-        if (ended)
-            break;
-        // The line that began the next series is its first line.
-        at = lines;
-        s.start(l);
-        buf.fill(0);
-        field.fill(rawfmt::kBlank);
-        put(1, l);
-    }
-    return st.commit();
+    rawfmt::TucsonRules rules;
+    rules.labels = {"Read Headers ", "Read2", "Read2"};
+    rules.series_max = kLineBuf;
+    rawfmt::Parsed got;
+    rawfmt::parse_tucson_file(in, file, rfhead(cf), rules, vimo_room(kSlots), st.problems, got);
+    return take_parsed(st, got);
 }
 
 bool read_heidel() {
@@ -462,226 +279,13 @@ bool read_heidel() {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return false;
-    std::string line;
-    int lines = 0;
-    if (!next_nonblank(in, line, lines)) {
-        io_failed("Read1 ", file);
-        return false;
-    }
-    bool finished = false;
-    int by_mean[2] = {0, 0}; // series without a "Unit=" line read in 1/100 mm, in 1/1000 mm
-    rawfmt::HeidelData vals;
-    rawfmt::Unnamed unnamed;
-    int block = 0;
-    // A failed read leaves the file: the problems held back to be said once are said first.
-    const auto leave = [&st] {
-        st.problems.close();
-        return false;
-    };
-    while (!finished) {
-        // Key lines up to the "DATA" line.
-        ++block;
-        double divisor = 0.0; // file units per mm; 0 without a "Unit=" line
-        rawfmt::UnitKeys units;
-        long long count = kUnset, first = kUnset, lastyear = kUnset; // wide: a date plus a count
-        std::optional<long long> begin_key, end_key;                 // the dates the keys give
-        int length_at = 0;                                           // the line of the "Length=" key
-        bool chrono = false, data = false, keys = false;
-        std::string key;
-        std::string unit_note; // a "Unit=" value not understood
-        for (int hl = 1; hl <= 200; ++hl) {
-            // Keys in any case, "key=value", read as Kesta reads them.
-            std::string name, value;
-            int v = 0;
-            auto number = [&] {
-                if (core::try_int_field(value, 1, static_cast<int>(value.size()), v))
-                    return true;
-                read_failed(EINVAL, "Read ", line);
-                return leave();
-            };
-            if (rawfmt::heidel_key(line, name, value)) {
-                if (name == "KEYCODE") {
-                    key = core::trim(value);
-                    keys = true;
-                } else if (name == "DATEBEGIN") {
-                    if (!number())
-                        return leave();
-                    first = v;
-                    begin_key = v;
-                    lastyear = count != kUnset ? first + count - 1 : kUnset;
-                    keys = true;
-                } else if (name == "DATEEND") {
-                    if (!number())
-                        return leave();
-                    lastyear = v;
-                    end_key = v;
-                    first = count != kUnset ? lastyear - count + 1 : kUnset;
-                    keys = true;
-                } else if (name == "LENGTH") {
-                    if (!number())
-                        return leave();
-                    count = v;
-                    length_at = in.line_number();
-                    if (first == kUnset && lastyear != kUnset)
-                        first = lastyear - count + 1;
-                    else if (first != kUnset)
-                        lastyear = first + count - 1;
-                    keys = true;
-                } else if (name == "UNIT") {
-                    // As Kesta reads it; without a "Unit=" line Vimo's own rule (below).
-                    units.add(value, in.line_number());
-                    divisor = units.unit.divisor;
-                    unit_note = units.unit.note;
-                } else if (name == "DATAFORMAT") {
-                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
-                }
-            } else if (core::sub(line, 1, 4) == "DATA") {
-                data = true;
-                break;
-            }
-            if (!read_line(in, line)) {
-                if (ios != -1) {
-                    io_failed("Read3 ", file);
-                    return leave();
-                }
-                // The end of the file among key lines ends the file; a block cut short is named.
-                if (keys)
-                    st.problems.say("Heidelberg block skipped, no DATA line: " + core::rtrim(key) + " " +
-                                    file);
-                finished = true;
-                break;
-            }
-        }
-        if (finished)
-            break;
-        if (!data) {
-            core::message("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
-            return leave();
-        }
-        // Years beyond the limit both programs keep are not placed: the block is passed over, said.
-        const bool dated = count != kUnset && count >= 0 && first != kUnset;
-        const bool placed = !dated || rawfmt::years_ok(first, count);
-        if (!single_values(line, chrono) || !dated || !placed) {
-            if (placed)
-                st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
-                                   " " + file);
-            else
-                st.problems.repeat("Heidelberg block skipped, years beyond +-" +
-                                       std::to_string(rawfmt::kYearLimit) + ": ",
-                                   core::rtrim(key), " " + file);
-            if (!next_header(in, line)) {
-                if (ios != -1) {
-                    io_failed("Read4", file);
-                    return leave();
-                }
-                break;
-            }
-            continue;
-        }
-        // A block without a key is named after the file and its block number, said once.
-        const bool named = !blank(key);
-        if (!named)
-            key = rawfmt::unnamed_name(file, block);
-        // A block past the store's room: the series before it are kept, it and the rest said.
-        if (st.series() + 1 > kHeidel) {
-            st.full = "Too many Heidelberg series";
-            st.full_limit = kHeidel;
-        }
-        if (!st.full.empty() || !st.room_for(count)) {
-            st.cut(key,
-                   rawfmt::rest_of_file(in, "", [](std::string_view l) { return l.starts_with("HEAD"); }));
-            break;
-        }
-
-        // Values, value by value over their lines (ten a line in 6 columns, one a line, or
-        // separated by blanks), as Kesta reads them.
-        const int from = st.rings + 1;
-        rawfmt::heidel_data(in, line, count, vals);
-        // Values cut short by the next block or the end of the file: the block is refused by
-        // name with the line, the file goes on at that block. A read error refuses the file.
-        if (const long got = static_cast<long>(vals.values.size()); got < count) {
-            if (!vals.header && vals.status != -1) {
-                read_failed(vals.status, "Read2 ", file);
-                return leave();
-            }
-            st.problems.refuse(key, rawfmt::values_short(got, count, in.line_number(), vals.header));
-            if (vals.header)
-                continue;
-            break;
-        }
-        if (vals.bad_at > 0) {
-            read_failed(EINVAL, "Read2 ", file + " line " + std::to_string(vals.bad_line));
-            return leave();
-        }
-        // A blank field is no width: the block is refused by name, the file goes on.
-        // The first line after the values that is not blank begins the next block.
-        const auto next_block = [&] {
-            if (vals.ahead)
-                return true;
-            if (vals.status != -1)
-                read_failed(vals.status, "Read4", file);
-            return false;
-        };
-        if (vals.blank_at > 0) {
-            st.problems.refuse(key, "blank value in " + std::to_string(first + vals.blank_at - 1));
-            if (next_block())
-                continue;
-            if (vals.status != -1)
-                return leave();
-            break;
-        }
-        // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count(
-            "Length=" + std::to_string(count), static_cast<long>(count), static_cast<long>(vals.more.size()),
-            first, begin_key, end_key, kPool - st.rings, vals.more_broken);
-        if (!fit.note.empty()) {
-            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(fit.said(file, length_at, key));
-            count = fit.count;
-            first = fit.first;
-        }
-        double sum = 0.0;
-        for (const double v : vals.values) {
-            st.push(v);
-            sum += v;
-        }
-        if (divisor == 0.0) {
-            divisor = count > 0 && sum / count > 300.0 ? 1000.0 : 100.0;
-            if (count > 0)
-                ++by_mean[divisor == 1000.0 ? 1 : 0];
-        }
-        for (int p = from; p <= st.rings; ++p)
-            st.widths(p) /= divisor;
-        if (count == 0) {
-            st.problems.refuse(key, "no rings");
-        } else {
-            if (!unit_note.empty())
-                st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
-            if (!units.clash.empty())
-                st.problems.say(units.said(file, core::rtrim(key)));
-            st.add(key, static_cast<int>(first), static_cast<int>(count), !named);
-            if (!named)
-                unnamed.name(file, block);
-        }
-        if (!next_block()) {
-            if (vals.status != -1)
-                return leave();
-            break;
-        }
-    }
-    unnamed.report(st.problems, file, "block number");
-    // Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300,
-    // else in 1/100 mm: a tenfold choice, said.
-    if (by_mean[0] + by_mean[1] > 0) {
-        std::string took;
-        if (by_mean[0] > 0)
-            took = std::to_string(by_mean[0]) + " read in 1/100 mm";
-        if (by_mean[1] > 0)
-            took += (took.empty() ? "" : ", ") + std::to_string(by_mean[1]) +
-                    " in 1/1000 mm (mean value above 300)";
-        st.problems.say(file + " - series without a \"Unit=\" line: " + took);
-    }
-    return st.commit();
+    // At most kHeidel series of one file; without a "Unit=" line by the series' mean value.
+    rawfmt::HeidelRules rules;
+    rules.no_unit = rawfmt::NoUnit::by_mean;
+    rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+    rawfmt::Parsed got;
+    rawfmt::parse_heidel(in, file, rules, vimo_room(kHeidel), st.problems, got);
+    return take_parsed(st, got);
 }
 
 bool read_compact() {
@@ -695,109 +299,14 @@ bool read_compact() {
     }
     if (!open_in(in, file, "open"))
         return false;
-    // A failed read leaves the file: the problems held back to be said once are said first.
-    const auto leave = [&st] {
-        st.problems.close();
-        return false;
-    };
-    std::string line;
-    int lines = 0;
-    bool have = false; // `line` holds a header that cut the series before it short
-    rawfmt::CompactData vals;
-    while (true) {
-        // Blank lines between series are passed over.
-        if (!have && !next_nonblank(in, line, lines)) {
-            if (ios != -1) {
-                io_failed("Read c1", file);
-                return leave();
-            }
-            break;
-        }
-        have = false;
-        // A header is read by its markers; one without a name ends the file, and what it leaves
-        // unread is said.
-        rawfmt::CompactHead h;
-        const rawfmt::Head head = rawfmt::compact_head(line, h);
-        if (head == rawfmt::Head::blank_name) {
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
-            if (rest.lines > 0 || rest.status != -1)
-                st.problems.say(file + " line " + std::to_string(at) +
-                                ": a header without a name ends the file, " + rawfmt::rest_text(rest));
-            break;
-        }
-        if (head != rawfmt::Head::ok ||
-            !rawfmt::years_ok(h.year, h.count)) { // a last year beyond the limit too
-            read_failed(EINVAL, "Read c1", file);
-            return leave();
-        }
-        int count = h.count;
-        const int first = h.year;
-        const int head_at = in.line_number();
-        const std::string id = core::rtrim(h.name);
-        if (!st.room_for(count)) {
-            st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
-            break;
-        }
-        // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
-        // Kesta takes 0.01 mm for 3-column fields only).
-        rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
-                             vals);
-        // A value that does not read or a read error refuses the file. A series whose values a
-        // header or the end of the file cut short is refused by name, with the line; the file
-        // goes on at that header.
-        if (vals.bad_at > 0) {
-            read_failed(vals.bad_status, "Read c2", file + " line " + std::to_string(vals.bad_line));
-            return leave();
-        }
-        const long got = static_cast<long>(vals.values.size());
-        if (got < count) {
-            if (!vals.header && vals.status != -1) {
-                read_failed(vals.status, "Read c2", file);
-                return leave();
-            }
-            st.problems.refuse(id,
-                               rawfmt::values_short(vals.filled_to, count, in.line_number(), vals.header));
-            have = vals.header;
-            if (have)
-                continue;
-            break;
-        }
-        // The line after the values, read to see whether more values follow.
-        have = vals.ahead;
-        if (!have && vals.status != -1) {
-            read_failed(vals.status, "Read c2", file);
-            return leave();
-        }
-        if (count == 0) {
-            // A header of no rings: refused; the values after it are said, never taken as the next
-            // series'.
-            const rawfmt::CountFit fit = rawfmt::fit_count(
-                "header count 0", 0, static_cast<long>(vals.more.size()), first, first, std::nullopt, 0);
-            if (!fit.note.empty())
-                st.problems.say(fit.said(file, head_at, id));
-            st.problems.refuse(id, "no rings");
-            continue;
-        }
-        // A blank field is no width: the series is refused by name, the file goes on.
-        if (vals.blank_at > 0) {
-            st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
-            continue;
-        }
-        // Values past the header's count are read from its first year on, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(count), count,
-                                                       static_cast<long>(vals.more.size()), first, first,
-                                                       std::nullopt, kPool - st.rings, vals.more_broken);
-        if (!fit.note.empty()) {
-            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(fit.said(file, head_at, id));
-            count = static_cast<int>(fit.count);
-        }
-        for (const double v : vals.values)
-            st.push(v);
-        st.add(id, first, count);
-    }
-    return st.commit();
+    // Without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where Kesta takes 0.01 mm
+    // for 3-column fields only).
+    rawfmt::CompactRules rules;
+    rules.labels = {"Read c1", "Read c2"};
+    rules.no_exponent = rawfmt::NoExponent::vimo;
+    rawfmt::Parsed got;
+    rawfmt::parse_compact(in, file, rules, vimo_room(kSlots), st.problems, got);
+    return take_parsed(st, got);
 }
 
 bool read_ind() {
@@ -815,7 +324,7 @@ bool read_ind() {
     // ends the chronology; both said with the line, and what the file holds after the chronology.
     const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
-    align_first(line, file, lines);
+    rawfmt::align_first(line, file + " line " + std::to_string(lines) + " - ");
     rawfmt::IndexChron ch;
     int reads = 0;         // lines read after the first
     std::string last_read; // the last of them

@@ -2,27 +2,22 @@
 // Heidelberg, compact) into the series store, a Tucson index file into the chronology bank, and
 // the estimate of missing rings. All work on list entry vimodata::cf.
 //
+// Detection and parsing are the ones Kesta and Sylvor use (series/layout.h, tucson_read.h,
+// heidel_read.h, compact_read.h, index_read.h): a file reads alike and is said alike in every
+// program. Vimo's own rules are arguments of the parse: without a "Unit=" line a Heidelberg
+// series is read by its mean value, a compact header without an exponent by its field width, a
+// Tucson series holds at most kLineBuf rings, a Heidelberg file at most kHeidel series; each is
+// said where it applies. Ids are cut to the store's 8 characters, each cut said (made unique
+// where it would repeat another).
+//
 // A raw reader replaces the cores (slots 1 .. nc, pool from position 1) with the file's series:
 // ids, years, widths in mm, flags (xok 1 for a width of 0 or more, else 0, the missing rings
-// then estimated). It leaves tx, ax and the chronology to the transforms. A file that cannot be
-// read, or does not fit the store (10000 values of one Tucson series, 12000 chronology years),
-// is reported and refused: the store is left as it was and the reader returns false. A file
-// whose series fill the slots (up to nd + 2), the pool or 5000 Heidelberg series is read up to
-// the first series that does not fit: the whole series before it are kept, and that series and
-// the count of those after it are said with the limit. A series of no rings, or with a blank field
-// among its rings (no width), is refused by name and the rest of the file read; so is a compact or Heidelberg
-// series whose values a header cuts short ("n of m values" and the line); one the end of the file cuts short
-// is refused so, the series before it kept. A file that gives no series (or an index file without a year of
-// data) leaves the store as it was. Messages go through core's hooks (Vimo's screen shows them on its message
-// strip); the first five problems of a file are shown, the rest counted in one "n more problems in <file>".
-// Lines are parsed, and a Tucson series' lines, a compact series' values and an index file's decade lines
-// read, by the format layer Kesta's readers use (series/raw_format.h), with Vimo's rules as arguments; blank
-// lines are passed over (an index file's decade lines end at one); every line end (LF, CR LF, CR CR LF, a
-// lone CR) reads alike. A Tucson line without a name ends the file: the line and the number of lines left
-// unread are said; so does a compact header without a name, with the series left. Heidelberg values are read
-// value by value over their lines, as Kesta reads them (ten a line, one a line or apart by blanks); the key
-// is read in any case ("KeyCode=", "Keycode="), and a block without one is named after the file and its block
-// number ("site_3"), said once.
+// then estimated). It leaves tx, ax and the chronology to the transforms. The store takes whole
+// series up to its room (the slots the cores may take, the pool); where the room ends the parse
+// stops and says what is left. A file that gives no series, a failed read or an index file
+// without a year of data leaves the store as it was and the reader returns false. Messages go
+// through core's hooks (Vimo's screen shows them on its message strip); the first five problems
+// of a file are shown, the rest counted in one "n more problems in <file>".
 #pragma once
 
 namespace vimoutil {

@@ -331,19 +331,17 @@ TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
 }
 
 TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
-    // The second series has no marker: it ends at its last value, with a message.
+    // The second series has no marker: it is refused, as in Kesta, the series before it kept.
     write_file("nm.rwl", readers_tucson("A1", 1901, readers_ramp(12, 100), 999) +
                              "B1      1901   200   201   202   203   204   205   206   207   208\n"
                              "B1      1910   209   210   211\n");
-    vimotest::answer(1);
+    vimotest::answer(2);
     ASSERT_TRUE(load("nm.rwl"));
-    ASSERT_EQ(vimodata::nc, 2);
-    EXPECT_EQ(vimodata::yr(2), 12);
-    EXPECT_EQ(vimodata::ly(2), 1912);
-    EXPECT_DOUBLE_EQ(width(2, 12), 2.11);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("No end marker"), std::string::npos);
-    EXPECT_NE(messages()[0].find("B1"), std::string::npos);
+    ASSERT_EQ(vimodata::nc, 1);
+    EXPECT_EQ(vimodata::nam(1), "A1      ");
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Bad end nm.rwl B1       1910 1900A1          ",
+                                        "nm.rwl - B1 not read: no end marker; the file ends at line 4"}));
 }
 
 // A line without a name ends the file; the lines after it are counted, and a read error among
@@ -440,8 +438,7 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::nam(9995), "S9995   ");
     EXPECT_EQ(messages().back(),
-              "Too many series in toomany.rwl, max=   9995: S9996 and the 1 series after it not "
-              "read, the series before it kept");
+              "toomany.rwl - Too many series, max=9995; from line 9996 on, 2 more series (2 lines) not read");
 }
 
 // ---- Heidelberg
@@ -484,18 +481,18 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
 }
 
 // Blocks passed over are said once, also when a later block ends the file: a block that is not
-// one value per ring, then a block whose count does not read (the file refused), or whose values
-// end before its count with no block after them (the block refused, the file giving none).
+// one value per ring, then a block whose count does not read (passed over, said with its line), or whose
+// values end before its count with no block after them (the block refused, the file giving none).
 TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
     const std::string skipped = heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
                                        {100, 5, 100, 5}, "DATA:Quadro");
-    const std::string said = "Heidelberg block skipped, not one value per ring: MEAN1 h.fh";
+    const std::string said = "Heidelberg block not read MEAN1 - mean curves: only single series are read";
     const struct {
         std::string tail;
         std::vector<std::string> said;
     } cases[] = {
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
-         {"Read Length=3x fail err =    22: Invalid argument", said}},
+         {"h.fh line 11 Length=3x is no count of rings: block H1 not read", said, "h.fh - no series read"}},
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
          {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said, "h.fh - no series read"}},
     };
@@ -524,8 +521,8 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
     EXPECT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
     EXPECT_EQ(vimodata::nam(5000), "5000    ");
-    EXPECT_EQ(messages().back(),
-              "Too many Heidelberg series in big.fh, max=   5000: 5001 not read, the series before it kept");
+    EXPECT_EQ(messages().back(), "big.fh - Too many Heidelberg series, max=5000; from line 35001 on, 1 more "
+                                 "series (7 lines) not read");
     // 5000 are read without a word.
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);
@@ -545,7 +542,11 @@ TEST_F(VimoRead, CompactScalesAndSeries) {
         compact_header(2, 1700, "CP03", "   ", "(10F6.0)") + compact_values({150, 250}, 10, 6) +
         compact_header(2, 1700, "CP04", " -3", "(10F6.0)") + compact_values({150, 250}, 10, 6);
     write_file("c.rwm", text);
+    vimotest::answer(1);
     ASSERT_TRUE(load("c.rwm"));
+    // 6-column fields without an exponent: Vimo's own unit, said (Kesta reads 1/1000 mm).
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"c.rwm - no unit exponent, values of CP03 read as 1/100 mm"});
     ASSERT_EQ(nc, 4);
     expect_chain();
     EXPECT_EQ(nam(1), "CP01    ");
@@ -580,8 +581,9 @@ TEST_F(VimoRead, PoolLimit) {
     EXPECT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "BIG     ");
     EXPECT_EQ(vimodata::yr(1), 1199999);
-    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000: TWO and the 1 series after it not "
-                                 "read, the series before it kept");
+    EXPECT_EQ(
+        messages().back(),
+        "over.rwm - TWO not read: 2 rings, room for 1; from line 15002 on, 2 more series (4 lines) not read");
 }
 
 // ---- index files
@@ -1065,7 +1067,7 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         std::string file, text, said;
     } cases[] = {
         {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
-         "Read c2 badnum.rwm line 2 fail err =    22: Invalid argument"},
+         "badnum.rwm - no series read"},
         {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
         {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
         {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),

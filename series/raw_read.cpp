@@ -16,17 +16,19 @@
 #include "core/message.h"
 #include "core/row.h"
 #include "core/text.h"
+#include "series/compact_read.h"
 #include "series/file_data.h"
+#include "series/heidel_read.h"
+#include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
 #include "series/store.h"
+#include "series/tucson_read.h"
 
 namespace stand {
 
 namespace {
-
-constexpr long long kUnset = rawfmt::kKeyUnset; // a Heidelberg date or count not yet read
 
 using rawfmt::blank;
 using rawfmt::CompactHead;
@@ -90,11 +92,6 @@ void fail(int status, std::string_view label, std::string_view name) {
     box(label, name);
 }
 
-// "<file> - <name> not read: <why>": a series refused, the rest of the file read.
-void refuse(const std::string& file, std::string_view name, const std::string& why) {
-    say(file + " - " + core::rtrim(name) + " not read: " + why);
-}
-
 std::string name12(int i) { return core::pad(detdata::nam(i), 12); }
 
 void too_many_trees(int i) {
@@ -102,7 +99,10 @@ void too_many_trees(int i) {
     problems.explained = true;
 }
 
-std::string ring_cap() { return core::fmt_i(detdata::max_rings(), 7); }
+// "Too many rings <file> <name>, max=<capacity>": the pool cannot take series `name` whole.
+void say_ring_cap(const std::string& file, const std::string& name) {
+    say("Too many rings " + file + " " + core::rtrim(name) + ", max=" + std::to_string(detdata::max_rings()));
+}
 
 bool raw_file_exists(const std::string& path) {
     std::error_code ec;
@@ -140,16 +140,6 @@ template <class In> bool open_file(In& in, std::string_view name) {
     return true;
 }
 
-bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
-
-// Reads the next line that is not blank; false at the end of the file or on a read error.
-bool next_line(rawfmt::TextFile& in, std::string& line) {
-    while (read_line(in, line))
-        if (!blank(line))
-            return true;
-    return false;
-}
-
 // ---- steps shared by the three layout readers
 
 // Readers append to the series in store, the pool starting at position 1; false (shown) when
@@ -163,51 +153,11 @@ bool store_has_room() {
     return true;
 }
 
-// Whether series i is the last the store holds (shown).
-bool store_full(int i) {
-    if (i != detdata::max_series())
-        return false;
-    too_many_trees(i);
-    return true;
-}
-
-// Where a capacity ends the reading of a file: "<file> - <what>; from line <at> on, <n> more
-// series (<m> lines) not read". Only whole series are kept.
-void say_cut(const std::string& file, const std::string& what, int at, const rawfmt::Rest& rest) {
-    problems.explained = true;
-    say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rawfmt::rest_text(rest));
-}
-
-// A series of `count` rings that does not fit whole: "<name> not read: <count> rings, room for <n>".
-std::string no_room(const std::string& name, long count, long room) {
-    return core::rtrim(name) + " not read: " + std::to_string(count) + (count == 1 ? " ring" : " rings") +
-           ", room for " + std::to_string(std::max(room, 0L));
-}
-
 // Rings the pool holds for series i from ad(i), keeping `margin` positions short of its end: a
 // Tucson series keeps 11 (its end marker takes one), the other layouts 15. The keep rule and the
 // "room for" of its message both count from here.
 constexpr long kTucsonMargin = 11, kBlockMargin = 15;
 long ring_room(int i, long margin) { return detdata::max_rings() - margin - detdata::ad(i); }
-
-// Whether the `count` rings of series i fit the pool (see ring_room); else said, with `room` the
-// rings that would fit.
-bool rings_fit(const std::string& file, const std::string& name, int i, long count, long& room) {
-    room = ring_room(i, kBlockMargin);
-    if (count <= room)
-        return true;
-    problems.explained = true;
-    say("Too many rings " + file + " " + core::rtrim(name) + ring_cap());
-    return false;
-}
-
-// Says what a full store leaves unread, when the file holds more.
-void say_full(const std::string& file, int at, const rawfmt::Rest& rest) {
-    if (rest.lines > 0 || rest.status != -1)
-        say_cut(file, "the store holds no more series", at, rest);
-}
-
-bool heidel_begins(std::string_view l) { return starts_upper(l, "HEADER:"); }
 
 // Series i: n rings from year `first` on, at its pool position; the next series starts after them.
 void set_rings(int i, const std::string& name, int first, long n) {
@@ -242,19 +192,6 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
     }
 }
 
-// ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
-
-// Values of the Tucson series being read, by buffer position (position j = year fy + j - 1),
-// with the Field of each. Positions beyond the pool's capacity are not kept (the series is cut).
-struct TucsonBuffer {
-    core::Vec1<int> v{detdata::kRingCap + 20};
-    core::Vec1<char> f{detdata::kRingCap + 20};
-};
-TucsonBuffer& tucson_buffer() {
-    static TucsonBuffer b; // zero pages until used; one reader runs at a time
-    return b;
-}
-
 // Name of the pith file beside a raw file, without its last three letters: the raw file's name
 // up to and including its last "." (at the third character or later, in the file's own name,
 // not a directory's), else the whole name followed by ".".
@@ -273,550 +210,86 @@ void tucson_read(const std::string& file, int skip);
 void compact_read(const std::string& file);
 void heidel_read(const std::string& file);
 
-void tucson_read(const std::string& file, int skip) {
+// Copies the series a parse gave into the store after series nc (the pool from ad(nc + 1)) and
+// closes the file; names of more than `width` characters are cut, said.
+void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Parsed& got,
+                 std::size_t width) {
     using namespace detdata;
+    const int first = nc + 1;
+    int i = first;
+    std::vector<int> made; // slots of the series named after the file
+    std::vector<rawfmt::Renamed> cut;
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        std::string name = s.name;
+        if (name.size() > width) {
+            name = core::rtrim(core::cut(name, static_cast<int>(width)));
+            cut.push_back({s.name, name, 0});
+        }
+        set_rings(i, name, s.first, static_cast<long>(s.mm.size()));
+        for (std::size_t k = 0; k < s.mm.size(); ++k)
+            x(ad(i) + static_cast<int>(k)) = s.mm[k];
+        if (s.made)
+            made.push_back(i);
+        ++i;
+    }
+    for (const std::string& l :
+         rawfmt::renamed_lines(file + " - names cut to " + std::to_string(width) + " characters", cut))
+        say(l);
+    finish_read(in, file, first, i - 1, made);
+}
+
+// The store's room for the series of a file read after series nc: Tucson series keep 11 pool
+// positions short of its end, the other layouts 15.
+rawfmt::StoreRoom store_room(const std::string& file, long margin) {
+    rawfmt::StoreRoom room;
+    room.series = detdata::max_series() - detdata::nc;
+    room.rings = ring_room(detdata::nc + 1, margin);
+    room.rings_full = [file](const std::string& name) { say_ring_cap(file, name); };
+    room.last_taken = [](const std::string& name) {
+        say("Too many trees - Last tree read " + core::pad(name, 12));
+        problems.explained = true;
+    };
+    return room;
+}
+
+void tucson_read(const std::string& file, int skip) {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
-    std::string line;
-    for (int s = 0; s < skip; ++s) {
-        if (!read_line(in, line)) {
-            box("Read Headers ", file);
-            return;
-        }
-    }
+    detdata::ad(1) = 1;
     if (!store_has_room())
         return;
-    const int first = nc + 1;
-    TucsonLine t, l;
-    if (!next_line(in, line)) {
-        box("Read First ", file);
-        return;
-    }
-    rawfmt::parse_tucson(line, t);
-    if (t.year_f == kBad) {
-        fail(EINVAL, "Read First ", file + " line " + std::to_string(in.line_number()));
-        return;
-    }
-    TucsonBuffer& buf = tucson_buffer();
-
-    int i = first;        // number the next kept series takes
-    int last = first - 1; // last series kept
-    rawfmt::TucsonRun s;
-    bool spoiled = false; // a line of the series did not read (shown)
-    rawfmt::Unnamed unnamed;
-    std::vector<int> made;     // slots of the series named by unnamed
-    int ord = 1;               // number of the series in the file
-    int at = in.line_number(); // the series' first line
-    int series_lines = 0;      // lines of the series read
-    s.start(t);
-    l = t; // the line read last
-    auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.name, 12); };
-    // Said with the line read last, the one that does not read.
-    auto bad_line = [&](const TucsonLine& x) {
-        fail(EINVAL, "Read2",
-             file + " line " + std::to_string(in.line_number()) + " " + core::rtrim(x.name) + prev_name());
-    };
-    // A line that does not read spoils its series: a year that does not read is shown each time,
-    // values the first time.
-    auto spoil = [&](const TucsonLine& x) {
-        if (x.year_f == kBad || !spoiled)
-            bad_line(x);
-        spoiled = true;
-    };
-    // Values by position; positions beyond the buffer are not kept (the series is cut).
-    auto store = [&buf, &series_lines](long p, const TucsonLine& x) {
-        ++series_lines;
-        if (p + 9 <= buf.v.size())
-            for (int k = 1; k <= 10; ++k) {
-                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
-                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
-            }
-        return true;
-    };
-    if (!t.values_ok())
-        spoil(t);
-    store(1, t);
-
-    bool finished = false;
-    int lines = 0;
-    while (true) {
-        const rawfmt::RunEnd end =
-            rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::kesta, lines, ios, store, spoil);
-        const bool read_failed = end == rawfmt::RunEnd::read_error;
-        if (end == rawfmt::RunEnd::no_name) {
-            say("Null name" + file + core::pad(s.name, 12) +
-                core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
-            // What the line without a name leaves unread is said.
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
-            if (rest.lines > 0 || rest.status != -1)
-                say(file + " line " + std::to_string(at) + ": a line without a name ends the file, " +
-                    rawfmt::rest_text(rest));
-        }
-        finished = end != rawfmt::RunEnd::next;
-        const std::string lastname = l.name; // name field and year of the line read last
-        const int lastyear = l.signed_year();
-
-        // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
-        long k = 0;
-        double unit = 1000.0;
-        if (const int j = rawfmt::last_marker(s.last.v)) {
-            k = s.lastp + j - 1;
-            unit = rawfmt::marker_unit(s.last.v(j));
-        }
-        if (read_failed)
-            box("Read2", file + " " + prev_name());
-        if (spoiled) {
-            // Shown when its line was read.
-        } else if (k == 0) {
-            if (!read_failed) {
-                // The file is refused from here on; the series before are kept, and what is left
-                // from the line that follows the series is said.
-                say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
-                    core::fmt_i(s.first - 1, 5) + prev_name());
-                problems.explained = true;
-                if (end == rawfmt::RunEnd::next) {
-                    const int at = in.line_number();
-                    say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
-                        std::to_string(at) + " on, " +
-                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
-                } else if (end == rawfmt::RunEnd::eof) {
-                    say(file + " - " + core::rtrim(s.name) +
-                        " not read: no end marker; the file ends at line " +
-                        std::to_string(in.line_number()));
-                }
-            }
-            break;
-        } else if (k == 1) {
-            refuse(file, s.name, "no rings");
-        } else {
-            long n = k - 1;
-            long blank_at = 0;
-            for (long j = 1; j <= n && blank_at == 0 && j <= buf.f.size(); ++j)
-                if (buf.f(static_cast<int>(j)) != kOk)
-                    blank_at = j;
-            if (blank_at > 0) {
-                refuse(file, s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
-            } else {
-                const long room = ring_room(i, kTucsonMargin);
-                bool keep = true;
-                if (n > room) {
-                    // Ring capacity: the series is not read, nor the rest of the file (said).
-                    say("Too many rings " + file + " " + s.name + ring_cap());
-                    rawfmt::Rest rest;
-                    if (end == rawfmt::RunEnd::next)
-                        rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
-                    ++rest.series;
-                    rest.lines += series_lines;
-                    say_cut(file, no_room(s.name, n, room), at, rest);
-                    finished = true;
-                    keep = false;
-                }
-                if (keep) {
-                    std::string nm = s.name;
-                    if (nm[7] == '-')
-                        nm[7] = ' ';
-                    nm = core::rtrim(nm);
-                    if (nm.empty()) {
-                        nm = unnamed.name(file, ord);
-                        made.push_back(i);
-                    }
-                    set_rings(i, nm, s.first, n);
-                    const core::Span1<double> r = rings(x, i);
-                    for (int j = 1; j <= yr(i); ++j)
-                        r(j) = buf.v(j) / unit;
-                    last = i;
-                    if (store_full(i)) {
-                        if (end == rawfmt::RunEnd::next) {
-                            const int from = in.line_number();
-                            say_full(file, from, rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
-                        }
-                        break;
-                    }
-                    ++i;
-                }
-            }
-        }
-        if (finished)
-            break;
-        // The line that ended series i is the first line of the next series; a first line whose
-        // year does not read refuses that series: its lines are passed over.
-        while (l.year_f == kBad) {
-            const std::string bad = l.name;
-            bad_line(l);
-            ++ord;
-            do {
-                if (!next_line(in, line)) {
-                    if (ios != -1)
-                        box("Read2", file);
-                    finished = true;
-                    break;
-                }
-                if (blank(std::string_view(line).substr(0, 8))) {
-                    say("Null name" + file + core::pad(bad, 12) + core::fmt_i(0, 5));
-                    finished = true;
-                    break;
-                }
-                rawfmt::parse_tucson(line, l);
-            } while (l.name == bad);
-            if (finished)
-                break;
-        }
-        if (finished)
-            break;
-        s.start(l);
-        at = in.line_number();
-        series_lines = 0;
-        spoiled = false;
-        ++ord;
-        if (!l.values_ok())
-            spoil(l);
-        store(1, l);
-    }
-    unnamed.report(problems, file, "series number");
-    finish_read(in, file, first, last, made);
+    rawfmt::Parsed got;
+    rawfmt::parse_tucson_file(in, file, skip, rawfmt::TucsonRules{}, store_room(file, kTucsonMargin),
+                              problems, got);
+    take_parsed(in, file, got, 8);
 }
 
 void compact_read(const std::string& file) {
-    using namespace detdata;
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     if (!store_has_room())
         return;
-    const int first = nc + 1;
-    int last = nc;
-    std::string line;
-    bool have = false; // `line` holds a header not yet read
-    int n = first;
-    CompactHead h, next;
-    rawfmt::CompactData vals;
-    while (true) {
-        if (!have && !read_line(in, line)) {
-            if (ios != -1)
-                box("Readc1", file);
-            break;
-        }
-        have = false;
-        if (blank(line))
-            continue;
-        Head st = rawfmt::compact_head(line, h);
-        if (st == Head::ok && !rawfmt::years_ok(h.year, h.count))
-            st = Head::bad; // its last year is beyond the limit
-        if (st == Head::blank_name) {
-            // A header without a name ends the file: what it leaves unread is said.
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
-            if (rest.lines > 0 || rest.status != -1)
-                say(file + " line " + std::to_string(at) + ": a header without a name ends the file, " +
-                    rawfmt::rest_text(rest));
-            break;
-        }
-        if (st != Head::ok) {
-            // Not a header that reads: shown once, then on to the next header line.
-            fail(EINVAL, "Readc1", file);
-            while ((have = read_line(in, line)) && rawfmt::compact_head(line, next) == Head::none) {
-            }
-            if (!have)
-                break;
-            continue;
-        }
-        if (h.count == 0) {
-            // A header of no rings: refused; the values after it are said, never taken as the next
-            // series'.
-            const int head_at = in.line_number();
-            rawfmt::compact_data(in, line, h, 0, rawfmt::compact_scale(h.e, h.w), vals);
-            const rawfmt::CountFit fit = rawfmt::fit_count(
-                "header count 0", 0, static_cast<long>(vals.more.size()), h.year, h.year, std::nullopt, 0);
-            if (!fit.note.empty())
-                say(fit.said(file, head_at, h.name));
-            refuse(file, h.name, "no rings");
-            ios = vals.status;
-            have = vals.ahead; // else the end of the file or a read error, met above
-            continue;
-        }
-        // Ring capacity: a series that does not fit whole ends the reading.
-        long room = 0;
-        if (!rings_fit(file, h.name, n, h.count, room)) {
-            const int at = in.line_number();
-            say_cut(file, no_room(h.name, h.count, room), at,
-                    rawfmt::rest_of_file(in, line, rawfmt::is_compact_head));
-            break;
-        }
-        long cnt = h.count;
-        // Each series in the unit of its own header line.
-        const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
-        const int a = ad(n);
-        bool bad = false;
-        const int head_at = in.line_number();
-        rawfmt::compact_data(in, line, h, cnt, sc, vals);
-        long j = static_cast<long>(vals.values.size());
-        const long blank_at = vals.blank_at;
-        for (long r = 0; r < j; ++r)
-            x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
-        if (vals.bad_at > 0) {
-            fail(vals.bad_status, "Readc3", file + " line " + std::to_string(vals.bad_line) + " " + h.name);
-            bad = true;
-        }
-        // Values past the header's count are read where its first year agrees, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()),
-                              h.year, h.year, std::nullopt, room, vals.more_broken);
-        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
-            for (long r = j; r < fit.count; ++r)
-                x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
-            say(fit.said(file, head_at, h.name));
-            j = cnt = fit.count;
-        }
-        ios = vals.status;
-        have = vals.header || vals.ahead; // the next header came early, or the line after the values
-        const bool ended = j < cnt && !have;
-        if (ended && ios != -1) {
-            box("Readc3", file);
-            bad = true;
-        }
-        if (bad) {
-            // Shown.
-        } else if (j < cnt) {
-            refuse(file, h.name, rawfmt::values_short(vals.filled_to, h.count, in.line_number(), have));
-        } else if (blank_at > 0) {
-            refuse(file, h.name, "blank value in " + std::to_string(h.year + blank_at - 1));
-        } else {
-            set_rings(n, h.name, h.year, cnt);
-            last = n;
-            if (store_full(n)) {
-                const int from = in.line_number() + (have ? 0 : 1);
-                say_full(file, from, rawfmt::rest_of_file(in, have ? line : "", rawfmt::is_compact_head));
-                break;
-            }
-            ++n;
-            continue;
-        }
-        if (ended && !have)
-            break;
-    }
-    finish_read(in, file, first, last);
+    rawfmt::Parsed got;
+    rawfmt::parse_compact(in, file, rawfmt::CompactRules{}, store_room(file, kBlockMargin), problems, got);
+    take_parsed(in, file, got, 12);
 }
 
 void heidel_read(const std::string& file) {
-    using namespace detdata;
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
-    const std::string stamp = stand::file_stamp(file);
-    const bool noted = blocks_noted(stamp);
-    std::string line;
-    if (!read_line(in, line)) {
-        box("Readh1 ", file);
-        return;
-    }
     if (!store_has_room())
         return;
-    const int first = nc + 1;
-    int last = nc;
-    int i = first;
-    int block = 0;
-    rawfmt::Unnamed unnamed;
-    std::vector<int> made; // slots of the blocks named by unnamed
-    rawfmt::HeidelData vals;
-    bool finished = false;
-    while (!finished) {
-        // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
-        ++block;
-        const int block_at = in.line_number();  // the block's first line
-        double unit = 100.0;                    // without a Unit line: 1/100 mm
-        std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
-        rawfmt::UnitKeys units;
-        long long count = kUnset, fyr = kUnset, lyr = kUnset;
-        std::optional<long long> begin_key, end_key; // the dates the keys give
-        int length_at = block_at;                    // the line of the "Length=" key
-        std::string name, key, value;
-        bool chrono = false, data = false, keys = false, bad = false, eof = false;
-        for (int hl = 1; hl <= 200; ++hl) {
-            if (starts_upper(line, "HEADER:") && keys)
-                break; // the next block begins: this one has no data
-            if (starts_upper(line, "DATA:")) {
-                data = true;
-                break;
-            }
-            if (rawfmt::heidel_key(line, key, value)) {
-                keys = true;
-                const std::string where =
-                    core::pad(core::cut(line, 32), 32) + core::pad(name, 12) + core::fmt_i(ad(i), 8);
-                int v = 0;
-                if (key == "KEYCODE") {
-                    name = core::rtrim(core::cut(value, 12));
-                } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
-                    const bool begin = key == "DATEBEGIN", end = key == "DATEEND";
-                    if (int_text(value, v) != kOk || !year_ok(v) || (!begin && !end && v < 0)) {
-                        fail(EINVAL,
-                             begin ? "Readh2 "
-                             : end ? "Readh3 "
-                                   : "Readh4 ",
-                             begin ? where : core::cut(line, 32));
-                        bad = true;
-                        break;
-                    }
-                    // A date after the count gives the other date; the count fills in a date not given.
-                    if (begin)
-                        begin_key = v;
-                    else if (end)
-                        end_key = v;
-                    else
-                        length_at = in.line_number();
-                    if (begin) {
-                        fyr = v;
-                        if (count != kUnset)
-                            lyr = fyr + count - 1;
-                    } else if (end) {
-                        lyr = v;
-                        if (count != kUnset)
-                            fyr = lyr - count + 1;
-                    } else {
-                        count = v;
-                        if (fyr == kUnset && lyr != kUnset)
-                            fyr = lyr - count + 1;
-                        else if (lyr == kUnset && fyr != kUnset)
-                            lyr = fyr + count - 1;
-                    }
-                } else if (key == "UNIT") {
-                    // The unit by its size; one not understood is read as 1/1000 mm, said.
-                    units.add(value, in.line_number());
-                    unit = units.unit.divisor;
-                    unit_said = units.unit.note;
-                } else if (key == "DATAFORMAT") {
-                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
-                }
-            }
-            if (!read_line(in, line)) {
-                // Blank lines (or lines without keys) after the last block end the file quietly.
-                if (keys || ios != -1)
-                    box("Readh7 ", file);
-                eof = true;
-                break;
-            }
-        }
-        if (eof)
-            break;
-        const bool dated = count != kUnset && fyr != kUnset;
-        const bool placed = !dated || rawfmt::years_ok(fyr, count);
-        if (!bad && (!data || !rawfmt::single_values(line, chrono) || !dated || !placed)) {
-            // Not a block of one value per ring (a mean curve, several values per ring) or not
-            // placeable in years: passed over, said with the reason once for this state of the
-            // file (a file read again unchanged, as at every Detrend, is not told again).
-            if (!noted) {
-                const bool mean = data && !rawfmt::single_values(line, chrono);
-                problems.repeat("Heidelberg block not read ", name,
-                                mean      ? " - mean curves: only single series are read"
-                                : !placed ? " - years beyond +-" + std::to_string(rawfmt::kYearLimit)
-                                          : " - no DATA line, length or dates");
-                note_blocks(stamp);
-            }
-            bad = true;
-        }
-        if (bad) {
-            // On to the next block.
-            while (!starts_upper(line, "HEADER:")) {
-                if (!read_line(in, line)) {
-                    if (ios != -1)
-                        box("Readh8", file);
-                    finished = true;
-                    break;
-                }
-            }
-            continue;
-        }
-        const bool named = !name.empty();
-        if (!named)
-            name = rawfmt::unnamed_name(file, block);
-        const int a = ad(i);
-        // Ring capacity: a series that does not fit whole ends the reading.
-        long room = 0;
-        if (!rings_fit(file, name, i, static_cast<long>(count), room)) {
-            const int head_lines = in.line_number() - block_at + 1;
-            rawfmt::Rest rest = rawfmt::rest_of_file(in, "", heidel_begins);
-            ++rest.series;
-            rest.lines += head_lines;
-            say_cut(file, no_room(name, static_cast<long>(count), room), block_at, rest);
-            break;
-        }
-        long cnt = static_cast<long>(count);
-        // Values, value by value, until the count is reached; the rest of the last line is
-        // ignored when it only fills the line up with zeros.
-        rawfmt::heidel_data(in, line, cnt, vals);
-        long j = static_cast<long>(vals.values.size());
-        const long blank_at = vals.blank_at;
-        const bool next_header = vals.header;
-        for (long k = 0; k < j; ++k)
-            x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
-        // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("Length=" + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), fyr,
-                              begin_key, end_key, room, vals.more_broken);
-        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
-            for (long k = j; k < fit.count; ++k)
-                x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;
-            say(fit.said(file, length_at, name));
-            j = cnt = fit.count;
-            fyr = fit.first;
-        }
-        bool ok = vals.bad_at == 0;
-        if (!ok)
-            fail(EINVAL, "Readh6 ", file + " line " + std::to_string(vals.bad_line) + " " + name);
-        ios = vals.status;
-        if (j < cnt && !next_header) {
-            if (ios != -1)
-                box("Readh6 ", file);
-            finished = true;
-        }
-        if (count == 0) {
-            refuse(file, name, "no rings");
-            ok = false;
-        } else if (ok && j < cnt) {
-            refuse(file, name,
-                   rawfmt::values_short(j, static_cast<long>(count), in.line_number(), next_header));
-            ok = false;
-        } else if (ok && blank_at > 0) {
-            refuse(file, name, "blank value in " + std::to_string(fyr + blank_at - 1));
-            ok = false;
-        }
-        if (ok) {
-            if (!unit_said.empty() && !noted) {
-                // The unit taken is said, once for this state of the file.
-                problems.repeat(file + " - " + unit_said + ", values of ", name,
-                                unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
-                note_blocks(stamp);
-            }
-            if (!units.clash.empty() && !noted) {
-                say(units.said(file, name));
-                note_blocks(stamp);
-            }
-            set_rings(i, name, static_cast<int>(fyr), cnt);
-            last = i;
-            if (!named) {
-                unnamed.name(file, block);
-                made.push_back(i);
-            }
-            if (store_full(i)) {
-                const bool held = next_header || vals.ahead; // `line` holds the line after the values
-                const int from = in.line_number() + (held ? 0 : 1);
-                say_full(file, from, rawfmt::rest_of_file(in, held ? line : "", heidel_begins));
-                break;
-            }
-            ++i;
-        }
-        if (finished)
-            break;
-        // The first line after the values that is not blank begins the next block.
-        if (next_header || vals.ahead)
-            continue;
-        if (ios != -1)
-            box("Readh8", file);
-        break;
-    }
-    unnamed.report(problems, file, "block number");
-    finish_read(in, file, first, last, made);
+    const std::string stamp = stand::file_stamp(file);
+    rawfmt::HeidelRules rules;
+    rules.notes_told = blocks_noted(stamp);
+    rawfmt::Parsed got;
+    if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin), problems, got))
+        note_blocks(stamp);
+    // The store holds names of 12 characters: a longer key is cut, said.
+    take_parsed(in, file, got, 12);
 }
 
 } // namespace
@@ -834,56 +307,39 @@ bool read_rft(std::string_view name) {
         return false;
     FileScope scope(file);
 
-    // Blank lines before the first line of data are passed over; `lineno` counts every line.
-    std::string line;
-    int lineno = 0;
-    auto next_nonblank = [&] {
-        while (read_line(in, line)) {
-            ++lineno;
-            if (!blank(line))
-                return true;
-        }
-        return false;
-    };
-    auto unknown = [&] {
+    auto unknown = [&](const std::string& why) {
         if (ios != -1 && ios != 0)
             box("Read", file);
         in.close();
-        say("File type unknown " + file + " (tried Tucson, compact, Heidelberg)");
+        say("File type unknown " + file + " (" + why + ")");
         scope.close();
         return false;
     };
 
     const int nc0 = nc;
-    if (!next_nonblank())
-        return unknown();
-    CompactHead h;
-    if (starts_upper(line, "HEADER:")) {
-        in.close();
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    if (found.status != 0)
+        ios = found.status;
+    in.close();
+    switch (found.layout) {
+    case rawfmt::Layout::heidelberg:
         heidel_read(file);
-    } else if (rawfmt::compact_head(line, h) != Head::none) {
-        in.close();
-        if (h.w != 5 && h.w != 4 && h.w != 3) {
+        break;
+    case rawfmt::Layout::compact:
+        if (found.head.w != 5 && found.head.w != 4 && found.head.w != 3) {
             say("Compact file unknown type " + file);
             scope.close();
             return false;
         }
         compact_read(file);
-    } else {
-        // A line of numbers is never passed over as a header: reading starts at it, and it is
-        // said when it does not read.
-        int numbers_at = 0;
-        for (int tested = 1;; ++tested) {
-            if (rawfmt::tucson_first(line, rawfmt::FirstLine::kesta)) {
-                in.close();
-                tucson_read(file, (numbers_at > 0 ? numbers_at : lineno) - 1);
-                break;
-            }
-            if (numbers_at == 0 && rawfmt::holds_numbers(line))
-                numbers_at = lineno;
-            if (tested == 4 || !next_nonblank())
-                return unknown();
-        }
+        break;
+    case rawfmt::Layout::tucson:
+        tucson_read(file, found.skip);
+        break;
+    case rawfmt::Layout::index:
+        return unknown("a chronology (index) file, not raw data");
+    default:
+        return unknown(rawfmt::kLayoutsTried);
     }
 
     // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided

@@ -38,6 +38,10 @@ bool read_line(std::ifstream& in, std::string& line);
 // cannot be opened, is of no known layout ("File type unknown ") or a compact file of unknown
 // type; and false, saying "<file> - no series read", when the file gave no series.
 //
+// The layout is found and each layout parsed by the routines Vimo uses too (series/layout.h,
+// tucson_read.h, heidel_read.h, compact_read.h); this reader copies their series into the store
+// within its room (names cut to its width are said).
+//
 // Problems in a file never end the program: a series that does not read (a blank or unreadable
 // value, no rings) is refused with a message and the rest of the file is read; a Tucson series
 // without end marker ("Bad end ") ends the reading, keeping the series before it; so do a Tucson

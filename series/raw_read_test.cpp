@@ -17,6 +17,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -257,8 +258,7 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "t.rwl",
          tucson("A1", 1950, ramp(3, 1), 999) + "        1960   100\n" + tucson("A2", 1950, ramp(3, 1), 999) +
              tucson("A3", 1950, ramp(3, 1), 999),
-         {"Null namet.rwlA1           1960",
-          "t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
+         {"t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
          1},
         {"compact header without a name",
          "c.rwm",
@@ -488,15 +488,26 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
                   "h.fh - no Unit line, values of H3, H4 (2 in all) read as 1/100 mm"}));
 }
 
+// The store holds names of 12 characters: a longer key is cut, said.
+TEST_F(Raw, HeidelbergKeyLongerThanTheStoreHoldsIsCutAndSaid) {
+    write_file("k.fh",
+               heidel("ABCDEFGHIJKLMN", 1900, {1}, "1/100 mm") + heidel("SHORT", 1900, {2}, "1/100 mm"));
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("k.fh"));
+    ASSERT_EQ(detdata::nc, 2);
+    EXPECT_EQ(detdata::nam(1), "ABCDEFGHIJKL");
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"k.fh - names cut to 12 characters: ABCDEFGHIJKLMN as ABCDEFGHIJKL"});
+}
+
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     write_file("h.fh", "HEADER:\nKeyCode=B1\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n"
                        "HEADER:\nKeyCode=G1\nDateBegin=1900\nLength=1\nDATA:Tree\n   100\n");
     ASSERT_TRUE(read("h.fh"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "G1");
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_TRUE(errors()[0].starts_with("Readh2 DateBegin=19x0")) << errors()[0];
-    EXPECT_TRUE(errors()[0].ends_with(" fail err =    22: Invalid argument")) << errors()[0];
+    EXPECT_EQ(messages().front(),
+              "h.fh line 3 DateBegin=19x0 is no year within +-1000000: block B1 not read");
 }
 
 // ---- lengths, keys and value lines of Heidelberg files
@@ -713,7 +724,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 2);
     expect_series(1, {"A", 1955, 1956, 2, 1});
     expect_series(2, {"C", 1955, 1956, 2, 3});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 BA fail err =    22: Invalid argument"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 B fail err =    22: Invalid argument"});
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -722,7 +733,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     read("f.rwl");
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1955, 1956, 2, 1});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 BB fail err =    22: Invalid argument"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 B fail err =    22: Invalid argument"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -733,7 +744,8 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Readc3 c.rwm line 2 A fail err =    22: Invalid argument"});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - A not read: no number in 1990 (line 2)"});
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -745,7 +757,8 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     read("h.fh");
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Readh6 h.fh line 7 A fail err =    22: Invalid argument"});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
 }
 
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
@@ -762,8 +775,8 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read2 t.rwl line 6 BA fail err =    22: Invalid argument",
-                                        "Read2 t.rwl line 9 DC fail err =    22: Invalid argument"}));
+              (std::vector<std::string>{"Read2 t.rwl line 6 B fail err =    22: Invalid argument",
+                                        "Read2 t.rwl line 9 D fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -1193,8 +1206,10 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
             if (c.said.empty()) {
                 EXPECT_TRUE(messages().empty());
             } else {
-                EXPECT_EQ(messages(), (std::vector<std::string>{
-                                          "Too many rings f.raw " + c.name + std::to_string(max), c.said}));
+                EXPECT_EQ(messages(),
+                          (std::vector<std::string>{"Too many rings f.raw " + core::rtrim(c.name) +
+                                                        ", max=" + std::to_string(max),
+                                                    c.said}));
             }
         }
     }

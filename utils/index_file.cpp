@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/crn_write.h"
+#include "series/index_read.h"
 #include "series/raw_format.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
@@ -163,6 +164,7 @@ Stage stage(Chron& c, const std::string& name) {
     using namespace detdata;
     const int first_line = isrc.line;
     rawfmt::IndexChron r;
+    rawfmt::align_first(mess, at_line(first_line) + " - ");
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
         unreadable(r.at == 1 ? "Read1" : r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);

@@ -186,7 +186,13 @@ TEST_F(IndexFile, BlocksFollowOneAnother) {
            name_line("third"), decade("EF", 1703, {{2000, 12}, {2500, 11}}), name_line("fourth"),
            decade("GH", 1720, {{9990, 0}, {9990, 0}, {800, 1}, {9990, 0}, {900, 2}})});
     icf = 0;
+    testsupport::Heard heard;
+    keys(1);
     crcsutil::read_index("multi.crn");
+    // The third block's first line is left-aligned: its values move to their years, said.
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"multi.crn line 10 - the values of 1703 begin in the line's "
+                                       "first pair: read as the years 1703 to 1709"});
     ASSERT_EQ(icf, 4);
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(wnam(1), "first");
@@ -339,11 +345,12 @@ TEST_F(IndexFile, DecadeLinesOutOfPlaceAreSaid) {
          {"odd.crn line 3 - no decade line for 1960 to 1969, read as years without data",
           "odd.crn line 4 - no decade line for 1980 to 1989, read as years without data"},
          {{"oak", 1950, 2000, 1991, 1.001}, {"ash", 1900, 1900, 1900, 0.8}}},
+        // Every line keeps the years it names, as in Vimo: the values before 1953's place do not
+        // fit and are not read, said.
         {"1953 from its first pair, then 1960",
          {name_line("elm"), decade("ELM", 1953, ten), decade("ELM", 1960, {{900, 1}})},
-         {"odd.crn line 3 - the values of the 1960 line read from 1963: the line before holds values up "
-          "to 1962"},
-         {{"elm", 1953, 1963, 1963, 0.9}}},
+         {"odd.crn line 2 - values before 1953's place in its decade not read"},
+         {{"elm", 1953, 1960, 1960, 0.9}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

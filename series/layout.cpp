@@ -1,0 +1,77 @@
+#include "series/layout.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/text.h"
+
+namespace rawfmt {
+
+namespace {
+
+// A chronology's first decade line cut short after its last pair: whole pairs, each field
+// right-aligned.
+bool index_cut_short(const std::string& line) {
+    const int len = static_cast<int>(line.size());
+    bool pairs = len >= 17 && (len - 10) % 7 == 0 && core::sub(line, 10, 1) != " ";
+    for (int c = 14; pairs && c <= len; c += 7)
+        pairs = std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c - 1)])) &&
+                std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c + 2)]));
+    IndexLine l;
+    return pairs && parse_index(line, l);
+}
+
+} // namespace
+
+Found find_layout(TextFile& in) {
+    Found f;
+    std::string line;
+    int lines = 0; // every line read
+    auto next_nonblank = [&] {
+        int status = 0;
+        while (read_line(in, line, status)) {
+            ++lines;
+            if (!blank(line)) {
+                line = core::rtrim(core::cut(line, 85));
+                return true;
+            }
+        }
+        if (status != -1)
+            f.status = status;
+        return false;
+    };
+    if (!next_nonblank())
+        return f;
+    f.empty = false;
+    if (starts_upper(line, "HEADER:")) {
+        f.layout = Layout::heidelberg;
+        return f;
+    }
+    if (compact_head(line, f.head) != Head::none ||
+        (core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")")) {
+        f.layout = Layout::compact;
+        return f;
+    }
+    int numbers_at = 0; // the first line of numbers
+    for (int examined = 1; examined <= 4; ++examined) {
+        const auto found = [&](Layout l) {
+            f.layout = l;
+            f.skip = (numbers_at > 0 ? numbers_at : lines) - 1;
+            return f;
+        };
+        IndexLine il;
+        if (line.size() >= 80 && parse_index(line, il))
+            return found(Layout::index);
+        if (tucson_first(line, FirstLine::kesta))
+            return found(Layout::tucson);
+        if (index_cut_short(line))
+            return found(Layout::index);
+        if (numbers_at == 0 && holds_numbers(line))
+            numbers_at = lines;
+        if (examined == 4 || !next_nonblank())
+            break;
+    }
+    return f;
+}
+
+} // namespace rawfmt

@@ -1,0 +1,48 @@
+// What a layout's parse gives every program's reader: the series of a file in file order, in
+// millimetres, and the room of the store they go to. A parse says its problems itself (through
+// the file's Problems), so both programs say the same of the same file; a reader only copies the
+// series into its own store.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rawfmt {
+
+// One series as the file gives it.
+struct ParsedSeries {
+    std::string name;       // as the file gives it, trimmed; a made name where `made`
+    bool made = false;      // named after the file (unnamed_name) for want of a name
+    int first = 0;          // first year
+    std::vector<double> mm; // widths in mm, ring by ring; a negative one marks a missing ring
+    int line = 0;           // the line its header (block, first line) begins on
+};
+
+// The room of the store that takes a file's series: only whole series are taken, and where
+// the room ends the parse stops and says what is left.
+struct StoreRoom {
+    int series = 0; // series the store takes
+    long rings = 0; // rings the store takes, all series together
+    // What a full store of series is called in the message that says the cut.
+    std::string series_full = "the store holds no more series";
+    // Told of a series whose rings do not fit (its name), before the cut is said.
+    std::function<void(const std::string& name)> rings_full;
+    // Told of the series that takes the last room for a series (its name), before what the file
+    // holds after it is said.
+    std::function<void(const std::string& name)> last_taken;
+};
+
+struct Parsed {
+    std::vector<ParsedSeries> series;
+    bool full = false;  // the store's room ended the reading
+    int read_error = 0; // the status of a read that failed (0 none)
+    long rings() const {
+        long n = 0;
+        for (const ParsedSeries& s : series)
+            n += static_cast<long>(s.mm.size());
+        return n;
+    }
+};
+
+} // namespace rawfmt

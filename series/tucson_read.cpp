@@ -1,0 +1,286 @@
+#include "series/tucson_read.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/text.h"
+
+namespace rawfmt {
+
+namespace {
+
+// Values of the series being read by buffer position (position j = year first + j - 1), with the
+// Field of each; positions past the buffer are not kept (the series is then too long).
+struct TucsonValues {
+    core::Vec1<int> v;
+    core::Vec1<char> f;
+    // Room for n positions and a line past them; what was held is not kept.
+    void size_for(long n) {
+        const int want = static_cast<int>(n) + 20;
+        if (v.size() < want) {
+            v.resize(want);
+            f.resize(want);
+        }
+    }
+    long size() const { return v.size(); }
+};
+TucsonValues& tucson_values() {
+    static TucsonValues b; // one reader runs at a time
+    return b;
+}
+
+// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
+void tucson_cut(Problems& problems, const std::string& file, const std::string& what, int at,
+                const Rest& rest) {
+    problems.explained = true;
+    problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
+}
+
+} // namespace
+
+void parse_tucson_file(TextFile& in, const std::string& file, int skip, const TucsonRules& rules,
+                       const StoreRoom& room, Problems& problems, Parsed& out) {
+    const TucsonLabels& lab = rules.labels;
+    int status = 0;
+    std::string line;
+    for (int s = 0; s < skip; ++s) {
+        if (!read_line(in, line, status)) {
+            out.read_error = status == -1 ? 0 : status;
+            problems.io(lab.headers, file, status);
+            return;
+        }
+    }
+    auto next_line = [&] {
+        while (read_line(in, line, status))
+            if (!blank(line))
+                return true;
+        return false;
+    };
+    if (room.series <= 0)
+        return;
+    TucsonLine t, l;
+    if (!next_line()) {
+        if (status != -1)
+            out.read_error = status;
+        problems.io(lab.first, file, status);
+        return;
+    }
+    parse_tucson(line, t);
+    if (t.year_f == kBad) {
+        problems.io(lab.first, file + " line " + std::to_string(in.line_number()), EINVAL);
+        return;
+    }
+    TucsonValues& buf = tucson_values();
+    buf.size_for(std::max(room.rings, rules.series_max) + 20);
+
+    long used = 0; // rings taken
+    TucsonRun s;
+    bool spoiled = false; // a line of the series did not read (said)
+    Unnamed unnamed;
+    int ord = 1;               // number of the series in the file
+    int at = in.line_number(); // the series' first line
+    int series_lines = 0;      // lines of the series read
+    s.start(t);
+    l = t; // the line read last
+    auto prev_name = [&] { return core::pad(out.series.empty() ? s.name : out.series.back().name, 12); };
+    auto bad_line = [&](const TucsonLine& x) {
+        problems.io(lab.lines, file + " line " + std::to_string(in.line_number()) + " " + core::rtrim(x.name),
+                    EINVAL);
+    };
+    // A line that does not read spoils its series: a year that does not read is said each time,
+    // values the first time.
+    auto spoil = [&](const TucsonLine& x) {
+        if (x.year_f == kBad || !spoiled)
+            bad_line(x);
+        spoiled = true;
+    };
+    // Values by position; positions beyond the buffer are not kept (the series is cut). The
+    // first line's values past its decade are the next line's years: when they are not zeros
+    // padding the line, they are said as not read.
+    auto store = [&](long p, const TucsonLine& x) {
+        ++series_lines;
+        if (p > 1 && p <= 10) {
+            for (long j = p; j <= 10; ++j)
+                if (buf.f(static_cast<int>(j)) == kOk && buf.v(static_cast<int>(j)) != 0) {
+                    problems.say(file + " line " + std::to_string(at) + " - " + core::rtrim(s.name) +
+                                 ": values past " + std::to_string(s.first + p - 2) +
+                                 " on the series' first line not read");
+                    break;
+                }
+        }
+        if (p + 9 <= buf.size())
+            for (int k = 1; k <= 10; ++k) {
+                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
+                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
+            }
+        return true;
+    };
+    if (!t.values_ok())
+        spoil(t);
+    store(1, t);
+
+    bool finished = false;
+    int lines = 0;
+    while (true) {
+        const RunEnd end = tucson_run(in, line, l, s, BadLine::kesta, lines, status, store, spoil);
+        const bool read_failed = end == RunEnd::read_error;
+        if (end == RunEnd::no_name) {
+            // The line without a name and what it leaves unread are said; a read error cuts the
+            // count short (said, the count a lower bound).
+            const int here = in.line_number();
+            const Rest rest = rest_of_file(in, "", TucsonStarts{});
+            problems.say(file + " line " + std::to_string(here) + ": a line without a name ends the file" +
+                         (rest.lines > 0 || rest.status != -1 ? ", " + rest_text(rest) : std::string()));
+            if (rest.status != -1)
+                problems.io(lab.lines, file + " line " + std::to_string(in.line_number() + 1), rest.status);
+        }
+        finished = end != RunEnd::next;
+        const std::string lastname = l.name; // name field and year of the line read last
+        const int lastyear = l.signed_year();
+
+        // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
+        long k = 0;
+        double unit = 1000.0;
+        if (const int j = last_marker(s.last.v)) {
+            k = s.lastp + j - 1;
+            unit = marker_unit(s.last.v(j));
+        }
+        if (read_failed) {
+            out.read_error = status;
+            problems.io(lab.lines, file + " " + prev_name(), status);
+        }
+        if (spoiled) {
+            // Said when its line was read.
+        } else if (k == 0) {
+            if (!read_failed) {
+                // The file is refused from here on; the series before are kept, and what is left
+                // from the line that follows the series is said.
+                problems.say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
+                             core::fmt_i(s.first - 1, 5) + prev_name());
+                problems.explained = true;
+                if (end == RunEnd::next) {
+                    const int here = in.line_number();
+                    problems.say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
+                                 std::to_string(here) + " on, " +
+                                 rest_text(rest_of_file(in, line, TucsonStarts{})));
+                } else if (end == RunEnd::eof) {
+                    problems.say(file + " - " + core::rtrim(s.name) +
+                                 " not read: no end marker; the file ends at line " +
+                                 std::to_string(in.line_number()));
+                }
+            }
+            break;
+        } else if (k == 1) {
+            problems.refuse(s.name, "no rings");
+        } else {
+            const long n = k - 1;
+            long blank_at = 0;
+            for (long j = 1; j <= n && blank_at == 0 && j <= buf.size(); ++j)
+                if (buf.f(static_cast<int>(j)) != kOk)
+                    blank_at = j;
+            if (rules.series_max > 0 && n > rules.series_max) {
+                // Too long for the program's line buffer: this series alone is not read.
+                problems.say("Series too long in " + file +
+                             ", max=" + core::fmt_i(static_cast<int>(rules.series_max), 7) + ": " +
+                             core::rtrim(s.name) + " from line " + std::to_string(at) + " (" +
+                             std::to_string(n) + " rings) not read");
+                problems.explained = true;
+            } else if (blank_at > 0) {
+                problems.refuse(s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
+            } else if (static_cast<int>(out.series.size()) >= room.series || n > room.rings - used) {
+                // The store's room: the series is not read, nor the rest of the file (said).
+                if (room.rings_full)
+                    room.rings_full(s.name);
+                Rest rest;
+                if (end == RunEnd::next)
+                    rest = rest_of_file(in, line, TucsonStarts{});
+                ++rest.series;
+                rest.lines += series_lines;
+                tucson_cut(problems, file,
+                           core::rtrim(s.name) + " not read: " + std::to_string(n) +
+                               (n == 1 ? " ring" : " rings") + ", room for " +
+                               std::to_string(std::max(room.rings - used, 0L)),
+                           at, rest);
+                out.full = true;
+                break;
+            } else {
+                std::string nm = s.name;
+                if (nm.size() >= 8 && nm[7] == '-')
+                    nm[7] = ' '; // the year's sign, not part of the name
+                nm = core::rtrim(nm);
+                ParsedSeries ps;
+                if (nm.empty()) {
+                    nm = unnamed.name(file, ord);
+                    ps.made = true;
+                }
+                ps.name = nm;
+                ps.first = s.first;
+                ps.line = at;
+                ps.mm.reserve(static_cast<std::size_t>(n));
+                for (long j = 1; j <= n; ++j)
+                    ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
+                used += n;
+                out.series.push_back(std::move(ps));
+                if (static_cast<int>(out.series.size()) >= room.series) {
+                    if (room.last_taken)
+                        room.last_taken(nm);
+                    if (end == RunEnd::next) {
+                        const int from = in.line_number();
+                        const Rest rest = rest_of_file(in, line, TucsonStarts{});
+                        if (rest.lines > 0 || rest.status != -1)
+                            tucson_cut(problems, file, room.series_full, from, rest);
+                        out.full = true;
+                    }
+                    break;
+                }
+            }
+        }
+        if (finished)
+            break;
+        // The line that ended the series is the first line of the next; a first line whose year
+        // does not read refuses that series: its lines are passed over.
+        while (l.year_f == kBad) {
+            const std::string bad = l.name;
+            bad_line(l);
+            ++ord;
+            do {
+                if (!next_line()) {
+                    if (status != -1) {
+                        out.read_error = status;
+                        problems.io(lab.lines, file, status);
+                    }
+                    finished = true;
+                    break;
+                }
+                if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
+                    problems.say(file + " line " + std::to_string(in.line_number()) +
+                                 ": a line without a name ends the file");
+                    finished = true;
+                    break;
+                }
+                parse_tucson(line, l);
+            } while (l.name == bad);
+            if (finished)
+                break;
+        }
+        if (finished)
+            break;
+        s.start(l);
+        at = in.line_number();
+        series_lines = 0;
+        spoiled = false;
+        ++ord;
+        for (int j = 1; j <= std::min(buf.f.size(), 11); ++j)
+            buf.f(j) = kBlank;
+        if (!l.values_ok())
+            spoil(l);
+        store(1, l);
+    }
+    unnamed.report(problems, file, "series number");
+}
+
+} // namespace rawfmt
