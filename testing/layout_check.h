@@ -32,6 +32,7 @@
 #include "platform/gfx.h"
 #include "series/help.h"
 #include "series/screen.h"
+#include "testing/frame_check.h"
 
 namespace testsupport {
 
@@ -275,31 +276,10 @@ class LayoutCheck {
             if ((f.y[k] > cy) != (f.y[j] > cy) &&
                 cx < (f.x[j] - f.x[k]) * (cy - f.y[k]) / (f.y[j] - f.y[k]) + f.x[k])
                 centre = !centre;
-            if (side_meets(f.x[j], f.y[j], f.x[k], f.y[k], in))
+            if (segment_meets_box(f.x[j], f.y[j], f.x[k], f.y[k], in))
                 return true;
         }
         return centre;
-    }
-    // Whether the segment (x1, y1)-(x2, y2) meets the box (Liang-Barsky).
-    static bool side_meets(double x1, double y1, double x2, double y2, const gfx::test::Frame& b) {
-        double lo = 0.0, hi = 1.0;
-        const double dx = x2 - x1, dy = y2 - y1;
-        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - b.l, b.r - x1, y1 - b.t, b.b - y1};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0.0) {
-                if (q[k] < 0.0)
-                    return false;
-                continue;
-            }
-            const double u = q[k] / p[k];
-            if (p[k] < 0.0)
-                lo = std::max(lo, u);
-            else
-                hi = std::min(hi, u);
-            if (lo > hi)
-                return false;
-        }
-        return true;
     }
     static gfx::test::Frame bounds(const gfx::test::Fill& f) {
         const auto [l, r] = std::minmax_element(f.x.begin(), f.x.end());
