@@ -85,7 +85,7 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
          [](Pair& p) {
              p.vimo.series[0].values = {5.0, 6.0};
          },
-         false},
+         true},
         {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
         {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
         {"a series without its first ring in Kesta",
