@@ -348,8 +348,36 @@ bool problems_counted(const Pair& p) {
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
 std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
 
+// Whether a program said the units it took for values without a unit line ("no Unit line",
+// "series without a \"Unit=\" line", a compact header without an exponent).
+bool units_said(const Pair& p) {
+    for (const Reading* r : {&p.kesta, &p.vimo})
+        for (const std::string& t : r->said)
+            if (t.find("Unit") != std::string::npos || t.find(" read as 1/") != std::string::npos ||
+                t.find(" read in 1/") != std::string::npos)
+                return true;
+    return false;
+}
+
+// The measured rings of both read at one scale apart, a power of ten: each program's units for
+// values without a unit line.
+bool scaled(const Series& k, const Series& v) {
+    double ratio = 0.0;
+    for (std::size_t j = 0; j < k.values.size(); ++j) {
+        if (k.flags[j] != 1 || v.flags[j] != 1 || k.values[j] == 0.0 || v.values[j] == 0.0)
+            continue;
+        const double r = v.values[j] / k.values[j];
+        if (ratio == 0.0)
+            ratio = r;
+        else if (!same_value(r, ratio))
+            return false;
+    }
+    const double e = std::log10(std::fabs(ratio));
+    return ratio > 0.0 && std::fabs(e - std::round(e)) < 1e-9 && std::round(e) != 0.0;
+}
+
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout) {
+std::string series_difference(const Series& k, const Series& v, Layout layout, bool units = false) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -384,6 +412,8 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
     if (k.values.size() != v.values.size())
         return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
                std::to_string(v.values.size());
+    // Units said by a program: a series read at a power of ten apart passes.
+    const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
         if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
@@ -393,7 +423,7 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                    std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
                    std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]);
         // Missing rings hold each program's own estimate.
-        if (k.flags[j] == 1 && !same_value(k.values[j], v.values[j]))
+        if (k.flags[j] == 1 && !apart && !same_value(k.values[j], v.values[j]))
             return "ring " + std::to_string(j + 1) + " (year " +
                    std::to_string(k.first + static_cast<long>(j)) + "): Kesta " +
                    std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]);
@@ -452,7 +482,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d = series_difference(ks[i], vs[j], layout);
+            const std::string d = series_difference(ks[i], vs[j], layout, units_said(p));
             if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
@@ -577,6 +607,11 @@ const std::vector<Known>& known_differences() {
         {"a chronology file is compared on its first chronology, by its years with data",
          "two blocks of different sites: Kesta reads both, Vimo the first and says the rest not read",
          "Vimo's bank holds one chronology a listed file and keeps no site name"},
+        {"values without a unit line: Kesta reads Heidelberg blocks in 1/100 mm, Vimo by their mean value",
+         "Heidelberg blocks without \"Unit=\", one of values 150 140 160 150 and H3 of 900 800 700: Kesta "
+         "9.0 mm for H3's first, Vimo 0.9 mm; each says the units it took without naming every series",
+         "Vimo takes a block in 1/1000 mm when its mean value is above 300; series read a power of ten "
+         "apart pass when a program said its units"},
         {"a width below 0 and above -0.0005 mm: Kesta keeps it measured, Vimo takes it for missing",
          "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
          "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
