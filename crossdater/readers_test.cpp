@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -478,6 +479,26 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_EQ(
         messages()[0],
         "h.fh - series without a \"Unit=\" line: 2 read in 1/100 mm, 1 in 1/1000 mm (mean value above 300)");
+}
+
+// A file ending in a block that is not read still says the units taken by the mean value and the
+// names made for blocks without a key.
+TEST_F(VimoRead, HeidelbergClosingNotesAreSaidWhenTheLastBlockIsNotRead) {
+    using namespace vimodata;
+    write_file("h.fh", heidel({"DateBegin=1906", "Length=2"}, {400, 500}) +
+                           heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
+                                  {100, 5, 100, 5}, "DATA:Quadro"));
+    vimotest::answer(3);
+    ASSERT_TRUE(load("h.fh"));
+    ASSERT_EQ(nc, 1);
+    EXPECT_DOUBLE_EQ(width(1, 1), 0.4);
+    const std::vector<std::string> all = messages();
+    const auto said = [&](const std::string& part) {
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("h.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"));
+    EXPECT_TRUE(said("without a name"));
 }
 
 // Blocks passed over are said once, also when a later block ends the file: a block that is not

@@ -136,14 +136,16 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             pass = true;
         }
         if (pass) {
-            while (!heidel_header(line)) {
-                if (!next(line)) {
-                    if (status != -1)
-                        problems.io(lab.after, file, status);
-                    return told;
-                }
+            // Up to the next block; a file that ends here still gets its closing notes below.
+            bool more = true;
+            while (more && !heidel_header(line)) {
+                more = next(line);
+                if (!more && status != -1)
+                    problems.io(lab.after, file, status);
             }
-            continue;
+            if (more)
+                continue;
+            break;
         }
         // The store's room: a series that does not fit ends the reading, the series before it kept.
         const long count = static_cast<long>(*k.length);

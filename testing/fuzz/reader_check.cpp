@@ -282,19 +282,6 @@ std::string self_difference(const Reading& a, const Reading& b) {
     return {};
 }
 
-// Whether the text holds a Heidelberg data line spelt in other letters than "DATA:".
-bool odd_data_key(std::string_view text) {
-    const std::string lf = with_line_ends(text, "\n");
-    for (std::size_t at = 0; at < lf.size();) {
-        const std::size_t end = std::min(lf.find('\n', at), lf.size());
-        const std::string line = lf.substr(at, std::min<std::size_t>(end - at, 5));
-        if (line.size() == 5 && line != "DATA:" && core::upper(line) == "DATA:")
-            return true;
-        at = end + 1;
-    }
-    return false;
-}
-
 // No year: a chronology without a year of data.
 constexpr long kNoYear = -999999;
 
@@ -359,13 +346,21 @@ bool problems_counted(const Pair& p) {
 }
 
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
-// (Known: Kesta keeps the blanks before a Heidelberg key, Vimo drops them.)
-std::string match_key(const std::string& name) {
-    return core::rtrim(core::cut(listed() ? core::trim(name) : name, vimodata::kId));
+std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
+
+// Whether a program said the units it took for values without a unit line ("no Unit line",
+// "series without a \"Unit=\" line", a compact header without an exponent).
+bool units_said(const Pair& p) {
+    for (const Reading* r : {&p.kesta, &p.vimo})
+        for (const std::string& t : r->said)
+            if (t.find("Unit") != std::string::npos || t.find(" read as 1/") != std::string::npos ||
+                t.find(" read in 1/") != std::string::npos)
+                return true;
+    return false;
 }
 
-// Known: the measured rings of both read at one scale apart, a power of ten (units read
-// otherwise, as from an exponent that does not read).
+// The measured rings of both read at one scale apart, a power of ten: each program's units for
+// values without a unit line.
 bool scaled(const Series& k, const Series& v) {
     double ratio = 0.0;
     for (std::size_t j = 0; j < k.values.size(); ++j) {
@@ -382,7 +377,7 @@ bool scaled(const Series& k, const Series& v) {
 }
 
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout, bool date_end = false) {
+std::string series_difference(const Series& k, const Series& v, Layout layout, bool units = false) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -412,20 +407,13 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
                        std::to_string(vv.second) + ", Kesta no data";
         return {};
     }
-    // Known: a Heidelberg series dated by its last year, which Vimo dates by the length of a block
-    // before it.
-    if (listed() && k.first != v.first && date_end) {
-        Series moved = v;
-        moved.first = k.first;
-        if (series_difference(k, moved, layout).empty())
-            return {};
-    }
     if (k.first != v.first)
         return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
     if (k.values.size() != v.values.size())
         return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
                std::to_string(v.values.size());
-    const bool units = listed() && scaled(k, v);
+    // Units said by a program: a series read at a power of ten apart passes.
+    const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
         if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
@@ -435,7 +423,7 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
                    std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
                    std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]);
         // Missing rings hold each program's own estimate.
-        if (k.flags[j] == 1 && !units && !same_value(k.values[j], v.values[j]))
+        if (k.flags[j] == 1 && !apart && !same_value(k.values[j], v.values[j]))
             return "ring " + std::to_string(j + 1) + " (year " +
                    std::to_string(k.first + static_cast<long>(j)) + "): Kesta " +
                    std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]);
@@ -480,18 +468,12 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto& vs = p.vimo.series;
     std::size_t i = 0, j = 0;
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
-        // Known: a Heidelberg block whose data line is spelt in other letters ("DAtA:"), which Vimo
-        // passes over without a word.
-        if (listed() && &other == &p.vimo && other.kind == 1 && odd_data_key(p.text))
-            return;
         if (!counted && !named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
     };
-    // Known: a series Kesta names because it has none, which Vimo keeps without a name.
-    const bool kesta_named = listed() && said_made(p.kesta);
     const auto same = [&](const Series& k, const Series& v) {
-        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty());
+        return match_key(k.name) == match_key(v.name);
     };
     // Whether a series of Vimo's after the current one matches Kesta's series k.
     const auto later = [&](const Series& k) {
@@ -500,8 +482,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d =
-                series_difference(ks[i], vs[j], layout, p.text.find("DateEnd=") != std::string::npos);
+            const std::string d = series_difference(ks[i], vs[j], layout, units_said(p));
             if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
@@ -626,41 +607,25 @@ const std::vector<Known>& known_differences() {
         {"a chronology file is compared on its first chronology, by its years with data",
          "two blocks of different sites: Kesta reads both, Vimo the first and says the rest not read",
          "Vimo's bank holds one chronology a listed file and keeps no site name"},
+        {"values without a unit line: Kesta reads Heidelberg blocks in 1/100 mm, Vimo by their mean value",
+         "Heidelberg blocks without \"Unit=\", one of values 150 140 160 150 and H3 of 900 800 700: Kesta "
+         "9.0 mm for H3's first, Vimo 0.9 mm; each says the units it took without naming every series",
+         "Vimo takes a block in 1/1000 mm when its mean value is above 300; series read a power of ten "
+         "apart pass when a program said its units"},
         {"a width below 0 and above -0.0005 mm: Kesta keeps it measured, Vimo takes it for missing",
          "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
          "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
          "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
-        {"a Tucson series without a name: Kesta names it and says so, Vimo keeps it without a name",
-         "\"A       1990     1   999\" then \"       -1234     1     2   999\": Kesta \"in_2\" (said), "
-         "Vimo an empty id, unsaid",
-         "Kesta names a series without a name after the file (<file>_n); Vimo's Tucson reader takes the "
-         "blank name as it stands"},
-        {"a compact exponent that does not read: the programs read the values at other units, unsaid",
-         "compact header \"3=N 1800=I A #-1(16F5.0)~\" (exponent \"#-1\") and values 100 200 300: Kesta "
-         "0.1 mm, Vimo 1.0 mm",
-         "each falls back on its own units for an exponent it cannot read; a series read at one scale "
-         "apart (a power of ten) passes"},
-        {"a Heidelberg block whose data line is spelt in other letters: Kesta reads it, Vimo drops it unsaid",
-         "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then "
-         "a block T2: Kesta takes T1 and T2, Vimo T2 alone",
-         "Kesta reads the data key in any case, Vimo only as \"DATA:\""},
         {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
          "\"AB    19101000  11000  19990  09990  09990  09990  80494  0...\": Kesta's 1915 holds 9.99 with "
          "depth 8, Vimo's no data",
          "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
-        {"a Heidelberg key with blanks before it: Kesta keeps the blanks in the name, Vimo drops them",
-         "\"KeyCode=  1953     1\": Kesta \"  1953     1\", Vimo \"1953\"",
-         "Kesta takes the key's columns as they stand, Vimo trims the key; series are matched without them"},
         {"decade lines before a chronology's first that Vimo passes over as titles",
          "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
          "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
          "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
          "after "
          "whole pairs; Kesta takes at most two title lines"},
-        {"a Heidelberg series dated by DateEnd after a block that did not read: Vimo's first year differs",
-         "a block \"KeyCode=BCSERIES\", \"DateEnd=-985\", \"Length=250\" whose DATA line does not read, then "
-         "MODERN01 dated by its DateEnd: Kesta reads it from 1745, Vimo from 1507, unsaid",
-         "Vimo dates the series by the length of the block before it"},
     };
     return table;
 }

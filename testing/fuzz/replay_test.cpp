@@ -85,6 +85,12 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
          [](Pair& p) {
              p.vimo.series[0].values = {5.0, 6.0};
          },
+         true},
+        {"every ring at ten times its value, the units said",
+         [](Pair& p) {
+             p.vimo.series[0].values = {5.0, 6.0};
+             p.vimo.said = {"in.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"};
+         },
          false},
         {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
         {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
