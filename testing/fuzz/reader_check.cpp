@@ -472,8 +472,10 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
     };
+    // Names equal in Vimo's 8 characters, or both named in what was said (a name each program cut
+    // or made unique its own way, said): the same series of the file.
     const auto same = [&](const Series& k, const Series& v) {
-        return match_key(k.name) == match_key(v.name);
+        return match_key(k.name) == match_key(v.name) || (named(p, k.name) && named(p, v.name));
     };
     // Whether a series of Vimo's after the current one matches Kesta's series k.
     const auto later = [&](const Series& k) {
