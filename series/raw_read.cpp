@@ -15,6 +15,7 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
+#include "core/program.h"
 #include "core/row.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -411,8 +412,9 @@ void read_pith(std::string_view name, int first, int last) {
     if (!found || !read_open(in, pfile)) {
         for (int i = first; i <= last; ++i)
             defaults(i);
-        // Standardising with pith offsets on takes these defaults for every series of the file.
-        if (!found && poo == 1)
+        // Kesta standardising with pith offsets on takes these defaults for every series of the
+        // file. Sylvor's figure entries read raw files under options an earlier entry left.
+        if (!found && poo == 1 && core::program() == core::Program::kesta)
             note(core::rtrim(name) + " - no pith file " + stem + "pth read: pith at the first ring");
         return;
     }
