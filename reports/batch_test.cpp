@@ -112,6 +112,7 @@ TEST_F(Batch, CrnsCrnReadsBackAsDetrendMadeIt) {
 
 TEST_F(Batch, ThirtyThreeEntriesStartASecondScreenColumn) {
     rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("one.pth", fixtures::pith_line("ONE01A", 1899, 0.01, 4)); // pith at the first ring
     std::string t = "title\n";
     for (int k = 0; k < 33; ++k)
         t += entry("one.raw", fixtures::fmt("%04d", k)) + spline_options();
@@ -321,6 +322,7 @@ TEST_F(Batch, AnEarlierRunsOutputIsReplacedOnlyAtTheSecondClick) {
         {"Column.prn", 1, [] { rfigs::column_crn(1); }, "(10) CRN to cols (crns.crn)"},
     };
     rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("one.pth", fixtures::pith_line("ONE01A", 1899, 0.01, 4)); // pith at the first ring
     fixtures::write_file("crns.fil", "title\n" + entry("one.raw", "aa") + spline_options());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

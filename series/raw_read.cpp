@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,15 +15,19 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
+#include "core/program.h"
 #include "core/row.h"
 #include "core/text.h"
+#include "platform/gfx.h"
 #include "series/compact_read.h"
 #include "series/file_data.h"
 #include "series/heidel_read.h"
 #include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
+#include "series/options.h"
 #include "series/raw_format.h"
+#include "series/screen.h"
 #include "series/store.h"
 #include "series/tucson_read.h"
 
@@ -83,6 +88,16 @@ void note_blocks(const std::string& stamp) {
 
 // A message box about the file being read (counted).
 void say(std::string_view text) { problems.say(text); }
+
+// A note about the file just read that needs no answer: heard by core's listener and left on the
+// message strip (stderr without a window), with no key wait, so that reading goes on.
+void note(const std::string& text) {
+    core::heard(text);
+    if (gfx::output_open())
+        strip_text(kit(), text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 // The error box for the status in detdata::ios, when it is not 0 (counted).
 void box(std::string_view label, std::string_view name) { problems.io(label, name, detdata::ios); }
@@ -170,22 +185,8 @@ void set_rings(int i, const std::string& name, int first, long n) {
 }
 
 // Closes the file; the series first..last that were kept join the store with their pith offsets.
-// A name made for a series without one (slots `made`) that repeats another name of the store is
-// made unique, said.
-void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int last,
-                 const std::vector<int>& made = {}) {
+void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int last) {
     in.close();
-    if (!made.empty()) {
-        std::vector<std::string> names;
-        std::vector<bool> given;
-        for (int i = 1; i <= last; ++i) {
-            names.push_back(detdata::nam(i));
-            given.push_back(std::find(made.begin(), made.end(), i) != made.end());
-        }
-        rawfmt::unique_made(names, given, 8, file);
-        for (int i : made)
-            detdata::nam(i) = names[static_cast<std::size_t>(i - 1)];
-    }
     if (last >= first) {
         detdata::nc = last;
         read_pith(file, first, last);
@@ -211,31 +212,43 @@ void compact_read(const std::string& file);
 void heidel_read(const std::string& file);
 
 // Copies the series a parse gave into the store after series nc (the pool from ad(nc + 1)) and
-// closes the file; names of more than `width` characters are cut, said.
+// closes the file. Names of more than `width` characters are cut, said; a cut name, or a name
+// made for a series without one (8 characters), that repeats another name of the store is made
+// unique, said.
 void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Parsed& got,
                  std::size_t width) {
     using namespace detdata;
     const int first = nc + 1;
-    int i = first;
-    std::vector<int> made; // slots of the series named after the file
-    std::vector<rawfmt::Renamed> cut;
+    std::vector<rawfmt::NameField> names;
+    for (int i = 1; i < first; ++i) {
+        const std::string kept = core::rtrim(nam(i));
+        names.push_back({kept, static_cast<int>(width), false, kept});
+    }
     for (const rawfmt::ParsedSeries& s : got.series) {
-        std::string name = s.name;
-        if (name.size() > width) {
-            name = core::rtrim(core::cut(name, static_cast<int>(width)));
-            cut.push_back({s.name, name, 0});
-        }
-        set_rings(i, name, s.first, static_cast<long>(s.mm.size()));
-        for (std::size_t k = 0; k < s.mm.size(); ++k)
-            x(ad(i) + static_cast<int>(k)) = s.mm[k];
-        if (s.made)
-            made.push_back(i);
+        const bool cut = s.name.size() > width;
+        const std::string name = cut ? core::rtrim(core::cut(s.name, static_cast<int>(width))) : s.name;
+        names.push_back({name, s.made ? 8 : static_cast<int>(width), cut || s.made, s.name});
+    }
+    std::vector<rawfmt::Renamed> made;
+    for (const rawfmt::Renamed& r : rawfmt::unique_names(names))
+        if (got.series[r.field - static_cast<std::size_t>(first - 1)].made)
+            made.push_back(r);
+    std::vector<rawfmt::Renamed> cut; // every cut name, with the name it became
+    int i = first;
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        if (!s.made && s.name.size() > width)
+            cut.push_back({s.name, names[k].name, k});
+        set_rings(i, names[k].name, s.first, static_cast<long>(s.mm.size()));
+        for (std::size_t v = 0; v < s.mm.size(); ++v)
+            x(ad(i) + static_cast<int>(v)) = s.mm[v];
         ++i;
     }
     for (const std::string& l :
          rawfmt::renamed_lines(file + " - names cut to " + std::to_string(width) + " characters", cut))
         say(l);
-    finish_read(in, file, first, i - 1, made);
+    rawfmt::say_renamed(rawfmt::made_names_head(file), made);
+    finish_read(in, file, first, i - 1);
 }
 
 // The store's room for the series of a file read after series nc: Tucson series keep 11 pool
@@ -395,9 +408,14 @@ void read_pith(std::string_view name, int first, int last) {
     if (!raw_file_exists(pfile))
         pfile = stem + "PTH";
     std::ifstream in;
-    if (!raw_file_exists(pfile) || !read_open(in, pfile)) {
+    const bool found = raw_file_exists(pfile);
+    if (!found || !read_open(in, pfile)) {
         for (int i = first; i <= last; ++i)
             defaults(i);
+        // Kesta standardising with pith offsets on takes these defaults for every series of the
+        // file. Sylvor's figure entries read raw files under options an earlier entry left.
+        if (!found && poo == 1 && core::program() == core::Program::kesta)
+            note(core::rtrim(name) + " - no pith file " + stem + "pth read: pith at the first ring");
         return;
     }
     FileScope scope(core::rtrim(name));

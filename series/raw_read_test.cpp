@@ -500,6 +500,30 @@ TEST_F(Raw, HeidelbergKeyLongerThanTheStoreHoldsIsCutAndSaid) {
               std::vector<std::string>{"k.fh - names cut to 12 characters: ABCDEFGHIJKLMN as ABCDEFGHIJKL"});
 }
 
+TEST_F(Raw, HeidelbergKeysCutToOneNameAreMadeUnique) {
+    // A cut key that repeats a key kept whole, another cut key or a series read before is made
+    // unique within the 12 characters; the key kept whole keeps its name.
+    write_file("a.rwl", tucson("LONGKEY1", 1900, {9}, 999));
+    ASSERT_TRUE(read("a.rwl"));
+    write_file("k.fh", heidel("ABCDEFGHIJKLMN", 1900, {1}, "1/100 mm") +
+                           heidel("ABCDEFGHIJKL", 1900, {2}, "1/100 mm") +
+                           heidel("ABCDEFGHIJKLXY", 1900, {3}, "1/100 mm") +
+                           heidel("LONGKEY1xxxxxxx", 1900, {4}, "1/100 mm"));
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("k.fh"));
+    ASSERT_EQ(detdata::nc, 5);
+    const std::vector<std::string> names = {"LONGKEY1", "ABCDEFGHIJ_2", "ABCDEFGHIJKL", "ABCDEFGHIJ_3",
+                                            "LONGKEY1xxxx"};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(detdata::nam(i), names[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(ring(i, 1), i == 1 ? 0.09 : 0.01 * (i - 1)) << i;
+    }
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"k.fh - names cut to 12 characters: ABCDEFGHIJKLMN as "
+                                                      "ABCDEFGHIJ_2, ABCDEFGHIJKLXY as ABCDEFGHIJ_3",
+                                                      "k.fh - names cut to 12 characters: LONGKEY1xxxxxxx as "
+                                                      "LONGKEY1xxxx"}));
+}
+
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     write_file("h.fh", "HEADER:\nKeyCode=B1\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n"
                        "HEADER:\nKeyCode=G1\nDateBegin=1900\nLength=1\nDATA:Tree\n   100\n");
@@ -1012,6 +1036,34 @@ TEST_F(Raw, PithFileNames) {
         EXPECT_DOUBLE_EQ(detdata::pthr(1), c.found ? 15.0 : 0.1);
         fs::remove(c.pith);
     }
+}
+
+TEST_F(Raw, RawFileWithoutPithFileIsSaidWithoutAKeyWaitWhenPithOffsetsAreOn) {
+    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1910, ramp(5, 1), -9999));
+    for (const int po : {1, 2}) {
+        SCOPED_TRACE(po);
+        detdata::nc = 0;
+        detdata::poo = po;
+        gfx::test::clear_script();
+        gfx::erase();
+        testsupport::Heard heard;
+        ASSERT_TRUE(stand::read_rft("site.rwl")); // no key queued: the note must not wait for one
+        EXPECT_EQ(detdata::pth(2), 1909);
+        EXPECT_DOUBLE_EQ(detdata::pthr(2), 0.1);
+        const std::string note = "site.rwl - no pith file site.pth read: pith at the first ring";
+        EXPECT_EQ(heard.said(), po == 1 ? std::vector<std::string>{note} : std::vector<std::string>{});
+        bool shown = false;
+        for (const auto& t : gfx::test::texts())
+            shown = shown || t.text == note;
+        EXPECT_EQ(shown, po == 1);
+    }
+    // With a pith file beside it nothing is said.
+    write_file("site.pth", pith_line("P1", 1800, 1.5) + pith_line("P2", 1800, 1.5));
+    detdata::nc = 0;
+    detdata::poo = 1;
+    testsupport::Heard heard;
+    ASSERT_TRUE(stand::read_rft("site.rwl"));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 // ---- missing rings

@@ -41,15 +41,17 @@ class Selection : public testsupport::KestaMenuTest {
     Selection() : KestaMenuTest("selection") {}
     void SetUp() override {
         KestaMenuTest::SetUp();
-        std::string rwl;
+        std::string rwl, pth; // the pith file: pith at each first ring
         for (int i = 1; i <= kTrees; ++i) {
             std::vector<int> v;
             const int n = 35 + i % 25;
             for (int j = 1; j <= n; ++j)
                 v.push_back(70 + 220 * 25 / (j + 25) + (i * 31 + j * 17) % 45);
             rwl += fixtures::tucson(fixtures::fmt("R%03d", i), 1860 + (i * 3) % 29, v, 999);
+            pth += fixtures::pith_line(fixtures::fmt("R%03d", i), 1859 + (i * 3) % 29, 0.01, 4);
         }
         fixtures::write_file("site.rwl", rwl);
+        fixtures::write_file("site.pth", pth);
         fixtures::write_file("ars.fil", "site.rwl\n");
         lnam = "ars.fil";
         crcsutil::start_init();

@@ -24,17 +24,20 @@
 namespace testsupport {
 
 // A list file "ars.fil" naming one Tucson file "site.rwl" of n series T001.. with an age trend,
-// different first years (1850 to 1889) and lengths (40 to 69 rings); lnam names the list.
+// different first years (1850 to 1889) and lengths (40 to 69 rings), and its pith file "site.pth"
+// with the pith at each first ring (0.1 mm before it); lnam names the list.
 inline void write_site(int n) {
-    std::string rwl;
+    std::string rwl, pth;
     for (int i = 1; i <= n; ++i) {
         std::vector<int> v;
         const int len = 40 + i % 30;
         for (int j = 1; j <= len; ++j)
             v.push_back(80 + static_cast<int>(250 * std::exp(-j / 25.0)) + (i * 37 + j * 11) % 40);
         rwl += fixtures::tucson(fixtures::fmt("T%03d", i), 1850 + (i * 7) % 40, v, 999);
+        pth += fixtures::pith_line(fixtures::fmt("T%03d", i), 1849 + (i * 7) % 40, 0.01, 4);
     }
     fixtures::write_file("site.rwl", rwl);
+    fixtures::write_file("site.pth", pth);
     fixtures::write_file("ars.fil", "site.rwl\n");
     detdata::lnam = "ars.fil";
 }
