@@ -89,16 +89,6 @@ void note_blocks(const std::string& stamp) {
 // A message box about the file being read (counted).
 void say(std::string_view text) { problems.say(text); }
 
-// A note about the file just read that needs no answer: heard by core's listener and left on the
-// message strip (stderr without a window), with no key wait, so that reading goes on.
-void note(const std::string& text) {
-    core::heard(text);
-    if (gfx::output_open())
-        strip_text(kit(), text);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
-}
-
 // The error box for the status in detdata::ios, when it is not 0 (counted).
 void box(std::string_view label, std::string_view name) { problems.io(label, name, detdata::ios); }
 
@@ -412,10 +402,6 @@ void read_pith(std::string_view name, int first, int last) {
     if (!found || !read_open(in, pfile)) {
         for (int i = first; i <= last; ++i)
             defaults(i);
-        // Kesta standardising with pith offsets on takes these defaults for every series of the
-        // file. Sylvor's figure entries read raw files under options an earlier entry left.
-        if (!found && poo == 1 && core::program() == core::Program::kesta)
-            note(core::rtrim(name) + " - no pith file " + stem + "pth read: pith at the first ring");
         return;
     }
     FileScope scope(core::rtrim(name));

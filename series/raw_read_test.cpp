@@ -1038,34 +1038,6 @@ TEST_F(Raw, PithFileNames) {
     }
 }
 
-TEST_F(Raw, RawFileWithoutPithFileIsSaidWithoutAKeyWaitWhenPithOffsetsAreOn) {
-    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1910, ramp(5, 1), -9999));
-    for (const int po : {1, 2}) {
-        SCOPED_TRACE(po);
-        detdata::nc = 0;
-        detdata::poo = po;
-        gfx::test::clear_script();
-        gfx::erase();
-        testsupport::Heard heard;
-        ASSERT_TRUE(stand::read_rft("site.rwl")); // no key queued: the note must not wait for one
-        EXPECT_EQ(detdata::pth(2), 1909);
-        EXPECT_DOUBLE_EQ(detdata::pthr(2), 0.1);
-        const std::string note = "site.rwl - no pith file site.pth read: pith at the first ring";
-        EXPECT_EQ(heard.said(), po == 1 ? std::vector<std::string>{note} : std::vector<std::string>{});
-        bool shown = false;
-        for (const auto& t : gfx::test::texts())
-            shown = shown || t.text == note;
-        EXPECT_EQ(shown, po == 1);
-    }
-    // With a pith file beside it nothing is said.
-    write_file("site.pth", pith_line("P1", 1800, 1.5) + pith_line("P2", 1800, 1.5));
-    detdata::nc = 0;
-    detdata::poo = 1;
-    testsupport::Heard heard;
-    ASSERT_TRUE(stand::read_rft("site.rwl"));
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
-}
-
 // ---- missing rings
 
 TEST_F(Raw, MissingRingsGetYearMeansElseAgeMeansScaledToTheSeries) {
