@@ -581,6 +581,11 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
     const std::string none10 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
     const std::string values1960 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910";
     const std::string values1970 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.950 0.951";
+    const std::string none9 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
+    const std::string none7 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
+    const std::string depth_said =
+        "{depth.crn - SITE01: 1 year of 9990 (no data) with a depth above 0 read as "
+        "without data, the first 1951}";
     const std::string gap_said =
         "{gap.crn line 2 - no decade line for 1960 to 1969, read as years without data}";
     const std::vector<Case> cases = {
@@ -610,6 +615,19 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "1950 to 1969; 2 lines from it not read}"},
         {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
+        // A short decade line after the title: both programs begin the chronology at it.
+        {"start.crn", "Title of a chronology file\n\nSITE01196010022\n" + decade("SITE01", 1970, later),
+         "read [y file 1960: 1.002" + none9 + values1960 + "]",
+         "read [index 1960: 1.002" + none9 + values1960 + "]"},
+        // 9990 beside a depth is a year without data in both, said.
+        {"depth.crn", decade("SITE01", 1950, {1001, 9990, 1003}) + decade("SITE01", 1960, {950}),
+         "read [SITE01 1950: 1.001 -1.000 1.003" + none7 + " 0.950] " + depth_said,
+         "read [index 1950: 1.001 -1.000 1.003" + none7 + " 0.950] " + depth_said},
+        // A chronology without a year of data is not read, said; the next one is.
+        {"none.crn",
+         decade("NONE01", 1950, {}) + std::string(20, ' ') + "Second\n" + decade("SITE01", 1960, {950}),
+         "read [Second 1960: 0.950] {none.crn - NONE01 not read: no year with data}",
+         "not read {none.crn - NONE01 not read: no year with data}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

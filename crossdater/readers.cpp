@@ -31,8 +31,6 @@ namespace {
 using vimodata::cf;
 using vimodata::cnam;
 
-constexpr int kMissingYear = 9990; // index files: a year without data
-
 // The list entry's file name without trailing blanks.
 std::string entry_name() { return core::rtrim(cnam(cf)); }
 
@@ -161,51 +159,17 @@ struct Staged {
     }
 };
 
-// Reads lines up to the first one that is not blank; false (ios set) at the end of the file or
-// on a read error. `lines` counts every line read.
-bool next_nonblank(rawfmt::TextFile& in, std::string& line, int& lines) {
-    while (read_line(in, line)) {
-        ++lines;
-        if (!blank(line))
-            return true;
-    }
-    return false;
-}
-
-// Opens the current file and reads past its rfhead(cf) header lines to the first line that is not
-// blank (`line`, line number `lines`); false, reported, when the file fails to open, a header
-// fails to read (`header` labels the message) or no data line follows.
-bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* header, std::string& line,
-                  int& lines) {
-    using namespace vimodata;
-    if (!read_open(in, file))
-        return false;
-    for (int h = 1; h <= rfhead(cf); ++h) {
-        if (!read_line(in, line)) {
-            io_failed(header, file);
-            return false;
-        }
-    }
-    lines = rfhead(cf);
-    if (!next_nonblank(in, line, lines)) {
-        io_failed("Read2", file);
-        return false;
-    }
-    return true;
-}
-
 // Whether a line begins a chronology of the rest of an index file: a decade line of a site
 // other than the last decade line's, or one after a line that is none.
 struct IndexStarts {
     std::string site;
     bool after_decade = false;
     bool operator()(std::string_view l) {
-        rawfmt::IndexLine il;
-        const bool decade = core::sub(l, 10, 1) != " " && rawfmt::parse_index(l, il);
+        const bool decade = rawfmt::is_decade_line(std::string(l));
         const bool starts = decade && (!after_decade || !rawfmt::same_site(l, site));
         after_decade = decade;
         if (decade)
-            site = il.site;
+            site = core::sub(l, 1, 6);
         return starts;
     }
 };
@@ -313,10 +277,37 @@ bool read_ind() {
     using namespace vimodata;
     const std::string file = entry_name();
     rawfmt::TextFile in;
+    if (!read_open(in, file))
+        return false;
+    // The chronology begins where every program's chronology reader finds it: its name and
+    // title lines, or its first decade line.
     std::string line;
     int lines = 0;
-    if (!open_at_data(in, file, "Read1", line, lines))
+    const auto next = [&](int& status) {
+        const bool ok = read_line(in, line);
+        status = ios;
+        lines += ok ? 1 : 0;
+        return ok;
+    };
+    int status = 0;
+    if (!next(status) && status != -1) {
+        read_failed(status, "Read2", file);
         return false;
+    }
+    const rawfmt::IndexHead head = rawfmt::index_head(line, lines, next, file);
+    switch (head.kind) {
+    case rawfmt::IndexStart::decade:
+        break;
+    case rawfmt::IndexStart::damaged:
+        read_failed(EINVAL, "Read2", file + " line " + std::to_string(lines));
+        return false;
+    case rawfmt::IndexStart::no_decade:
+        read_failed(EINVAL, "Read1", file + " line " + std::to_string(lines));
+        return false;
+    case rawfmt::IndexStart::end:
+        read_failed(head.status, "Read2", file);
+        return false;
+    }
     // The first row by the year's place in its decade, the decade lines of the first line's site
     // (a line of another site, a blank or title line ends the chronology, as in Kesta), trailing
     // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
@@ -354,16 +345,11 @@ bool read_ind() {
     default:
         break;
     }
-    for (const rawfmt::IndexGap& g : ch.gaps)
-        core::message(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
-                      std::to_string(g.from) + " to " + std::to_string(g.to) +
-                      ", read as years without data");
+    rawfmt::say_read(ch, file, lines);
     // A chronology without one year of data is refused: the bank column stays as it was.
-    const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
-    if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {
-        core::message(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
+    const auto data = [](const rawfmt::IndexRow& r) { return r.value != rawfmt::kNoData; };
+    if (rawfmt::no_year_with_data(ch, file, ch.site))
         return false;
-    }
     // What stands from the line that ended the chronology on is left unread: said with that line.
     if (ch.end == rawfmt::IndexEnd::stray || ch.end == rawfmt::IndexEnd::next) {
         const int at = lines + ch.lines;

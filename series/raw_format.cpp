@@ -632,8 +632,10 @@ bool no_data(std::string_view line) {
 
 } // namespace
 
-void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
-                 const IndexRules& rules, IndexChron& c) {
+namespace {
+
+void index_rows(std::string& line, const std::function<bool(std::string&, int&)>& next,
+                const IndexRules& rules, IndexChron& c) {
     c = IndexChron();
     const bool decades = rules.next == IndexNext::decades;
     const std::size_t cap = static_cast<std::size_t>(std::max(rules.capacity, 0));
@@ -836,6 +838,20 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         c.cut = true;
         c.rows.resize(cap);
     }
+}
+
+} // namespace
+
+void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
+                 const IndexRules& rules, IndexChron& c) {
+    index_rows(line, next, rules, c);
+    // 9990 is a year without data whatever depth stands beside it.
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+        if (c.rows[r].value == kNoData && c.rows[r].depth != 0) {
+            if (c.nodata_depth++ == 0)
+                c.nodata_first = c.first + static_cast<int>(r);
+            c.rows[r].depth = 0;
+        }
 }
 
 // ---- compact layout

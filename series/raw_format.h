@@ -430,6 +430,9 @@ struct IndexChron {
     // due, when that is another site's; empty otherwise.
     std::string other;
     std::vector<IndexShift> shifts; // lines not read from their own year, in the order met
+    // Rows of 9990 (no data) with a depth above 0, read as years without data (depth 0): how
+    // many, and the year of the first.
+    int nodata_depth = 0, nodata_first = 0;
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read

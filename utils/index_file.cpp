@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,13 +56,6 @@ core::Vec1<int> chosen_slots() {
 
 // ---- Tucson chronology files
 
-// A line read as a decade line by the format layer (the layout Vimo reads too), its year
-// right-aligned: the year and ten pairs of value (I4) and depth (I3).
-bool is_decade(const std::string& s) {
-    rawfmt::IndexLine l;
-    return core::sub(s, 10, 1) != " " && rawfmt::parse_index(s, l);
-}
-
 // A chronology's decade lines as this reader takes them: the first line's leading 9990 passed
 // over, on while each line's year follows on, the last line up to its last pair with data; at
 // most kYearCap years, the rest read but not kept.
@@ -101,22 +95,6 @@ bool next_line(std::string_view label, std::string_view name) {
     return false;
 }
 
-// Whether a line may hold a chronology: not blank, and not the decade line of no-data pairs
-// (9990, depth 0) that closes a chronology ending in a year ending in 9, whose year of five
-// digits (10000) keeps it from reading as the next decade.
-bool has_data(const std::string& line) {
-    if (core::trim(line).empty())
-        return false;
-    const std::string pairs = core::trim(core::sub(line, 11, 71));
-    return pairs.empty() || pairs.find_first_not_of("90 ") != std::string::npos;
-}
-
-// The site code of a decade line as a chronology's name: columns 1-6, or 1-5 when column 6
-// carries a year's sign.
-std::string site_name(const std::string& line) {
-    return core::rtrim(core::sub(line, 1, core::sub(line, 6, 1) == "-" ? 5 : 6));
-}
-
 // Where the line in mess stands: "<file> line <n>".
 std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
 // "<file> line <n>" for line n.
@@ -129,12 +107,21 @@ void unreadable(std::string_view label, const std::string& name, int n) {
 }
 
 // After a line of chronology `site` (columns 1-6) that does not read, in mess: passes over the
-// rest of that chronology's lines (lines of numbers of its site), leaving in mess the line that
-// begins the next one. The damaged line costs its own chronology only.
+// rest of that chronology's lines (lines of numbers of its site whose decade follows on),
+// leaving in mess the line that begins the next one: a decade line of the site at or before a
+// decade already passed begins a chronology of its own. The damaged line costs its own
+// chronology only.
 void pass_chronology(const std::string& site) {
     using detdata::mess;
-    while (next_line("Read3", isrc.file) && (is_decade(mess) || rawfmt::holds_numbers(mess)) &&
+    rawfmt::IndexLine l;
+    int last = rawfmt::parse_index(mess, l) ? l.year : INT_MIN; // the last year read of its lines
+    while (next_line("Read3", isrc.file) && (rawfmt::is_decade_line(mess) || rawfmt::holds_numbers(mess)) &&
            rawfmt::same_site(mess, site)) {
+        if (rawfmt::is_decade_line(mess) && rawfmt::parse_index(mess, l)) {
+            if (last != INT_MIN && rawfmt::decade_of(l.year) <= rawfmt::decade_of(last))
+                break;
+            last = l.year;
+        }
     }
 }
 
@@ -146,17 +133,9 @@ struct Chron {
     std::vector<rawfmt::IndexRow> rows;
 };
 
-// Says the decades that a chronology left out (read as years without data); `first_line` is
-// the number of its first line.
-void say_gaps(const rawfmt::IndexChron& r, int first_line) {
-    for (const rawfmt::IndexGap& g : r.gaps)
-        core::message(at_line(first_line + g.at - 1) + " - no decade line for " + std::to_string(g.from) +
-                      " to " + std::to_string(g.to) + ", read as years without data");
-}
-
-// How stage ended: the chronology read, a line of it that does not read (left in mess, said),
-// or a failed read (said; isrc.failed).
-enum class Stage { read, damaged, failed };
+// How stage ended: the chronology read, one without a year of data (not read, said), a line of
+// it that does not read (left in mess, said), or a failed read (said; isrc.failed).
+enum class Stage { read, empty, damaged, failed };
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
 // A line whose year does not follow ends the chronology and the file there (isrc.stray).
@@ -175,11 +154,7 @@ Stage stage(Chron& c, const std::string& name) {
         core::io_error(r.at == 2 ? "Read2" : "Read4", name, r.status);
         return Stage::failed;
     }
-    say_gaps(r, first_line);
-    for (const rawfmt::IndexShift& m : r.shifts)
-        core::message(at_line(first_line + m.at - 1) + " - the values of the " + std::to_string(m.year) +
-                      " line read from " + std::to_string(m.read_at) +
-                      ": the line before holds values up to " + std::to_string(m.read_at - 1));
+    rawfmt::say_read(r, isrc.file, first_line);
     if (!r.other.empty())
         core::message(at_line(first_line + r.lines) + " - a decade line of " + r.other + " where " +
                       core::rtrim(name) + "'s " + std::to_string(r.due) + " was due: " + core::rtrim(name) +
@@ -190,6 +165,8 @@ Stage stage(Chron& c, const std::string& name) {
                       std::to_string(r.due) + " was due: " + core::rtrim(name) +
                       " ends before it, and the file is read no further");
     }
+    if (rawfmt::no_year_with_data(r, isrc.file, core::rtrim(name).empty() ? r.site : name))
+        return Stage::empty;
     c.first = r.first;
     c.rows = std::move(r.rows);
     if (r.cut)
@@ -326,73 +303,49 @@ void read_index(std::string_view name, int limit) {
     const int base = std::clamp(icf, 0, kSlots);
     std::vector<Chron> got;
     bool refused = false;
+    // The next line into mess: false at the end of the file or on a failed read (said).
+    const auto next = [&](int& status) {
+        const bool read = next_line("Read3", file);
+        status = isrc.failed ? detdata::ios : -1;
+        return read;
+    };
     while (!isrc.eof && !isrc.failed) {
-        // Blank lines between blocks are passed over: they are no title line.
-        while (core::trim(mess).empty() && next_line("Read3", file)) {
-        }
-        if (isrc.eof || isrc.failed)
-            break;
         if (base + static_cast<int>(got.size()) >= limit) {
-            refused = true;
+            // Refused only when another chronology follows: blank lines are none.
+            while (core::trim(mess).empty() && next_line("Read3", file)) {
+            }
+            refused = !isrc.eof && !isrc.failed;
             break;
         }
         Chron c;
+        const rawfmt::IndexHead head = rawfmt::index_head(mess, isrc.line, next, file);
+        if (head.kind == rawfmt::IndexStart::end)
+            break;
+        c.name = head.name;
         // A line of numbers is data, never a title: one that is no decade line does not read. It
         // costs its own chronology: the file is read on from the next one.
-        const auto damaged = [] { return !is_decade(mess) && has_data(mess) && rawfmt::holds_numbers(mess); };
-        // The site whose lines are passed over after a damaged one: the first line's.
-        std::string site;
-        if (damaged()) {
-            site = core::sub(mess, 1, 6);
-            unreadable("Read1", site_name(mess), isrc.line);
+        std::string site = core::sub(mess, 1, 6); // the site whose lines are passed over after a damaged one
+        if (head.kind == rawfmt::IndexStart::damaged) {
+            unreadable("Read1", c.name, isrc.line);
             pass_chronology(site);
             continue;
         }
-        if (is_decade(mess) && has_data(mess)) {
-            // A chronology without title lines (its first line a decade line): named by its
-            // site code.
-            c.name = site_name(mess);
-        } else {
-            c.name = core::rtrim(core::sub(mess, 21, 20));
-            const int name_at = isrc.line;
-            bool text = has_data(mess); // more than no-data lines since the name line
-            // Up to three more lines before the first decade line.
-            bool found = false, broken = false;
-            for (int t = 0; t < 3 && !found && !broken; ++t) {
-                if (!next_line("Read3", file))
-                    break;
-                text = text || has_data(mess);
-                found = is_decade(mess);
-                broken = !found && damaged();
-            }
-            if (isrc.failed)
-                break;
-            if (broken) {
-                site = core::sub(mess, 1, 6);
-                unreadable("Read1", c.name.empty() ? site_name(mess) : c.name, isrc.line);
-                pass_chronology(site);
-                continue;
-            }
-            if (isrc.eof) {
-                // A name line without decade lines ends the file; said unless only blank lines are left.
-                if (text)
-                    core::message(file + " line " + std::to_string(name_at) +
-                                  " - a name line without decade lines, not read");
-                break;
-            }
-            if (!found) {
-                ios = EINVAL;
-                core::io_error("Read1", " " + here(), detdata::ios);
-                isrc.failed = true;
-                break;
-            }
+        if (head.kind == rawfmt::IndexStart::no_decade) {
+            ios = EINVAL;
+            core::io_error("Read1", " " + here(), detdata::ios);
+            isrc.failed = true;
+            break;
         }
-        site = core::sub(mess, 1, 6);
         const Stage st = stage(c, c.name);
         if (st == Stage::failed)
             break;
         if (st == Stage::damaged) {
             pass_chronology(site);
+            continue;
+        }
+        if (st == Stage::empty) {
+            if (isrc.stray)
+                break;
             continue;
         }
         got.push_back(std::move(c));

@@ -378,8 +378,8 @@ TEST_F(IndexFile, DecadeLinesOutOfPlaceAreSaid) {
 TEST_F(IndexFile, BlankLinesBeforeABlockAreNoTitle) {
     using namespace detdata;
     write("blank.crn", {"", name_line("first"), decade("AB", 1900, {{1000, 1}, {1001, 2}}), "", "  ",
-                        name_line("second"), "option one", "option two", decade("CD", 1950, {{900, 3}}), "",
-                        decade("EF", 1960, {{800, 4}}), "", ""});
+                        name_line("second"), "option one", "", "", "option two",
+                        decade("CD", 1950, {{900, 3}}), "", decade("EF", 1960, {{800, 4}}), "", ""});
     testsupport::Heard heard;
     keys(2);
     icf = 0;
@@ -641,6 +641,18 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
             EXPECT_EQ(m.find("kept"), std::string::npos) << m;
         gfx::erase();
     }
+    // After a damaged chronology, a decade line of its site at an earlier decade begins another
+    // chronology, read.
+    write("g.crn", {name_line("Later"), stray, l1960, decade("LAT", 1700, {{600, 1}}),
+                    decade("LAT", 1710, {{601, 2}})});
+    icf = 0;
+    keys(3);
+    crcsutil::read_index("g.crn");
+    ASSERT_EQ(icf, 1);
+    EXPECT_EQ(wnam(1), "LAT");
+    EXPECT_EQ(cfy(1), 1700);
+    EXPECT_EQ(cyr(1), 11);
+    EXPECT_DOUBLE_EQ(crn(11, 1), 0.601);
 }
 
 // The chronology readers say what went wrong through core's hooks (nothing drawn by
@@ -660,7 +672,7 @@ TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
         {"blank lines", "\n  \n\n", {}},
         {"binary",
          std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11),
-         {"Read1 binary line 4 fail err =    22"}},
+         {"binary line 1 - a name line without decade lines, not read"}},
         // The damaged chronology is passed over; the file is read on.
         {"a value that is no number",
          name_line("g") + "\n" + decade("AB", 1900, {{1000, 1}}) + "\n" +

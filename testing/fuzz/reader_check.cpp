@@ -389,10 +389,6 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
-            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99; years before
-            // Vimo's first, on lines Vimo's list typing passes over as titles.
-            if (listed() && it == vy.end() && (kv.first == 9.99 || (!vy.empty() && year < vy.begin()->first)))
-                continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
                        std::to_string(kv.second) + ", Vimo no data";
@@ -440,7 +436,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         // chronology without data counts as none.
         const auto first_data = [](const Series& c) -> long {
             for (std::size_t j = 0; j < c.flags.size(); ++j)
-                if (c.flags[j] > 0 && (!listed() || c.values[j] != 9.99))
+                if (c.flags[j] > 0)
                     return c.first + static_cast<long>(j);
             return kNoYear;
         };
@@ -618,16 +614,6 @@ const std::vector<Known>& known_differences() {
          "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
          "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
          "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
-        {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
-         "\"AB    19101000  11000  19990  09990  09990  09990  80494  0...\": Kesta's 1915 holds 9.99 with "
-         "depth 8, Vimo's no data",
-         "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
-        {"decade lines before a chronology's first that Vimo passes over as titles",
-         "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
-         "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
-         "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
-         "after "
-         "whole pairs; Kesta takes at most two title lines"},
     };
     return table;
 }
