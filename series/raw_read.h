@@ -58,8 +58,18 @@ void read_raw(std::string_view name, int skip);
 void read_compact(std::string_view name);
 void read_heidel(std::string_view name);
 
+// The pith file beside the raw file `name`: the raw file's name up to and including its last
+// "." (at the third character or later, in the file's own name), else the whole name and ".",
+// followed by "pth", else by "PTH". `there` is false when neither is there; `name` is then the
+// first spelling, as a message names the file looked for.
+struct PithFile {
+    std::string name;
+    bool there = false;
+};
+PithFile pith_file(std::string_view name);
+
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
-// raw file `name` (its stem + "pth", else + "PTH"); without one, pith = fy - 1 and 0.1 mm.
+// raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm.
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written.
 void read_pith(std::string_view name, int first, int last);
 

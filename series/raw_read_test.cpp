@@ -1031,6 +1031,10 @@ TEST_F(Raw, PithFileNames) {
         detdata::nc = 0;
         write_file(c.raw, tucson("P1", 1900, ramp(5, 1), -9999));
         write_file(c.pith, pith_line("P1", 1800, 1.5));
+        const stand::PithFile named = stand::pith_file(c.raw);
+        EXPECT_EQ(named.there, c.found);
+        if (c.found)
+            EXPECT_EQ(named.name, c.pith);
         ASSERT_TRUE(read(c.raw));
         EXPECT_EQ(detdata::pth(1), c.found ? 1800 : 1899);
         EXPECT_DOUBLE_EQ(detdata::pthr(1), c.found ? 15.0 : 0.1);
