@@ -415,9 +415,6 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
     // Units said by a program: a series read at a power of ten apart passes.
     const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
-        // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
-        if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
-            continue;
         if (k.flags[j] != v.flags[j])
             return "ring " + std::to_string(j + 1) + " (year " +
                    std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
@@ -614,10 +611,6 @@ const std::vector<Known>& known_differences() {
          "9.0 mm for H3's first, Vimo 0.9 mm; each says the units it took without naming every series",
          "Vimo takes a block in 1/1000 mm when its mean value is above 300; series read a power of ten "
          "apart pass when a program said its units"},
-        {"a width below 0 and above -0.0005 mm: Kesta keeps it measured, Vimo takes it for missing",
-         "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
-         "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
-         "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
         {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
          "\"AB    19101000  11000  19990  09990  09990  09990  80494  0...\": Kesta's 1915 holds 9.99 with "
          "depth 8, Vimo's no data",
