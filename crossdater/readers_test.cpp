@@ -581,6 +581,28 @@ TEST_F(VimoRead, CompactScalesAndSeries) {
     EXPECT_DOUBLE_EQ(width(4, 2), 0.25);
 }
 
+// A width between -0.0005 and 0 mm is read as a measured 0, as Kesta reads it, said once for
+// the file; -0.0005 mm and less are missing rings.
+TEST_F(VimoRead, WidthsJustBelowZeroAreReadAsAMeasuredZeroAndSaid) {
+    using namespace vimodata;
+    write_file("f.rwm", compact_header(4, 2000, "F", " -3", "(10F5.1)") + " -0.4 -0.5  1.0 -0.1\n" +
+                            compact_header(4, 2000, "G", " -3", "(10F5.1)") + " -0.2  1.0  1.0  1.0\n");
+    vimotest::answer(1);
+    testsupport::Heard heard;
+    ASSERT_TRUE(load("f.rwm"));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                "f.rwm - widths between -0.0005 and 0 mm read as 0 in F, G (2 in all)"});
+    ASSERT_EQ(nc, 2);
+    const std::vector<int> flags = {1, 0, 1, 1};
+    for (int j = 1; j <= 4; ++j)
+        EXPECT_EQ(flag(1, j), flags[static_cast<std::size_t>(j - 1)]) << j;
+    EXPECT_EQ(width(1, 1), 0.0);
+    EXPECT_EQ(width(1, 4), 0.0);
+    EXPECT_EQ(width(2, 1), 0.0);
+    EXPECT_EQ(flag(2, 1), 1);
+    EXPECT_DOUBLE_EQ(width(1, 3), 0.001);
+}
+
 TEST_F(VimoRead, PoolLimit) {
     // Widths in one column each, 80 per line: 1,199,999 + 1 rings fill the pool; one more is refused.
     // The series begin in -599999, so that their years stay within +-1,000,000.

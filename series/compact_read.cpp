@@ -136,6 +136,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.first = h.year;
             s.line = head_at;
             s.mm = std::move(v);
+            zero_small_negatives(file, s, problems);
             used += cnt;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

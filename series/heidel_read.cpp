@@ -240,6 +240,7 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             s.mm.reserve(v.size());
             for (double x : v)
                 s.mm.push_back(x / unit);
+            zero_small_negatives(file, s, problems);
             used += n;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

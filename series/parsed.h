@@ -15,7 +15,8 @@ struct ParsedSeries {
     std::string name;       // as the file gives it, trimmed; a made name where `made`
     bool made = false;      // named after the file (unnamed_name) for want of a name
     int first = 0;          // first year
-    std::vector<double> mm; // widths in mm, ring by ring; a negative one marks a missing ring
+    std::vector<double> mm; // widths in mm, ring by ring; a negative one (-0.0005 or less) marks a
+                            // missing ring
     int line = 0;           // the line its header (block, first line) begins on
 };
 
@@ -32,6 +33,15 @@ struct StoreRoom {
     // holds after it is said.
     std::function<void(const std::string& name)> last_taken;
 };
+
+class Problems;
+
+// A width below 0 mm that rounds to 0.000 mm (above -0.0005 mm, as a decimal file may give) is
+// read as a measured width of 0, so that every program flags the ring alike and no negative
+// width reaches a result; the series is named once for the file, at its close, in "<file> -
+// widths between -0.0005 and 0 mm read as 0 in <series>". Each layout's parse calls it on every
+// series it gives. Returns the number of widths read as 0.
+int zero_small_negatives(const std::string& file, ParsedSeries& s, Problems& problems);
 
 struct Parsed {
     std::vector<ParsedSeries> series;

@@ -183,18 +183,6 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
     }
 }
 
-// Name of the pith file beside a raw file, without its last three letters: the raw file's name
-// up to and including its last "." (at the third character or later, in the file's own name,
-// not a directory's), else the whole name followed by ".".
-std::string pith_stem(const std::string& file) {
-    const std::size_t slash = file.find_last_of("/\\");
-    const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = file.find_last_of('.');
-    if (dot != std::string::npos && dot >= 2 && dot >= from)
-        return file.substr(0, dot + 1);
-    return file + ".";
-}
-
 // ---- the three layout readers, inside the problem count of their file
 
 void tucson_read(const std::string& file, int skip);
@@ -385,6 +373,19 @@ void read_heidel(std::string_view name) {
     scope.close();
 }
 
+PithFile pith_file(std::string_view name) {
+    const std::string file = core::rtrim(name);
+    const std::size_t slash = file.find_last_of("/\\");
+    const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = file.find_last_of('.');
+    const std::string stem =
+        dot != std::string::npos && dot >= 2 && dot >= from ? file.substr(0, dot + 1) : file + ".";
+    for (const char* end : {"pth", "PTH"})
+        if (raw_file_exists(stem + end))
+            return {stem + end, true};
+    return {stem + "pth", false};
+}
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)
@@ -393,13 +394,10 @@ void read_pith(std::string_view name, int first, int last) {
         pth(i) = fy(i) - 1;
         pthr(i) = 0.1;
     };
-    const std::string stem = pith_stem(core::rtrim(name));
-    std::string pfile = stem + "pth";
-    if (!raw_file_exists(pfile))
-        pfile = stem + "PTH";
+    const PithFile pith = pith_file(name);
+    const std::string& pfile = pith.name;
     std::ifstream in;
-    const bool found = raw_file_exists(pfile);
-    if (!found || !read_open(in, pfile)) {
+    if (!pith.there || !read_open(in, pfile)) {
         for (int i = first; i <= last; ++i)
             defaults(i);
         return;

@@ -33,7 +33,8 @@ bool read_line(std::ifstream& in, std::string& line);
 
 // Reads a raw data file in any of the three layouts: appends its series, reads their pith
 // file, sets detdata::cc to 1, flags the new rings measured (xok 1) or missing (xok 0, a value
-// of -0.0005 mm or less), and estimates the missing rings of all series. Returns true when it added
+// of -0.0005 mm or less), and estimates the missing rings of all series. A width between -0.0005
+// and 0 mm is read as a measured 0, said (rawfmt::zero_small_negatives). Returns true when it added
 // at least one series. Returns false, with the store unchanged, when the file does not exist,
 // cannot be opened, is of no known layout ("File type unknown ") or a compact file of unknown
 // type; and false, saying "<file> - no series read", when the file gave no series.
@@ -58,8 +59,18 @@ void read_raw(std::string_view name, int skip);
 void read_compact(std::string_view name);
 void read_heidel(std::string_view name);
 
+// The pith file beside the raw file `name`: the raw file's name up to and including its last
+// "." (at the third character or later, in the file's own name), else the whole name and ".",
+// followed by "pth", else by "PTH". `there` is false when neither is there; `name` is then the
+// first spelling, as a message names the file looked for.
+struct PithFile {
+    std::string name;
+    bool there = false;
+};
+PithFile pith_file(std::string_view name);
+
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
-// raw file `name` (its stem + "pth", else + "PTH"); without one, pith = fy - 1 and 0.1 mm.
+// raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm.
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written.
 void read_pith(std::string_view name, int first, int last);
 

@@ -369,7 +369,7 @@ TEST_F(Raw, CompactExponentsWidthsAndDecimals) {
          " -3",
          "(10F5.1)",
          {"12.5", "125", "-0.4", "0"},
-         {0.0125, 0.0125, -0.0004, 0}},
+         {0.0125, 0.0125, 0, 0}}, // -0.0004 mm is read as 0
         {"exponent -1, exponent form", " -1", "(10F5.0)", {"1.5+1", "2E0"}, {1.5, 0.2}},
     };
     for (const auto& c : cases) {
@@ -1031,6 +1031,10 @@ TEST_F(Raw, PithFileNames) {
         detdata::nc = 0;
         write_file(c.raw, tucson("P1", 1900, ramp(5, 1), -9999));
         write_file(c.pith, pith_line("P1", 1800, 1.5));
+        const stand::PithFile named = stand::pith_file(c.raw);
+        EXPECT_EQ(named.there, c.found);
+        if (c.found)
+            EXPECT_EQ(named.name, c.pith);
         ASSERT_TRUE(read(c.raw));
         EXPECT_EQ(detdata::pth(1), c.found ? 1800 : 1899);
         EXPECT_DOUBLE_EQ(detdata::pthr(1), c.found ? 15.0 : 0.1);
@@ -1060,15 +1064,44 @@ TEST_F(Raw, MissingRingsGetYearMeansElseAgeMeansScaledToTheSeries) {
     EXPECT_EQ(flag(2, 1), 1);
 }
 
-TEST_F(Raw, RoundedFlagsAndJoinedFilesKeepEstimatesMissing) {
-    // -0.0004 mm rounds to 0.000 and counts as measured; -0.0005 mm is missing.
-    write_file("f.rwm", compact_header(3, 2000, "F", " -3", "(10F5.1)") + " -0.4 -0.5  1.0\n");
-    ASSERT_TRUE(read("f.rwm"));
-    EXPECT_EQ(flag(1, 1), 1);
-    EXPECT_EQ(flag(1, 2), 0);
-    EXPECT_EQ(flag(1, 3), 1);
+// A width between -0.0005 and 0 mm (a compact file with decimals, a Heidelberg file in a fine
+// unit) rounds to 0.000 mm: it is read as a measured 0, said once for the file with its series;
+// -0.0005 mm and less are missing rings.
+TEST_F(Raw, WidthsJustBelowZeroAreReadAsAMeasuredZeroAndSaid) {
+    struct Case {
+        std::string what, file, text, said;
+    };
+    const std::vector<Case> cases = {
+        {"compact with decimals", "f.rwm",
+         compact_header(4, 2000, "F", " -3", "(10F5.1)") + " -0.4 -0.5  1.0 -0.1\n" +
+             compact_header(4, 2000, "G", " -3", "(10F5.1)") + "  1.0  1.0 -0.0  1.0\n",
+         "f.rwm - widths between -0.0005 and 0 mm read as 0 in F"},
+        {"Heidelberg in 1/10000 mm", "h.fh",
+         heidel("F", 2000, {-4, -5, 10, -1}, "1/10000 mm") +
+             heidel("G", 2000, {-4, 10, 10, 10}, "1/10000 mm"),
+         "h.fh - widths between -0.0005 and 0 mm read as 0 in F, G (2 in all)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        write_file(c.file, c.text);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 2);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        const std::vector<int> flags = {1, 0, 1, 1};
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(flag(1, j), flags[static_cast<std::size_t>(j - 1)]) << j;
+        for (int j : {1, 4})
+            EXPECT_EQ(ring(1, j), 0.0) << j;
+        EXPECT_DOUBLE_EQ(ring(1, 3), 0.001);
+        EXPECT_GE(ring(2, 1), 0.0);
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(flag(2, j), 1) << j;
+    }
+}
 
-    detdata::nc = 0;
+TEST_F(Raw, JoinedFilesKeepEstimatesMissing) {
     write_file("one.rwl",
                tucson("A", 2000, {1000, 2000, 3000}, -9999) + tucson("B", 2000, {2000, -9990, 6000}, -9999));
     write_file("two.rwl", tucson("E", 2001, {4000}, -9999));

@@ -1,6 +1,7 @@
 #include "utils/list_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "platform/gfx.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -75,6 +77,22 @@ void standardise() {
     number_of(86, tdfy, 5);
     number_of(87, tdly, 5);
     bred = 0;
+}
+
+// With pith offsets on, a raw file read without its pith file is standardised with every pith
+// at the year before the first ring and an offset of 0.1 mm: a note that needs no answer, heard
+// by core's listener and left on the message strip (stderr without a window), so that reading
+// and standardising go on.
+void say_no_pith_file(const std::string& file) {
+    const stand::PithFile pith = stand::pith_file(file);
+    if (pith.there)
+        return;
+    const std::string text = file + " - no pith file " + pith.name + " read: pith at the first ring";
+    core::heard(text);
+    if (gfx::output_open())
+        stand::strip_text(stand::kit(), text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 } // namespace
@@ -184,8 +202,11 @@ bool read_current() {
     }
     const RawSeries before = keep_raw();
     nc = 0;
-    if (stand::read_rft(name))
+    if (stand::read_rft(name)) {
+        if (poo == 1)
+            say_no_pith_file(name);
         return true;
+    }
     put_raw(before);
     return false;
 }

@@ -49,7 +49,9 @@ void put_raw(const RawSeries& r);
 
 // Reads the current list entry into the store in place of its series. A missing file says
 // "<name> Raw data file does not exist"; a file that gives no series is reported by the reader.
-// On false the store (series, rings, current tree) is as it was before the call.
+// On false the store (series, rings, current tree) is as it was before the call. With pith
+// offsets on (detdata::poo 1), a file read without a pith file beside it (stand::pith_file) is
+// noted, with no key wait: "<name> - no pith file <stem>pth read: pith at the first ring".
 bool read_current();
 
 // Whether the store holds series to work on; when it holds none, says "No raw data loaded".

@@ -19,6 +19,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "utils/options_file.h"
@@ -576,6 +577,75 @@ TEST_F(ListFile, AFileThatGivesNoSeriesKeepsTheStoreAndTheCurrentTree) {
         EXPECT_EQ(bred, 1);
         gfx::test::clear_script();
     }
+}
+
+// With pith offsets on, a raw file read without its pith file is noted with what was taken, and
+// reading and standardising go on (no key wait). Not with pith offsets off or unset, beside a pith
+// file of either spelling, nor when the read fails; the reader alone says nothing, as the figure
+// studies read raw files under the options an earlier study left.
+TEST_F(ListFile, ARawFileWithoutItsPithFileIsNotedWhenPithOffsetsAreOn) {
+    const std::string raw = fixtures::tucson("P1", 1900, fixtures::ramp(5, 100), 999) +
+                            fixtures::tucson("P2", 1910, fixtures::ramp(5, 100), 999);
+    fixtures::write_file("site.rwl", raw);
+    fixtures::write_file("abc", raw);
+    text_file("notes.txt", {"some words", "and more words"});
+    text_file("ars.fil", {"site.rwl", "abc", "notes.txt"});
+    crcsutil::read_list();
+    const std::string note = "site.rwl - no pith file site.pth read: pith at the first ring";
+    struct Case {
+        std::string what;
+        int po, entry;
+        std::string pith; // the pith file written beside the raw file, "" none
+        std::string said; // the note, "" none
+        int keys;         // the messages of a failed read, each with its key wait
+    };
+    const std::vector<Case> cases = {
+        {"offsets on", 1, 1, "", note, 0},
+        {"offsets off", 2, 1, "", "", 0},
+        {"offsets unset", 0, 1, "", "", 0},
+        {"lower-case pith file", 1, 1, "site.pth", "", 0},
+        {"upper-case pith file", 1, 1, "site.PTH", "", 0},
+        {"a name without a dot", 1, 2, "", "abc - no pith file abc.pth read: pith at the first ring", 0},
+        {"the read fails", 1, 3, "", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        poo = c.po;
+        cf = c.entry;
+        if (!c.pith.empty())
+            fixtures::write_file(c.pith,
+                                 fixtures::pith_line("P1", 1850, 1.5) + fixtures::pith_line("P2", 1850, 1.5));
+        gfx::test::enable();
+        gfx::erase();
+        gfx::test::keys(std::string(static_cast<std::size_t>(c.keys), ' '));
+        shown.clear();
+        testsupport::Heard heard;
+        EXPECT_EQ(crcsutil::read_current(), c.keys == 0); // no key queued for the note
+        EXPECT_EQ(gfx::test::pending(), 0);
+        std::vector<std::string> notes;
+        for (const std::string& t : heard.said())
+            if (t.find("pith") != std::string::npos)
+                notes.push_back(t);
+        EXPECT_EQ(notes, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        EXPECT_EQ(strip_texts("no pith file"), notes); // left on the strip, no key prompt
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.keys));
+        if (c.keys == 0) {
+            EXPECT_EQ(nc, 2);
+            EXPECT_EQ(pth(2), c.pith.empty() ? 1909 : 1850);
+            EXPECT_DOUBLE_EQ(pthr(2), c.pith.empty() ? 0.1 : 15.0);
+        }
+        if (!c.pith.empty())
+            std::filesystem::remove(c.pith);
+    }
+    // The reader alone, under pith offsets left on, says nothing.
+    poo = 1;
+    nc = 0;
+    gfx::erase();
+    testsupport::Heard heard;
+    ASSERT_TRUE(stand::read_rft("site.rwl"));
+    EXPECT_EQ(pth(1), 1899);
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_TRUE(strip_texts("no pith file").empty());
 }
 
 // ---- the RCS menu's start

@@ -285,14 +285,6 @@ std::string self_difference(const Reading& a, const Reading& b) {
 // No year: a chronology without a year of data.
 constexpr long kNoYear = -999999;
 
-// Whether the differences found and listed in known_differences() pass (all but those of the
-// programs' documented rules: ids of 8 characters, missing rings' estimates, one chronology a
-// file); TR_FUZZ_STRICT=1 in the environment shows which of them are still there.
-bool listed() {
-    static const bool strict = std::getenv("TR_FUZZ_STRICT") != nullptr;
-    return !strict;
-}
-
 // A name made for a series without one: the file's stem, "_" and a number.
 bool made_name(const std::string& n) {
     const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
@@ -411,9 +403,6 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
     // Units said by a program: a series read at a power of ten apart passes.
     const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
-        // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
-        if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
-            continue;
         if (k.flags[j] != v.flags[j])
             return "ring " + std::to_string(j + 1) + " (year " +
                    std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
@@ -610,10 +599,6 @@ const std::vector<Known>& known_differences() {
          "9.0 mm for H3's first, Vimo 0.9 mm; each says the units it took without naming every series",
          "Vimo takes a block in 1/1000 mm when its mean value is above 300; series read a power of ten "
          "apart pass when a program said its units"},
-        {"a width below 0 and above -0.0005 mm: Kesta keeps it measured, Vimo takes it for missing",
-         "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
-         "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
-         "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
     };
     return table;
 }
