@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -99,8 +100,17 @@ bool close_once(const std::string& text) {
     return warn_once(kCloseAction, text);
 }
 
+void note_until_action(const std::string& text) {
+    if (!gfx::output_open()) {
+        core::heard(text);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    give("", text);
+}
+
 void draw_warning() {
-    if (warn_data.named.empty() || !gfx::output_open())
+    if (warn_data.text.empty() || !gfx::output_open())
         return;
     strip_text(warning_kit(), warn_data.text);
 }

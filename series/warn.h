@@ -38,9 +38,10 @@ struct SavedFile {
 // Written by: the click waits of the menus (action_came), the warning routines below, the savers
 // (note_saved), the programs' message displays (set_warning_kit). Worker threads: none read it.
 struct WarnData {
-    std::string named; // the action the warning on the screen names ("": none shown)
-    std::string text;  // its text (the end that stays: strip_rest), on the strip until the next action
-    std::string was;   // what the warning before the action being taken named: it may go ahead
+    std::string named; // the action the warning on the screen names ("": none, or a note)
+    std::string
+        text; // its text or the note's (the end that stays: strip_rest), on the strip until the next action
+    std::string was;              // what the warning before the action being taken named: it may go ahead
     std::vector<SavedFile> saved; // files written by a save of this run
     Kit (*kit)() = nullptr;       // the program's screen kit (set_warning_kit); Kesta's kit() when none
 
@@ -68,6 +69,10 @@ bool warn_once(std::string_view action, const std::string& text);
 // or the warning before it was for the close button; otherwise warns with `text` and the window
 // stays.
 bool close_once(const std::string& text);
+// A note that needs no answer and names no action (what a read took in place of what was not
+// there): heard by core's listener and left on the strip until the next action, as a warning is,
+// so that the menu's redrawing does not wipe it; without a window it goes to stderr.
+void note_until_action(const std::string& text);
 // The warning on the screen drawn on the strip of the program's kit (the click waits draw it
 // before each wait, as every menu erases its screen each pass); nothing when none is shown.
 void draw_warning();

@@ -19,6 +19,7 @@
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
@@ -80,19 +81,14 @@ void standardise() {
 }
 
 // With pith offsets on, a raw file read without its pith file is standardised with every pith
-// at the year before the first ring and an offset of 0.1 mm: a note that needs no answer, heard
-// by core's listener and left on the message strip (stderr without a window), so that reading
-// and standardising go on.
+// at the year before the first ring and an offset of 0.1 mm: a note that needs no answer, left
+// on the message strip until the next action (stderr without a window), so that reading and
+// standardising go on.
 void say_no_pith_file(const std::string& file) {
     const stand::PithFile pith = stand::pith_file(file);
     if (pith.there)
         return;
-    const std::string text = file + " - no pith file " + pith.name + " read: pith at the first ring";
-    core::heard(text);
-    if (gfx::output_open())
-        stand::strip_text(stand::kit(), text);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    stand::note_until_action(file + " - no pith file " + pith.name + " read: pith at the first ring");
 }
 
 } // namespace

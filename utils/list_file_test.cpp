@@ -18,6 +18,7 @@
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
@@ -617,6 +618,7 @@ TEST_F(ListFile, ARawFileWithoutItsPithFileIsNotedWhenPithOffsetsAreOn) {
                                  fixtures::pith_line("P1", 1850, 1.5) + fixtures::pith_line("P2", 1850, 1.5));
         gfx::test::enable();
         gfx::erase();
+        stand::action_came(); // the case before's note lapses
         gfx::test::keys(std::string(static_cast<std::size_t>(c.keys), ' '));
         shown.clear();
         testsupport::Heard heard;
@@ -629,6 +631,15 @@ TEST_F(ListFile, ARawFileWithoutItsPithFileIsNotedWhenPithOffsetsAreOn) {
         EXPECT_EQ(notes, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
         EXPECT_EQ(strip_texts("no pith file"), notes); // left on the strip, no key prompt
         EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.keys));
+        // The menu's next pass erases its page and draws it again: the note stays until the next
+        // action.
+        gfx::erase();
+        stand::draw_warning();
+        EXPECT_EQ(strip_texts("no pith file"), notes);
+        stand::action_came();
+        gfx::erase();
+        stand::draw_warning();
+        EXPECT_TRUE(strip_texts("no pith file").empty());
         if (c.keys == 0) {
             EXPECT_EQ(nc, 2);
             EXPECT_EQ(pth(2), c.pith.empty() ? 1909 : 1850);
