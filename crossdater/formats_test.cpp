@@ -193,6 +193,10 @@ const std::vector<Allowed>& allowed_differences() {
          "cut repeats one (Vimo says which); Kesta keeps the whole name"},
         {"names.rwm", true, "as names.fh, in the compact layout"},
         {"longid.fh", true, "as names.fh, a cut that repeats nothing (said by Vimo)"},
+        {"none.crn", false,
+         "a chronology without a year of data: Kesta's bank keeps it in its slot, so that a file written "
+         "from slots without data reads back slot by slot; Vimo's bank takes a chronology with data, and "
+         "says that this one was not read"},
     };
     return allowed;
 }
@@ -623,10 +627,11 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
         {"depth.crn", decade("SITE01", 1950, {1001, 9990, 1003}) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950: 1.001 -1.000 1.003" + none7 + " 0.950] " + depth_said,
          "read [index 1950: 1.001 -1.000 1.003" + none7 + " 0.950] " + depth_said},
-        // A chronology without a year of data is not read, said; the next one is.
+        // A chronology without a year of data: Kesta's bank keeps it in its place (a file written
+        // from slots without data reads back slot by slot); Vimo's takes no chronology, said.
         {"none.crn",
          decade("NONE01", 1950, {}) + std::string(20, ' ') + "Second\n" + decade("SITE01", 1960, {950}),
-         "read [Second 1960: 0.950] {none.crn - NONE01 not read: no year with data}",
+         "read [NONE01 1960:] [Second 1960: 0.950]",
          "not read {none.crn - NONE01 not read: no year with data}"},
     };
     for (const auto& c : cases) {

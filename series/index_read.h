@@ -64,7 +64,8 @@ void align_first(std::string& line, const std::string& where);
 // (no data) with a depth above 0, which index_chron reads as years without data.
 void say_read(const IndexChron& c, const std::string& file, int first_line);
 
-// Whether the chronology holds no year with data; if so it is not read, said with its name.
+// Whether the chronology holds no year with data; if so it is not read, said with its name (a
+// reader whose bank takes only chronologies with data).
 bool no_year_with_data(const IndexChron& c, const std::string& file, const std::string& name);
 
 } // namespace rawfmt

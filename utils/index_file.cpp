@@ -133,9 +133,9 @@ struct Chron {
     std::vector<rawfmt::IndexRow> rows;
 };
 
-// How stage ended: the chronology read, one without a year of data (not read, said), a line of
-// it that does not read (left in mess, said), or a failed read (said; isrc.failed).
-enum class Stage { read, empty, damaged, failed };
+// How stage ended: the chronology read, a line of it that does not read (left in mess, said),
+// or a failed read (said; isrc.failed).
+enum class Stage { read, damaged, failed };
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
 // A line whose year does not follow ends the chronology and the file there (isrc.stray).
@@ -165,8 +165,6 @@ Stage stage(Chron& c, const std::string& name) {
                       std::to_string(r.due) + " was due: " + core::rtrim(name) +
                       " ends before it, and the file is read no further");
     }
-    if (rawfmt::no_year_with_data(r, isrc.file, core::rtrim(name).empty() ? r.site : name))
-        return Stage::empty;
     c.first = r.first;
     c.rows = std::move(r.rows);
     if (r.cut)
@@ -341,11 +339,6 @@ void read_index(std::string_view name, int limit) {
             break;
         if (st == Stage::damaged) {
             pass_chronology(site);
-            continue;
-        }
-        if (st == Stage::empty) {
-            if (isrc.stray)
-                break;
             continue;
         }
         got.push_back(std::move(c));
