@@ -1126,6 +1126,34 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         EXPECT_EQ(shown.back(), c.said);
         EXPECT_TRUE(messages().empty());
     }
+    // A chronology file that the list typing passed (read as an index file all the same): where a
+    // chronology begins, found as Kesta finds it, or why none.
+    std::string damaged = nodata;
+    damaged.replace(10, 4, "1000").insert(10, " ");
+    const struct {
+        std::string file, text;
+        std::vector<std::string> said;
+    } heads[] = {
+        {"titles.crn",
+         "Title\nh2\n\nh3\nh4\n" + nodata + "\n",
+         {"Read1 titles.crn line 5 fail err =    22: Invalid argument"}},
+        {"damaged.crn",
+         "Title\n\n" + damaged + "\n",
+         {"Read2 damaged.crn line 3 fail err =    22: Invalid argument"}},
+        {"name.crn",
+         "Title\n\n",
+         {"name.crn line 1 - a name line without decade lines, not read",
+          "Read2 name.crn fail err =    -1: end of file"}},
+    };
+    for (const auto& c : heads) {
+        SCOPED_TRACE(c.file);
+        shown.clear();
+        write_file(c.file, c.text);
+        vimotest::list_one(c.file);
+        vimodata::rftype(1) = 4;
+        EXPECT_FALSE(vimoutil::read_ind());
+        EXPECT_EQ(shown, c.said);
+    }
 }
 
 // ---- broken files
