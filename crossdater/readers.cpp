@@ -294,7 +294,7 @@ bool read_ind() {
         read_failed(status, "Read2", file);
         return false;
     }
-    const rawfmt::IndexHead head = rawfmt::index_head(line, lines, next, file);
+    const rawfmt::IndexHead head = rawfmt::chronology_start(line, lines, next, file);
     switch (head.kind) {
     case rawfmt::IndexStart::decade:
         break;

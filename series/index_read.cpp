@@ -30,8 +30,8 @@ std::string index_site_name(const std::string& line) {
     return core::rtrim(core::sub(line, 1, core::sub(line, 6, 1) == "-" ? 5 : 6));
 }
 
-IndexHead index_head(std::string& line, const int& at, const std::function<bool(int&)>& next,
-                     const std::string& file) {
+IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
+                           const std::string& file) {
     IndexHead h;
     // Blank lines between chronologies are no title lines.
     while (core::trim(line).empty())

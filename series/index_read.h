@@ -47,8 +47,8 @@ struct IndexHead {
 // without decade lines, not read") unless only no-data lines follow. next(status) reads the next
 // line into `line` and counts `at`: false at the end of the file (status -1) or on a failed read.
 // `line` and `at` start with the file's first line; at the end of the file nothing is in hand.
-IndexHead index_head(std::string& line, const int& at, const std::function<bool(int&)>& next,
-                     const std::string& file);
+IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
+                           const std::string& file);
 
 // Puts the values of a first decade line whose year is not a decade's at the pairs of their
 // own years, so that every later line keeps the years it names. A line padded before the

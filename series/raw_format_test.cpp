@@ -450,6 +450,29 @@ const rawfmt::IndexRules kKestaRules{IndexFirst::fillers, IndexNext::decades, In
                                      true};
 const rawfmt::IndexRules kVimoRules{IndexFirst::place, IndexNext::unblank, IndexTail::last_rows, 100, false};
 
+// 9990 is a year without data whatever depth stands beside it: in both programs' rules the row
+// keeps 9990 with depth 0, counted with the year of the first.
+TEST(IndexChron, NoDataBesideADepthIsAYearWithoutData) {
+    std::string first = idx_line(1950, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    first.replace(10 + 7 * 2, 7, "9990  4"); // 1952
+    first.replace(10 + 7 * 6, 7, "9990 12"); // 1956
+    const std::string second = idx_line(1960, {11});
+    for (const rawfmt::IndexRules& rules : {kKestaRules, kVimoRules}) {
+        const ChronRun r = read_chron({first, second}, rules);
+        ASSERT_EQ(r.c.first, 1950);
+        ASSERT_EQ(r.c.rows.size(), 11u);
+        EXPECT_EQ(r.c.nodata_depth, 2);
+        EXPECT_EQ(r.c.nodata_first, 1952);
+        for (const std::size_t k : {2u, 6u}) {
+            EXPECT_EQ(r.c.rows[k].value, kNo) << k;
+            EXPECT_EQ(r.c.rows[k].depth, 0) << k;
+        }
+        EXPECT_EQ(r.c.rows[3].depth, 5);
+    }
+    // None beside a depth: nothing counted.
+    EXPECT_EQ(read_chron({idx_line(1950, {1, kNo, 3}), second}, kKestaRules).c.nodata_depth, 0);
+}
+
 // The first row: by the year's place in its decade, or with the leading 9990 passed over (a
 // decade year's line then starts later; another year's line keeps its year, read from pair 1
 // when its data start there, and a first year without data stays in place).

@@ -316,7 +316,7 @@ void read_index(std::string_view name, int limit) {
             break;
         }
         Chron c;
-        const rawfmt::IndexHead head = rawfmt::index_head(mess, isrc.line, next, file);
+        const rawfmt::IndexHead head = rawfmt::chronology_start(mess, isrc.line, next, file);
         if (head.kind == rawfmt::IndexStart::end)
             break;
         c.name = head.name;
