@@ -60,7 +60,8 @@ void read_compact(std::string_view name);
 void read_heidel(std::string_view name);
 
 // The pith file beside the raw file `name`: the raw file's name up to and including its last
-// "." (at the third character or later, in the file's own name), else the whole name and ".",
+// "." (one in the file's own name, not a folder's, and not among the name's first two
+// characters as given), else the whole name and ".",
 // followed by "pth", else by "PTH". `there` is false when neither is there; `name` is then the
 // first spelling, as a message names the file looked for.
 struct PithFile {

@@ -1,7 +1,6 @@
 #include "utils/list_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +13,6 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "engine/detrend.h"
-#include "platform/gfx.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
