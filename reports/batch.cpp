@@ -101,6 +101,10 @@ void crns_save() {
     bool open = columns;
 
     int entries = 0;
+    // Files standardised under pith offsets without a pith file: their names, count and the note
+    // of the last.
+    std::string no_pith, no_pith_note;
+    int no_pith_count = 0;
     for (int k = 1; k <= kBatch; ++k) {
         cf = k;
         if (!stand::read_line(in, line)) {
@@ -131,7 +135,13 @@ void crns_save() {
         }
 
         empty_store();
-        stand::read_rft(file);
+        if (stand::read_rft(file) && poo == 1) {
+            if (std::string note = stand::no_pith_note(file); !note.empty()) {
+                no_pith_note = std::move(note);
+                no_pith += (no_pith.empty() ? "" : ", ") + file;
+                ++no_pith_count;
+            }
+        }
         stand::detrend();
         wnam(k) = crn_name(file, code);
         if (columns) {
@@ -151,6 +161,13 @@ void crns_save() {
     } else if (open) {
         close_noted(out);
     }
+    // Left on the strip after the saves: the chronologies built with every pith at the first ring.
+    if (no_pith_count == 1)
+        stand::note_until_action(no_pith_note);
+    else if (no_pith_count > 1)
+        stand::note_until_action(std::to_string(no_pith_count) +
+                                 " files read without their pith file: pith at the first ring (" + no_pith +
+                                 ")");
 }
 
 void column_crn(int from_file) {

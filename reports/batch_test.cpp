@@ -128,6 +128,43 @@ TEST_F(Batch, ThirtyThreeEntriesStartASecondScreenColumn) {
     EXPECT_EQ(cf, 34);
 }
 
+// Entries standardised under pith offsets (the eighth code 1) without their pith file are noted
+// once the batch is done, on the strip with no key wait; entries with one, or with pith offsets
+// off, are not.
+TEST_F(Batch, EntriesWithoutTheirPithFileUnderPithOffsetsAreNoted) {
+    rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    rtest::raw("two.raw", {{"TWO01A", 1900, rtest::wave(30, 1000)}});
+    rtest::raw("three.raw", {{"THR01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("three.pth", fixtures::pith_line("THR01A", 1880, 1.5));
+    const std::string off = options({30, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 1}, {1, 10, 60, 50});
+    struct Case {
+        std::string list, said;
+    } const cases[] = {
+        {entry("one.raw", "aa") + spline_options(),
+         "one.raw - no pith file one.pth read: pith at the first ring"},
+        {entry("one.raw", "aa") + spline_options() + entry("three.raw", "cc") + spline_options() +
+             entry("two.raw", "bb") + spline_options(),
+         "2 files read without their pith file: pith at the first ring (one.raw, two.raw)"},
+        {entry("one.raw", "aa") + off, ""},
+        {entry("three.raw", "cc") + spline_options(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fixtures::write_file("crns.fil", "title\n" + c.list);
+        fs::remove("crns.crn");
+        cft = 1;
+        testsupport::Heard heard;
+        rfigs::crns_save();
+        ASSERT_TRUE(fs::exists("crns.crn"));
+        std::vector<std::string> notes;
+        for (const std::string& t : heard.said())
+            if (t.find("pith") != std::string::npos)
+                notes.push_back(t);
+        EXPECT_EQ(notes, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        stand::action_came();
+    }
+}
+
 // A chronology format other than 2 is the Tucson file.
 TEST_F(Batch, OtherFormatCodesWriteTheTucsonFile) {
     rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});

@@ -386,6 +386,12 @@ PithFile pith_file(std::string_view name) {
     return {stem + "pth", false};
 }
 
+std::string no_pith_note(std::string_view name) {
+    const PithFile pith = pith_file(name);
+    return pith.there ? std::string()
+                      : core::rtrim(name) + " - no pith file " + pith.name + " read: pith at the first ring";
+}
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)

@@ -69,6 +69,10 @@ struct PithFile {
     bool there = false;
 };
 PithFile pith_file(std::string_view name);
+// What a standardisation under pith offsets says of a raw file read without its pith file (every
+// pith at the year before the first ring, 0.1 mm): "<name> - no pith file <stem>pth read: pith at
+// the first ring"; "" when its pith file is there.
+std::string no_pith_note(std::string_view name);
 
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
 // raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm.

@@ -78,17 +78,6 @@ void standardise() {
     bred = 0;
 }
 
-// With pith offsets on, a raw file read without its pith file is standardised with every pith
-// at the year before the first ring and an offset of 0.1 mm: a note that needs no answer, left
-// on the message strip until the next action (stderr without a window), so that reading and
-// standardising go on.
-void say_no_pith_file(const std::string& file) {
-    const stand::PithFile pith = stand::pith_file(file);
-    if (pith.there)
-        return;
-    stand::note_until_action(file + " - no pith file " + pith.name + " read: pith at the first ring");
-}
-
 } // namespace
 
 bool file_there(const std::string& name) {
@@ -197,8 +186,10 @@ bool read_current() {
     const RawSeries before = keep_raw();
     nc = 0;
     if (stand::read_rft(name)) {
-        if (poo == 1)
-            say_no_pith_file(name);
+        // With pith offsets on, a file without its pith file is standardised with every pith at
+        // the first ring: a note that needs no answer, on the strip until the next action.
+        if (const std::string note = stand::no_pith_note(name); poo == 1 && !note.empty())
+            stand::note_until_action(note);
         return true;
     }
     put_raw(before);
