@@ -483,6 +483,22 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
 
 // A file ending in a block that is not read still says the units taken by the mean value and the
 // names made for blocks without a key.
+// Without a "Unit=" line the mean value chooses the unit: a mean of 300 is 1/100 mm, one just
+// above it 1/1000 mm.
+TEST_F(VimoRead, HeidelbergUnitByMeanAtItsBound) {
+    using namespace vimodata;
+    write_file("h.fh", heidel({"KeyCode=AT", "DateBegin=1900", "Length=2"}, {290, 310}) +
+                           heidel({"KeyCode=ABOVE", "DateBegin=1900", "Length=2"}, {300, 301}));
+    vimotest::answer(1);
+    ASSERT_TRUE(load("h.fh"));
+    ASSERT_EQ(nc, 2);
+    EXPECT_DOUBLE_EQ(width(1, 1), 2.9);
+    EXPECT_DOUBLE_EQ(width(2, 2), 0.301);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"h.fh - series without a \"Unit=\" line: 1 read in 1/100 mm, 1 in "
+                                       "1/1000 mm (mean value above 300)"});
+}
+
 TEST_F(VimoRead, HeidelbergClosingNotesAreSaidWhenTheLastBlockIsNotRead) {
     using namespace vimodata;
     write_file("h.fh", heidel({"DateBegin=1906", "Length=2"}, {400, 500}) +
