@@ -985,6 +985,31 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A value that no number in mm holds once its unit is applied refuses its series, said with
+// its year; the series after it are read. No infinity enters the store.
+TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
+    write_file("h.fh", "HEADER:\nKeyCode=BIG\nDateBegin=1990\nLength=3\nUnit=1000 mm\nDATA:Tree\n"
+                       "100 1e306 100\n"
+                       "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n"
+                       "1e300 2\n");
+    ASSERT_TRUE(read("h.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "FITS");
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1e303);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 2000.0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - BIG not read: value out of range in 1991"});
+    // The compact layout alike, its exponent applied.
+    gfx::erase();
+    detdata::nc = 0;
+    write_file("c.rwm", compact_header(2, 1990, "BIG", " 99", "(2F5.0)") + "    11e300\n" +
+                            compact_header(1, 1990, "FITS", " -2", "(2F5.0)") + "   12\n");
+    ASSERT_TRUE(read("c.rwm"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "FITS");
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"c.rwm - BIG not read: value out of range in 1991 (line 2)"});
+}
+
 // ---- pith files
 
 TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
