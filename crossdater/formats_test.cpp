@@ -193,6 +193,9 @@ const std::vector<Allowed>& allowed_differences() {
          "cut repeats one (Vimo says which); Kesta keeps the whole name"},
         {"names.rwm", true, "as names.fh, in the compact layout"},
         {"longid.fh", true, "as names.fh, a cut that repeats nothing (said by Vimo)"},
+        {"wide.rwm", false,
+         "a compact file whose first header has fields of other than 3, 4 or 5 columns: Kesta reads none "
+         "of it and says so, Vimo reads it"},
         {"none.crn", false,
          "a chronology without a year of data: Kesta's bank keeps it in its slot, so that a file written "
          "from slots without data reads back slot by slot; Vimo's bank takes a chronology with data, and "
@@ -1476,6 +1479,10 @@ TEST_F(Formats, ProgramDifferencesAreNamedAndSaid) {
          "read [MNOPQRSTU1 1900: 1.000]",
          "read [MNOPQRST 1900: 1.000] {longid.fh - ids cut to 8 characters: MNOPQRSTU1 as MNOPQRST}",
          "Vimo's store holds ids of 8 characters, Kesta's names of 12"},
+        {"wide.rwm", formats_fmt("%8d=N%8d=I %-8s%38s -2(10F6.0)~\n", 2, 1800, "C1", "") + "   400   500\n",
+         "not read {Compact file unknown type wide.rwm}", "read [C1 1800: 4.000 5.000]",
+         "a compact file whose first header has fields of other than 3, 4 or 5 columns: Kesta reads none of "
+         "it, said; Vimo reads it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.why);

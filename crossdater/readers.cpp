@@ -1,12 +1,8 @@
 #include "crossdater/readers.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,33 +65,6 @@ struct Staged {
     // follow them.
     static int slot_room() { return vimodata::kSlots - 2 - std::max(vimodata::nfil, 0); }
 
-    // Room for one more series of n widths; false when the store is full (`full` says which
-    // limit), and the reader then keeps the series before it (cut).
-    std::string full;
-    int full_limit = 0;
-    bool room_for(long n) {
-        if (series() + 1 > slot_room()) {
-            full = "Too many series";
-            full_limit = slot_room();
-            return false;
-        }
-        if (rings + n > vimodata::kPool) {
-            full = "Too many rings";
-            full_limit = vimodata::kPool;
-            return false;
-        }
-        return true;
-    }
-    // The file is read up to series `id`, which did not fit: said with the limit, the series and
-    // the count of series after it (`rest`; "at least" after a read error).
-    void cut(const std::string& id, const rawfmt::Rest& rest) {
-        std::string after;
-        if (rest.series > 0)
-            after = std::string(" and the ") + (rest.status != -1 ? "at least " : "") +
-                    std::to_string(rest.series) + " series after it";
-        problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
-                     after + " not read, the series before it kept");
-    }
     // Series `id` (its whole name: a store id holds 8 characters, cut in commit); `made` when the
     // reader made the name for a series without one.
     std::vector<bool> made;
@@ -105,7 +74,7 @@ struct Staged {
         first(series()) = fy;
         count(series()) = n;
     }
-    // Appends one width; room_for has made room for it.
+    // Appends one width; the parse kept the file within the store's room (vimo_room).
     void push(double w) { widths(++rings) = w; }
 
     // The series replace the cores (missing rings flagged and estimated) when the file gave any;

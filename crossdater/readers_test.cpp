@@ -152,6 +152,7 @@ class VimoRead : public vimotest::VimoTest {
 // ---- detection
 
 TEST_F(VimoRead, DetectionTable) {
+    testsupport::Heard heard;
     struct Case {
         std::string name, text;
         int kind, head;
@@ -198,6 +199,7 @@ TEST_F(VimoRead, DetectionTable) {
         EXPECT_EQ(vimodata::rftype(1), c.kind);
         EXPECT_EQ(vimodata::rfhead(1), c.head);
         EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
     // The first line of the 1953 series is 54 long: 72 - 6 x 3.
     EXPECT_EQ(core::rtrim(vimotest::lines_of("t1953.rwl")[0]).size(), 54u);
@@ -212,9 +214,11 @@ TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
         gfx::erase();
         write_file("empty.rwl", text);
         vimotest::list_one("empty.rwl");
+        testsupport::Heard heard;
         vimoutil::find_rftyp();
         EXPECT_EQ(vimodata::rftype(1), 5);
         EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
     // A missing file: the open error.
     vimotest::list_one("nothere.rwl");
@@ -237,6 +241,7 @@ TEST_F(VimoRead, TucsonRawSeries) {
                        readers_tucson("OLD1234X", -1234, readers_ramp(250, 10), 999);
     // Column 8 of the lines at -1230 .. -1000 holds the sign; from -990 on it holds 'X'.
     write_file("t.rwl", text);
+    testsupport::Heard heard;
     ASSERT_TRUE(load("t.rwl"));
     ASSERT_EQ(nc, 4);
     expect_chain();
@@ -262,6 +267,7 @@ TEST_F(VimoRead, TucsonRawSeries) {
     for (int p = 1; p < ad(5); ++p)
         EXPECT_EQ(xok(p), 1);
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
@@ -274,6 +280,7 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
         "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nUnit=1/100 mm\nDATA:Tree\n" +
             compact_values(readers_ramp(12, 100), 10, 6),
     };
+    testsupport::Heard heard;
     for (const std::string& lf : texts) {
         SCOPED_TRACE(lf.substr(0, 20));
         std::string crlf;
@@ -291,6 +298,7 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
         EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + ad(nc + 1) - 1), widths);
         EXPECT_EQ(std::vector<int>(fy.begin(), fy.begin() + nc), firsts);
         EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 
@@ -483,6 +491,22 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
 
 // A file ending in a block that is not read still says the units taken by the mean value and the
 // names made for blocks without a key.
+// Without a "Unit=" line the mean value chooses the unit: a mean of 300 is 1/100 mm, one just
+// above it 1/1000 mm.
+TEST_F(VimoRead, HeidelbergUnitByMeanAtItsBound) {
+    using namespace vimodata;
+    write_file("h.fh", heidel({"KeyCode=AT", "DateBegin=1900", "Length=2"}, {290, 310}) +
+                           heidel({"KeyCode=ABOVE", "DateBegin=1900", "Length=2"}, {300, 301}));
+    vimotest::answer(1);
+    ASSERT_TRUE(load("h.fh"));
+    ASSERT_EQ(nc, 2);
+    EXPECT_DOUBLE_EQ(width(1, 1), 2.9);
+    EXPECT_DOUBLE_EQ(width(2, 2), 0.301);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"h.fh - series without a \"Unit=\" line: 1 read in 1/100 mm, 1 in "
+                                       "1/1000 mm (mean value above 300)"});
+}
+
 TEST_F(VimoRead, HeidelbergClosingNotesAreSaidWhenTheLastBlockIsNotRead) {
     using namespace vimodata;
     write_file("h.fh", heidel({"DateBegin=1906", "Length=2"}, {400, 500}) +
@@ -548,9 +572,11 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);
     gfx::erase();
+    testsupport::Heard heard;
     ASSERT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 // ---- compact

@@ -1,6 +1,7 @@
 #include "series/heidel_read.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +188,22 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             problems.io(lab.values, file + " " + shown, status);
             break;
         }
+        // File units per mm: the block's "Unit=" line, else by the program's rule.
+        const bool by_mean_rule = rules.no_unit == NoUnit::by_mean;
+        bool thousandths = false;
+        double unit = k.units.given ? k.units.unit.divisor : 0.0;
+        if (unit == 0.0) {
+            double sum = 0.0;
+            for (double x : v)
+                sum += x;
+            thousandths = by_mean_rule && n > 0 && sum / static_cast<double>(n) > 300.0;
+            unit = thousandths ? 1000.0 : 100.0;
+        }
+        // A value too large to hold in mm (a large unit such as 1000 mm) is no number.
+        long huge_at = 0;
+        for (long j = 1; j <= n && huge_at == 0; ++j)
+            if (!std::isfinite(v[static_cast<std::size_t>(j - 1)] / unit))
+                huge_at = j;
         bool ok = false;
         if (count == 0)
             problems.refuse(shown, "no rings");
@@ -197,6 +214,8 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
                                        std::to_string(vals.bad_line) + ")");
         else if (vals.blank_at > 0)
             problems.refuse(shown, "blank value in " + std::to_string(from + vals.blank_at - 1));
+        else if (huge_at > 0)
+            problems.refuse(shown, "value out of range in " + std::to_string(from + huge_at - 1));
         else
             ok = true;
         if (ok) {
@@ -207,16 +226,9 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
                              ": DateEnd=" + std::to_string(*k.end) + " disagrees with DateBegin=" +
                              std::to_string(*k.begin) + " and " + std::to_string(n) + " values: read as " +
                              std::to_string(from) + " to " + std::to_string(from + n - 1));
-            double unit = k.units.given ? k.units.unit.divisor : 0.0; // file units per mm
             std::string unit_said = k.units.unit.note;
-            if (unit == 0.0) {
-                double sum = 0.0;
-                for (double x : v)
-                    sum += x;
-                const bool thousandths =
-                    rules.no_unit == NoUnit::by_mean && sum / static_cast<double>(n) > 300.0;
-                unit = thousandths ? 1000.0 : 100.0;
-                if (rules.no_unit == NoUnit::by_mean)
+            if (!k.units.given) {
+                if (by_mean_rule)
                     ++by_mean[thousandths ? 1 : 0];
                 else
                     unit_said = "no Unit line";

@@ -197,6 +197,9 @@ TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
         {letter + "  STD", true},
         {two, true},
         {"ABC   1 2100M 3712N 10830W 1400 1980", false},
+        // Damaged fields exactly half the numbers make a title; one number more, a data line.
+        {"XY    1950 12 34 56 7a 8b", false},
+        {"XY    1950 12 34 56 78 9a 1b", true},
         {"SITE  1950 1000", false},
         {"SITE  1950 1000  5", true},
         {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},

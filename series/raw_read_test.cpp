@@ -86,6 +86,7 @@ class Raw : public ::testing::Test {
 // ---- Tucson decadal layout
 
 TEST_F(Raw, TucsonBcYearsMixedUnitsHeadersAndBlankLines) {
+    testsupport::Heard heard;
     // The −1234 line: 7 name columns and the year's sign in column 8.
     const std::string bc = tucson("BC1", -1234, ramp(250, 100), -9999);
     ASSERT_EQ(bc.substr(0, 36), "BC1    -1234   100   101   102   103");
@@ -116,9 +117,11 @@ TEST_F(Raw, TucsonBcYearsMixedUnitsHeadersAndBlankLines) {
         EXPECT_DOUBLE_EQ(detdata::pthr(i), 0.1);
     }
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 TEST_F(Raw, TucsonCrLfLinesReadAsLfLines) {
+    testsupport::Heard heard;
     const std::string text =
         "A title line\n" + tucson("T1", 1901, ramp(25, 300), -9999) + tucson("T2", -5, ramp(8, 10), 999);
     write_file("lf.rwl", text);
@@ -133,6 +136,7 @@ TEST_F(Raw, TucsonCrLfLinesReadAsLfLines) {
     for (int j = 1; j <= 8; ++j)
         EXPECT_DOUBLE_EQ(ring(4, j), ring(2, j));
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 // The detection finds the first line of the first series among the first four lines (blank
@@ -539,6 +543,7 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
 // A 10000-ring series: Length= is the whole number after "=", and the program's own files of
 // every layout read back with all rings.
 TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
+    testsupport::Heard heard;
     std::vector<int> v;
     for (int j = 0; j < 10000; ++j)
         v.push_back(50 + (j * 37) % 900);
@@ -565,6 +570,7 @@ TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
             ASSERT_NEAR(ring(1, j), v[static_cast<std::size_t>(j - 1)] / 1000.0, 1e-12) << j;
     }
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 // Keys in any case; "DataType=" is a key, not the DATA line; a block without a name is named from
@@ -678,8 +684,10 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         EXPECT_EQ(messages(), std::vector<std::string>{"u.fh - no Unit line, values of U1 read as 1/100 mm"});
         gfx::erase();
         detdata::nc = 0;
+        testsupport::Heard heard;
         ASSERT_TRUE(read("u.fh"));
         EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 
@@ -898,6 +906,7 @@ TEST_F(Raw, CompactHeadersByTheirMarkers) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
         const int w = c.head.find("F4.") != std::string::npos ? 4 : 3;
+        testsupport::Heard heard;
         write_file("c.rwm", "\n" + c.head + compact_values({"142", "338", "334"}, 26, w) +
                                 compact_header_left(1, 2000, "NEXT", -2, "(26F3.0)") + "  5\n");
         ASSERT_TRUE(read("c.rwm"));
@@ -909,6 +918,7 @@ TEST_F(Raw, CompactHeadersByTheirMarkers) {
         expect_series(2, {"NEXT", 2000, 2000, 1, 4});
         EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
         EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 
@@ -968,6 +978,7 @@ TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
 
 // A ring is missing by the sign of its value alone, however large the value.
 TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
+    testsupport::Heard heard;
     write_file("c.rwm", compact_header(3, 1990, "BIG", " 15", "(19F4.0)") + "9999-999   1\n");
     ASSERT_TRUE(read("c.rwm"));
     EXPECT_EQ(flag(1, 1), 1);
@@ -983,6 +994,32 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+}
+
+// A value that no number in mm holds once its unit is applied refuses its series, said with
+// its year; the series after it are read. No infinity enters the store.
+TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
+    write_file("h.fh", "HEADER:\nKeyCode=BIG\nDateBegin=1990\nLength=3\nUnit=1000 mm\nDATA:Tree\n"
+                       "100 1e306 100\n"
+                       "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n"
+                       "1e300 2\n");
+    ASSERT_TRUE(read("h.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "FITS");
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1e303);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 2000.0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - BIG not read: value out of range in 1991"});
+    // The compact layout alike, its exponent applied.
+    gfx::erase();
+    detdata::nc = 0;
+    write_file("c.rwm", compact_header(2, 1990, "BIG", " 99", "(2F5.0)") + "    11e300\n" +
+                            compact_header(1, 1990, "FITS", " -2", "(2F5.0)") + "   12\n");
+    ASSERT_TRUE(read("c.rwm"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "FITS");
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"c.rwm - BIG not read: value out of range in 1991 (line 2)"});
 }
 
 // ---- pith files
