@@ -79,6 +79,20 @@ std::string year_pair(int first, int last) {
     return core::fmt_i(first, 5) + (last < -999 ? " " : "") + core::fmt_i(last, 5);
 }
 
+// The first and last year (year_pair) at (x, y) in the text height in force, or smaller where
+// the eleven characters of years before -999 would reach past `room` page units from x (the
+// lag table's left edge, the next piece's years).
+void year_pair_at(int first, int last, int x, int y, int room) {
+    const std::string text = year_pair(first, last);
+    const int h = gfx::text_height();
+    int fit = h;
+    while (fit > 10 && gfx::text_length(text, fit) > room)
+        --fit;
+    gfx::height(fit);
+    gfx::messag(text, x, y);
+    gfx::height(h);
+}
+
 // Rows of the lag table: the segments made.
 int made_rows() {
     int rows = 0;
@@ -217,7 +231,7 @@ void cor_plot() {
         gfx::setclr(2);
         gfx::line(kTabX, yb, right, yb);
         gfx::setclr(9);
-        gfx::messag(year_pair(cyrs(1, i), cyrs(2, i)), 120, yb - 25);
+        year_pair_at(cyrs(1, i), cyrs(2, i), 120, yb - 25, kTabX - 10 - 120);
         gfx::setclr(15);
         for (int j = 1; j <= kLags; ++j)
             if (shown(i, j))
@@ -272,7 +286,7 @@ void cor_best() {
         }
         const int x = kFitX + kFitW * (piece - 1);
         gfx::setclr(9);
-        gfx::messag(year_pair(ps, ps + len - 1), x - 32, kFitTop);
+        year_pair_at(ps, ps + len - 1, x - 32, kFitTop, kFitW - 15);
         gfx::setclr(15);
         gfx::messag("Corr", x, kFitHeadY);
         gfx::setclr(12);

@@ -356,10 +356,21 @@ TEST_F(VimoCorrelate, YearsBeforeMinus999StayApart) {
     vimoutil::cor_plot();
     EXPECT_EQ(texts_at(120, 350 + 44 - 25), std::vector<std::string>{"-1300 -1251"});
     EXPECT_EQ(texts_at(120, 350 + 88 - 25), std::vector<std::string>{"-1275 -1226"});
+    // ... and where they would cross the table's left edge at x 300.
+    ASSERT_NE(gfx::test::find_text("-1300 -1251"), nullptr);
+    EXPECT_LT(gfx::test::extent(*gfx::test::find_text("-1300 -1251")).r, 300 - 5);
     gfx::erase();
     vimoutil::cor_best();
     EXPECT_EQ(texts_at(200 - 32, 370), std::vector<std::string>{"-1300 -1251"});
     EXPECT_EQ(texts_at(200 + 225 - 32, 370), std::vector<std::string>{"-1250 -1201"});
+    // Eleven characters are written smaller where they would meet the next piece's years.
+    for (const int piece : {1, 2}) {
+        const gfx::test::Text* found = gfx::test::find_text(piece == 1 ? "-1300 -1251" : "-1250 -1201");
+        ASSERT_NE(found, nullptr);
+        const gfx::test::Text& t = *found;
+        EXPECT_LT(gfx::test::extent(t).r, 200 + 225 * piece - 32 - 5) << t.text;
+        EXPECT_LT(t.height, 25);
+    }
 }
 
 // After a Delete or a Mean in the choose menu the working copies sit at other slots: the table,

@@ -251,8 +251,13 @@ void adjust_mxd(int kind) {
     nc = na;
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    write_noted(core::rtrim(cnam(3)), [](const std::string& f) { stand::write_raw(f, detdata::x); });
-    write_noted(core::rtrim(cnam(4)), [](const std::string& f) { stand::write_pith(f); });
+    // The adjusted set and its pith file are put in place together, or neither: the figure
+    // reads them back, so it is not drawn from an earlier run's files.
+    if (!write_noted({{core::rtrim(cnam(3)), [](const std::string& f) { stand::write_raw(f, detdata::x); }},
+                      {core::rtrim(cnam(4)), [](const std::string& f) { stand::write_pith(f); }}})) {
+        zzz.close("Write", kZzz);
+        return;
+    }
 
     empty_store();
     cf = 4;

@@ -15,6 +15,7 @@
 #include "reports/rfigs.h"
 #include "series/raw_read.h"
 #include "testing/frame_check.h"
+#include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/rescale_check.h"
 #include "testing/store_setup.h"
@@ -257,6 +258,20 @@ TEST_F(Whole, RefusalsAndFailures) {
     rfigs::adjust_mxd(2);
     EXPECT_EQ(gfx::test::texts_with("zzz.prn fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("setadj.raw"));
+}
+
+// The adjusted set and its pith file are one save: a pith file that cannot be written leaves no
+// adjusted set either, and nothing is read back from it.
+TEST_F(Whole, AdjustedSetIsWrittenWithItsPithFileOrNotAtAll) {
+    fs::create_directory("setadj.pth"); // cannot be written
+    testsupport::Heard heard;
+    answer(2);
+    rfigs::adjust_mxd(2);
+    EXPECT_FALSE(fs::exists("setadj.raw"));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Open setadj.pth fail err =    21: Is a directory",
+                                                      "setadj.raw: nothing was written"}));
+    EXPECT_EQ(lines_of("zzz.prn").size(), 11u); // the table is whole
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 } // namespace

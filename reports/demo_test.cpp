@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "reports/batch.h"
 #include "reports/mean_tree.h"
 #include "series/raw_read.h"
 #include "series/warn.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -35,8 +37,10 @@ TEST_F(Demo, BatchList) {
     EXPECT_EQ(fixtures::slurp("crns.crn"), earlier);
     stand::action_came();
     gfx::erase();
+    const testsupport::Heard heard;
     rfigs::crns_save();
     EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     icf = 0;
     crcsutil::read_index("crns.crn");
     ASSERT_EQ(icf, 3);

@@ -165,8 +165,9 @@ void all_sites() {
     }
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    write_noted(out[0], [](const std::string& f) { stand::write_raw(f, detdata::x); });
-    write_noted(out[1], [](const std::string& f) { stand::write_pith(f); });
+    // The joined series and their pith file are put in place together, or neither.
+    write_noted({{out[0], [](const std::string& f) { stand::write_raw(f, detdata::x); }},
+                 {out[1], [](const std::string& f) { stand::write_pith(f); }}});
 }
 
 } // namespace rfigs

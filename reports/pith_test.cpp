@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +111,36 @@ TEST_F(Pith, JoinedSitesLeaveOutWhatDoesNotFit) {
               std::vector<std::string>{"c.raw does not fit beside the 4000 series joined, left out"});
     EXPECT_EQ(nc, 4000);
     EXPECT_EQ(lines_of("allsites.pth").size(), 4000u);
+}
+
+// The joined series and their pith file are one save: a pith file that cannot be written keeps
+// the earlier allsites.raw too, and the failure names the files kept.
+TEST_F(Pith, JoinedSitesAreWrittenWithTheirPithFileOrNotAtAll) {
+    rtest::raw("a.raw", {{"AA001", 1900, {1000, 1100}}});
+    rtest::list({"a.raw"});
+    fixtures::write_file("allsites.raw", "earlier\n");
+    fs::create_directory("allsites.pth"); // cannot be written
+    stand::reset_warnings();
+    rfigs::all_sites(); // asks
+    stand::action_came();
+    testsupport::Heard heard;
+    answer(3);
+    rfigs::all_sites();
+    EXPECT_EQ(fixtures::slurp("allsites.raw"), "earlier\n");
+    const std::vector<std::string> said = heard.said();
+    EXPECT_NE(std::find(said.begin(), said.end(), "allsites.raw: the earlier file is kept"), said.end())
+        << testing::PrintToString(said);
+    // Written whole, both are this run's: the next run of the entry asks nothing.
+    fs::remove("allsites.pth");
+    for (int click = 1; click <= 2; ++click) { // the earlier allsites.raw: asked again
+        stand::action_came();
+        rfigs::all_sites();
+    }
+    EXPECT_EQ(lines_of("allsites.pth").size(), 1u);
+    heard.clear();
+    stand::action_came();
+    rfigs::all_sites();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 // The entries that write data files beside their input (joined sites, ARSTAN pith files, mean

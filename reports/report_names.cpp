@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "series/raw_format.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
@@ -37,6 +38,21 @@ void write_noted(const std::string& file, void (*write)(const std::string&)) {
     write(file);
     if (detdata::ios == 0)
         stand::note_saved(file);
+}
+
+bool write_noted(const std::vector<NotedFile>& files) {
+    rawfmt::Together set;
+    for (const NotedFile& f : files) {
+        if (set.failed())
+            break;
+        detdata::ios = 0;
+        f.write(f.file);
+    }
+    if (!set.close())
+        return false;
+    for (const NotedFile& f : files)
+        stand::note_saved(f.file);
+    return true;
 }
 
 } // namespace rfigs

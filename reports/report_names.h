@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rfigs {
 
@@ -21,5 +22,15 @@ bool refuse_same(std::string_view out, std::string_view in);
 // Writes `file` with `write` and notes it as this run's when that met no failure (detdata::ios
 // 0): the entry run again replaces it without a question.
 void write_noted(const std::string& file, void (*write)(const std::string&));
+
+// A file of a save of several and its writer.
+struct NotedFile {
+    std::string file;
+    void (*write)(const std::string&);
+};
+// Writes the files of one save (a raw set and its pith file), each with its writer, and puts
+// them in place together or none of them (a failure said by its writer, every earlier file
+// kept); once all are in place they are noted as this run's. False when one failed.
+bool write_noted(const std::vector<NotedFile>& files);
 
 } // namespace rfigs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -15,6 +16,22 @@ YRange fit_range(YRange fixed, std::optional<double> lo, double hi, double step,
     for (int k = 0; k < 1000 && lo && *lo <= r.lo + room * (r.hi - r.lo); ++k)
         r.lo -= step;
     return r;
+}
+
+YRange slots_range(YRange set, int n, const std::vector<int>& slots, int height) {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (const int s : slots) {
+        const auto v = slot_values(s);
+        const auto ok = slot_flags(s);
+        for (int r = 1; r <= n; ++r)
+            if (ok(r) == 1) {
+                lo = any ? std::min(lo, v(r)) : v(r);
+                hi = any ? std::max(hi, v(r)) : v(r);
+                any = true;
+            }
+    }
+    return any ? fit_range(set, lo, hi, 0.1, 3.0 / height) : set;
 }
 
 void text_beside(std::string_view text, int colour, int line) {

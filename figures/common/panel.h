@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/array.h"
 
@@ -21,6 +22,11 @@ struct YRange {
 // With no lo (values standing on the floor by nature) the floor stays. Each edge moves 1000
 // steps at most.
 YRange fit_range(YRange fixed, std::optional<double> lo, double hi, double step, double room);
+
+// The range of a panel of chronology slots: `set` widened in steps of 0.1 (fit_range) to hold
+// the flagged rows 1..n of `slots`, 3 page units clear of the edges of its `height`; `set` when
+// no row is flagged.
+YRange slots_range(YRange set, int n, const std::vector<int>& slots, int height);
 
 // The rows from..to of a series of n rows (row r standing for the year first + r - 1) whose
 // years lie in lo..hi; false, with from > to, when there are none.

@@ -69,6 +69,25 @@ TEST(Panel, RangeFittedToItsCurves) {
     }
 }
 
+// The range of chronology slots, hand-worked from the flagged rows 1..n of its slots only (a
+// room of 3 / 300 of the range): lo 0.5 and hi 1.5 over 0.64-1.32 give 0.44-1.52.
+TEST(Panel, RangeOfTheFlaggedRowsOfSlots) {
+    testsupport::reset_data();
+    const double v1[] = {0.5, 1.0, -9.0, 9.0}, v2[] = {1.5, 1.2, 1.1, 9.0};
+    for (int r = 1; r <= 4; ++r) {
+        detdata::crn(r, 3) = v1[r - 1];
+        detdata::okc(r, 3) = r == 3 ? 0 : 1; // row 3 not flagged
+        detdata::crn(r, 5) = v2[r - 1];
+        detdata::okc(r, 5) = 1;
+    }
+    const study::YRange r = study::slots_range({0.64, 1.32}, 3, {3, 5}, 300); // row 4 past n
+    EXPECT_NEAR(r.lo, 0.44, 1e-9);
+    EXPECT_NEAR(r.hi, 1.52, 1e-9);
+    const study::YRange none = study::slots_range({0.64, 1.32}, 3, {7}, 300);
+    EXPECT_EQ(none.lo, 0.64);
+    EXPECT_EQ(none.hi, 1.32);
+}
+
 // A band line per flagged row, in colour 7 and width 4; the line breaks at a missing row.
 TEST(Panel, BandAndLineWithGaps) {
     testsupport::reset_data();

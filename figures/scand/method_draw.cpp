@@ -1,7 +1,6 @@
 // The figures of the step and slope studies: their chronologies by calendar year in five panels,
 // and their RCS curves by ring age in four, run 1 in colour 12, run 2 in 15 and run 3 in 9.
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,24 +33,6 @@ struct Curve {
     int colour, slot;
 };
 using Range = study::YRange;
-
-// The panel's range: its set range widened in steps of 0.1 to hold the values of `slots` over
-// rows 1..n where flagged, 3 page units of its `height` clear of its top and floor.
-Range chron_range(Range set, int n, std::initializer_list<int> slots, int height) {
-    double lo = 0.0, hi = 0.0;
-    bool any = false;
-    for (const int s : slots) {
-        const auto v = study::slot_values(s);
-        const auto ok = study::slot_flags(s);
-        for (int r = 1; r <= n; ++r)
-            if (ok(r) == 1) {
-                lo = any ? std::min(lo, v(r)) : v(r);
-                hi = any ? std::max(hi, v(r)) : v(r);
-                any = true;
-            }
-    }
-    return any ? study::fit_range(set, lo, hi, 0.1, 3.0 / height) : set;
-}
 
 // The legends of the three runs above panel 1's title (list name `title`), which stands above its
 // frame as the other panels' titles do.
@@ -124,11 +105,12 @@ void rcfig03d(int v) {
     for (int p = 1; p <= 5; ++p) {
         const int top = kFirstTop + (290 + kGap) * (p - 1), bottom = top + 290;
         const Range set = ranges[v - 1][p == 1 ? 0 : p <= 3 ? 1 : 2];
-        const Range y = p == 1   ? chron_range(set, n, {9, 1, 8}, 290)
-                        : p == 2 ? chron_range(set, n, {6, 2, 4}, 290)
-                        : p == 3 ? chron_range(set, n, {7, 3, 5}, 290)
-                        : trend  ? chron_range(set, n, {p == 4 ? 36 : 38, p == 4 ? 37 : 39, 50, 52}, 290)
-                                 : chron_range(set, n, {p == 4 ? 36 : 38, p == 4 ? 37 : 39}, 290);
+        const Range y = p == 1   ? study::slots_range(set, n, {9, 1, 8}, 290)
+                        : p == 2 ? study::slots_range(set, n, {6, 2, 4}, 290)
+                        : p == 3 ? study::slots_range(set, n, {7, 3, 5}, 290)
+                        : trend
+                            ? study::slots_range(set, n, {p == 4 ? 36 : 38, p == 4 ? 37 : 39, 50, 52}, 290)
+                            : study::slots_range(set, n, {p == 4 ? 36 : 38, p == 4 ? 37 : 39}, 290);
         if (p == 1) {
             grl = kLeft;
             grr = kRight;

@@ -1,6 +1,7 @@
 // The multi-step study: the Finnish trees stepped from 1920 by seven factors in turn, an RCS and
 // a signal-free RCS chronology for each, and their ratios to the factor-0.7 chronologies.
 #include <algorithm>
+#include <vector>
 
 #include "core/array.h"
 #include "engine/detrend.h"
@@ -96,20 +97,10 @@ void rcsm02d() {
         // The set range widened in steps of 0.1 to the seven curves (the factor-0.4 chronologies
         // dip under 0.5 at the signal's lows); panels 2 to 4 stand 10 under the one before, where
         // a top label would touch its floor.
-        double lo = 0.0, hi = 0.0;
-        bool any = false;
-        for (int j = 1; j <= kFactors; ++j) {
-            const auto v = study::slot_values(j + pn.offset);
-            const auto ok = study::slot_flags(j + pn.offset);
-            for (int r = 1; r <= n; ++r)
-                if (ok(r) == 1) {
-                    lo = any ? std::min(lo, v(r)) : v(r);
-                    hi = any ? std::max(hi, v(r)) : v(r);
-                    any = true;
-                }
-        }
-        const study::YRange y = any ? study::fit_range({pn.lo, pn.hi}, lo, hi, 0.1, 3.0 / (grb - grt))
-                                    : study::YRange{pn.lo, pn.hi};
+        std::vector<int> slots;
+        for (int j = 1; j <= kFactors; ++j)
+            slots.push_back(j + pn.offset);
+        const study::YRange y = study::slots_range({pn.lo, pn.hi}, n, slots, grb - grt);
         crcsutil::zibbox(first, first + n - 1, y.lo, y.hi, 0.0, p == 1 ? 0.0 : crcsutil::kBoxLabel);
         study::panel_grid(1);
         for (int j = 1; j <= kFactors; ++j) {
