@@ -346,13 +346,18 @@ std::string rww_holds(const std::string& file) {
         all << in.rdbuf();
         text = all.str();
     }
-    // The series of the layout that reads the most from it: a run of lines of one id is one.
+    // The series of the layout that reads the most from it: a run of lines of one id is one, a
+    // Tucson series across -999 included (7 characters of its id on its lines before -1000).
     std::size_t most = 0;
     for (void (*record)(int, OutFile&) : {write_rrec, write_hrec, write_crec}) {
         const std::vector<std::string> ids = ids_in(text, record, file);
         std::size_t n = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            n += i == 0 || ids[i] != ids[i - 1] ? 1 : 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const bool goes_on = i > 0 && (ids[i] == ids[i - 1] ||
+                                           (record == write_rrec && ids[i - 1].size() == 7 &&
+                                            ids[i].size() == 8 && ids[i].compare(0, 7, ids[i - 1]) == 0));
+            n += goes_on ? 0 : 1;
+        }
         most = std::max(most, n);
     }
     std::string said = std::to_string(most) + " series";

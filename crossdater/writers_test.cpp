@@ -384,6 +384,25 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     EXPECT_EQ(unsaved, 0);
 }
 
+// The question over an earlier saved-series file counts its series: a Tucson series across -999
+// (7 characters of its id on its lines before -1000, 8 after) is one, and two of one first 7
+// characters are two.
+TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
+    add_core("A", 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    const std::vector<std::string> lines = {"ABCDEF1-1002  3000  3001",      "ABCDEF1-1000  3002  3003",
+                                            "ABCDEF1A-990  3004 -9999",      "ABCDEF1-1002  4000  4001",
+                                            "ABCDEF1-1000  4002  4003",      "ABCDEF1B-990  4004 -9999",
+                                            "OTHER8AA1900  5000  5001 -9999"};
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    vimotest::write_file("site.RWW", text);
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW"), "3 series, saved 2020-01-01 00:02");
+}
+
 // A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
 // byte and no file beside it, names the file and says the earlier one is kept, says nothing was
 // saved and leaves the work unsaved: every writer of Vimo, Save Raw over the file the cores came
