@@ -403,6 +403,39 @@ TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
     EXPECT_EQ(vimoutil::rww_holds("site.RWW"), "3 series, saved 2020-01-01 00:02");
 }
 
+// Appended to a file that holds a Tucson series across -999, a series across -999 of the same
+// first 7 characters (core B of the tree whose core A the file holds) keeps 7 throughout and is
+// made unique: its lines before -1000 never carry the held series' name.
+TEST_F(VimoWrite, AppendedAcrossMinus999ApartFromTheHeldSeries) {
+    // 12 rings from -1001: lines of -1001, -1000 (ten rings) and -990.
+    const auto across = [](const std::string& early, const std::string& late, const char* v) {
+        std::string decade = early + "-1000";
+        for (int i = 1; i <= 10; ++i)
+            decade += v;
+        return std::vector<std::string>{early + "-1001" + v, decade, late + "-990" + v + " -9999"};
+    };
+    const int b = add_core("ABCDEF1B", -1001, widths(12, 4.0, 0.0));
+    std::vector<std::string> want = across("ABCDEF1", "ABCDEF1A", "  3000");
+    std::string text;
+    for (const std::string& l : want)
+        text += l + "\n";
+    vimotest::write_file("ca533.rwl", text);
+    testsupport::Heard heard;
+    vimotest::answer(2);
+    {
+        vimoutil::OutFile out;
+        ASSERT_TRUE(vimoutil::append_whole("ca533.rwl", {b}, vimoutil::write_rrec, out));
+        out.close();
+    }
+    const std::vector<std::string> added = across("ABCDE_2", "ABCDE_2 ", "  4000");
+    want.insert(want.end(), added.begin(), added.end());
+    EXPECT_EQ(lines_of("ca533.rwl"), want);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "ca533.rwl - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
+                  "ca533.rwl - ids cut to 7 characters (series across -999 alike in their first 7): 1"}));
+}
+
 // A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
 // byte and no file beside it, names the file and says the earlier one is kept, says nothing was
 // saved and leaves the work unsaved: every writer of Vimo, Save Raw over the file the cores came
