@@ -251,8 +251,7 @@ void adjust_mxd(int kind) {
     nc = na;
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    write_noted(core::rtrim(cnam(3)), [](const std::string& f) { stand::write_raw(f, detdata::x); });
-    write_noted(core::rtrim(cnam(4)), [](const std::string& f) { stand::write_pith(f); });
+    write_raw_pith_noted(core::rtrim(cnam(3)), core::rtrim(cnam(4)));
 
     empty_store();
     cf = 4;

@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "reports/report_names.h"
 #include "series/raw_read.h"
-#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
@@ -313,8 +312,7 @@ void mean_tree() {
                 cnam(1) = mean;
                 for (int i = 1; i <= nc; ++i)
                     tre(i) = i;
-                write_noted(mean, [](const std::string& f) { stand::write_raw(f, detdata::x); });
-                write_noted(pith, [](const std::string& f) { stand::write_pith(f); });
+                write_raw_pith_noted(mean, pith);
             }
         }
         out.put("", "Write", fname);

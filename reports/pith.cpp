@@ -165,8 +165,7 @@ void all_sites() {
     }
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    write_noted(out[0], [](const std::string& f) { stand::write_raw(f, detdata::x); });
-    write_noted(out[1], [](const std::string& f) { stand::write_pith(f); });
+    write_raw_pith_noted(out[0], out[1]);
 }
 
 } // namespace rfigs

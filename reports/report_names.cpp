@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "series/raw_format.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
@@ -37,6 +39,21 @@ void write_noted(const std::string& file, void (*write)(const std::string&)) {
     write(file);
     if (detdata::ios == 0)
         stand::note_saved(file);
+}
+
+void write_raw_pith_noted(const std::string& raw, const std::string& pith) {
+    detdata::ios = 0;
+    {
+        // The raw file and its pith file are put in place together, or neither.
+        rawfmt::Together set;
+        stand::write_raw(raw, detdata::x);
+        if (!set.failed())
+            stand::write_pith(pith);
+        if (!set.close())
+            return;
+    }
+    stand::note_saved(raw);
+    stand::note_saved(pith);
 }
 
 } // namespace rfigs

@@ -21,5 +21,9 @@ bool refuse_same(std::string_view out, std::string_view in);
 // Writes `file` with `write` and notes it as this run's when that met no failure (detdata::ios
 // 0): the entry run again replaces it without a question.
 void write_noted(const std::string& file, void (*write)(const std::string&));
+// Writes the store as the Tucson file `raw` and its pith file `pith`, put in place together or
+// neither (a failure of either leaves both earlier files, said); both are this run's once in
+// place.
+void write_raw_pith_noted(const std::string& raw, const std::string& pith);
 
 } // namespace rfigs
