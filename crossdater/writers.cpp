@@ -253,14 +253,32 @@ std::vector<std::string> ids_in(const std::string& text, void (*record)(int, Out
     return ids;
 }
 
+// The ids of a Tucson text's lines of years before -1000 (7 characters there), each once.
+std::vector<std::string> early_ids_in(const std::string& text) {
+    std::vector<std::string> ids;
+    std::istringstream in(text);
+    for (std::string line; core::read_line(in, line);) {
+        rawfmt::TucsonLine t;
+        rawfmt::parse_tucson(line, t);
+        if (t.year_f == rawfmt::kBad || !t.values_ok() || t.signed_year() > -1000)
+            continue;
+        const std::string id = core::rtrim(core::cut(t.name, 7));
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 // Writes the records of `slots` to `out` (opened as `name`), a file that already holds the series
-// `held` (their ids as read back). An id that the layout changes (Tucson: tucson_id) or that
-// repeats one of `held` is made unique by the one name rule against `held` and the other ids
-// written; `held` keep theirs. The ids made are said with the file (say_ids), or go to `made_ids`
-// when given, for the caller to say once the file is in place.
+// `held` (their ids as read back; `held_early` the ids of its Tucson lines before -1000). An id
+// that the layout changes (Tucson: tucson_id) or that repeats one of `held` is made unique by the
+// one name rule against `held` and the other ids written; `held` keep theirs. The ids made are
+// said with the file (say_ids), or go to `made_ids` when given, for the caller to say once the
+// file is in place.
 bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&), OutFile& out,
                    const std::string& name, const std::vector<std::string>& held = {},
-                   std::vector<rawfmt::Renamed>* made_ids = nullptr) {
+                   std::vector<rawfmt::Renamed>* made_ids = nullptr,
+                   const std::vector<std::string>& held_early = {}) {
     using namespace vimodata;
     std::vector<rawfmt::NameField> ids;
     for (const std::string& h : held)
@@ -268,7 +286,7 @@ bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&),
     // Tucson lines of years before -999 hold 7 characters of an id: series with such lines whose
     // first 7 are alike would write alike there, so a series of them that goes on past -999 keeps
     // 7 characters too, made unique with the others.
-    std::vector<std::string> early; // first 7 characters of the series with lines before -999
+    std::vector<std::string> early = held_early; // first 7 characters of the series with lines before -999
     if (record == write_rrec)
         for (int k : slots)
             if (fy(k) < -999)
@@ -335,7 +353,8 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    return write_records(slots, record, out, name, ids_in(text, record, name), made_ids);
+    return write_records(slots, record, out, name, ids_in(text, record, name), made_ids,
+                         record == write_rrec ? early_ids_in(text) : std::vector<std::string>{});
 }
 
 std::string rww_holds(const std::string& file) {
@@ -346,13 +365,18 @@ std::string rww_holds(const std::string& file) {
         all << in.rdbuf();
         text = all.str();
     }
-    // The series of the layout that reads the most from it: a run of lines of one id is one.
+    // The series of the layout that reads the most from it: a run of lines of one id is one, a
+    // Tucson series across -999 included (7 characters of its id on its lines before -1000).
     std::size_t most = 0;
     for (void (*record)(int, OutFile&) : {write_rrec, write_hrec, write_crec}) {
         const std::vector<std::string> ids = ids_in(text, record, file);
         std::size_t n = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            n += i == 0 || ids[i] != ids[i - 1] ? 1 : 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const bool goes_on = i > 0 && (ids[i] == ids[i - 1] ||
+                                           (record == write_rrec && ids[i - 1].size() == 7 &&
+                                            ids[i].size() == 8 && ids[i].compare(0, 7, ids[i - 1]) == 0));
+            n += goes_on ? 0 : 1;
+        }
         most = std::max(most, n);
     }
     std::string said = std::to_string(most) + " series";

@@ -384,6 +384,58 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     EXPECT_EQ(unsaved, 0);
 }
 
+// The question over an earlier saved-series file counts its series: a Tucson series across -999
+// (7 characters of its id on its lines before -1000, 8 after) is one, and two of one first 7
+// characters are two.
+TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
+    add_core("A", 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    const std::vector<std::string> lines = {"ABCDEF1-1002  3000  3001",      "ABCDEF1-1000  3002  3003",
+                                            "ABCDEF1A-990  3004 -9999",      "ABCDEF1-1002  4000  4001",
+                                            "ABCDEF1-1000  4002  4003",      "ABCDEF1B-990  4004 -9999",
+                                            "OTHER8AA1900  5000  5001 -9999"};
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    vimotest::write_file("site.RWW", text);
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW"), "3 series, saved 2020-01-01 00:02");
+}
+
+// Appended to a file that holds a Tucson series across -999, a series across -999 of the same
+// first 7 characters (core B of the tree whose core A the file holds) keeps 7 throughout and is
+// made unique: its lines before -1000 never carry the held series' name.
+TEST_F(VimoWrite, AppendedAcrossMinus999ApartFromTheHeldSeries) {
+    // 12 rings from -1001: lines of -1001, -1000 (ten rings) and -990.
+    const auto across = [](const std::string& early, const std::string& late, const char* v) {
+        std::string decade = early + "-1000";
+        for (int i = 1; i <= 10; ++i)
+            decade += v;
+        return std::vector<std::string>{early + "-1001" + v, decade, late + "-990" + v + " -9999"};
+    };
+    const int b = add_core("ABCDEF1B", -1001, widths(12, 4.0, 0.0));
+    std::vector<std::string> want = across("ABCDEF1", "ABCDEF1A", "  3000");
+    std::string text;
+    for (const std::string& l : want)
+        text += l + "\n";
+    vimotest::write_file("ca533.rwl", text);
+    testsupport::Heard heard;
+    vimotest::answer(2);
+    {
+        vimoutil::OutFile out;
+        ASSERT_TRUE(vimoutil::append_whole("ca533.rwl", {b}, vimoutil::write_rrec, out));
+        out.close();
+    }
+    const std::vector<std::string> added = across("ABCDE_2", "ABCDE_2 ", "  4000");
+    want.insert(want.end(), added.begin(), added.end());
+    EXPECT_EQ(lines_of("ca533.rwl"), want);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "ca533.rwl - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
+                  "ca533.rwl - ids cut to 7 characters (series across -999 alike in their first 7): 1"}));
+}
+
 // A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
 // byte and no file beside it, names the file and says the earlier one is kept, says nothing was
 // saved and leaves the work unsaved: every writer of Vimo, Save Raw over the file the cores came

@@ -313,8 +313,9 @@ void mean_tree() {
                 cnam(1) = mean;
                 for (int i = 1; i <= nc; ++i)
                     tre(i) = i;
-                write_noted(mean, [](const std::string& f) { stand::write_raw(f, detdata::x); });
-                write_noted(pith, [](const std::string& f) { stand::write_pith(f); });
+                // The mean series and their pith file are put in place together, or neither.
+                write_noted({{mean, [](const std::string& f) { stand::write_raw(f, detdata::x); }},
+                             {pith, [](const std::string& f) { stand::write_pith(f); }}});
             }
         }
         out.put("", "Write", fname);

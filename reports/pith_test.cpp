@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "platform/gfx.h"
 #include "reports/mean_tree.h"
 #include "reports/missing.h"
 #include "series/raw_read.h"
@@ -180,6 +181,40 @@ TEST_F(Pith, EarlierRunsDataFilesAreReplacedOnlyAtTheSecondClick) {
         c.run(); // this run's: no question
         for (const std::string& t : heard.said())
             EXPECT_EQ(t.find("exists"), std::string::npos) << t;
+    }
+}
+
+// A data file and its pith file go in place together or neither: a pith file that cannot be
+// written leaves the earlier data file as it was, said, and nothing beside it.
+TEST_F(Pith, ADataFileAndItsPithFileGoInPlaceTogether) {
+    struct Case {
+        const char *raw, *pith;
+        void (*run)();
+    } const cases[] = {
+        {"allsites.raw", "allsites.pth", [] { rfigs::all_sites(); }},
+        {"sitem.raw", "sitem.pth", [] { rfigs::mean_tree(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        rtest::raw("site.raw", {{"AAA01A", 1900, {1000, 1200, 1400}}, {"AAA01B", 1901, {1100, 1200, 1300}}});
+        rtest::list({"site.raw"});
+        fixtures::write_file("mean.fil", "site.raw\n");
+        fixtures::write_file(c.raw, "earlier\n");
+        stand::note_saved(c.raw); // this run's: no question
+        fs::create_directory(c.pith);
+        testsupport::Heard heard;
+        answer(3);
+        c.run();
+        gfx::test::clear_script();
+        EXPECT_EQ(fixtures::slurp(c.raw), "earlier\n");
+        const std::vector<std::string> said = heard.said();
+        EXPECT_NE(std::find(said.begin(), said.end(), std::string(c.raw) + ": the earlier file is kept"),
+                  said.end());
+        for (const std::string& t : said)
+            EXPECT_EQ(t.find("Saved"), std::string::npos) << t;
+        for (const auto& e : fs::directory_iterator("."))
+            EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+        fs::remove(c.pith);
     }
 }
 

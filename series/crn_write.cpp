@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "series/file_data.h"
 #include "series/folders.h"
+#include "series/index_read.h"
 #include "series/options.h"
 #include "series/raw_format.h"
 #include "series/raw_write.h"
@@ -121,8 +122,7 @@ int chronologies_in(const std::string& fname) {
             in_block = false;
             continue;
         }
-        rawfmt::IndexLine l;
-        const bool decade = core::sub(line, 10, 1) != " " && rawfmt::parse_index(line, l);
+        const bool decade = rawfmt::is_decade_line(line);
         if (decade && !in_block)
             ++n;
         in_block = decade;
@@ -141,8 +141,7 @@ std::vector<std::string> block_names(const std::string& fname) {
             titled = false;
             continue;
         }
-        rawfmt::IndexLine l;
-        if (core::sub(line, 10, 1) != " " && rawfmt::parse_index(line, l)) {
+        if (rawfmt::is_decade_line(line)) {
             titled = false; // the next line that is none begins a block
             continue;
         }

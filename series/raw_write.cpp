@@ -66,11 +66,20 @@ struct TucsonNames {
     std::vector<std::string> names;      // by k - first
     std::vector<bool> changed;           // cut to 7 or made unique
     int cut8 = 0, cut7 = 0, signs = 0;   // names cut to 8, to 7 characters; "-" written "_"
+    int cut7across = 0;                  // names of series across -999 alike in their first 7, cut to 7
     std::vector<rawfmt::Renamed> unique; // names made unique
 };
 TucsonNames tucson_names(int first, int last) {
     TucsonNames t;
     std::vector<rawfmt::NameField> fields;
+    // The first 7 characters of the series with lines before -1000, where only 7 fit: series of
+    // them alike there that go on past -999 keep 7 throughout, made unique with the others, or
+    // their early lines would carry one name.
+    std::vector<std::string> early;
+    for (int k = first; k <= last; ++k)
+        if (detdata::fy(detdata::tre(k)) < -999)
+            early.push_back(
+                core::rtrim(core::cut(rawfmt::name_field(detdata::nam(detdata::tre(k)), 8, 8), 7)));
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
@@ -79,10 +88,14 @@ TucsonNames tucson_names(int first, int last) {
         const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
         const std::string whole = core::rtrim(detdata::nam(s));
         const std::string field = rawfmt::name_field(whole, 8, 8);
-        const int width = last_line < -999 ? 7 : 8;
+        const bool alike = detdata::fy(s) < -999 && last_line >= -999 && core::sub(field, 8, 1) != " " &&
+                           std::count(early.begin(), early.end(), core::rtrim(core::cut(field, 7))) > 1;
+        const int width = last_line < -999 || alike ? 7 : 8;
         const bool sign = width == 8 && field != core::pad(core::cut(whole, 8), 8);
         const bool cut = static_cast<int>(whole.size()) > width;
-        if (width == 7 && core::sub(field, 8, 1) != " ")
+        if (alike)
+            ++t.cut7across;
+        else if (width == 7 && core::sub(field, 8, 1) != " ")
             ++t.cut7;
         else if (width == 8 && whole.size() > 8)
             ++t.cut8;
@@ -135,6 +148,7 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     out.changed(kOffMissing, off_missing);
     out.changed("names cut to 8 characters", names.cut8);
     out.changed("names cut to 7 characters (series ending before -999)", names.cut7);
+    out.changed("names cut to 7 characters (series across -999 alike in their first 7)", names.cut7across);
     out.changed("names with \"-\" as 8th character written with \"_\"", names.signs);
     out.changed(kClamped, clamped);
     for (const std::string& line :

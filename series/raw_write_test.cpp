@@ -569,3 +569,33 @@ TEST_F(RawWrite, TucsonSignColumnNamesNeverRepeat) {
                   "sign.rwl - names with \"-\" as 8th character written with \"_\": 1",
                   "sign.rwl - names that would repeat as written made unique: STUVWXY- as STUVWX_2"}));
 }
+
+// Series across -999 whose first 7 characters are alike would write the same name on their
+// lines before -1000 (7 characters there) and read back as one: they keep 7 characters
+// throughout and go through the uniqueness pass; a series alone of its first 7 keeps its 8.
+TEST_F(RawWrite, TucsonSeriesAcrossMinus999AlikeInTheirFirst7KeepNamesApart) {
+    add("ABCDEF1A", -1002, std::vector<double>(14, 3.0));
+    add("ABCDEF1B", -1002, std::vector<double>(14, 4.0));
+    add("MNOPQR1A", -1002, std::vector<double>(14, 5.0));
+    testsupport::HookLog log;
+    stand::write_raw("across.rwl", detdata::x);
+    const auto l = lines_of("across.rwl");
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[0], "ABCDEF1-1002  3000  3000");
+    EXPECT_EQ(l[2], "ABCDEF1 -990  3000  3000 -9999");
+    EXPECT_EQ(l[3], "ABCDE_2-1002  4000  4000");
+    EXPECT_EQ(l[5], "ABCDE_2 -990  4000  4000 -9999");
+    EXPECT_EQ(l[6], "MNOPQR1-1002  5000  5000");
+    EXPECT_EQ(l[8], "MNOPQR1A-990  5000  5000 -9999");
+    EXPECT_EQ(log.said,
+              (std::vector<std::string>{
+                  "across.rwl - names cut to 7 characters (series across -999 alike in their first 7): 2",
+                  "across.rwl - names that would repeat as written made unique: ABCDEF1B as ABCDE_2"}));
+    ASSERT_TRUE(load("across.rwl"));
+    ASSERT_EQ(detdata::nc, 3);
+    EXPECT_EQ(detdata::nam(1), "ABCDEF1");
+    EXPECT_EQ(detdata::nam(2), "ABCDE_2");
+    EXPECT_EQ(detdata::nam(3), "MNOPQR1A");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(detdata::yr(i), 14);
+}
