@@ -200,10 +200,15 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             unit = thousandths ? 1000.0 : 100.0;
         }
         // A value too large to hold in mm (a large unit such as 1000 mm) is no number.
-        long huge_at = 0;
-        for (long j = 1; j <= n && huge_at == 0; ++j)
-            if (!std::isfinite(v[static_cast<std::size_t>(j - 1)] / unit))
+        long huge_at = 0, j = 0;
+        for (const double x : v) {
+            if (++j > n)
+                break;
+            if (!std::isfinite(x / unit)) {
                 huge_at = j;
+                break;
+            }
+        }
         bool ok = false;
         if (count == 0)
             problems.refuse(shown, "no rings");
