@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/text.h"
-#include "testing/store_setup.h"
+#include "testing/kesta_setup.h"
 #include "testing/xvfb.h"
 #include "utils/index_file.h"
 
@@ -96,7 +96,7 @@ TEST_F(KestaWindow, RawDataReports) {
     ASSERT_TRUE(fs::exists(eps));
     EXPECT_TRUE(testsupport::xvfb::renders(eps, out_ / "rfig15.png"));
     // "crns.crn" reads back with the three chronologies of "crns.fil".
-    testsupport::reset_data();
+    testsupport::reset_all();
     crcsutil::read_index((work_ / "crns.crn").string());
     EXPECT_EQ(detdata::icf, 3);
     EXPECT_EQ(core::rtrim(detdata::wnam(1)), "torn S30");

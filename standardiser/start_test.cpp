@@ -24,7 +24,7 @@
 #include "series/store.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
-#include "testing/store_setup.h"
+#include "testing/kesta_setup.h"
 #include "utils/index_file.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
@@ -46,7 +46,7 @@ class Kesta : public ::testing::Test {
   protected:
     void SetUp() override {
         work_.enter("kesta");
-        testsupport::reset_data();
+        testsupport::reset_all();
         reset_settings();
         gfx::test::enable();
     }
@@ -97,7 +97,7 @@ class Kesta : public ::testing::Test {
     static std::vector<std::string> waiting_message() {
         EXPECT_THROW(kestaprocs::kesta(), gfx::test::ScriptEnded);
         const std::vector<std::string> shown = testsupport::messages();
-        testsupport::reset_data();
+        testsupport::reset_all();
         reset_settings();
         gfx::test::enable();
         return shown;
@@ -230,7 +230,7 @@ TEST_F(Kesta, ATypedListWhoseFileFailsKeepsTheFileBefore) {
         EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
         EXPECT_NE(gfx::test::find_text("torn.rwl"), nullptr);
         EXPECT_EQ(does_not_exist(), 0);
-        testsupport::reset_data();
+        testsupport::reset_all();
         reset_settings();
         gfx::test::enable();
     }
@@ -284,7 +284,7 @@ TEST_F(Kesta, ARefusedListKeepsTheListBeforeAndTheProgramGoesOn) {
     EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
 
     // First start on a list with a blank line.
-    testsupport::reset_data();
+    testsupport::reset_all();
     reset_settings();
     gfx::test::enable();
     std::ofstream("ars.fil") << "site1.rwl\n\nsite2.fh\n";
@@ -386,7 +386,7 @@ TEST_F(Kesta, BrowserFileButtonChoosesTheCurrentFile) {
         gfx::test::clear_script();
         work_.leave();
         work_.enter("kesta");
-        testsupport::reset_data();
+        testsupport::reset_all();
         reset_settings();
         gfx::test::enable();
     }
@@ -466,7 +466,7 @@ HelpFile read_help(const fs::path& file) {
 }
 
 TEST(KestaHelpFile, EveryButtonAndMessageTheHelpTableReachesHasARecord) {
-    testsupport::reset_data();
+    testsupport::reset_all();
     kestaprocs::kesta_setup();
     const HelpFile h = read_help(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
     EXPECT_TRUE(h.ends);
@@ -511,7 +511,7 @@ TEST(KestaHelpFile, EveryButtonAndMessageTheHelpTableReachesHasARecord) {
 TEST(KestaHelpFile, TheTableFindsTheDisplayAndSaveMenusItems) {
     testsupport::WorkDir work;
     work.enter("kestahelp");
-    testsupport::reset_data();
+    testsupport::reset_all();
     testsupport::open_test_page();
     kestaprocs::kesta_setup();
     fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");

@@ -11,7 +11,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "testing/store_setup.h"
+#include "testing/kesta_setup.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ class Tables : public ::testing::Test {
   protected:
     void SetUp() override {
         core::set_program(core::Program::kesta);
-        testsupport::reset_data();
+        testsupport::reset_all();
         // Leftovers that the set-up must clear (records it does not name stay empty).
         detdata::b(300) = {1, 2, 3, 4, "junk", 1, 1};
         detdata::mtext(256) = "junk";
