@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 // 60 characters, so the folder is made the working directory rather than named).
 constexpr const char* kRawName = "in.rwl";
 constexpr const char* kChronName = "in.crn";
+constexpr const char* kPithName = "in.pth"; // the raw file's pith file
 
 // The private temporary folder of this process, removed at its end.
 class Folder {
@@ -159,6 +160,7 @@ Reading kesta_raw() {
             s.flags.push_back(xok(ring_pos(i, j)));
         }
         r.series.push_back(std::move(s));
+        r.piths.push_back({pth(i), pthr(i)});
     }
     return r;
 }
@@ -529,10 +531,14 @@ std::string with_line_ends(std::string_view text, std::string_view end) {
     return out;
 }
 
-Pair read_both(Layout layout, std::string_view text) {
+const char* file_name(Layout layout) { return layout == Layout::raw ? kRawName : kChronName; }
+
+Pair read_both(Layout layout, std::string_view text, const std::string* pith) {
     InFolder here;
-    const char* name = layout == Layout::raw ? kRawName : kChronName;
+    const char* name = file_name(layout);
     write_bytes(name, text);
+    if (pith != nullptr)
+        write_bytes(kPithName, *pith);
     Pair p;
     p.text = text;
     start_stores();
@@ -541,6 +547,7 @@ Pair read_both(Layout layout, std::string_view text) {
     p.vimo = layout == Layout::raw ? vimo_raw() : vimo_chron();
     std::error_code ec;
     fs::remove(name, ec);
+    fs::remove(kPithName, ec);
     return p;
 }
 

@@ -33,6 +33,12 @@ struct Reading {
     bool took = false;
     std::vector<Series> series;
     std::vector<std::string> said;
+    // Kesta's raw reading: each series' pith year and offset distance (mm), in store order.
+    struct Pith {
+        int year = 0;
+        double mm = 0.0;
+    };
+    std::vector<Pith> piths;
 };
 
 // The two readings of one text, and the text.
@@ -42,8 +48,11 @@ struct Pair {
 };
 
 // Reads `text` (written byte for byte to a file in a private temporary folder) with both
-// programs' readers of the layout.
-Pair read_both(Layout layout, std::string_view text);
+// programs' readers of the layout; a raw file with `pith`, when given, as its pith file beside.
+Pair read_both(Layout layout, std::string_view text, const std::string* pith = nullptr);
+
+// The name the readers are given for a file of the layout (in the private folder).
+const char* file_name(Layout layout);
 
 // The text with every line end (LF, CR LF, CR CR LF, a lone CR, as the readers split lines)
 // replaced by `end`.
