@@ -152,7 +152,9 @@ std::string slurp(const fs::path& p) {
 }
 
 // Every corpus file read as a raw file and as a chronology file, under every line end (the
-// folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run).
+// folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run). The corpus
+// holds the hand-made cases (named files) and the inputs that a merge of the targets' corpora
+// (libFuzzer's -merge=1, raw_fuzz then chron_fuzz) kept for the coverage they add.
 TEST(ReaderCheck, CorpusReadsAlike) {
     const char* other = std::getenv("TR_FUZZ_REPLAY");
     const fs::path dir = other != nullptr ? fs::path(other) : fs::path(TR_SOURCE_DIR) / "testing/fuzz/corpus";
@@ -174,9 +176,10 @@ TEST(ReaderCheck, CorpusReadsAlike) {
             both[layout == Layout::raw ? 0 : 1] += lf.kesta.took && lf.vimo.took ? 1 : 0;
         }
     }
-    // The comparisons compared series: most of the corpus reads in one layout or the other.
+    // The comparisons compared series: a good part of the corpus (inputs kept for the reader
+    // code they reach, many of them damaged) reads as raw files, and some as chronologies.
     if (other == nullptr) {
-        EXPECT_GT(both[0], static_cast<int>(files.size()) / 2);
+        EXPECT_GT(both[0], static_cast<int>(files.size()) / 4);
         EXPECT_GT(both[1], 20);
     }
     std::printf("%zu files: both programs took %d as raw files, %d as chronologies\n", files.size(), both[0],
