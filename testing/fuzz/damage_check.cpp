@@ -332,59 +332,6 @@ Hit damage_text(Draft& d, Damage damage, core::Rng& r) {
 
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); }
 
-// Whether a text names line n ("line 12", "(line 12)", not "line 123").
-bool names_line(const std::string& t, int n) {
-    const std::string key = "line " + std::to_string(n);
-    for (std::size_t p = t.find(key); p != std::string::npos; p = t.find(key, p + 1)) {
-        const std::size_t end = p + key.size();
-        if (end == t.size() || std::isdigit(static_cast<unsigned char>(t[end])) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Whether a text names a series: its name not inside a longer word.
-bool names_series(const std::string& t, const std::string& name) {
-    if (name.empty())
-        return false;
-    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    for (std::size_t p = t.find(name); p != std::string::npos; p = t.find(name, p + 1)) {
-        const std::size_t end = p + name.size();
-        if ((p == 0 || !word(t[p - 1])) && (end == t.size() || !word(t[end])))
-            return true;
-    }
-    return false;
-}
-
-// Whether a text names a year: the number itself, or a span "<from> to <to>" that holds it.
-bool names_year(const std::string& t, int year) {
-    std::vector<long> numbers;
-    std::vector<bool> to_before; // the number follows " to "
-    for (std::size_t p = 0; p < t.size();) {
-        if (std::isdigit(static_cast<unsigned char>(t[p])) == 0 ||
-            (p > 0 && std::isalnum(static_cast<unsigned char>(t[p - 1])) != 0)) {
-            ++p;
-            continue;
-        }
-        std::size_t e = p;
-        while (e < t.size() && std::isdigit(static_cast<unsigned char>(t[e])) != 0 && e - p < 9)
-            ++e;
-        const bool neg = p > 0 && t[p - 1] == '-';
-        const long v = std::stol(t.substr(p, e - p));
-        to_before.push_back(p >= 4 && t.compare(p - 4, 4, " to ") == 0);
-        numbers.push_back(neg && !(p > 1 && std::isdigit(static_cast<unsigned char>(t[p - 2])) != 0) ? -v
-                                                                                                     : v);
-        p = e;
-    }
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i] == year)
-            return true;
-        if (i > 0 && to_before[i] && numbers[i - 1] <= year && year <= numbers[i])
-            return true;
-    }
-    return false;
-}
-
 // What one program's reading came to against the series written.
 struct Finding {
     std::string wrong, lost; // the first unsaid value of each kind (empty: none)
@@ -406,7 +353,7 @@ class Judge {
     }
     bool said_series(const std::string& name) const {
         return std::any_of(r_.said.begin(), r_.said.end(),
-                           [&](const std::string& t) { return names_series(t, name); });
+                           [&](const std::string& t) { return names_word(t, name); });
     }
     // A value lost is said where its line, series or year is named, or where the file, or the
     // rest of it, is said not read.

@@ -86,9 +86,23 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
              p.vimo.series[0].values = {5.0, 6.0};
          },
          true},
-        {"every ring at ten times its value, the units said",
+        {"every ring at ten times its value, units said without naming the series",
          [](Pair& p) {
              p.vimo.series[0].values = {5.0, 6.0};
+             p.vimo.said = {"in.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"};
+         },
+         true},
+        {"every ring at ten times its value, the series' units said",
+         [](Pair& p) {
+             p.vimo.series[0].values = {5.0, 6.0};
+             p.kesta.said = {"in.fh - no Unit line, values of A1 read as 1/100 mm"};
+         },
+         false},
+        {"every ring at ten times its value, Kesta's list of names cut short beside Vimo's mean rule",
+         [](Pair& p) {
+             p.vimo.series[0].values = {0.05, 0.06};
+             p.kesta.said = {
+                 "in.fh - no Unit line, values of B1, B2, B3, B4, B5, ... (7 in all) read as 1/100 mm"};
              p.vimo.said = {"in.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"};
          },
          false},
@@ -111,12 +125,24 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
              p.kesta.said = {"in.rwl - C3 not read"};
          },
          true},
-        {"problems beyond those shown",
+        {"a name inside a longer name excuses nothing",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl line 3 - A1X year 1901 where 1900 was due"};
+         },
+         true},
+        {"a message naming the series but not what differs excuses nothing",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl - names cut to 8 characters: A1 as A1"};
+         },
+         true},
+        {"problems beyond those shown excuse nothing",
          [](Pair& p) {
              p.vimo.series[2].values[0] = 0.25;
              p.vimo.said = {"3 more problems in in.rwl"};
          },
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,10 +164,17 @@ TEST(ReaderCheck, ChronologiesCompareByTheirYearsWithData) {
     p.vimo.series[0].flags[2] = 7;
     EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
     p.vimo.series[0].flags[2] = 6;
-    p.vimo.series[0].first = 1951;
+    // Shifted by ten years: a note on another matter excuses nothing; one naming the chronology's
+    // line and the year does.
+    p.vimo.series[0].first = 1960;
     EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
-    p.kesta.said = {"in.crn line 2 - year 1960 where 1951 was due"};
+    p.kesta.said = {"in.crn line 9 - a name line without decade lines, not read"};
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
+    p.kesta.said = {"in.crn line 2 - the values of the 1950 line read from 1960"};
     EXPECT_TRUE(fuzzcheck::compare(p, Layout::chron).empty());
+    // A year named without the chronology or a line excuses nothing.
+    p.kesta.said = {"the values of 1950 read from 1960"};
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
 }
 
 std::string slurp(const fs::path& p) {
