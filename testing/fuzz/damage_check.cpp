@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,13 +83,34 @@ std::string draw_name(core::Rng& r, int k) {
     return n;
 }
 
+// A series of the file, its number k in it: its name and first year; `rings` gets its length.
+Made draw_series(core::Rng& r, int k, int& rings) {
+    Made m{draw_name(r, k), r.between(1600, 1980), {}, {}, {}, 0, 0.0, 0};
+    rings = r.between(12, 38);
+    return m;
+}
+
+// Values of 1 to `top` in file units (`mm` each), `per` a line right-aligned in fields of `width`
+// columns, the last of a line marked so.
+void put_values(core::Rng& r, Draft& d, Made& m, int rings, int top, double mm, int per, int width) {
+    for (int i = 0; i < rings; ++i) {
+        const int v = r.between(1, top);
+        const bool last = (i + 1) % per == 0 || i + 1 == rings;
+        d.put(fmt("%*d", width, v), last ? 'w' : 'v');
+        m.values.push_back(v * mm);
+        m.lines.push_back(d.line);
+        if (last)
+            d.end_line();
+    }
+}
+
 // Tucson decadal raw series: name (1-8), year (9-12), values in 6 columns, a line a decade, the
 // end marker after the last ring (999 for 0.01 mm, -9999 for 0.001 mm).
 void write_tucson(core::Rng& r, Draft& d, std::vector<Made>& out) {
     const int count = r.between(2, 3);
     for (int k = 1; k <= count; ++k) {
-        Made m{draw_name(r, k), r.between(1600, 1980), {}, {}, {}, 0, 0.0, 0};
-        const int n = r.between(12, 38);
+        int n = 0;
+        Made m = draw_series(r, k, n);
         const bool thousandths = r.between(0, 1) == 1;
         for (int i = 0; i <= n; ++i) {
             const int year = m.first + i;
@@ -121,8 +141,8 @@ void write_tucson(core::Rng& r, Draft& d, std::vector<Made>& out) {
 void write_compact(core::Rng& r, Draft& d, std::vector<Made>& out) {
     const int count = r.between(2, 3);
     for (int k = 1; k <= count; ++k) {
-        Made m{draw_name(r, k), r.between(1600, 1980), {}, {}, {}, 0, 0.0, 0};
-        const int n = r.between(12, 38);
+        int n = 0;
+        Made m = draw_series(r, k, n);
         // Fields of 4, 5 or 3 columns (those of 3 in 1/100 mm, whose values stay below 1000).
         const int form = r.between(0, 2);
         const int per = form == 0 ? 19 : form == 1 ? 15 : 26, width = 4 + (form == 1) - (form == 2);
@@ -136,15 +156,7 @@ void write_compact(core::Rng& r, Draft& d, std::vector<Made>& out) {
         d.put(fmt("%3d", e), 'u');
         d.put(fmt("(%dF%d.0)~", per, width), 'k');
         d.end_line();
-        for (int i = 0; i < n; ++i) {
-            const int v = r.between(1, e == -2 ? 400 : 4000);
-            const bool last = (i + 1) % per == 0 || i + 1 == n;
-            d.put(fmt("%*d", width, v), last ? 'w' : 'v');
-            m.values.push_back(v * std::pow(10.0, e));
-            m.lines.push_back(d.line);
-            if (last)
-                d.end_line();
-        }
+        put_values(r, d, m, n, e == -2 ? 400 : 4000, std::pow(10.0, e), per, width);
         out.push_back(m);
     }
 }
@@ -154,8 +166,8 @@ void write_compact(core::Rng& r, Draft& d, std::vector<Made>& out) {
 void write_heidelberg(core::Rng& r, Draft& d, std::vector<Made>& out) {
     const int count = r.between(2, 3);
     for (int k = 1; k <= count; ++k) {
-        Made m{draw_name(r, k), r.between(1600, 1980), {}, {}, {}, 0, 0.0, 0};
-        const int n = r.between(12, 38);
+        int n = 0;
+        Made m = draw_series(r, k, n);
         const bool thousandths = r.between(0, 1) == 1;
         const auto key = [&](const char* name, const std::string& value, char place) {
             d.put(name, 'k');
@@ -171,15 +183,7 @@ void write_heidelberg(core::Rng& r, Draft& d, std::vector<Made>& out) {
         key("Unit=", thousandths ? "1/1000 mm" : "1/100 mm", 'u');
         d.put("DATA:Tree", 'k');
         d.end_line();
-        for (int i = 0; i < n; ++i) {
-            const int v = r.between(1, thousandths ? 4000 : 400);
-            const bool last = (i + 1) % 10 == 0 || i + 1 == n;
-            d.put(fmt("%6d", v), last ? 'w' : 'v');
-            m.values.push_back(v * (thousandths ? 0.001 : 0.01));
-            m.lines.push_back(d.line);
-            if (last)
-                d.end_line();
-        }
+        put_values(r, d, m, n, thousandths ? 4000 : 400, thousandths ? 0.001 : 0.01, 10, 6);
         out.push_back(m);
     }
 }
@@ -419,9 +423,12 @@ class Judge {
                 const int line = there ? m.lines[a] : 0;
                 const bool data = chronology ? x.flags[j] > 0 : x.flags[j] == 1;
                 const std::string where = "\"" + m.name + "\" " + std::to_string(year) + " read ";
-                if (!data) {
-                    if (there && !chronology)
-                        wrong(f, line, where + "as a missing ring, written " + fmt("%g", m.values[a]));
+                if (!data) { // a chronology's year without data is lost, if the file holds it
+                    if (!chronology)
+                        wrong(f, line,
+                              where + "as a missing ring, " +
+                                  (there ? "written " + fmt("%g", m.values[a])
+                                         : "a year the file does not hold"));
                     continue;
                 }
                 if (!there) {
@@ -590,26 +597,25 @@ const std::vector<Silent>& known_silent() {
          "a first year of 5 or 3 digits is taken as written"},
         {Written::compact, ins | dbl | let, "key or title", wrong,
          "a damaged format or marker of a header is read as another format (19F4.09 scales the values)"},
-        {Written::compact, ins | del, "key or title", lost,
+        {Written::compact, chars, "key or title", lost,
          "Vimo lists a file whose first header is damaged as of no known layout without a word"},
         {Written::heidelberg, chars, "value|last value of a line", wrong,
          "a line not in 6-column fields is split on blanks: a digit added or lost makes other values, said "
-         "only "
-         "as a count against Length= on its line; a d or e is read as an exponent"},
+         "only as a count against Length= on its line; a d or e is read as an exponent"},
         {Written::heidelberg, ins | del | dbl, "year", wrong,
          "the years are read from a damaged DateBegin=; the disagreement with DateEnd= is said on the "
          "DateEnd= line"},
-        {Written::heidelberg, ins | dbl | let, "unit", wrong,
-         "a damaged unit (1/1009 mm) is taken as written"},
+        {Written::heidelberg, chars, "unit", wrong,
+         "a damaged unit is taken as written (1/1009 mm), or one not known read in 1/1000 mm, said by series "
+         "and not by line"},
         {Written::heidelberg, chars, "key or title", wrong,
          "a damaged key (Unt=, KeyCodeO) is passed over: the block is read without its unit or name, said by "
          "series and not by line"},
-        {Written::heidelberg, ins | del | dbl, "key or title", lost,
+        {Written::heidelberg, chars, "key or title", lost,
          "Vimo lists a file whose HEADER: line is damaged as of no known layout without a word"},
         {Written::heidelberg, end, "line end", wrong,
          "two lines joined: two keys are read as one key's value (KeyCode=A DateBegin=1724 a name), two "
-         "value "
-         "lines as one line split on blanks"},
+         "value lines as one line split on blanks"},
         {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
          "a damaged decade line: Vimo leaves a file whose first decade line is damaged unread without a "
          "word, and a damaged year ends Kesta's chronology there, the rest unsaid"},
@@ -621,25 +627,28 @@ const std::vector<Silent>& known_silent() {
          "line takes that decade with it, without a word"},
         {Written::pith, chars, "last value of a line", wrong,
          "the distance is read from columns 17-24 alone: a digit added pushes it past them, an e is read as "
-         "an "
-         "exponent; a digit lost leaves another number inside its columns, which no reader can tell from one "
-         "written so"},
+         "an exponent; a digit lost leaves another number inside its columns, which no reader can tell from "
+         "one written so"},
     };
     return table;
 }
 
-bool is_known_silent(const Try& t, const Outcome& o) {
-    return std::any_of(known_silent().begin(), known_silent().end(), [&](const Silent& k) {
+const Silent* known_class(const Try& t, const Outcome& o) {
+    for (const Silent& k : known_silent()) {
         if (k.layout != t.layout || (k.damages & damage_bit(t.damage)) == 0 || k.verdict != o.verdict)
-            return false;
+            continue;
         const std::string places = std::string("|") + k.places + "|";
-        return places.find("|" + o.place + "|") != std::string::npos;
-    });
+        if (places.find("|" + o.place + "|") != std::string::npos)
+            return &k;
+    }
+    return nullptr;
 }
 
 std::string sweep(int tries, std::vector<std::string>* faults) {
     std::string table = fmt("%-11s %-14s %6s %8s %6s %7s %7s %7s %7s\n", "layout", "damage", "tries",
                             "as read", "said", "wrong", "lost", "unseen", "wrong %");
+    const std::vector<Silent>& known = known_silent();
+    std::vector<int> met(known.size(), 0); // tries each known silent class passed
     for (int l = 0; l < kWrittenCount; ++l)
         for (int d = 0; d < kDamageCount; ++d) {
             int count[5] = {0, 0, 0, 0, 0};
@@ -647,8 +656,11 @@ std::string sweep(int tries, std::vector<std::string>* faults) {
                 const Try t{static_cast<Written>(l), static_cast<Damage>(d), static_cast<std::uint32_t>(i)};
                 const Outcome o = run_try(t);
                 ++count[static_cast<int>(o.verdict)];
-                if ((o.verdict == Verdict::wrong || o.verdict == Verdict::lost) && !is_known_silent(t, o) &&
-                    faults != nullptr)
+                if (o.verdict != Verdict::wrong && o.verdict != Verdict::lost)
+                    continue;
+                if (const Silent* k = known_class(t, o); k != nullptr)
+                    ++met[static_cast<std::size_t>(k - known.data())];
+                else if (faults != nullptr)
                     faults->push_back(
                         fmt("%s, %s, seed %d: ", written_name(t.layout), damage_name(t.damage), i) +
                         (o.verdict == Verdict::wrong ? "read wrong" : "lost") + ", damage in the " + o.place +
@@ -659,6 +671,12 @@ std::string sweep(int tries, std::vector<std::string>* faults) {
                     damage_name(static_cast<Damage>(d)), tries, count[0], count[1], count[3], count[4],
                     count[2], 100.0 * count[3] / std::max(tries, 1));
         }
+    // The known silent classes with the tries each passed: those at 0 are no longer met.
+    table += "known silent classes (tries passed):\n";
+    for (std::size_t k = 0; k < known.size(); ++k)
+        table += fmt("%5d  %s %s, %s: ", met[k], written_name(known[k].layout),
+                     known[k].verdict == Verdict::wrong ? "read wrong" : "lost", known[k].places) +
+                 known[k].why + "\n";
     return table;
 }
 

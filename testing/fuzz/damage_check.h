@@ -67,11 +67,13 @@ struct Silent {
     const char* why;
 };
 const std::vector<Silent>& known_silent();
-bool is_known_silent(const Try& t, const Outcome& o);
+// The known class of a wrong or lost reading (nullptr: none).
+const Silent* known_class(const Try& t, const Outcome& o);
 
 // A deterministic sweep: `tries` seeds for each layout and damage. Returns the table of rates
-// (one row per layout and damage: tries, read as written, said, silent wrong, silent lost, the
-// rate of silent wrong readings) and, in `faults`, each silent try no known class covers.
+// (one row per layout and damage: tries, read as written, said, silent wrong, silent lost,
+// unseen (another digit, counted apart), the rate of silent wrong readings), then the known
+// silent classes with the tries each passed; in `faults`, each silent try no known class covers.
 std::string sweep(int tries, std::vector<std::string>* faults);
 
 } // namespace fuzzcheck

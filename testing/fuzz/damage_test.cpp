@@ -47,7 +47,7 @@ TEST(DamageCheck, AnotherDigitIsSeenAndCountedApart) {
 
 TEST(DamageCheck, OneDamagedCharacterIsReadAsWrittenOrSaid) {
     const char* more = std::getenv("TR_DAMAGE_TRIES");
-    const int tries = more != nullptr ? std::max(1, std::atoi(more)) : 24;
+    const int tries = more != nullptr ? std::max(1, std::atoi(more)) : 32;
     std::vector<std::string> faults;
     const std::string table = fuzzcheck::sweep(tries, &faults);
     std::printf("%s", table.c_str());
