@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +15,6 @@
 namespace {
 
 using fuzzcheck::Damage;
-using fuzzcheck::Try;
 using fuzzcheck::Verdict;
 using fuzzcheck::Written;
 

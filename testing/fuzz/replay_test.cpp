@@ -40,6 +40,23 @@ TEST(ReaderCheck, LineEndsConvertAsTheReadersSplitLines) {
     }
 }
 
+// What a message names, as the checks read it: a line by its whole number, a name not inside a
+// longer one, a year as itself or within a span.
+TEST(ReaderCheck, TextsNameLinesNamesAndYears) {
+    const std::string t = "in.rwl line 12 - AB1: years 1690 to 1699 (from -20) read as line 3";
+    EXPECT_TRUE(fuzzcheck::names_line(t, 12));
+    EXPECT_TRUE(fuzzcheck::names_line(t, 3));
+    EXPECT_FALSE(fuzzcheck::names_line(t, 1));
+    EXPECT_FALSE(fuzzcheck::names_line(t, 2));
+    EXPECT_TRUE(fuzzcheck::names_word(t, "AB1"));
+    EXPECT_FALSE(fuzzcheck::names_word(t, "AB"));
+    EXPECT_FALSE(fuzzcheck::names_word("in.rwl - AB1X not read", "AB1"));
+    for (long y : {1690L, 1695L, 1699L, -20L})
+        EXPECT_TRUE(fuzzcheck::names_year(t, y)) << y;
+    for (long y : {1689L, 1700L, 20L, 169L})
+        EXPECT_FALSE(fuzzcheck::names_year(t, y)) << y;
+}
+
 // Two readings of three series, alike: Kesta keeps a long name whole where Vimo keeps 8
 // characters, and each fills a missing ring with its own estimate.
 Pair alike() {
