@@ -575,15 +575,22 @@ Outcome run_try(const Try& t) {
     return o;
 }
 
+// A digit lost from the last value of a line leaves another number inside that value's columns,
+// as a value written left in its columns reads: no reader can tell them apart, so this class
+// stays when the readers' other silent classes are gone.
+constexpr const char* kLastDigitLost =
+    "lasting: a digit lost from a line's last value leaves another number inside its columns, which no "
+    "reader can tell from one written so";
+
 const std::vector<Silent>& known_silent() {
     constexpr unsigned ins = damage_bit(Damage::inserted), del = damage_bit(Damage::deleted),
                        dbl = damage_bit(Damage::doubled), let = damage_bit(Damage::letter),
                        end = damage_bit(Damage::line_end), chars = ins | del | dbl | let;
     constexpr Verdict wrong = Verdict::wrong, lost = Verdict::lost;
     static const std::vector<Silent> table = {
-        {Written::tucson, ins | del | dbl, "last value of a line", wrong,
-         "a line's last value is read from the columns it reaches: pushed past column 72 its last digit is "
-         "dropped, one digit short it reads as another number"},
+        {Written::tucson, ins | dbl, "last value of a line", wrong,
+         "a line's last value pushed past column 72 is read without its last digit"},
+        {Written::tucson, del, "last value of a line", wrong, kLastDigitLost},
         {Written::tucson, chars, "name|year|value|last value of a line", lost,
          "a damaged first line of the file is taken for a header and passed over without a word"},
         {Written::tucson, end, "line end", lost,
@@ -619,16 +626,16 @@ const std::vector<Silent>& known_silent() {
         {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
          "a damaged decade line: Vimo leaves a file whose first decade line is damaged unread without a "
          "word, and a damaged year ends Kesta's chronology there, the rest unsaid"},
-        {Written::chronology, ins | del | dbl, "last value of a line", wrong,
-         "a line's last depth is read from the columns it reaches: pushed past column 80 its last digit is "
-         "dropped"},
+        {Written::chronology, ins | dbl, "last value of a line", wrong,
+         "a line's last depth pushed past column 80 is read without its last digit"},
+        {Written::chronology, del, "last value of a line", wrong, kLastDigitLost},
         {Written::chronology, end, "line end", lost,
          "two lines joined: the text past column 80 is dropped, and a title line joined to the first decade "
          "line takes that decade with it, without a word"},
-        {Written::pith, chars, "last value of a line", wrong,
-         "the distance is read from columns 17-24 alone: a digit added pushes it past them, an e is read as "
-         "an exponent; a digit lost leaves another number inside its columns, which no reader can tell from "
-         "one written so"},
+        {Written::pith, ins | dbl | let, "last value of a line", wrong,
+         "the distance is read from columns 17-24 alone: a digit added pushes it past them, and an e is read "
+         "as an exponent"},
+        {Written::pith, del, "last value of a line", wrong, kLastDigitLost},
     };
     return table;
 }
@@ -673,10 +680,15 @@ std::string sweep(int tries, std::vector<std::string>* faults) {
         }
     // The known silent classes with the tries each passed: those at 0 are no longer met.
     table += "known silent classes (tries passed):\n";
-    for (std::size_t k = 0; k < known.size(); ++k)
-        table += fmt("%5d  %s %s, %s: ", met[k], written_name(known[k].layout),
+    for (std::size_t k = 0; k < known.size(); ++k) {
+        std::string damages;
+        for (int d = 0; d < kDamageCount; ++d)
+            if ((known[k].damages & damage_bit(static_cast<Damage>(d))) != 0)
+                damages += std::string(damages.empty() ? "" : "/") + damage_name(static_cast<Damage>(d));
+        table += fmt("%5d  %s, %s, %s in the %s: ", met[k], written_name(known[k].layout), damages.c_str(),
                      known[k].verdict == Verdict::wrong ? "read wrong" : "lost", known[k].places) +
                  known[k].why + "\n";
+    }
     return table;
 }
 
