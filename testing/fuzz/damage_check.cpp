@@ -591,6 +591,10 @@ const std::vector<Silent>& known_silent() {
         {Written::tucson, ins | dbl, "last value of a line", wrong,
          "a line's last value pushed past column 72 is read without its last digit"},
         {Written::tucson, del, "last value of a line", wrong, kLastDigitLost},
+        {Written::tucson, del, "value", wrong,
+         "with values written left inside their own columns read as written, a digit lost inside a line "
+         "leaves the values after it one column left, each inside its own columns, and the damaged value "
+         "reads as another number"},
         {Written::tucson, chars, "name|year|value|last value of a line", lost,
          "a damaged first line of the file is taken for a header and passed over without a word"},
         {Written::tucson, end, "line end", lost,
