@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 // 60 characters, so the folder is made the working directory rather than named).
 constexpr const char* kRawName = "in.rwl";
 constexpr const char* kChronName = "in.crn";
+constexpr const char* kPithName = "in.pth"; // the raw file's pith file
 
 // The private temporary folder of this process, removed at its end.
 class Folder {
@@ -159,6 +161,7 @@ Reading kesta_raw() {
             s.flags.push_back(xok(ring_pos(i, j)));
         }
         r.series.push_back(std::move(s));
+        r.piths.push_back({pth(i), pthr(i)});
     }
     return r;
 }
@@ -298,9 +301,10 @@ bool said_made(const Reading& r) {
                        [](const std::string& t) { return t.find("without a name") != std::string::npos; });
 }
 
-// Whether a text said by either program names the series (its name, trimmed; a made name when
-// either said how it names series without a name).
-bool named(const Pair& p, const std::string& name) {
+// Whether a text said by either program names the series (its name, trimmed, not inside a
+// longer name; a made name when either said how it names series without a name), and, when
+// `years` are given, one of them too (what differs there).
+bool named(const Pair& p, const std::string& name, const std::vector<long>& years = {}) {
     const std::string n = core::trim(name);
     if (n.empty())
         return false;
@@ -308,7 +312,8 @@ bool named(const Pair& p, const std::string& name) {
         return true;
     for (const Reading* r : {&p.kesta, &p.vimo})
         for (const std::string& t : r->said)
-            if (t.find(n) != std::string::npos)
+            if (names_word(t, n) && (years.empty() || std::any_of(years.begin(), years.end(),
+                                                                  [&](long y) { return names_year(t, y); })))
                 return true;
     return false;
 }
@@ -319,20 +324,9 @@ bool said_unread(const Reading& r, Layout layout) {
     if (layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4))
         return true;
     for (const std::string& t : r.said)
-        for (const char* mark :
-             {"not read", "skipped", "ends the file", "Too many", "Bad end", "more problems in", "fail err",
-              "File type unknown", "unknown type", "too long", "Max CRN", "ends before"})
+        for (const char* mark : {"not read", "skipped", "ends the file", "Too many", "Bad end", "fail err",
+                                 "File type unknown", "unknown type", "too long", "Max CRN", "ends before"})
             if (t.find(mark) != std::string::npos)
-                return true;
-    return false;
-}
-
-// Whether the problems shown were cut off ("n more problems in <file>"): what the rest said is
-// not known.
-bool problems_counted(const Pair& p) {
-    for (const Reading* r : {&p.kesta, &p.vimo})
-        for (const std::string& t : r->said)
-            if (t.find("more problems in") != std::string::npos)
                 return true;
     return false;
 }
@@ -340,16 +334,38 @@ bool problems_counted(const Pair& p) {
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
 std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
 
-// Whether a program said the units it took for values without a unit line ("no Unit line",
-// "series without a \"Unit=\" line", a compact header without an exponent).
-bool units_said(const Pair& p) {
+// Whether the programs said the units they took for the series' values without a unit line: a
+// text naming the series and its units ("no Unit line, values of A1 read as 1/100 mm", a compact
+// header without an exponent), or Kesta's note of Heidelberg series read in 1/100 mm whose list
+// of names it cut short ("H2, in_4, ... (22 in all)"), or that stands among the problems it only
+// counted ("4 more problems in <file>"), beside Vimo's note of series it read in 1/1000 mm by
+// their mean value: the documented rule that reads such series ten to one apart.
+bool units_said(const Pair& p, const std::string& name) {
+    const std::string n = core::trim(name);
+    const auto units = [](const std::string& t) {
+        return t.find("Unit") != std::string::npos || t.find(" read as 1/") != std::string::npos ||
+               t.find(" read in 1/") != std::string::npos;
+    };
+    bool cut_list = false, by_mean = false;
     for (const Reading* r : {&p.kesta, &p.vimo})
-        for (const std::string& t : r->said)
-            if (t.find("Unit") != std::string::npos || t.find(" read as 1/") != std::string::npos ||
-                t.find(" read in 1/") != std::string::npos)
+        for (const std::string& t : r->said) {
+            if (units(t) && names_word(t, n))
                 return true;
-    return false;
+            cut_list = cut_list || (r == &p.kesta && ((t.find("no Unit line") != std::string::npos &&
+                                                       t.find(", ... (") != std::string::npos) ||
+                                                      t.find(" more problems in ") != std::string::npos));
+            by_mean = by_mean ||
+                      (r == &p.vimo && t.find(" in 1/1000 mm (mean value above 300)") != std::string::npos);
+        }
+    return cut_list && by_mean;
 }
+
+// A difference of two readings of one series: what differs, and the years it concerns.
+struct Difference {
+    std::string text;
+    std::vector<long> years;
+    bool empty() const { return text.empty(); }
+};
 
 // The measured rings of both read at one scale apart, a power of ten: each program's units for
 // values without a unit line.
@@ -369,7 +385,7 @@ bool scaled(const Series& k, const Series& v) {
 }
 
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout, bool units = false) {
+Difference series_difference(const Series& k, const Series& v, Layout layout, bool units = false) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -382,43 +398,64 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
             if (it == vy.end())
-                return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
-                       std::to_string(kv.second) + ", Vimo no data";
+                return {"year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
+                            std::to_string(kv.second) + ", Vimo no data",
+                        {year}};
             if (!same_value(kv.first, it->second.first) || kv.second != it->second.second)
-                return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
-                       std::to_string(kv.second) + ", Vimo " + std::to_string(it->second.first) + " depth " +
-                       std::to_string(it->second.second);
+                return {"year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
+                            std::to_string(kv.second) + ", Vimo " + std::to_string(it->second.first) +
+                            " depth " + std::to_string(it->second.second),
+                        {year}};
         }
         for (const auto& [year, vv] : vy)
             if (!ky.contains(year))
-                return "year " + std::to_string(year) + ": Vimo " + std::to_string(vv.first) + " depth " +
-                       std::to_string(vv.second) + ", Kesta no data";
+                return {"year " + std::to_string(year) + ": Vimo " + std::to_string(vv.first) + " depth " +
+                            std::to_string(vv.second) + ", Kesta no data",
+                        {year}};
         return {};
     }
     if (k.first != v.first)
-        return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
-    if (k.values.size() != v.values.size())
-        return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
-               std::to_string(v.values.size());
-    // Units said by a program: a series read at a power of ten apart passes.
+        return {"first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first),
+                {k.first, v.first}};
+    if (k.values.size() != v.values.size()) {
+        // The first year one of them holds and the other not.
+        const long last = k.first + static_cast<long>(std::min(k.values.size(), v.values.size()));
+        return {"rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
+                    std::to_string(v.values.size()),
+                {last}};
+    }
+    // Units said by a program, naming the series: a series read at a power of ten apart passes.
     const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
+        const long year = k.first + static_cast<long>(j);
         if (k.flags[j] != v.flags[j])
-            return "ring " + std::to_string(j + 1) + " (year " +
-                   std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
-                   std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]);
+            return {"ring " + std::to_string(j + 1) + " (year " + std::to_string(year) + "): flag Kesta " +
+                        std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]),
+                    {year}};
         // Missing rings hold each program's own estimate.
         if (k.flags[j] == 1 && !apart && !same_value(k.values[j], v.values[j]))
-            return "ring " + std::to_string(j + 1) + " (year " +
-                   std::to_string(k.first + static_cast<long>(j)) + "): Kesta " +
-                   std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]);
+            return {"ring " + std::to_string(j + 1) + " (year " + std::to_string(year) + "): Kesta " +
+                        std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]),
+                    {year}};
     }
     return {};
 }
 
+// Whether either program said a difference of the chronology: a text naming one of its years
+// and the chronology, by Kesta's name for it or by a line (Vimo keeps no name, and the
+// chronology readers name lines).
+bool chronology_said(const Pair& p, const std::string& name, const std::vector<long>& years) {
+    const std::string n = core::trim(name);
+    for (const Reading* r : {&p.kesta, &p.vimo})
+        for (const std::string& t : r->said)
+            if ((names_word(t, n) || t.find(" line ") != std::string::npos) &&
+                std::any_of(years.begin(), years.end(), [&](long y) { return names_year(t, y); }))
+                return true;
+    return false;
+}
+
 // The differences of the two programs under one line end that neither said.
 void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults) {
-    const bool counted = problems_counted(p);
     if (layout == Layout::chron) {
         // Vimo reads a file's first chronology: it is matched with Kesta's whose data (years of a
         // depth above 0) begin in the same year, else with Kesta's first that holds data. A
@@ -439,9 +476,9 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
                 kc = &c;
         const bool k = kc != nullptr, v = vc != nullptr;
         if (k && v) {
-            const std::string d = series_difference(*kc, *vc, layout);
-            if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
-                faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
+            const Difference d = series_difference(*kc, *vc, layout);
+            if (!d.empty() && !chronology_said(p, kc->name, d.years))
+                faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d.text);
         } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout)) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
@@ -453,28 +490,33 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto& vs = p.vimo.series;
     std::size_t i = 0, j = 0;
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
-        if (!counted && !named(p, s.name) && !said_unread(other, layout))
+        if (!named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
     };
-    // Names equal in Vimo's 8 characters, or both named in what was said (a name each program cut
-    // or made unique its own way, said): the same series of the file.
-    const auto same = [&](const Series& k, const Series& v) {
-        return match_key(k.name) == match_key(v.name) || (named(p, k.name) && named(p, v.name));
+    // Names equal in Vimo's 8 characters, both named in what was said (a name each program cut
+    // or made unique its own way, said), or the same place in both lists with the same years (a
+    // name cut and made unique, said among problems only counted): the same series of the file.
+    const auto same = [&](std::size_t a, std::size_t b) {
+        const Series &k = ks[a], &v = vs[b];
+        return match_key(k.name) == match_key(v.name) || (named(p, k.name) && named(p, v.name)) ||
+               (a == b && k.first == v.first && k.values.size() == v.values.size());
     };
-    // Whether a series of Vimo's after the current one matches Kesta's series k.
-    const auto later = [&](const Series& k) {
-        return std::any_of(vs.begin() + static_cast<std::ptrdiff_t>(j), vs.end(),
-                           [&](const Series& v) { return same(k, v); });
+    // Whether a series of Vimo's after the current one matches Kesta's current series.
+    const auto later = [&] {
+        for (std::size_t b = j; b < vs.size(); ++b)
+            if (same(i, b))
+                return true;
+        return false;
     };
     while (i < ks.size() || j < vs.size()) {
-        if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d = series_difference(ks[i], vs[j], layout, units_said(p));
-            if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
-                faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
+        if (i < ks.size() && j < vs.size() && same(i, j)) {
+            const Difference d = series_difference(ks[i], vs[j], layout, units_said(p, ks[i].name));
+            if (!d.empty() && !named(p, ks[i].name, d.years) && !named(p, vs[j].name, d.years))
+                faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d.text);
             ++i;
             ++j;
-        } else if (i < ks.size() && (j >= vs.size() || !later(ks[i]))) {
+        } else if (i < ks.size() && (j >= vs.size() || !later())) {
             only(ks[i++], "Kesta", p.vimo);
         } else {
             only(vs[j++], "Vimo", p.kesta);
@@ -512,6 +554,56 @@ std::string said_by_both(const Pair& p) {
 
 } // namespace
 
+bool names_line(const std::string& t, int n) {
+    const std::string key = "line " + std::to_string(n);
+    for (std::size_t p = t.find(key); p != std::string::npos; p = t.find(key, p + 1)) {
+        const std::size_t end = p + key.size();
+        if (end == t.size() || std::isdigit(static_cast<unsigned char>(t[end])) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool names_word(const std::string& t, const std::string& name) {
+    if (name.empty())
+        return false;
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t p = t.find(name); p != std::string::npos; p = t.find(name, p + 1)) {
+        const std::size_t end = p + name.size();
+        if ((p == 0 || !word(t[p - 1])) && (end == t.size() || !word(t[end])))
+            return true;
+    }
+    return false;
+}
+
+bool names_year(const std::string& t, long year) {
+    std::vector<long> numbers;
+    std::vector<bool> to_before; // the number follows " to "
+    for (std::size_t p = 0; p < t.size();) {
+        if (std::isdigit(static_cast<unsigned char>(t[p])) == 0 ||
+            (p > 0 && std::isalnum(static_cast<unsigned char>(t[p - 1])) != 0)) {
+            ++p;
+            continue;
+        }
+        std::size_t e = p;
+        while (e < t.size() && std::isdigit(static_cast<unsigned char>(t[e])) != 0 && e - p < 9)
+            ++e;
+        const bool neg = p > 0 && t[p - 1] == '-';
+        const long v = std::stol(t.substr(p, e - p));
+        to_before.push_back(p >= 4 && t.compare(p - 4, 4, " to ") == 0);
+        numbers.push_back(neg && !(p > 1 && std::isdigit(static_cast<unsigned char>(t[p - 2])) != 0) ? -v
+                                                                                                     : v);
+        p = e;
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] == year)
+            return true;
+        if (i > 0 && to_before[i] && numbers[i - 1] <= year && year <= numbers[i])
+            return true;
+    }
+    return false;
+}
+
 std::string with_line_ends(std::string_view text, std::string_view end) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -529,10 +621,14 @@ std::string with_line_ends(std::string_view text, std::string_view end) {
     return out;
 }
 
-Pair read_both(Layout layout, std::string_view text) {
+const char* file_name(Layout layout) { return layout == Layout::raw ? kRawName : kChronName; }
+
+Pair read_both(Layout layout, std::string_view text, const std::string* pith) {
     InFolder here;
-    const char* name = layout == Layout::raw ? kRawName : kChronName;
+    const char* name = file_name(layout);
     write_bytes(name, text);
+    if (pith != nullptr)
+        write_bytes(kPithName, *pith);
     Pair p;
     p.text = text;
     start_stores();
@@ -541,6 +637,7 @@ Pair read_both(Layout layout, std::string_view text) {
     p.vimo = layout == Layout::raw ? vimo_raw() : vimo_chron();
     std::error_code ec;
     fs::remove(name, ec);
+    fs::remove(kPithName, ec);
     return p;
 }
 
@@ -598,7 +695,9 @@ const std::vector<Known>& known_differences() {
          "Heidelberg blocks without \"Unit=\", one of values 150 140 160 150 and H3 of 900 800 700: Kesta "
          "9.0 mm for H3's first, Vimo 0.9 mm; each says the units it took without naming every series",
          "Vimo takes a block in 1/1000 mm when its mean value is above 300; series read a power of ten "
-         "apart pass when a program said its units"},
+         "apart pass where a text names the series and its units, or where Vimo said it read series "
+         "by their mean and Kesta's note of series without a unit line cut its names short or stands "
+         "among the problems it only counted"},
     };
     return table;
 }

@@ -1,9 +1,11 @@
 // The readers' cross-check shared by the fuzz targets and their corpus replay: the same bytes
 // are read by Kesta's reader into its store and by Vimo's reader into its store, under each
 // line end (LF, CR LF, CR CR LF, a lone CR). A program must read the same under every line end,
-// and the two programs must agree on the names, years and values of every series both took;
-// a difference is a fault unless one of them said it (a message or an error naming the series,
-// or why the file or the rest of it was not read), or the table of differences below names it.
+// and the two programs must agree on the names, years and values of every series both took.
+// A difference is a fault unless one of them said it: a text naming the series (its whole name)
+// and a year where they differ (a chronology by its line, as its readers name it), the series
+// or the file not read, or the table of differences below names it. Problems only counted
+// ("n more problems in <file>") excuse nothing.
 #pragma once
 
 #include <string>
@@ -33,6 +35,12 @@ struct Reading {
     bool took = false;
     std::vector<Series> series;
     std::vector<std::string> said;
+    // Kesta's raw reading: each series' pith year and offset distance (mm), in store order.
+    struct Pith {
+        int year = 0;
+        double mm = 0.0;
+    };
+    std::vector<Pith> piths;
 };
 
 // The two readings of one text, and the text.
@@ -42,12 +50,22 @@ struct Pair {
 };
 
 // Reads `text` (written byte for byte to a file in a private temporary folder) with both
-// programs' readers of the layout.
-Pair read_both(Layout layout, std::string_view text);
+// programs' readers of the layout; a raw file with `pith`, when given, as its pith file beside.
+Pair read_both(Layout layout, std::string_view text, const std::string* pith = nullptr);
+
+// The name the readers are given for a file of the layout (in the private folder).
+const char* file_name(Layout layout);
 
 // The text with every line end (LF, CR LF, CR CR LF, a lone CR, as the readers split lines)
 // replaced by `end`.
 std::string with_line_ends(std::string_view text, std::string_view end);
+
+// What a text said names: line n ("line 12", "(line 12)", not "line 123"); a name or word, not
+// inside a longer one ("AB1" not in "AB1X"); a year, as the number itself or within a span
+// "<from> to <to>".
+bool names_line(const std::string& text, int n);
+bool names_word(const std::string& text, const std::string& word);
+bool names_year(const std::string& text, long year);
 
 // The differences between the programs' readings of one text that neither program said.
 std::vector<std::string> compare(const Pair& p, Layout layout);

@@ -40,6 +40,23 @@ TEST(ReaderCheck, LineEndsConvertAsTheReadersSplitLines) {
     }
 }
 
+// What a message names, as the checks read it: a line by its whole number, a name not inside a
+// longer one, a year as itself or within a span.
+TEST(ReaderCheck, TextsNameLinesNamesAndYears) {
+    const std::string t = "in.rwl line 12 - AB1: years 1690 to 1699 (from -20) read as line 3";
+    EXPECT_TRUE(fuzzcheck::names_line(t, 12));
+    EXPECT_TRUE(fuzzcheck::names_line(t, 3));
+    EXPECT_FALSE(fuzzcheck::names_line(t, 1));
+    EXPECT_FALSE(fuzzcheck::names_line(t, 2));
+    EXPECT_TRUE(fuzzcheck::names_word(t, "AB1"));
+    EXPECT_FALSE(fuzzcheck::names_word(t, "AB"));
+    EXPECT_FALSE(fuzzcheck::names_word("in.rwl - AB1X not read", "AB1"));
+    for (long y : {1690L, 1695L, 1699L, -20L})
+        EXPECT_TRUE(fuzzcheck::names_year(t, y)) << y;
+    for (long y : {1689L, 1700L, 20L, 169L})
+        EXPECT_FALSE(fuzzcheck::names_year(t, y)) << y;
+}
+
 // Two readings of three series, alike: Kesta keeps a long name whole where Vimo keeps 8
 // characters, and each fills a missing ring with its own estimate.
 Pair alike() {
@@ -86,9 +103,23 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
              p.vimo.series[0].values = {5.0, 6.0};
          },
          true},
-        {"every ring at ten times its value, the units said",
+        {"every ring at ten times its value, units said without naming the series",
          [](Pair& p) {
              p.vimo.series[0].values = {5.0, 6.0};
+             p.vimo.said = {"in.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"};
+         },
+         true},
+        {"every ring at ten times its value, the series' units said",
+         [](Pair& p) {
+             p.vimo.series[0].values = {5.0, 6.0};
+             p.kesta.said = {"in.fh - no Unit line, values of A1 read as 1/100 mm"};
+         },
+         false},
+        {"every ring at ten times its value, Kesta's list of names cut short beside Vimo's mean rule",
+         [](Pair& p) {
+             p.vimo.series[0].values = {0.05, 0.06};
+             p.kesta.said = {
+                 "in.fh - no Unit line, values of B1, B2, B3, B4, B5, ... (7 in all) read as 1/100 mm"};
              p.vimo.said = {"in.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)"};
          },
          false},
@@ -111,12 +142,24 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
              p.kesta.said = {"in.rwl - C3 not read"};
          },
          true},
-        {"problems beyond those shown",
+        {"a name inside a longer name excuses nothing",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl line 3 - A1X year 1901 where 1900 was due"};
+         },
+         true},
+        {"a message naming the series but not what differs excuses nothing",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl - names cut to 8 characters: A1 as A1"};
+         },
+         true},
+        {"problems beyond those shown excuse nothing",
          [](Pair& p) {
              p.vimo.series[2].values[0] = 0.25;
              p.vimo.said = {"3 more problems in in.rwl"};
          },
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,10 +181,17 @@ TEST(ReaderCheck, ChronologiesCompareByTheirYearsWithData) {
     p.vimo.series[0].flags[2] = 7;
     EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
     p.vimo.series[0].flags[2] = 6;
-    p.vimo.series[0].first = 1951;
+    // Shifted by ten years: a note on another matter excuses nothing; one naming the chronology's
+    // line and the year does.
+    p.vimo.series[0].first = 1960;
     EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
-    p.kesta.said = {"in.crn line 2 - year 1960 where 1951 was due"};
+    p.kesta.said = {"in.crn line 9 - a name line without decade lines, not read"};
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
+    p.kesta.said = {"in.crn line 2 - the values of the 1950 line read from 1960"};
     EXPECT_TRUE(fuzzcheck::compare(p, Layout::chron).empty());
+    // A year named without the chronology or a line excuses nothing.
+    p.kesta.said = {"the values of 1950 read from 1960"};
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
 }
 
 std::string slurp(const fs::path& p) {
@@ -152,7 +202,9 @@ std::string slurp(const fs::path& p) {
 }
 
 // Every corpus file read as a raw file and as a chronology file, under every line end (the
-// folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run).
+// folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run). The corpus
+// holds the hand-made cases (named files) and the inputs that a merge of the targets' corpora
+// (libFuzzer's -merge=1, raw_fuzz then chron_fuzz) kept for the coverage they add.
 TEST(ReaderCheck, CorpusReadsAlike) {
     const char* other = std::getenv("TR_FUZZ_REPLAY");
     const fs::path dir = other != nullptr ? fs::path(other) : fs::path(TR_SOURCE_DIR) / "testing/fuzz/corpus";
@@ -174,9 +226,10 @@ TEST(ReaderCheck, CorpusReadsAlike) {
             both[layout == Layout::raw ? 0 : 1] += lf.kesta.took && lf.vimo.took ? 1 : 0;
         }
     }
-    // The comparisons compared series: most of the corpus reads in one layout or the other.
+    // The comparisons compared series: a good part of the corpus (inputs kept for the reader
+    // code they reach, many of them damaged) reads as raw files, and some as chronologies.
     if (other == nullptr) {
-        EXPECT_GT(both[0], static_cast<int>(files.size()) / 2);
+        EXPECT_GT(both[0], static_cast<int>(files.size()) / 4);
         EXPECT_GT(both[1], 20);
     }
     std::printf("%zu files: both programs took %d as raw files, %d as chronologies\n", files.size(), both[0],
