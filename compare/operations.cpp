@@ -188,12 +188,31 @@ void remove(const StoreView& st) {
 
 void read_bank_from(const std::string& file);
 
+} // namespace
+
+bool climate_list_missing() {
+    std::error_code ec;
+    if (std::filesystem::exists(kClimList, ec) || std::filesystem::is_symlink(kClimList, ec))
+        return false;
+    core::message(std::string("No climate series: Chron's reads the monthly climate files named in ") +
+                  kClimList + " (one file name a line), and this folder has no " + kClimList);
+    return true;
+}
+
+void read_climate() {
+    if (!climate_list_missing())
+        crcsutil::read_met();
+}
+
+namespace {
 
 // Reads the store again from its files; false, the store kept as it was, when its list (the
 // climate store's clim.fil) or its chronology file cannot be read: the reader or bank_file said
 // why.
 bool reload(const StoreView& st, int& series) {
     if (st.climate) {
+        if (climate_list_missing())
+            return false;
         if (std::ifstream probe(kClimList); !probe) {
             crcsutil::read_met(); // says the list cannot be read, the store untouched
             return false;

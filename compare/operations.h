@@ -56,6 +56,13 @@ std::string name_list(const std::vector<std::string>& names, int most = 4);
 // written from kListLineX, else line(0): a list line with long names names fewer of them.
 std::string fit_list_line(const std::function<std::string(int)>& line, int most = 4);
 
+// The climate store's list "clim.fil": whether the working folder lacks it, said with what the
+// comparison tools read from it.
+bool climate_list_missing();
+// Reads the climate files the list names into the climate store (crcsutil::read_met); without
+// the list, says so (climate_list_missing) and leaves the store as it is.
+void read_climate();
+
 // The chronology file the comparison tools load: kBankFile in the working folder; when it is
 // missing, the Tucson file the chronology save last wrote (stand::file_data.saved_crn), then
 // kSaveDir/kBankFile, said with the name read (once for a file as it stands). Empty, after a message naming
