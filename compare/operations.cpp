@@ -73,7 +73,7 @@ bool field_empty(int field) { return core::trim(detdata::b(field).label).size() 
 void copies(const StoreView& st, const char* what, int shift, char pass, const char* suffix) {
     const int chs = detdata::chs;
     if (st.count + chs > st.cap) {
-        core::message(no_room(what, st, chs, chs, "a copy", 1));
+        core::message(no_room(what, st, chs, "a copy", true, 1));
         return;
     }
     for (int i = 1; i <= chs; ++i) {
@@ -98,7 +98,7 @@ void copies(const StoreView& st, const char* what, int shift, char pass, const c
 
 void mean(const StoreView& st, int& series, int field) {
     if (st.count >= st.cap) {
-        core::message(no_room("Create Mean", st, detdata::chs, 1, "", 1));
+        core::message(no_room("Create Mean", st, detdata::chs, "the mean", false, 1));
         return;
     }
     if (detdata::chs < 1)

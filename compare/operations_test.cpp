@@ -438,8 +438,8 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
                   "High Pass: 2 series chosen, each giving a copy stored beside them; the store holds "
                   "119 of its 120 series, so a run takes at most 1 now: choose fewer, or " +
                       room,
-                  "Create Mean: 1 more series stored beside the chosen do not fit; the store holds 120 "
-                  "of its 120 series: " +
+                  "Create Mean: the mean, stored beside the chosen series, does not fit; the store holds "
+                  "120 of its 120 series: " +
                       room}));
 
     // the highlighted option button picks the operation

@@ -94,7 +94,7 @@ void pc_calc(int field) {
         return;
     }
     if (chs > kTable || st.count + chs > st.cap) {
-        core::message(no_room("Principal components", st, chs, chs, "a component", 2));
+        core::message(no_room("Principal components", st, chs, "a component", true, 2));
         return;
     }
     for (int i = 1; i <= chs; ++i)

@@ -93,23 +93,23 @@ inline std::string made_name(const StoreView& st, int self, const std::string& n
     return unique;
 }
 
-// What an operation says when the `made` series it would store after the store's last series
-// do not fit: how many chosen series a run can take now, and what makes room. `what` names the
-// operation, `each` what it makes of each chosen series ("a copy"), or "" when it makes one
-// series of all of them; `least` is the fewest chosen series the operation runs on.
-inline std::string no_room(const std::string& what, const StoreView& st, int chosen, int made,
-                           const std::string& each, int least) {
+// What an operation says when the series it would store after the store's last series do not
+// fit: how many chosen series a run can take now, and what makes room. `what` names the
+// operation, `made` what it stores: one for each chosen series ("a copy") when `each`, else one
+// of all of them ("the mean"); `least` is the fewest chosen series the operation runs on.
+inline std::string no_room(const std::string& what, const StoreView& st, int chosen, const std::string& made,
+                           bool each, int least) {
     const int room = std::max(st.cap - st.count, 0);
     const std::string held = fmt::format("the store holds {} of its {} series", st.count, st.cap);
     const std::string make_room = fmt::format("make room with \"{}\" (\"Save Files\" keeps them first)",
                                               st.climate ? "Delete File" : "Delete");
-    if (each.empty())
-        return fmt::format("{}: {} more series stored beside the chosen do not fit; {}: {}", what, made, held,
+    if (!each)
+        return fmt::format("{}: {}, stored beside the chosen series, does not fit; {}: {}", what, made, held,
                            make_room);
     return fmt::format(
         "{}: {} series chosen, each giving {} stored beside them; {}, so a run takes at most {} "
         "now: {}{}",
-        what, chosen, each, held, room, room >= least ? "choose fewer, or " : "", make_room);
+        what, chosen, made, held, room, room >= least ? "choose fewer, or " : "", make_room);
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).
