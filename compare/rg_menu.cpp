@@ -339,7 +339,8 @@ bool rg_given() {
                     core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
     }
     if (!left.empty())
-        core::message(fmt::format("Regression: no room for {} ({} series at most)", left, ys.cap));
+        core::message(
+            fmt::format("Regression: no room for {}; {}: {}", left, store_held(ys), store_make_room(ys)));
     if (ys.climate)
         met_range();
     return true;
