@@ -11,6 +11,7 @@
 #include "series/store.h"
 #include "testing/compare_setup.h"
 #include "testing/heard.h"
+#include "testing/layout_check.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(NothingToPlot, SaysWhatEachEmptyLineLacks) {
 
 // Chron's in a folder of chronologies without clim.fil says what it reads for the climate series,
 // and its figure draws no empty axes (nor writes one with "Save Plot") until a line is switched to
-// the chronologies.
+// the chronologies; what it says stands clear of the buttons.
 TEST_F(NothingToPlot, ChronsWithoutClimListDrawsNoEmptyFigure) {
     std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/crns.crn", "crns.crn");
     testsupport::Heard heard;
@@ -75,7 +76,9 @@ TEST_F(NothingToPlot, ChronsWithoutClimListDrawsNoEmptyFigure) {
     click_button(340);
     std::vector<std::size_t> frames;             // axis frames at each wait for a click
     std::vector<std::vector<std::string>> notes; // the lines in their place
+    testsupport::LayoutCheck layout;
     gfx::test::on_wait([&] {
+        layout.check();
         if (gfx::test::pending() == 5 || gfx::test::pending() == 3)
             return; // the waits of the messages
         frames.push_back(gfx::test::frames().size());
@@ -88,6 +91,7 @@ TEST_F(NothingToPlot, ChronsWithoutClimListDrawsNoEmptyFigure) {
     zibprocs::chron_menu();
     gfx::test::on_wait(nullptr);
     EXPECT_EQ(gfx::test::pending(), 0);
+    layout.expect_none();
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{"No climate series: Chron's reads the monthly climate files "
                                         "named in clim.fil (one file name a line), and this folder "
