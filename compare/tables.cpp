@@ -9,7 +9,7 @@ const std::vector<ButtonRecord>& compare_buttons() {
     static const std::vector<ButtonRecord> t = {
         // comparison menu
         {340, 1740, 30, 1960, 75, "Quit", 1, 1},
-        {341, 880, 30, 1340, 75, "", 1, 1}, // a series name of 20 characters
+        {341, 880, 30, 1340, 75, "", 1, 1}, // holds a series name of 20 characters
         {342, 880, 90, 1340, 135, "", 1, 1},
         {343, 2780, 90, 2920, 135, "", 1, 1},
         {344, 2780, 150, 2920, 195, "", 1, 1},
@@ -46,7 +46,7 @@ const std::vector<ButtonRecord>& compare_buttons() {
         {379, 2600, 1155, 2880, 1200, "Select all", 0, 1},
         {380, 2900, 180, 2960, 180, "Ok", 0, 1}, // placed on its option's row before shown
         {381, 1840, 30, 2080, 75, "Exit Met", 1, 1},
-        {382, 2440, 1290, 2960, 1335, "", 0, 0}, // right of the list, 20 characters and more
+        {382, 2440, 1290, 2960, 1335, "", 0, 0}, // right of the list; holds a name of 20 characters
         {383, 1000, 140, 1320, 185, "Prev Page", 0, 1},
         {384, 1400, 140, 1720, 185, "Next Page", 0, 1},
         // index series menu
