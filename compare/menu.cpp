@@ -119,7 +119,7 @@ void chron_menu() {
         chrondata::data.made_met.fill(0);
         chrondata::data.edited_met = false;
         chrondata::data.loaded_met.clear();
-        crcsutil::read_met();
+        chron::read_climate();
     }
     chron::met_range();
     const Open open;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
+#include "platform/gfx.h"
 #include "series/crn_write.h"
 #include "series/file_data.h"
 #include "series/folders.h"
@@ -66,11 +68,12 @@ std::string derived(const std::string& name, const char* suffix) {
 
 bool field_empty(int field) { return core::trim(detdata::b(field).label).size() < 2; }
 
-// Appends one copy of each chosen series (shifted by `shift` years; filtered when pass is 'H' or 'L').
-void copies(const StoreView& st, int shift, char pass, const char* suffix) {
+// Appends one copy of each chosen series (shifted by `shift` years; filtered when pass is 'H' or
+// 'L'); `what` names the operation in its message.
+void copies(const StoreView& st, const char* what, int shift, char pass, const char* suffix) {
     const int chs = detdata::chs;
     if (st.count + chs > st.cap) {
-        core::message(fmt::format("No room for {} more series ({} at most)", chs, st.cap));
+        core::message(no_room(what, st, chs, "a copy", true, 1));
         return;
     }
     for (int i = 1; i <= chs; ++i) {
@@ -95,7 +98,7 @@ void copies(const StoreView& st, int shift, char pass, const char* suffix) {
 
 void mean(const StoreView& st, int& series, int field) {
     if (st.count >= st.cap) {
-        core::message(fmt::format("No room for the mean ({} series at most)", st.cap));
+        core::message(no_room("Create Mean", st, detdata::chs, "the mean", false, 1));
         return;
     }
     if (detdata::chs < 1)
@@ -185,11 +188,31 @@ void remove(const StoreView& st) {
 
 void read_bank_from(const std::string& file);
 
+} // namespace
+
+bool climate_list_missing() {
+    std::error_code ec;
+    if (std::filesystem::exists(kClimList, ec) || std::filesystem::is_symlink(kClimList, ec))
+        return false;
+    core::message(std::string("No climate series: Chron's reads the monthly climate files named in ") +
+                  kClimList + " (one file name a line), and this folder has no " + kClimList);
+    return true;
+}
+
+void read_climate() {
+    if (!climate_list_missing())
+        crcsutil::read_met();
+}
+
+namespace {
+
 // Reads the store again from its files; false, the store kept as it was, when its list (the
 // climate store's clim.fil) or its chronology file cannot be read: the reader or bank_file said
 // why.
 bool reload(const StoreView& st, int& series) {
     if (st.climate) {
+        if (climate_list_missing())
+            return false;
         if (std::ifstream probe(kClimList); !probe) {
             crcsutil::read_met(); // says the list cannot be read, the store untouched
             return false;
@@ -274,10 +297,14 @@ std::vector<std::string> made_names(const StoreView& st) {
     return v;
 }
 
-// Up to four names, then how many more.
-std::string name_list(const std::vector<std::string>& names) {
+} // namespace
+
+std::string name_list(const std::vector<std::string>& names, int most) {
+    if (most < 1 && !names.empty())
+        return fmt::format("{} series", names.size());
     std::string t;
-    const std::size_t shown = std::min<std::size_t>(names.size(), 4);
+    const std::size_t shown =
+        std::min<std::size_t>(names.size(), static_cast<std::size_t>(std::max(most, 0)));
     for (std::size_t i = 0; i < shown; ++i)
         t += (i == 0 ? "" : ", ") + names[i];
     if (names.size() > shown)
@@ -285,7 +312,13 @@ std::string name_list(const std::vector<std::string>& names) {
     return t;
 }
 
-} // namespace
+std::string fit_list_line(const std::function<std::string(int)>& line, int most) {
+    constexpr int kRoom = 2970 - 30 - kListLineX; // to the page's right margin
+    for (int k = most; k > 0; --k)
+        if (std::string t = line(k); gfx::text_length(t, kListLineHeight) <= kRoom)
+            return t;
+    return line(0);
+}
 
 std::string bank_file() {
     const std::string here = kBankFile;
@@ -505,35 +538,36 @@ void store_op(int kind, Op op, int& series, int field) {
         was(i) = detdata::chc(i);
     }
     const int before = st.count;
-    const std::string on = name_list(chosen);
+    // The line names up to four series of each list, fewer where it would leave the page.
+    const auto on = [&](int most) { return name_list(chosen, most); };
     std::string done;
     switch (op) {
     case Op::Choose:
     case Op::NotUsed:
         break;
     case Op::LastYear:
-        copies(st, 1, ' ', "-1");
+        copies(st, op_label(op), 1, ' ', "-1");
         break;
     case Op::NextYear:
-        copies(st, -1, ' ', "+1");
+        copies(st, op_label(op), -1, ' ', "+1");
         break;
     case Op::Mean:
         mean(st, series, field);
         break;
     case Op::HighPass:
-        copies(st, 0, 'H', "HP");
+        copies(st, op_label(op), 0, 'H', "HP");
         break;
     case Op::LowPass:
-        copies(st, 0, 'L', "LP");
+        copies(st, op_label(op), 0, 'L', "LP");
         break;
     case Op::Normalise:
         if (const std::vector<std::string> z = normalise(st); !z.empty())
-            done = "Normalised " + name_list(z);
+            done = fit_list_line([&](int most) { return "Normalised " + name_list(z, most); });
         break;
     case Op::Delete:
         remove(st);
         series = after_delete(series, was, kept);
-        done = "Deleted " + on;
+        done = fit_list_line([&](int most) { return "Deleted " + on(most); });
         break;
     case Op::Rename: {
         const int s = detdata::chc(1);
@@ -593,7 +627,9 @@ void store_op(int kind, Op op, int& series, int field) {
         std::vector<std::string> made;
         for (int s = before + 1; s <= st.count; ++s)
             made.push_back(core::rtrim(st.name(s)));
-        done = fmt::format("{} of {}: made {}", op_label(op), on, name_list(made));
+        done = fit_list_line([&](int most) {
+            return fmt::format("{} of {}: made {}", op_label(op), on(most), name_list(made, most));
+        });
     }
     // A store changed here is kept as it is for the comparison menu's next entry; one reloaded
     // is its files again.

@@ -4,6 +4,7 @@
 // detdata::chc(1 .. chs); new series are appended after the store's last series.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,23 @@ void store_op(int kind, Op op, int& series, int field);
 void met_change(int& series);
 // The "Ok" of the index series menu: the option buttons 430-442, on the chronology bank.
 void ind_change(int& series);
+
+// The lines under the series menus' list (what is chosen, what an "Ok" did) stand at x
+// kListLineX in text height kListLineHeight.
+inline constexpr int kListLineX = 200, kListLineHeight = 22;
+// Up to `most` names, then how many more ("A, B and 3 more"); with `most` 0, only their number
+// ("5 series").
+std::string name_list(const std::vector<std::string>& names, int most = 4);
+// The first of line(most), line(most - 1), ..., line(1) that ends by the page's right margin
+// written from kListLineX, else line(0): a list line with long names names fewer of them.
+std::string fit_list_line(const std::function<std::string(int)>& line, int most = 4);
+
+// The climate store's list "clim.fil": whether the working folder lacks it, said with what the
+// comparison tools read from it.
+bool climate_list_missing();
+// Reads the climate files the list names into the climate store (crcsutil::read_met); without
+// the list, says so (climate_list_missing) and leaves the store as it is.
+void read_climate();
 
 // The chronology file the comparison tools load: kBankFile in the working folder; when it is
 // missing, the Tucson file the chronology save last wrote (stand::file_data.saved_crn), then

@@ -423,13 +423,24 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     choose({1, 2});
     chron::store_op(0, Op::LastYear, series, 446); // 2 copies do not fit, said
     EXPECT_EQ(detdata::icf, 119);
-    EXPECT_EQ(shown, std::vector<std::string>{"No room for 2 more series (120 at most)"});
     chron::store_op(0, Op::HighPass, series, 446);
     EXPECT_EQ(detdata::icf, 119);
     chron::store_op(0, Op::Mean, series, 446); // one more fits
     EXPECT_EQ(detdata::icf, 120);
     chron::store_op(0, Op::Mean, series, 446);
     EXPECT_EQ(detdata::icf, 120);
+    const std::string room = "make room with \"Delete\" (\"Save Files\" keeps them first)";
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{
+                  "Last Year: 2 series chosen, each giving a copy stored beside them; the store holds "
+                  "119 of its 120 series, so a run takes at most 1 now: choose fewer, or " +
+                      room,
+                  "High Pass: 2 series chosen, each giving a copy stored beside them; the store holds "
+                  "119 of its 120 series, so a run takes at most 1 now: choose fewer, or " +
+                      room,
+                  "Create Mean: the mean, stored beside the chosen series, does not fit; the store holds "
+                  "120 of its 120 series: " +
+                      room}));
 
     // the highlighted option button picks the operation
     add_met("Tmean", 1901, 10, [](int) { return 1.0; });

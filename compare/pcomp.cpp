@@ -89,8 +89,12 @@ void pc_calc(int field) {
     using namespace chrondata;
     const StoreView st = store_view(detdata::botlin);
     const int chs = detdata::chs;
-    if (chs < 1 || chs > kTable || st.count + chs > st.cap) {
-        core::message("Principal components: no room for the new series");
+    if (chs < 1) {
+        core::message("Principal components: no series chosen");
+        return;
+    }
+    if (chs > kTable || st.count + chs > st.cap) {
+        core::message(no_room("Principal components", st, chs, "a component", true, 2));
         return;
     }
     for (int i = 1; i <= chs; ++i)

@@ -324,6 +324,44 @@ TEST_F(PcompTest, RefusedRunsStoreNothing) {
     EXPECT_EQ(detdata::mcf, 359);
 }
 
+// Components stand beside their sources: a run that does not fit says how many series it can
+// take now and what makes room, and stores nothing.
+TEST_F(PcompTest, NoRoomSaysHowManySeriesARunTakes) {
+    std::mt19937 g(5);
+    const struct {
+        int kind, count, chosen;
+        std::string said;
+    } cases[] = {
+        {0, 120, 120,
+         "Principal components: 120 series chosen, each giving a component stored beside them; the store "
+         "holds 120 of its 120 series, so a run takes at most 0 now: make room with \"Delete\" (\"Save "
+         "Files\" keeps them first)"},
+        {0, 117, 4,
+         "Principal components: 4 series chosen, each giving a component stored beside them; the store "
+         "holds 117 of its 120 series, so a run takes at most 3 now: choose fewer, or make room with "
+         "\"Delete\" (\"Save Files\" keeps them first)"},
+        {1, 359, 3,
+         "Principal components: 3 series chosen, each giving a component stored beside them; the store "
+         "holds 359 of its 360 series, so a run takes at most 1 now: make room with \"Delete File\" "
+         "(\"Save Files\" keeps them first)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        detdata::icf = detdata::mcf = 0;
+        for (int i = 1; i <= c.count; ++i)
+            c.kind == 1 ? add_met("S", 1900, noise(g, 5)) : add_crn("S", 1900, noise(g, 5));
+        std::vector<int> all(static_cast<std::size_t>(c.chosen));
+        for (int i = 0; i < c.chosen; ++i)
+            all[static_cast<std::size_t>(i)] = i + 1;
+        choose(all);
+        detdata::botlin = c.kind;
+        shown.clear();
+        chron::pc_calc(c.kind == 1 ? 382 : 446);
+        EXPECT_EQ(shown, std::vector<std::string>{c.said});
+        EXPECT_EQ(c.kind == 1 ? detdata::mcf : detdata::icf, c.count);
+    }
+}
+
 TEST_F(PcompTest, JournalBlocksOfTen) {
     std::mt19937 g(11);
     for (int i = 1; i <= 11; ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -287,8 +288,44 @@ int nearest_pair(const core::Vec1<double>& x, const core::Vec1<double>& y, int m
     return best;
 }
 
+std::vector<std::string> nothing_to_plot(int top, int bottom) {
+    std::vector<std::string> lines;
+    for (const bool is_top : {true, false}) {
+        const int kind = is_top ? detdata::toplin : detdata::botlin;
+        const int s = is_top ? top : bottom;
+        if (s >= 1 && s <= store_view(kind).count)
+            continue;
+        if (!lines.empty() && kind == (is_top ? detdata::botlin : detdata::toplin))
+            continue; // both lines show the one empty store: said once
+        const char* line = is_top ? "top" : "bottom";
+        const bool climate = kind == 1;
+        lines.push_back(fmt::format("Nothing to plot: the {} line shows {}, and there are none.", line,
+                                    climate ? "climate series" : "chronologies"));
+        lines.push_back(
+            climate ? "Chron's reads the monthly climate files named in clim.fil, one file name a line."
+                    : "Chron's reads the chronologies of crns.crn (see the message on reading it).");
+        if (store_view(climate ? 0 : 1).count > 0)
+            lines.push_back(fmt::format("\"{}\" switches the {} line to the {}.",
+                                        climate ? "Met Data" : "Index Data", line,
+                                        climate ? "chronologies" : "climate series"));
+    }
+    return lines;
+}
+
 void plot_index(int top, int bottom) {
     PlotPair pp = plot_pair(top, bottom);
+    // A line without a series draws no empty axes: what is missing is said in their place, and
+    // "Save Plot" writes no file of it.
+    if (const std::vector<std::string> none = nothing_to_plot(top, bottom); !none.empty()) {
+        if (chrondata::drawon == 1)
+            core::message("Save Plot: nothing to plot, no file written");
+        chrondata::drawon = 0;
+        gfx::setclr(15);
+        gfx::height(22);
+        for (std::size_t i = 0; i < none.size(); ++i)
+            gfx::messag(none[i], 200, 350 + 40 * static_cast<int>(i));
+        return;
+    }
     // Pairs present in both, for the scatter and pair-sort plots.
     core::Vec1<double> x(std::max(pp.n, 1)), y(std::max(pp.n, 1));
     core::Vec1<int> yrs(std::max(pp.n, 1));

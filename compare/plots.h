@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 
@@ -37,6 +38,11 @@ PlotPair plot_pair(int top, int bottom);
 double crit95(int n, double p);
 // Y range of the running-correlation panel from the whole-period correlation r.
 void rc_range(double r, double& low, double& high);
+
+// Lines saying why there is nothing to plot, one line or both without a series (its store
+// empty): what the line shows, what Chron's reads for it, and the kind button that switches it
+// to the other store when that holds series. Empty when both lines have a series.
+std::vector<std::string> nothing_to_plot(int top, int bottom);
 
 // One drawing of the comparison figure (screen, and first the EPS copy when drawon is 1, said
 // with "Saved <file>").

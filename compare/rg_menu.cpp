@@ -12,6 +12,7 @@
 
 #include "compare/chrondata.h"
 #include "compare/menu.h"
+#include "compare/operations.h"
 #include "compare/regression.h"
 #include "compare/rg_report.h"
 #include "compare/stores.h"
@@ -80,16 +81,16 @@ void draw_choice() {
         return s >= 1 && s <= st.count ? core::rtrim(st.name(s)) : std::string("?");
     };
     const std::string y = xcf >= 1 ? name(ys, xco(1)) : std::string("none");
-    std::string x;
-    for (int i = 1; i <= xrf; ++i) {
-        if (i > 8) {
-            x += fmt::format(" and {} more", xrf - 8);
-            break;
-        }
-        x += (i == 1 ? "" : ", ") + name(xs, xro(i));
-    }
-    gfx::messag("Predictand Y: " + y, 200, 1740);
-    gfx::messag("Predictors X: " + (xrf >= 1 ? x : std::string("none")), 200, 1790);
+    std::vector<std::string> x;
+    for (int i = 1; i <= xrf; ++i)
+        x.push_back(name(xs, xro(i)));
+    const int was = gfx::text_height();
+    gfx::height(kListLineHeight);
+    gfx::messag("Predictand Y: " + y, kListLineX, 1740);
+    gfx::messag(x.empty() ? std::string("Predictors X: none")
+                          : fit_list_line([&](int most) { return "Predictors X: " + name_list(x, most); }, 8),
+                kListLineX, 1790);
+    gfx::height(was);
 }
 
 void list_click() {
@@ -338,7 +339,8 @@ bool rg_given() {
                     core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
     }
     if (!left.empty())
-        core::message(fmt::format("Regression: no room for {} ({} series at most)", left, ys.cap));
+        core::message(
+            fmt::format("Regression: no room for {}; {}: {}", left, store_held(ys), store_make_room(ys)));
     if (ys.climate)
         met_range();
     return true;

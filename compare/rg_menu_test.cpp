@@ -275,9 +275,11 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
     EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals, said
     chron::rg_given();
     EXPECT_EQ(mcf, 360); // a full store keeps nothing, said
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"Regression: no room for Res12 (360 series at most)",
-                                        "Regression: no room for Reg12 and Res12 (360 series at most)"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Regression: no room for Res12; the store holds 360 of its 360 series: "
+                         "make room with \"Delete File\" (\"Save Files\" keeps them first)",
+                         "Regression: no room for Reg12 and Res12; the store holds 360 of its 360 "
+                         "series: make room with \"Delete File\" (\"Save Files\" keeps them first)"}));
 
     mcf = 2;
     // refusals: no shared year, more columns than years, more than 360 columns

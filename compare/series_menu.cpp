@@ -3,8 +3,7 @@
 // field and "Ok", which runs the operation (chron::met_change, chron::ind_change).
 #include <algorithm>
 #include <string>
-
-#include <fmt/format.h>
+#include <vector>
 
 #include "compare/chrondata.h"
 #include "compare/menu.h"
@@ -180,19 +179,13 @@ std::string chosen_text(const Twins& t, const chron::StoreView& st, int series) 
                (series >= 1 && series <= st.count ? core::rtrim(st.name(series)) : std::string("none"));
     if (!b(t.list).on || (!single(t) && !toggling(t)))
         return std::string(); // an option that takes no choice
-    std::string names;
-    int shown = 0;
-    for (int i = 1; i <= chs; ++i) {
-        const int s = chc(i);
-        if (s < 1 || s > st.count)
-            continue;
-        if (++shown > 6) {
-            names += fmt::format(" and {} more", chs - i + 1);
-            break;
-        }
-        names += (shown == 1 ? "" : ", ") + core::rtrim(st.name(s));
-    }
-    return "Chosen: " + (shown == 0 ? std::string("none - click the series in the list") : names);
+    std::vector<std::string> names;
+    for (int i = 1; i <= chs; ++i)
+        if (chc(i) >= 1 && chc(i) <= st.count)
+            names.push_back(core::rtrim(st.name(chc(i))));
+    if (names.empty())
+        return "Chosen: none - click the series in the list";
+    return chron::fit_list_line([&](int most) { return "Chosen: " + chron::name_list(names, most); }, 6);
 }
 
 void series_menu(const Twins& t, int& series) {
@@ -223,12 +216,13 @@ void series_menu(const Twins& t, int& series) {
         stand::ch_disp(5, st.count, st.name, chs, chc, 1);
         mess = choice_message(t);
         gfx::messag(core::rtrim(mess), 200, 155);
+        gfx::height(chron::kListLineHeight);
         if (const std::string c = chosen_text(t, st, series); !c.empty())
-            gfx::messag(c, 200, 1730);
+            gfx::messag(c, chron::kListLineX, 1730);
         if (!chrondata::data.done.empty())
-            gfx::messag(chrondata::data.done, 200, 1790);
+            gfx::messag(chrondata::data.done, chron::kListLineX, 1790);
         for (int k = first + 1; k <= last; ++k)
-            stand::but_draw(k, "");
+            k == t.field ? stand::field_draw(k) : stand::but_draw(k, ""); // a long name kept inside
         if (b(t.field).on)
             stand::mwrite(t.prompt);
         crcsutil::mouse_click(t.help, first, last);

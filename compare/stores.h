@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "compare/chrondata.h"
 #include "core/array.h"
 #include "core/text.h"
@@ -89,6 +91,32 @@ inline std::string made_name(const StoreView& st, int self, const std::string& n
             rawfmt::say_renamed("names that would repeat made unique", {{want, unique}});
     }
     return unique;
+}
+
+// How full a store is, and what makes room in it: parts of the messages on series that do not fit.
+inline std::string store_held(const StoreView& st) {
+    return fmt::format("the store holds {} of its {} series", st.count, st.cap);
+}
+inline std::string store_make_room(const StoreView& st) {
+    return fmt::format("make room with \"{}\" (\"Save Files\" keeps them first)",
+                       st.climate ? "Delete File" : "Delete");
+}
+
+// What an operation says when the series it would store after the store's last series do not
+// fit: how many chosen series a run can take now, and what makes room. `what` names the
+// operation, `made` what it stores: one for each chosen series ("a copy") when `each`, else one
+// of all of them ("the mean"); `least` is the fewest chosen series the operation runs on.
+inline std::string no_room(const std::string& what, const StoreView& st, int chosen, const std::string& made,
+                           bool each, int least) {
+    const int room = std::max(st.cap - st.count, 0);
+    if (!each)
+        return fmt::format("{}: {}, stored beside the chosen series, does not fit; {}: {}", what, made,
+                           store_held(st), store_make_room(st));
+    return fmt::format(
+        "{}: {} series chosen, each giving {} stored beside them; {}, so a run takes at most {} "
+        "now: {}{}",
+        what, chosen, made, store_held(st), room, room >= least ? "choose fewer, or " : "",
+        store_make_room(st));
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).

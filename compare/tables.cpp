@@ -9,8 +9,8 @@ const std::vector<ButtonRecord>& compare_buttons() {
     static const std::vector<ButtonRecord> t = {
         // comparison menu
         {340, 1740, 30, 1960, 75, "Quit", 1, 1},
-        {341, 880, 30, 1280, 75, "", 1, 1},
-        {342, 880, 90, 1280, 135, "", 1, 1},
+        {341, 880, 30, 1340, 75, "", 1, 1}, // holds a series name of 20 characters
+        {342, 880, 90, 1340, 135, "", 1, 1},
         {343, 2780, 90, 2920, 135, "", 1, 1},
         {344, 2780, 150, 2920, 195, "", 1, 1},
         {345, 2780, 210, 2920, 255, "", 1, 1},
@@ -46,7 +46,7 @@ const std::vector<ButtonRecord>& compare_buttons() {
         {379, 2600, 1155, 2880, 1200, "Select all", 0, 1},
         {380, 2900, 180, 2960, 180, "Ok", 0, 1}, // placed on its option's row before shown
         {381, 1840, 30, 2080, 75, "Exit Met", 1, 1},
-        {382, 2600, 1290, 2960, 1335, "", 0, 0},
+        {382, 2440, 1290, 2960, 1335, "", 0, 0}, // right of the list; holds a name of 20 characters
         {383, 1000, 140, 1320, 185, "Prev Page", 0, 1},
         {384, 1400, 140, 1720, 185, "Next Page", 0, 1},
         // index series menu
@@ -69,7 +69,7 @@ const std::vector<ButtonRecord>& compare_buttons() {
         {443, 2600, 1155, 2880, 1200, "Select all", 0, 1},
         {444, 2900, 180, 2960, 225, "Ok", 0, 1},
         {445, 1840, 30, 2080, 75, "Exit Ind", 1, 1},
-        {446, 2600, 1290, 2960, 1335, "", 0, 0},
+        {446, 2440, 1290, 2960, 1335, "", 0, 0},
         // cross-correlation menu (389 and 390 get their boxes from the display)
         {389, 0, 0, 0, 0, "", 0, 0},
         {390, 0, 0, 0, 0, "", 0, 0},
@@ -110,8 +110,8 @@ const std::vector<ButtonRecord>& compare_buttons() {
 
 const std::vector<MessageRecord>& compare_messages() {
     static const std::vector<MessageRecord> t = {
-        {42, 2200, 1290, 2600, 1335, "?????"},
-        {43, 2040, 1290, 2600, 1335, "?????"},
+        {42, 2440, 1230, 2960, 1275, "?????"}, // the prompts of fields 446 and 382, above them
+        {43, 2440, 1230, 2960, 1275, "?????"},
         {45, 2610, 30, 2920, 75, "DISPLAY OPTIONS"},
         {46, 2670, 420, 2920, 465, "DISPLAY DATA"},
         {47, 2550, 90, 2780, 135, "First Year"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,23 @@ bool col_op() { return xc_hi(395) || xc_hi(397); }
 
 std::string col_name(int p) { return core::rtrim(store_view(detdata::toplin).name(chrondata::xco(p))); }
 std::string row_name(int q) { return core::rtrim(store_view(detdata::botlin).name(chrondata::xro(q))); }
+
+// A series name of up to 20 characters in its place of the table, written at the largest height,
+// at most h, at which its ink stays within `room` page units of its corner: to the right for a
+// row name (angle 0), down the page for a column name slanted by `deg` degrees (negative: the
+// names fall to the right). The height in force is left as it was.
+void name_at(const std::string& name, int x, int y, int h, int deg, double room) {
+    const double rad = deg * 3.14159265358979 / 180;
+    const double along = deg == 0 ? 1.0 : std::abs(std::sin(rad)), across = deg == 0 ? 0.0 : std::cos(rad);
+    const double reach = along * gfx::text_length(name, h) + across * h; // grows with the height
+    const int fit = reach <= room ? h : std::max(1, static_cast<int>(std::floor(room * h / reach)));
+    const int was = gfx::text_height();
+    gfx::height(fit);
+    gfx::angle(deg);
+    gfx::messag(name, x, y);
+    gfx::angle(0);
+    gfx::height(was);
+}
 
 void xc_display_place(int k, int x1, int y1, int x2, int y2) {
     b(k).x1 = x1;
@@ -129,12 +147,11 @@ void plot_xc1() {
     gfx::line(100, 148, right - 242, 148);
     for (int i = 0; i <= lrow; ++i)
         gfx::line(40, 240 + 46 * i, right, 240 + 46 * i);
+    // Row names end before the first column's line; column names above the table's top line.
     for (int q = xcy; q <= xcy + lrow - 1; ++q)
-        gfx::messag(row_name(q), 48, 256 + 46 * (q - xcy));
-    gfx::angle(-20);
+        name_at(row_name(q), 48, 256 + 46 * (q - xcy), 18, 0, 342 - 6 - 48);
     for (int p = xcx; p <= xcx + lcoll - 1; ++p)
-        gfx::messag(col_name(p), 181 + 121 * (p - xcx), 148);
-    gfx::angle(0);
+        name_at(col_name(p), 181 + 121 * (p - xcx), 148, 18, -20, 240 - 2 - 148);
     for (int p = xcx; p <= xcx + lcoll - 1; ++p)
         for (int q = xcy; q <= xcy + lrow - 1; ++q) {
             const int c = xco(p), r = xro(q);
@@ -213,10 +230,9 @@ void plot_xc2() {
         gfx::height(18);
         gfx::linwid(1);
     }
-    gfx::angle(-27);
+    // Column names above the first band's top scale number (10 above its line).
     for (int p = xcx; p <= xcx + lcoll - 1; ++p)
-        gfx::messag(col_name(p), 153 + 121 * (p - xcx), 197);
-    gfx::angle(0);
+        name_at(col_name(p), 153 + 121 * (p - xcx), 197, 18, -27, 300 - 10 - 2 - 197);
     gfx::height(22);
     gfx::setclr(15);
     gfx::linwid(4);

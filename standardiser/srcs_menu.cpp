@@ -150,8 +150,9 @@ void srcs_menu() {
             // Saved, the choices stay as they are: only nothing of them is unsaved any more.
             if (stand::may_replace(file, "Save SRCS", crcsutil::data.srcs_read) && crcsutil::write_srcs()) {
                 crcsutil::data.srcs_unsaved = false;
-                stand::tell_saved(file, "the RCS curves of " + std::to_string(nc) + " trees (" +
-                                            std::to_string(srcno) + " curves)");
+                stand::tell_saved(file, "the RCS curves of " + std::to_string(nc) +
+                                            (nc == 1 ? " tree (" : " trees (") + std::to_string(srcno) +
+                                            (srcno == 1 ? " curve)" : " curves)"));
             }
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.
@@ -205,12 +206,7 @@ void name_menu3() {
         stand::but_draw(kNextPage, "");
         crcsutil::mouse_click(5, kFirstDet, kNextPage);
 
-        // "Exit" is drawn over the top of the grid's last column: a click on it leaves and
-        // gives no tree a curve.
-        const auto& exit = b(kGridExit);
-        const bool on_exit =
-            exit.on != 0 && msx >= exit.x1 && msx <= exit.x2 && msy >= exit.y1 && msy <= exit.y2;
-        const int k = mous == kSrcsMenuGrid && on_exit ? kGridExit : mous;
+        const int k = mous;
         if (k == kGridExit)
             break;
         if (k >= kFirstDet && k <= kLastDet) {

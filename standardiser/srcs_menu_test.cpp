@@ -23,6 +23,7 @@
 #include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "utils/list_file.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
@@ -189,6 +190,20 @@ TEST_F(Selection, TreeGridGivesTheChosenCurve) {
     EXPECT_TRUE(drawn("R = RCS curve, D = Detrend Curve"));
 }
 
+// The grid's full first page of 90 trees keeps clear of every caption and button: "Leave RCS
+// select" and "Exit" stand above it, clear of the third column's first tree, which a click
+// there chooses.
+TEST_F(Selection, TreeGridPageStandsClearOfItsButtons) {
+    testsupport::LayoutCheck layout;
+    click(238);
+    gfx::test::click(1700, 210); // position 61: the third column's first tree
+    click(256);
+    run_selection();
+    layout.expect_none();
+    EXPECT_EQ(cc, 61);
+    EXPECT_EQ(trm(tre(61)), trm(tre(1)));
+}
+
 TEST_F(Selection, SaveThenLoad) {
     const int t1 = tre(1);
     click(243);
@@ -250,6 +265,33 @@ TEST_F(Selection, SaveSrcsWritesBackTheFileTheCurvesWereReadFrom) {
                                                      "SRCS again to replace it"});
     EXPECT_EQ(fixtures::slurp("site.src"), earlier);
     EXPECT_TRUE(kestaprocs::srcs_unsaved());
+}
+
+// Curves read with "Load SRCS" stay at the menu's next entry as hand-made ones do: a tree the
+// file builds no curve from ("No RCS") is not made to build its curve again. Save SRCS says its
+// count of curves in the singular for one.
+TEST_F(Selection, LoadedCurvesStayAtTheNextEntry) {
+    const int t1 = tre(1);
+    trr(t1) = 0;
+    ASSERT_TRUE(crcsutil::write_srcs());
+    kestaprocs::srcs_dropped(); // a later start: nothing held
+    trr(t1) = trm(t1);
+    click(241); // Load SRCS
+    run_selection();
+    ASSERT_EQ(trr(t1), 0);
+    run_selection();
+    EXPECT_EQ(trr(t1), 0);
+    EXPECT_FALSE(kestaprocs::srcs_unsaved());
+
+    srcno = 1;
+    for (int i = 1; i <= nc; ++i)
+        trm(i) = trr(i) = 1;
+    testsupport::Heard heard;
+    click(240);
+    gfx::test::keys(" ");
+    run_selection();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Saved site.src: the RCS curves of 120 trees (1 curve)"});
 }
 
 // The warning for a click on the button labelled `label`, or for the window's close button.

@@ -131,7 +131,7 @@ const Run kButtons[] = {
      "DET  1|DET  2|DET  3|DET  4|DET  5|DET  6|DET  7|DET  8|DET  9|DET 10|DET 11", 1, 0, 11, 60},
     {254, 2740, 240, 2900, 285, "as DET"},
     {255, 200, 200, 2400, 1700, "", 1, 0},
-    {256, 2080, 190, 2200, 235, "Exit"},
+    {256, 2080, 30, 2200, 75, "Exit"}, // above the grid, as the file and tree lists' Exit
     {257, 1000, 140, 1320, 185, "Prev Page", 0, 1},
     {258, 1400, 140, 1720, 185, "Next Page", 0, 1},
     // file and tree lists
@@ -236,7 +236,7 @@ const Run kMessages[] = {
     {249, 2540, 240, 2740, 285, "RCS curve", 0, 0},
     {250, 2600, 1280, 2940, 1325, "Selected Options", 0, 0},
     {254, 2650, 330, 2940, 375, "Selected DET", 0, 0},
-    {255, 1600, 190, 2080, 235, "Leave RCS select", 0, 0},
+    {255, 1700, 30, 2080, 75, "Leave RCS select", 0, 0},
     {257, 200, 155, 320, 200, "R = RCS curve, D = Detrend Curve", 0, 0},
     // file and tree lists
     {4, 200, 150, 680, 200, "Choose a File/Tree", 0, 0},

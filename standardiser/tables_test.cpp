@@ -114,7 +114,7 @@ std::map<int, Btn> expected_buttons() {
         {242, {2360, 100, 2600, 145, "Calc CRN", 1, 1}},
         {254, {2740, 240, 2900, 285, "as DET", 1, 1}},
         {255, {200, 200, 2400, 1700, "", 1, 0}},
-        {256, {2080, 190, 2200, 235, "Exit", 1, 1}},
+        {256, {2080, 30, 2200, 75, "Exit", 1, 1}},
         {257, {1000, 140, 1320, 185, "Prev Page", 0, 1}},
         {258, {1400, 140, 1720, 185, "Next Page", 0, 1}},
         // file and tree lists
@@ -206,7 +206,7 @@ std::map<int, Msg> expected_messages() {
         {249, {2540, 240, 2740, 285, "RCS curve"}},
         {250, {2600, 1280, 2940, 1325, "Selected Options"}},
         {254, {2650, 330, 2940, 375, "Selected DET"}},
-        {255, {1600, 190, 2080, 235, "Leave RCS select"}},
+        {255, {1700, 30, 2080, 75, "Leave RCS select"}},
         {257, {200, 155, 320, 200, "R = RCS curve, D = Detrend Curve"}},
         {4, {200, 150, 680, 200, "Choose a File/Tree"}},
         {5, {1700, 30, 2080, 75, "Leave file select"}},
