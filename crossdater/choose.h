@@ -3,7 +3,7 @@
 // keeps the choice in chc(1 .. chs). Modes: Pick (the crossdating pair: chc(1) top, chc(2)
 // bottom, 0 not set), Delete and Mean (any number of cores), Edit (one core) and Move (cores
 // chc(1 .. chs - 1), destination chronology chc(chs)). Delete and Mean start with nothing chosen,
-// and Move selected from them with the destination alone;
+// and Move with the destination alone: a core moves only when clicked in Move mode;
 // the pair waits in tr1, tr2 while another mode is selected (core operations renumber it with the
 // store) and is what the menu leaves with from those modes. A line above the list names what Ok
 // acts on, and a line on the strip says what it did.

@@ -496,7 +496,10 @@ class VimoMove : public VimoChoose {
 TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
     using namespace vimodata;
     choice({3, 1, 2});
-    vimoutil::set_mode(vimoutil::kMove); // the destination follows the cores
+    vimoutil::set_mode(vimoutil::kMove); // the destination alone: no core of Pick mode comes along
+    EXPECT_EQ(choice(), (std::vector<int>{5}));
+    for (int pos : {3, 1, 2})
+        list_at(pos); // the destination follows the cores
     EXPECT_EQ(choice(), (std::vector<int>{3, 1, 2, 5}));
     EXPECT_EQ(core::rtrim(mtext(19)), "Move C, A, B to other.rwl");
     list_at(2); // B leaves the choice
@@ -573,7 +576,8 @@ TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
 }
 
 // A destination ending in blank lines (a line without a name ends a file for the reader) has
-// them left out before the records, so the cores moved read back, under every line end.
+// them left out before the records, so the cores moved read back, under every line end; the
+// records end their lines as the file does (CR LF or LF).
 TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
     using namespace vimodata;
     const std::string record = "OTHER   1900   100   200 -9999";
@@ -587,8 +591,11 @@ TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
         ASSERT_TRUE(vimoutil::move_core());
         const auto lines = lines_of("other.rwl");
         ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[0], record + (tail[0] == ' ' ? " " : ""));
+        const bool crlf = tail.find("\r\n") != std::string::npos;
+        EXPECT_EQ(lines[0], record + (tail[0] == ' ' ? " " : "") + (crlf ? "\r" : ""));
         EXPECT_EQ(lines[1].substr(0, 12), "C       1903");
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.back() == '\r', crlf) << l;
         cf = 2;
         vimoutil::find_rftyp();
         ASSERT_TRUE(vimoutil::read_raw());
@@ -598,25 +605,28 @@ TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
     }
 }
 
-// The cores chosen to delete or average are not what Move moves: selecting Move from those
-// modes chooses the destination alone, and Ok right away moves nothing. From Pick the pair
-// comes along (as the confirmation names it).
-TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
+// No other mode's choice is what Move moves (the crossdating pair, the core to edit, the cores
+// to delete or average): selecting Move chooses the destination alone, and Ok right away moves
+// nothing.
+TEST_F(VimoMove, MoveStartsWithNoCores) {
     using namespace vimodata;
-    for (int mode : {vimoutil::kDelete, vimoutil::kMean}) {
+    for (int mode : {vimoutil::kPick, vimoutil::kEdit, vimoutil::kDelete, vimoutil::kMean}) {
         SCOPED_TRACE(mode);
         vimoutil::set_mode(vimoutil::kPick);
+        choice({1, 2});
         vimoutil::set_mode(mode);
-        list_at(1);
-        list_at(2);
-        ASSERT_EQ(choice(), (std::vector<int>{1, 2}));
+        if (mode == vimoutil::kDelete || mode == vimoutil::kMean) {
+            list_at(1);
+            list_at(2);
+            ASSERT_EQ(choice(), (std::vector<int>{1, 2}));
+        }
         vimoutil::set_mode(vimoutil::kMove);
         EXPECT_EQ(choice(), (std::vector<int>{5}));
         EXPECT_EQ(core::rtrim(mtext(19)), "Choose the cores to move");
         EXPECT_EQ(vimoutil::done_text(), "");
     }
-    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves, and Ok says
-    // what it lacks.
+    // Through the menu as it opens with the pair chosen: Mean Core, two cores, Move Core, Ok,
+    // Pick Cores, Move Core, Ok, Exit: nothing moves, and Ok says what it lacks.
     const auto before = lines_of("other.rwl");
     testsupport::Heard heard;
     gfx::test::clear_script();
@@ -626,10 +636,15 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
     click_button(vimoutil::kMove);
     click_button(62);
     vimotest::answer(1);
+    click_button(vimoutil::kPick);
+    click_button(vimoutil::kMove);
+    click_button(62);
+    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"Choose the cores to move"});
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Choose the cores to move", "Choose the cores to move"}));
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(lines_of("other.rwl"), before);
 }
@@ -646,7 +661,7 @@ TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
     vimoutil::set_mode(vimoutil::kMove);
     choice({});
     list_at(2);
-    EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
+    EXPECT_EQ(choice(), (std::vector<int>{2, 5})); // as selecting Move: the destination, then the click
     // The current file's own chronology and an index file's are no destination; the click
     // says why and the destination stays.
     testsupport::Heard heard;
@@ -766,12 +781,20 @@ TEST_F(VimoMove, TheCurrentFilesOwnFilesAreNoDestination) {
 
 TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     using namespace vimodata;
-    // Move mode takes the pair (A, B) as the cores to move: the screen names both.
+    // Move mode opens with the destination alone, then the cores clicked (A, B): the screen names
+    // both.
     gfx::test::clear_script();
     click_button(vimoutil::kMove);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+    EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core"}));
+    EXPECT_EQ(shown("Choose"),
+              (std::vector<std::string>{"Choose Several Trees", "Choose the cores to move"}));
+    gfx::test::clear_script();
+    click_button(vimoutil::kMove);
+    list_at_menu(1);
+    list_at_menu(2);
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
     EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core", "Move A, B to other.rwl"}));
-    EXPECT_EQ(shown("Choose"), (std::vector<std::string>{"Choose Several Trees"}));
     EXPECT_EQ(shown("Cores"), (std::vector<std::string>{"Pick Cores", "Cores"}));
     EXPECT_EQ(shown("Into"), (std::vector<std::string>{"Into"}));
     EXPECT_TRUE(shown("Top").empty());
@@ -781,6 +804,8 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     testsupport::Heard heard;
     gfx::test::clear_script();
     click_button(vimoutil::kMove);
+    list_at_menu(1);
+    list_at_menu(2);
     click_button(62);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the confirmation's wait
     EXPECT_EQ(heard.said(), (std::vector<std::string>{
@@ -839,6 +864,10 @@ TEST_F(VimoMove, ButtonsAboveTheListFollowTheMode) {
         choice({1, 2});
         gfx::test::clear_script();
         click_button(c.mode);
+        if (c.mode == vimoutil::kMove) { // the cores to move are clicked in Move mode
+            list_at_menu(1);
+            list_at_menu(2);
+        }
         click_button(c.button);
         EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
         EXPECT_EQ(choice(), c.choice);
@@ -910,6 +939,41 @@ TEST_F(VimoChoose, MenuStopsWhenNoPairIsLeft) {
     EXPECT_FALSE(vimoprocs::choose());
     EXPECT_EQ(nc, 0);
     EXPECT_FALSE(vimoutil::copies_ready());
+}
+
+// A core moved into a file that holds it already, under its id with the same years and rings (a
+// move made again the next day), is not added a second time as "_2": said with the file, and it
+// leaves the current file as moved. In each layout; the other core moved is added.
+TEST_F(VimoMove, ACoreTheDestinationHoldsAlikeIsSaidNotAddedAgain) {
+    using namespace vimodata;
+    using Record = void (*)(int, vimoutil::OutFile&);
+    for (auto [type, record] :
+         {std::pair<int, Record>{1, vimoutil::write_hrec}, std::pair<int, Record>{2, vimoutil::write_crec},
+          std::pair<int, Record>{3, vimoutil::write_rrec}}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        {
+            vimoutil::OutFile out; // the destination holds core A as this writer writes it
+            ASSERT_TRUE(out.open("other.rwl", false, "Open"));
+            record(1, out);
+            out.close();
+        }
+        rftype(2) = type;
+        choice({1, 2, 5});
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(vimoutil::move_core());
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{
+                      "other.rwl holds A already with the same years and rings: not added again"});
+        std::vector<std::string> ids;
+        for (const auto& s : vimoutil::series_in("other.rwl"))
+            ids.push_back(s.name);
+        EXPECT_EQ(ids, (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(nc, 1);
+        EXPECT_EQ(core::rtrim(nam(1)), "C");
+    }
 }
 
 } // namespace

@@ -125,7 +125,7 @@ constexpr VimoStep kMoveRoad[] = {
     {400, 539, nullptr},     // entry 7, gp.rwl
     {2370, 172, nullptr},    // Crossdate
     {2000, 127, nullptr},    // Choose Cores
-    {2825, 472, nullptr},    // Move Core: the pair to move, the first other raw file as destination
+    {2825, 472, nullptr},    // Move Core: the first other raw file as destination, no core chosen
     {520, 112, nullptr},     // Cores: none to move, the destination stays
     {220, 260, nullptr},     // entry 1: CAM011
     {934, 446, nullptr},     // entry 65: ca533.rwl's chronology (59 cores before it), the destination
