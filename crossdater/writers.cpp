@@ -258,18 +258,28 @@ std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
     return got.series;
 }
 
-bool same_series(int k, const rawfmt::ParsedSeries& s) {
-    using namespace vimodata;
-    if (s.first != fy(k) || static_cast<long long>(s.mm.size()) != yr(k))
+bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b) {
+    if (a.first != b.first || a.mm.size() != b.mm.size())
         return false;
-    for (int j = 1; j <= yr(k); ++j) {
-        const double w = s.mm[static_cast<std::size_t>(j - 1)];
-        const int p = ring_pos(k, j);
-        const bool measured = w >= 0.0;
-        if (measured != (xok(p) != 0) || (measured && core::nint(w * 1000.0) != core::nint(x(p) * 1000.0)))
+    for (std::size_t j = 0; j < a.mm.size(); ++j) {
+        const bool measured = a.mm[j] >= 0.0;
+        if (measured != (b.mm[j] >= 0.0) ||
+            (measured && core::nint(a.mm[j] * 1000.0) != core::nint(b.mm[j] * 1000.0)))
             return false;
     }
     return true;
+}
+
+bool same_series(int k, const rawfmt::ParsedSeries& s) {
+    using namespace vimodata;
+    rawfmt::ParsedSeries core_k;
+    core_k.name = core::rtrim(nam(k));
+    core_k.first = fy(k);
+    for (int j = 1; j <= yr(k); ++j) {
+        const int p = ring_pos(k, j);
+        core_k.mm.push_back(xok(p) != 0 ? x(p) : -1.0);
+    }
+    return alike(core_k, s);
 }
 
 namespace {

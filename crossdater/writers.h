@@ -61,7 +61,9 @@ std::string replace_drops(const std::string& file, const std::vector<int>& slots
 // store's 8 characters, widths in mm, a negative width a missing ring), nothing said; empty when
 // the file cannot be read or is no raw file.
 std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
-// Whether core k has the years and rings of `s` (widths to 0.001 mm, missing rings alike).
+// Whether two series have the same years and rings (widths to 0.001 mm, missing rings alike).
+bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b);
+// Whether core k has the years and rings of `s` (alike).
 bool same_series(int k, const rawfmt::ParsedSeries& s);
 // Whether `file` was changed after `than`: both there and the first's modification time later.
 bool later_than(const std::string& file, const std::string& than);
