@@ -976,6 +976,78 @@ TEST_F(VimoMove, ACoreTheDestinationHoldsAlikeIsSaidNotAddedAgain) {
     }
 }
 
+// The next day with the real files: gp.rwl's 05A, 01A and 01B were moved into ca533.rwl (CR LF),
+// gp.RWW holds the rest, Vimo.fil is unchanged, so gp.rwl loads whole again. Move Core starts with
+// nothing chosen; moving 01A and 01B again adds nothing to ca533.rwl (it holds them alike: said),
+// and the question before gp.RWW is replaced says that 05A comes back into it.
+TEST_F(VimoChoose, TheNextDaysMoveWithTheRealFiles) {
+    using namespace vimodata;
+    namespace fs = std::filesystem;
+    for (const char* f : {"gp.rwl", "ca533.rwl"}) {
+        fs::copy_file(fs::path(TR_SOURCE_DIR "/../shared/data/real") / f, f);
+        fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+    }
+    vimotest::write_file("Vimo.fil", "gp.rwl\nca533.rwl\n");
+    const auto load = [] {
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        vimoutil::read_list();
+        vimoutil::check_files();
+        vimoutil::show_crns();
+    };
+    const auto slot = [](const char* id) {
+        for (int k = 1; k <= nc; ++k)
+            if (core::rtrim(nam(k)) == id)
+                return k;
+        return 0;
+    };
+    const auto move = [&](std::vector<const char*> ids) {
+        vimoutil::set_mode(vimoutil::kPick);
+        vimoutil::set_mode(vimoutil::kMove);
+        EXPECT_EQ(choice(), std::vector<int>{nc + 2}); // ca533.rwl's chronology alone
+        std::vector<int> c;
+        for (const char* id : ids)
+            c.push_back(slot(id));
+        c.push_back(nc + 2);
+        choice(c);
+        stand::action_came(); // the click on Ok
+        return vimoutil::move_core();
+    };
+    load();
+    const int cores = nc;
+    const std::string ca533 = file_text("ca533.rwl");
+    vimotest::answer(1); // what was said of the move
+    ASSERT_TRUE(move({"05A", "01A", "01B"}));
+    const std::string moved = file_text("ca533.rwl");
+    EXPECT_EQ(moved.substr(0, ca533.size()), ca533);
+    // Every line ends as the file's own do.
+    for (std::size_t at = moved.find('\n'); at != std::string::npos; at = moved.find('\n', at + 1))
+        ASSERT_EQ(moved[at - 1], '\r') << at;
+    vimotest::stamp_at("gp.rwl", 60);
+    vimotest::stamp_at("gp.RWW", 120);
+
+    const vimotest::UtcZone utc;
+    testsupport::Heard heard;
+    vimotest::answer(1); // the read's note
+    load();
+    ASSERT_EQ(nc, cores);
+    vimotest::answer(1);
+    EXPECT_FALSE(move({"01A", "01B"})); // asked first
+    vimotest::answer(2);
+    EXPECT_TRUE(move({"01A", "01B"}));
+    EXPECT_EQ(
+        heard.said(),
+        (std::vector<std::string>{
+            "gp.RWW (saved 2020-01-01 02:00) is later than gp.rwl: list gp.RWW in Vimo.fil to go on with "
+            "the work saved there",
+            "gp.RWW (not written in this run; " + std::to_string(cores - 3) +
+                " series, saved 2020-01-01 02:00, later than gp.rwl; replacing it puts back 05A, which it "
+                "lacks) exists: click Ok - Do it again to replace it",
+            "ca533.rwl holds 01A, 01B already with the same years and rings: not added again"}));
+    EXPECT_EQ(file_text("ca533.rwl"), moved);
+    EXPECT_EQ(nc, cores - 2);
+}
+
 } // namespace
 
 // Cores moved to a file that already holds their ids (or the id its reader makes for a block
