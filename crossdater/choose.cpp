@@ -361,6 +361,8 @@ void list_click(int x, int y) {
         return;
     switch (m) {
     case kPick:
+        // With both set (as the menu opens) another entry starts a new pair, so that no click is
+        // lost: it becomes the top, the bottom is picked next.
         if (e == chc(1))
             chc(1) = 0;
         else if (e == chc(2))
@@ -369,6 +371,10 @@ void list_click(int x, int y) {
             chc(1) = e;
         else if (chc(2) == 0)
             chc(2) = e;
+        else {
+            chc(1) = e;
+            chc(2) = 0;
+        }
         break;
     case kEdit:
         chc(1) = e;

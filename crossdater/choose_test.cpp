@@ -126,12 +126,16 @@ TEST_F(VimoChoose, ListClicksPagingAndPick) {
     EXPECT_EQ(choice(), (std::vector<int>{181, 0}));
     list_at(31); // second column, first row
     EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
-    list_at(5); // both set: ignored
-    EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
     list_at(1); // clears the top
     EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
     list_at(100); // entry 280 is past nd
     EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
+    list_at(5);
+    EXPECT_EQ(choice(), (std::vector<int>{185, 211}));
+    list_at(7); // both set: a new pair begins with it, the bottom picked next
+    EXPECT_EQ(choice(), (std::vector<int>{187, 0}));
+    list_at(5);
+    EXPECT_EQ(choice(), (std::vector<int>{187, 185}));
 
     sccc = 0;
     vimoutil::page(1);
@@ -415,6 +419,23 @@ TEST_F(VimoChoose, DeleteAndMeanActOnlyOnTheCoresClicked) {
         EXPECT_EQ(core::trim(nam(tr1)), "01A");
         EXPECT_EQ(core::trim(nam(tr2)), "01B");
     }
+}
+
+// The menu opens with the crossdating pair chosen: the first click on another core starts a new
+// pair (it is not lost), the next picks its bottom, and Ok leaves with that pair.
+TEST_F(VimoChoose, TheFirstClickAfterEnteringStartsANewPair) {
+    using namespace vimodata;
+    for (const char* id : {"01A", "01B", "10B", "11A"})
+        add_core(id, 1900, ramp(60, 1.0));
+    loaded();
+    gfx::test::clear_script();
+    list_at_menu(3);
+    list_at_menu(4);
+    click_button(62);
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(tr1, 3);
+    EXPECT_EQ(tr2, 4);
 }
 
 // Every mode names what Ok acts on; Pick mode comes back to the pair it left.
