@@ -56,7 +56,8 @@ bool mean_create(bool& paired);
 // empties the choice and rebuilds the transforms.
 void del_core();
 // Appends the cores chc(1 .. chs - 1) to the raw file of the destination chc(chs) in its own
-// layout, then removes them. When the file cannot be opened or written, nothing is removed.
+// layout and line ends, then removes them; a core the file holds already with the same years and
+// rings is said and not added again. When the file cannot be opened or written, nothing is removed.
 // True when the cores were moved.
 bool move_core();
 } // namespace vimoutil

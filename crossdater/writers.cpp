@@ -306,6 +306,8 @@ std::string id_list(const std::vector<std::string>& ids) {
 
 std::string replace_drops(const std::string& file, const std::vector<int>& slots) {
     const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+    if (held.empty())
+        return ""; // no raw series to lose: its count says so
     std::vector<bool> matched(held.size(), false);
     std::vector<std::string> years, values, gone, back;
     for (int k : slots) {
