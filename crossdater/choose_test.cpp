@@ -1000,7 +1000,8 @@ TEST_F(VimoMove, ACoreTheDestinationHoldsAlikeIsSaidNotAddedAgain) {
 // The next day with the real files: gp.rwl's 05A, 01A and 01B were moved into ca533.rwl (CR LF),
 // gp.RWW holds the rest, Vimo.fil is unchanged, so gp.rwl loads whole again. Move Core starts with
 // nothing chosen; moving 01A and 01B again adds nothing to ca533.rwl (it holds them alike: said),
-// and the question before gp.RWW is replaced says that 05A comes back into it.
+// and the question before gp.RWW is replaced says that 05A comes back into it while ca533.rwl
+// holds it.
 TEST_F(VimoChoose, TheNextDaysMoveWithTheRealFiles) {
     using namespace vimodata;
     namespace fs = std::filesystem;
@@ -1063,7 +1064,7 @@ TEST_F(VimoChoose, TheNextDaysMoveWithTheRealFiles) {
             "the work saved there",
             "gp.RWW (not written in this run; " + std::to_string(cores - 3) +
                 " series, saved 2020-01-01 02:00, later than gp.rwl; replacing it puts back 05A, which it "
-                "lacks) exists: click Ok - Do it again to replace it",
+                "lacks; ca533.rwl holds 05A) exists: click Ok - Do it again to replace it",
             "ca533.rwl holds 01A, 01B already with the same years and rings: not added again"}));
     EXPECT_EQ(file_text("ca533.rwl"), moved);
     EXPECT_EQ(nc, cores - 2);

@@ -338,6 +338,23 @@ std::string replace_drops(const std::string& file, const std::vector<int>& slots
     if (!back.empty())
         parts.push_back(std::string(parts.empty() ? "" : "and ") + "puts back " + id_list(back) +
                         ", which it lacks");
+    // Where the cores it lacks were moved to: another listed raw file holding them alike.
+    if (!back.empty())
+        for (int i = 1; i <= vimodata::nfil; ++i) {
+            const std::string other = core::rtrim(vimodata::cnam(i));
+            if (vimodata::rftype(i) < 1 || vimodata::rftype(i) > 3 || other == work_source() || other == file)
+                continue;
+            std::vector<std::string> there;
+            for (const rawfmt::ParsedSeries& h : series_in(other))
+                for (int k : slots)
+                    if (const std::string id = core::rtrim(vimodata::nam(k));
+                        std::find(back.begin(), back.end(), id) != back.end() &&
+                        std::find(there.begin(), there.end(), id) == there.end() && names_slot(h.name, k) &&
+                        same_series(k, h))
+                        there.push_back(id);
+            if (!there.empty())
+                parts.push_back(other + " holds " + id_list(there));
+        }
     std::string said;
     for (std::size_t i = 0; i < parts.size(); ++i)
         said += (i == 0 ? "" : "; ") + parts[i];

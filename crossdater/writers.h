@@ -55,8 +55,8 @@ std::string work_source();
 std::string rww_holds(const std::string& file, const std::vector<int>& slots);
 // What replacing raw file `file` with the cores `slots` loses, as Vimo reads the file: its series
 // whose years or rings differ from the core of their id, those of no core's id, and the cores it
-// lacks (moved out of it or deleted), which come back; "" when it holds the cores alike or no
-// raw series.
+// lacks (moved out of it or deleted), which come back, with the other listed raw files that hold
+// them alike (where they were moved); "" when it holds the cores alike or no raw series.
 std::string replace_drops(const std::string& file, const std::vector<int>& slots);
 // The series of raw file `file` as Vimo's readers of its layout read them (ids cut to the
 // store's 8 characters, widths in mm, a negative width a missing ring), nothing said; empty when
