@@ -594,8 +594,10 @@ bool choose() {
         chok = all ? 0 : 1;
         ch_disp(kCols, std::max(0, (all ? nd : nc) - sccc), nam);
         chok = 1;
+        // What Ok did needs no answer: it stays on the strip until the next click, which acts on
+        // the menu (a key wait would take that click).
         if (!said.empty()) {
-            out_err(said);
+            stand::note_until_action(said);
             said.clear();
         }
         mouse_click(60, 73);

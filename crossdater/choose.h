@@ -6,7 +6,7 @@
 // and Move with the destination alone: a core moves only when clicked in Move mode;
 // the pair waits in tr1, tr2 while another mode is selected (core operations renumber it with the
 // store) and is what the menu leaves with from those modes. A line above the list names what Ok
-// acts on, and a line on the strip says what it did.
+// acts on, and a line on the strip says what it did until the next click (no key wait).
 //
 // Every operation changes the store in memory and rebuilds the transforms and the chronology of
 // the current file; only a move writes a file (it appends to the destination's raw file).

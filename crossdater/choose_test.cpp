@@ -828,13 +828,14 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     list_at_menu(1);
     list_at_menu(2);
     click_button(62);
-    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the confirmation's wait
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
-    // The confirmation stands over the screen as it is now: the moved cores are gone from the list.
-    EXPECT_EQ(vimotest::messages(),
-              (std::vector<std::string>{
-                  "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the wait for the next click
+    const std::string moved = "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged";
+    EXPECT_EQ(heard.said(), std::vector<std::string>{moved});
+    // The confirmation stands over the screen as it is now (no key wait): the moved cores are gone
+    // from the list.
+    ASSERT_FALSE(vimotest::messages().empty());
+    for (const std::string& m : vimotest::messages())
+        EXPECT_EQ(m, moved);
     for (const auto& t : gfx::test::texts())
         EXPECT_TRUE(core::trim(t.text) != "A" && core::trim(t.text) != "B") << t.text;
     EXPECT_EQ(unsaved, 0); // the current file's saved series were written without them
@@ -849,7 +850,8 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     EXPECT_EQ(shown("to move"), (std::vector<std::string>{"Choose the cores to move"}));
 }
 
-// After a move the menu leaves with the pair it came with, not with the destination.
+// After a move the menu leaves with the pair it came with, not with the destination. The line
+// that confirms the move needs no key: the click after it acts on the menu.
 TEST_F(VimoMove, LeavingAfterAMoveKeepsThePair) {
     using namespace vimodata;
     gfx::test::clear_script();
@@ -857,9 +859,9 @@ TEST_F(VimoMove, LeavingAfterAMoveKeepsThePair) {
     click_button(72); // no core to move yet
     list_at_menu(3);  // C
     click_button(62);
-    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(nc, 2);
     EXPECT_EQ(core::trim(nam(tr1)), "A");
     EXPECT_EQ(core::trim(nam(tr2)), "B");
