@@ -278,16 +278,13 @@ static int first_destination() {
     return 0;
 }
 
-// Move mode: the destination in the last place of the choice, the chosen cores before it.
+// Move mode: the destination in the last place of the choice, the chosen cores before it (none
+// when the choice holds no core first: a core moves only when clicked in this mode).
 static void move_choice() {
     using namespace vimodata;
     int i = 1;
     while (i <= chs && is_core(chc(i)))
         ++i;
-    if (i == 1) {
-        chc(1) = std::min(1, nc);
-        i = 2;
-    }
     chs = i;
     if (!destination(chc(chs)))
         chc(chs) = first_destination();
@@ -335,9 +332,9 @@ void set_mode(int m) {
         }
         break;
     case kMove:
-        // The cores chosen to delete or average are not what moves: only the destination is
-        // chosen (as after a move). The pair of Pick mode and the core of Edit mode come along.
-        if (was == kDelete || was == kMean) {
+        // Moving writes files: no choice of another mode (the crossdating pair, the cores to
+        // delete or average, the core to edit) is taken along; only the destination is chosen.
+        if (was != kMove) {
             chs = 1;
             chc(1) = first_destination();
             move_text();
@@ -364,6 +361,8 @@ void list_click(int x, int y) {
         return;
     switch (m) {
     case kPick:
+        // With both set (as the menu opens) another entry starts a new pair, so that no click is
+        // lost: it becomes the top, the bottom is picked next.
         if (e == chc(1))
             chc(1) = 0;
         else if (e == chc(2))
@@ -372,6 +371,10 @@ void list_click(int x, int y) {
             chc(1) = e;
         else if (chc(2) == 0)
             chc(2) = e;
+        else {
+            chc(1) = e;
+            chc(2) = 0;
+        }
         break;
     case kEdit:
         chc(1) = e;
@@ -506,7 +509,8 @@ bool move_core() {
             return false;
         }
     // The source's saved-series file loses the cores as the destination gains them.
-    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it", rww_ask()))
+    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it",
+                            rww_ask(chosen_cores(chs - 1))))
         return false;
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
@@ -590,8 +594,10 @@ bool choose() {
         chok = all ? 0 : 1;
         ch_disp(kCols, std::max(0, (all ? nd : nc) - sccc), nam);
         chok = 1;
+        // What Ok did needs no answer: it stays on the strip until the next click, which acts on
+        // the menu (a key wait would take that click).
         if (!said.empty()) {
-            out_err(said);
+            stand::note_until_action(said);
             said.clear();
         }
         mouse_click(60, 73);

@@ -3,10 +3,10 @@
 // keeps the choice in chc(1 .. chs). Modes: Pick (the crossdating pair: chc(1) top, chc(2)
 // bottom, 0 not set), Delete and Mean (any number of cores), Edit (one core) and Move (cores
 // chc(1 .. chs - 1), destination chronology chc(chs)). Delete and Mean start with nothing chosen,
-// and Move selected from them with the destination alone;
+// and Move with the destination alone: a core moves only when clicked in Move mode;
 // the pair waits in tr1, tr2 while another mode is selected (core operations renumber it with the
 // store) and is what the menu leaves with from those modes. A line above the list names what Ok
-// acts on, and a line on the strip says what it did.
+// acts on, and a line on the strip says what it did until the next click (no key wait).
 //
 // Every operation changes the store in memory and rebuilds the transforms and the chronology of
 // the current file; only a move writes a file (it appends to the destination's raw file).
@@ -56,7 +56,8 @@ bool mean_create(bool& paired);
 // empties the choice and rebuilds the transforms.
 void del_core();
 // Appends the cores chc(1 .. chs - 1) to the raw file of the destination chc(chs) in its own
-// layout, then removes them. When the file cannot be opened or written, nothing is removed.
+// layout and line ends, then removes them; a core the file holds already with the same years and
+// rings is said and not added again. When the file cannot be opened or written, nothing is removed.
 // True when the cores were moved.
 bool move_core();
 } // namespace vimoutil

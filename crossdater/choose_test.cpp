@@ -126,12 +126,16 @@ TEST_F(VimoChoose, ListClicksPagingAndPick) {
     EXPECT_EQ(choice(), (std::vector<int>{181, 0}));
     list_at(31); // second column, first row
     EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
-    list_at(5); // both set: ignored
-    EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
     list_at(1); // clears the top
     EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
     list_at(100); // entry 280 is past nd
     EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
+    list_at(5);
+    EXPECT_EQ(choice(), (std::vector<int>{185, 211}));
+    list_at(7); // both set: a new pair begins with it, the bottom picked next
+    EXPECT_EQ(choice(), (std::vector<int>{187, 0}));
+    list_at(5);
+    EXPECT_EQ(choice(), (std::vector<int>{187, 185}));
 
     sccc = 0;
     vimoutil::page(1);
@@ -417,6 +421,23 @@ TEST_F(VimoChoose, DeleteAndMeanActOnlyOnTheCoresClicked) {
     }
 }
 
+// The menu opens with the crossdating pair chosen: the first click on another core starts a new
+// pair (it is not lost), the next picks its bottom, and Ok leaves with that pair.
+TEST_F(VimoChoose, TheFirstClickAfterEnteringStartsANewPair) {
+    using namespace vimodata;
+    for (const char* id : {"01A", "01B", "10B", "11A"})
+        add_core(id, 1900, ramp(60, 1.0));
+    loaded();
+    gfx::test::clear_script();
+    list_at_menu(3);
+    list_at_menu(4);
+    click_button(62);
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(tr1, 3);
+    EXPECT_EQ(tr2, 4);
+}
+
 // Every mode names what Ok acts on; Pick mode comes back to the pair it left.
 TEST_F(VimoChoose, EveryModeNamesWhatOkActsOn) {
     using namespace vimodata;
@@ -496,7 +517,10 @@ class VimoMove : public VimoChoose {
 TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
     using namespace vimodata;
     choice({3, 1, 2});
-    vimoutil::set_mode(vimoutil::kMove); // the destination follows the cores
+    vimoutil::set_mode(vimoutil::kMove); // the destination alone: no core of Pick mode comes along
+    EXPECT_EQ(choice(), (std::vector<int>{5}));
+    for (int pos : {3, 1, 2})
+        list_at(pos); // the destination follows the cores
     EXPECT_EQ(choice(), (std::vector<int>{3, 1, 2, 5}));
     EXPECT_EQ(core::rtrim(mtext(19)), "Move C, A, B to other.rwl");
     list_at(2); // B leaves the choice
@@ -573,7 +597,8 @@ TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
 }
 
 // A destination ending in blank lines (a line without a name ends a file for the reader) has
-// them left out before the records, so the cores moved read back, under every line end.
+// them left out before the records, so the cores moved read back, under every line end; the
+// records end their lines as the file does (CR LF or LF).
 TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
     using namespace vimodata;
     const std::string record = "OTHER   1900   100   200 -9999";
@@ -587,8 +612,11 @@ TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
         ASSERT_TRUE(vimoutil::move_core());
         const auto lines = lines_of("other.rwl");
         ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[0], record + (tail[0] == ' ' ? " " : ""));
+        const bool crlf = tail.find("\r\n") != std::string::npos;
+        EXPECT_EQ(lines[0], record + (tail[0] == ' ' ? " " : "") + (crlf ? "\r" : ""));
         EXPECT_EQ(lines[1].substr(0, 12), "C       1903");
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.back() == '\r', crlf) << l;
         cf = 2;
         vimoutil::find_rftyp();
         ASSERT_TRUE(vimoutil::read_raw());
@@ -598,25 +626,28 @@ TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
     }
 }
 
-// The cores chosen to delete or average are not what Move moves: selecting Move from those
-// modes chooses the destination alone, and Ok right away moves nothing. From Pick the pair
-// comes along (as the confirmation names it).
-TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
+// No other mode's choice is what Move moves (the crossdating pair, the core to edit, the cores
+// to delete or average): selecting Move chooses the destination alone, and Ok right away moves
+// nothing.
+TEST_F(VimoMove, MoveStartsWithNoCores) {
     using namespace vimodata;
-    for (int mode : {vimoutil::kDelete, vimoutil::kMean}) {
+    for (int mode : {vimoutil::kPick, vimoutil::kEdit, vimoutil::kDelete, vimoutil::kMean}) {
         SCOPED_TRACE(mode);
         vimoutil::set_mode(vimoutil::kPick);
+        choice({1, 2});
         vimoutil::set_mode(mode);
-        list_at(1);
-        list_at(2);
-        ASSERT_EQ(choice(), (std::vector<int>{1, 2}));
+        if (mode == vimoutil::kDelete || mode == vimoutil::kMean) {
+            list_at(1);
+            list_at(2);
+            ASSERT_EQ(choice(), (std::vector<int>{1, 2}));
+        }
         vimoutil::set_mode(vimoutil::kMove);
         EXPECT_EQ(choice(), (std::vector<int>{5}));
         EXPECT_EQ(core::rtrim(mtext(19)), "Choose the cores to move");
         EXPECT_EQ(vimoutil::done_text(), "");
     }
-    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves, and Ok says
-    // what it lacks.
+    // Through the menu as it opens with the pair chosen: Mean Core, two cores, Move Core, Ok,
+    // Pick Cores, Move Core, Ok, Exit: nothing moves, and Ok says what it lacks.
     const auto before = lines_of("other.rwl");
     testsupport::Heard heard;
     gfx::test::clear_script();
@@ -626,10 +657,15 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
     click_button(vimoutil::kMove);
     click_button(62);
     vimotest::answer(1);
+    click_button(vimoutil::kPick);
+    click_button(vimoutil::kMove);
+    click_button(62);
+    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"Choose the cores to move"});
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Choose the cores to move", "Choose the cores to move"}));
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(lines_of("other.rwl"), before);
 }
@@ -646,7 +682,7 @@ TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
     vimoutil::set_mode(vimoutil::kMove);
     choice({});
     list_at(2);
-    EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
+    EXPECT_EQ(choice(), (std::vector<int>{2, 5})); // as selecting Move: the destination, then the click
     // The current file's own chronology and an index file's are no destination; the click
     // says why and the destination stays.
     testsupport::Heard heard;
@@ -766,12 +802,20 @@ TEST_F(VimoMove, TheCurrentFilesOwnFilesAreNoDestination) {
 
 TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     using namespace vimodata;
-    // Move mode takes the pair (A, B) as the cores to move: the screen names both.
+    // Move mode opens with the destination alone, then the cores clicked (A, B): the screen names
+    // both.
     gfx::test::clear_script();
     click_button(vimoutil::kMove);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+    EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core"}));
+    EXPECT_EQ(shown("Choose"),
+              (std::vector<std::string>{"Choose Several Trees", "Choose the cores to move"}));
+    gfx::test::clear_script();
+    click_button(vimoutil::kMove);
+    list_at_menu(1);
+    list_at_menu(2);
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
     EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core", "Move A, B to other.rwl"}));
-    EXPECT_EQ(shown("Choose"), (std::vector<std::string>{"Choose Several Trees"}));
     EXPECT_EQ(shown("Cores"), (std::vector<std::string>{"Pick Cores", "Cores"}));
     EXPECT_EQ(shown("Into"), (std::vector<std::string>{"Into"}));
     EXPECT_TRUE(shown("Top").empty());
@@ -781,14 +825,17 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     testsupport::Heard heard;
     gfx::test::clear_script();
     click_button(vimoutil::kMove);
+    list_at_menu(1);
+    list_at_menu(2);
     click_button(62);
-    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the confirmation's wait
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
-    // The confirmation stands over the screen as it is now: the moved cores are gone from the list.
-    EXPECT_EQ(vimotest::messages(),
-              (std::vector<std::string>{
-                  "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the wait for the next click
+    const std::string moved = "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged";
+    EXPECT_EQ(heard.said(), std::vector<std::string>{moved});
+    // The confirmation stands over the screen as it is now (no key wait): the moved cores are gone
+    // from the list.
+    ASSERT_FALSE(vimotest::messages().empty());
+    for (const std::string& m : vimotest::messages())
+        EXPECT_EQ(m, moved);
     for (const auto& t : gfx::test::texts())
         EXPECT_TRUE(core::trim(t.text) != "A" && core::trim(t.text) != "B") << t.text;
     EXPECT_EQ(unsaved, 0); // the current file's saved series were written without them
@@ -803,7 +850,8 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     EXPECT_EQ(shown("to move"), (std::vector<std::string>{"Choose the cores to move"}));
 }
 
-// After a move the menu leaves with the pair it came with, not with the destination.
+// After a move the menu leaves with the pair it came with, not with the destination. The line
+// that confirms the move needs no key: the click after it acts on the menu.
 TEST_F(VimoMove, LeavingAfterAMoveKeepsThePair) {
     using namespace vimodata;
     gfx::test::clear_script();
@@ -811,9 +859,9 @@ TEST_F(VimoMove, LeavingAfterAMoveKeepsThePair) {
     click_button(72); // no core to move yet
     list_at_menu(3);  // C
     click_button(62);
-    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(nc, 2);
     EXPECT_EQ(core::trim(nam(tr1)), "A");
     EXPECT_EQ(core::trim(nam(tr2)), "B");
@@ -839,6 +887,10 @@ TEST_F(VimoMove, ButtonsAboveTheListFollowTheMode) {
         choice({1, 2});
         gfx::test::clear_script();
         click_button(c.mode);
+        if (c.mode == vimoutil::kMove) { // the cores to move are clicked in Move mode
+            list_at_menu(1);
+            list_at_menu(2);
+        }
         click_button(c.button);
         EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
         EXPECT_EQ(choice(), c.choice);
@@ -910,6 +962,114 @@ TEST_F(VimoChoose, MenuStopsWhenNoPairIsLeft) {
     EXPECT_FALSE(vimoprocs::choose());
     EXPECT_EQ(nc, 0);
     EXPECT_FALSE(vimoutil::copies_ready());
+}
+
+// A core moved into a file that holds it already, under its id with the same years and rings (a
+// move made again the next day), is not added a second time as "_2": said with the file, and it
+// leaves the current file as moved. In each layout; the other core moved is added.
+TEST_F(VimoMove, ACoreTheDestinationHoldsAlikeIsSaidNotAddedAgain) {
+    using namespace vimodata;
+    using Record = void (*)(int, vimoutil::OutFile&);
+    for (auto [type, record] :
+         {std::pair<int, Record>{1, vimoutil::write_hrec}, std::pair<int, Record>{2, vimoutil::write_crec},
+          std::pair<int, Record>{3, vimoutil::write_rrec}}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        {
+            vimoutil::OutFile out; // the destination holds core A as this writer writes it
+            ASSERT_TRUE(out.open("other.rwl", false, "Open"));
+            record(1, out);
+            out.close();
+        }
+        rftype(2) = type;
+        choice({1, 2, 5});
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(vimoutil::move_core());
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{
+                      "other.rwl holds A already with the same years and rings: not added again"});
+        std::vector<std::string> ids;
+        for (const auto& s : vimoutil::series_in("other.rwl"))
+            ids.push_back(s.name);
+        EXPECT_EQ(ids, (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(nc, 1);
+        EXPECT_EQ(core::rtrim(nam(1)), "C");
+    }
+}
+
+// The next day with the real files: gp.rwl's 05A, 01A and 01B were moved into ca533.rwl (CR LF),
+// gp.RWW holds the rest, Vimo.fil is unchanged, so gp.rwl loads whole again. Move Core starts with
+// nothing chosen; moving 01A and 01B again adds nothing to ca533.rwl (it holds them alike: said),
+// and the question before gp.RWW is replaced says that 05A comes back into it while ca533.rwl
+// holds it.
+TEST_F(VimoChoose, TheNextDaysMoveWithTheRealFiles) {
+    using namespace vimodata;
+    namespace fs = std::filesystem;
+    for (const char* f : {"gp.rwl", "ca533.rwl"}) {
+        fs::copy_file(fs::path(TR_SOURCE_DIR "/../shared/data/real") / f, f);
+        fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+    }
+    vimotest::write_file("Vimo.fil", "gp.rwl\nca533.rwl\n");
+    const auto load = [] {
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        vimoutil::read_list();
+        vimoutil::check_files();
+        vimoutil::show_crns();
+    };
+    const auto slot = [](const char* id) {
+        for (int k = 1; k <= nc; ++k)
+            if (core::rtrim(nam(k)) == id)
+                return k;
+        return 0;
+    };
+    const auto move = [&](std::vector<const char*> ids) {
+        vimoutil::set_mode(vimoutil::kPick);
+        vimoutil::set_mode(vimoutil::kMove);
+        EXPECT_EQ(choice(), std::vector<int>{nc + 2}); // ca533.rwl's chronology alone
+        std::vector<int> c;
+        for (const char* id : ids)
+            c.push_back(slot(id));
+        c.push_back(nc + 2);
+        choice(c);
+        stand::action_came(); // the click on Ok
+        return vimoutil::move_core();
+    };
+    load();
+    const int cores = nc;
+    const std::string ca533 = file_text("ca533.rwl");
+    vimotest::answer(1); // what was said of the move
+    ASSERT_TRUE(move({"05A", "01A", "01B"}));
+    const std::string moved = file_text("ca533.rwl");
+    EXPECT_EQ(moved.substr(0, ca533.size()), ca533);
+    // Every line ends as the file's own do.
+    for (std::size_t at = moved.find('\n'); at != std::string::npos; at = moved.find('\n', at + 1))
+        ASSERT_EQ(moved[at - 1], '\r') << at;
+    vimotest::stamp_at("gp.rwl", 60);
+    vimotest::stamp_at("gp.RWW", 120);
+
+    const vimotest::UtcZone utc;
+    testsupport::Heard heard;
+    vimotest::answer(1); // the read's note
+    load();
+    ASSERT_EQ(nc, cores);
+    vimotest::answer(1);
+    EXPECT_FALSE(move({"01A", "01B"})); // asked first
+    vimotest::answer(2);
+    EXPECT_TRUE(move({"01A", "01B"}));
+    EXPECT_EQ(
+        heard.said(),
+        (std::vector<std::string>{
+            "gp.RWW (saved 2020-01-01 02:00) is later than gp.rwl: list gp.RWW in Vimo.fil to go on with "
+            "the work saved there",
+            "gp.RWW (not written in this run; " + std::to_string(cores - 3) +
+                " series, saved 2020-01-01 02:00, later than gp.rwl; replacing it puts back 05A, which it "
+                "lacks; ca533.rwl holds 05A) exists: click Ok - Do it again to replace it",
+            "ca533.rwl holds 01A, 01B already with the same years and rings: not added again"}));
+    EXPECT_EQ(file_text("ca533.rwl"), moved);
+    EXPECT_EQ(nc, cores - 2);
 }
 
 } // namespace

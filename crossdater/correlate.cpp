@@ -181,17 +181,25 @@ int cor_tab(int start) {
     return all;
 }
 
-std::string lag_rows(int all) {
+std::string lag_rows(int all, int start) {
     using namespace vimodata;
     const int rows = made_rows();
-    if (all > rows)
-        return "Segments 1 to " + std::to_string(rows) + " of " + std::to_string(all) +
-               " shown: a later Start Year shows the rest";
     const int common = common_years();
     if (rows == 1 && common < seg)
         return "One segment over the " + std::to_string(common) + " common years, fewer than the segment's " +
                std::to_string(seg);
-    return "";
+    const int first = std::max(fy(top()), fy(bottom())), last = std::min(ly(top()), ly(bottom()));
+    if (start <= first || rows == 0) {
+        if (all > rows)
+            return "Segments 1 to " + std::to_string(rows) + " of " + std::to_string(all) +
+                   " shown: a later Start Year shows the rest";
+        return "";
+    }
+    // From a typed Start Year the segments are counted from it, not from the first common year:
+    // the years shown are said against the common years.
+    return "Segments of " + std::to_string(cyrs(1, 1)) + " to " + std::to_string(cyrs(2, rows)) +
+           " shown of the common years " + std::to_string(first) + " to " + std::to_string(last) +
+           ": an earlier " + (all > rows ? "or later " : "") + "Start Year shows the rest";
 }
 
 void cor_plot() {
@@ -325,7 +333,7 @@ void cor_menu() {
         if (b(49).hi != 0) {
             const int all = vimoutil::cor_tab(start);
             vimoutil::cor_plot();
-            vimoutil::rows_line(vimoutil::lag_rows(all));
+            vimoutil::rows_line(vimoutil::lag_rows(all, start));
         } else {
             vimoutil::cor_best();
         }
@@ -335,15 +343,17 @@ void cor_menu() {
         case 46:
             return;
         case 47:
+            // A bound set by the other field is named with it.
             vimoutil::typed_number(47, seg, std::max(4, olap + 1), vimoutil::common_years(), "Segment",
-                                   " years");
+                                   " years", olap + 1 > 4 ? "above the Overlap " + std::to_string(olap) : "");
             b(99).label = vimoutil::number_label(seg); // the start menu shows the same values
             vimoutil::start_years(lo, hi);             // the first segment starts no later than the last can
             start = std::clamp(start, lo, hi);
             break;
         case 48:
-            vimoutil::typed_number(48, olap, 1, std::min(seg - 1, vimoutil::common_years()), "Overlap",
-                                   " years");
+            vimoutil::typed_number(
+                48, olap, 1, std::min(seg - 1, vimoutil::common_years()), "Overlap", " years", "",
+                seg - 1 < vimoutil::common_years() ? "below the Segment " + std::to_string(seg) : "");
             b(100).label = vimoutil::number_label(olap);
             break;
         case 50:

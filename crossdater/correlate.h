@@ -41,10 +41,11 @@ int common_years();
 // far as the shifted top window stays inside the top copy; the others hold 0. Returns the
 // number of segments from `start` without the cap of 34.
 int cor_tab(int start);
-// The line under the lag table: which of the `all` segments (cor_tab's count) its rows show
-// when it cannot show them all, or that its one segment covers fewer common years than seg;
-// empty otherwise.
-std::string lag_rows(int all);
+// The line under the lag table made from `start`: which of the `all` segments (cor_tab's count)
+// its rows show when it cannot show them all; from a Start Year after the first common year, the
+// years its rows cover against the common years; or that its one segment covers fewer common
+// years than seg; empty otherwise.
+std::string lag_rows(int all, int start);
 // Draws the lag table of ctab and cyrs.
 void cor_plot();
 // Computes and draws the best-fit list of each piece of the top copy: per piece its years, then

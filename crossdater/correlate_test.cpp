@@ -204,6 +204,25 @@ TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
         }
     }
 
+    // A correlation that rounds to -1.00 does not fit the field: asterisks, with its lag.
+    reset();
+    vimoprocs::set_up_graph();
+    gfx::erase();
+    pair(1800, series(1800, 100, 1), 1801, series(1801, 50, 2));
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int j = 0; j < 50; ++j) { // the first piece and the one window: nearly a mirror image
+        const double t = noise(j, 3), u = -t + 0.01 * noise(j, 4);
+        ax(ad(nd + 1) + j) = t;
+        ax(ad(nd + 2) + j) = u;
+        sx += t, sy += u, sxx += t * t, syy += u * u, sxy += t * u;
+    }
+    const double r = (50 * sxy - sx * sy) / std::sqrt((50 * sxx - sx * sx) * (50 * syy - sy * sy));
+    ASSERT_GT(r, -1.0);
+    ASSERT_LE(r, -0.995);
+    vimoutil::cor_best();
+    EXPECT_EQ(texts_at(200, 445), std::vector<std::string>{"****"});
+    EXPECT_EQ(texts_at(280, 445), std::vector<std::string>{"   -1"});
+
     // Places no window filled show asterisks and no lag, not a perfect negative match at lag 0:
     // all six for a piece longer than the bottom series, the last three when it has three windows.
     for (const int windows : {0, 3}) {
@@ -244,9 +263,11 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     });
     EXPECT_EQ(seg, 50);
     EXPECT_EQ(b(47).label.substr(0, 4), "  50");
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Segment 26 to 100 years: 25 not taken",
-                                                      "Segment 26 to 100 years: 3 not taken",
-                                                      "Segment 26 to 100 years: 101 not taken"}));
+    // The lower bound is the Overlap's: named with it.
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Segment 26 to 100 years (above the Overlap 25): 25 not taken",
+                                        "Segment 26 to 100 years (above the Overlap 25): 3 not taken",
+                                        "Segment 26 to 100 years: 101 not taken"}));
     heard.clear();
     run([] {
         click_button(47);
@@ -270,10 +291,11 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     EXPECT_EQ(cyrs(1, 1), 1811);
     EXPECT_EQ(cyrs(1, 2), 1827);
     // The start years run from the first common year to the last segment's start, 1900 - 26 + 1.
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Overlap 1 to 25 years: 26 not taken",
-                                                      "Overlap 1 to 25 years: 0 not taken",
-                                                      "Start Year 1801 to 1875: 1700 not taken",
-                                                      "Start Year 1801 to 1875: 1876 not taken"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Overlap 1 to 25 years (below the Segment 26): 26 not taken",
+                                        "Overlap 1 to 25 years: 0 not taken",
+                                        "Start Year 1801 to 1875: 1700 not taken",
+                                        "Start Year 1801 to 1875: 1876 not taken"}));
     // A longer segment moves a start beyond its last start back to it.
     heard.clear();
     run([] {
@@ -311,32 +333,55 @@ TEST_F(VimoCorrelate, ASegmentLongerThanTheCommonYearsIsRefused) {
     EXPECT_EQ(cyrs(1, 1), 1609);
     EXPECT_EQ(cyrs(2, 1), 2010);
     EXPECT_EQ(cyrs(1, 2), -9999);
+    // Under an overlap of 401 the segment cannot be shorter: the refusal names the Overlap.
+    heard.clear();
+    run([] {
+        click_button(48);
+        gfx::test::keys("401\r");
+        click_button(47);
+        gfx::test::keys("50\r");
+        vimotest::answer(1);
+    });
+    EXPECT_EQ(olap, 401);
+    EXPECT_EQ(seg, 402);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Segment 402 to 402 years (above the Overlap 401): 50 not taken"});
 }
 
 // The line under the lag table says which segments its 34 rows show of how many, and when its
-// one segment covers fewer common years than the segment length (a pair chosen after seg).
+// one segment covers fewer common years than the segment length (a pair chosen after seg). From a
+// typed Start Year the segments are not counted from the first common year: the years the rows
+// cover are said against the common years.
 TEST_F(VimoCorrelate, TheLineUnderTheLagTableSaysWhatItShows) {
     using namespace vimodata;
     struct Case {
-        int years, seg, all;
+        int years, seg, start, all;
         const char* line; // "" none
     };
     const Case cases[] = {
         // Starts 1001, 1026, ... up to 1975 (the last start 1951 plus a step less one): 39.
-        {1000, 50, 39, "Segments 1 to 34 of 39 shown: a later Start Year shows the rest"},
-        {875, 50, 34, ""}, // starts up to 1850 + 24: exactly 34
-        {876, 50, 35, "Segments 1 to 34 of 35 shown: a later Start Year shows the rest"},
-        {50, 60, 1, "One segment over the 50 common years, fewer than the segment's 60"},
-        {100, 50, 3, ""},
+        {1000, 50, 1001, 39, "Segments 1 to 34 of 39 shown: a later Start Year shows the rest"},
+        {875, 50, 1001, 34, ""}, // starts up to 1850 + 24: exactly 34
+        {876, 50, 1001, 35, "Segments 1 to 34 of 35 shown: a later Start Year shows the rest"},
+        {50, 60, 1001, 1, "One segment over the 50 common years, fewer than the segment's 60"},
+        {100, 50, 1001, 3, ""},
+        // From 1101: starts 1101 .. 1951 + 24, 35 of them; the 34th ends 1101 + 33 * 25 + 49.
+        {1000, 50, 1101, 35,
+         "Segments of 1101 to 1975 shown of the common years 1001 to 2000: an earlier or later Start Year "
+         "shows the rest"},
+        // From 1201: 31 segments, the last one clipped to end at 2000.
+        {1000, 50, 1201, 31,
+         "Segments of 1201 to 2000 shown of the common years 1001 to 2000: an earlier Start Year shows the "
+         "rest"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.years);
+        SCOPED_TRACE(std::to_string(c.years) + " from " + std::to_string(c.start));
         reset();
         vimoprocs::set_up_graph();
         pair(1001, series(1001, c.years, 1), 1001, series(1001, c.years, 2));
         seg = c.seg;
-        EXPECT_EQ(vimoutil::cor_tab(1001), c.all);
-        EXPECT_EQ(vimoutil::lag_rows(c.all), c.line);
+        EXPECT_EQ(vimoutil::cor_tab(c.start), c.all);
+        EXPECT_EQ(vimoutil::lag_rows(c.all, c.start), c.line);
     }
     // Drawn under the last row by the menu.
     reset();

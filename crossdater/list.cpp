@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -223,14 +224,56 @@ void check_files() {
 
 namespace {
 
+// How much of saved-series file `rww` (its series `held`) came from the raw file `source`: its
+// series that the file holds alike, then those whose ids it holds.
+std::pair<int, int> likeness(const std::vector<rawfmt::ParsedSeries>& held, const std::string& source) {
+    const std::vector<rawfmt::ParsedSeries> own = series_in(source);
+    std::pair<int, int> n{0, 0};
+    for (const rawfmt::ParsedSeries& h : held) {
+        const auto same_id = [&h](const rawfmt::ParsedSeries& s) { return s.name == h.name; };
+        const auto it = std::find_if(own.begin(), own.end(), same_id);
+        if (it == own.end())
+            continue;
+        ++n.second;
+        n.first += alike(*it, h) ? 1 : 0;
+    }
+    return n;
+}
+
+// Whether `source` is the file saved-series file `rww` was saved from, as far as the files tell:
+// `rww` is the saved-series file of every listed raw file of its stem (names.rwl and names.fh
+// share names.RWW), and it was saved from the one whose series it holds most of (alike, then by
+// id), the first listed of those that tie.
+bool own_source(const std::string& source, const std::string& rww) {
+    using namespace vimodata;
+    std::vector<std::string> sources;
+    for (int i = 1; i <= nfil; ++i) {
+        const std::string name = core::rtrim(cnam(i));
+        if (rawok(i) != 0 && rftype(i) >= 1 && rftype(i) <= 3 && rww_name(name) == rww &&
+            std::find(sources.begin(), sources.end(), name) == sources.end())
+            sources.push_back(name);
+    }
+    if (sources.size() < 2)
+        return true;
+    const std::vector<rawfmt::ParsedSeries> held = series_in(rww);
+    std::string best;
+    std::pair<int, int> most{-1, -1};
+    for (const std::string& s : sources)
+        if (const std::pair<int, int> n = likeness(held, s); n > most) {
+            most = n;
+            best = s;
+        }
+    return best == source;
+}
+
 // Says when the saved-series file of the raw file just read was saved after that file last
 // changed, by an earlier run or another program: the work saved from it since (Save Raw, Move
-// Core) is there, not in the file read.
+// Core) is there, not in the file read. Said only with the file the saved series came from.
 void say_later_rww() {
     const std::string source = work_source(), rww = raw_output();
     std::error_code ec;
     if (rww == source || !later_than(rww, source) || std::filesystem::equivalent(rww, source, ec) ||
-        stand::saved_in_run(rww))
+        stand::saved_in_run(rww) || !own_source(source, rww))
         return;
     const std::string at = saved_at(rww);
     core::message(rww + (at.empty() ? "" : " (saved " + at + ")") + " is later than " + source + ": list " +

@@ -211,6 +211,42 @@ TEST_F(VimoList, RefusedFileLeavesTheCoresAndBankOfTheOthers) {
     EXPECT_GT(num(1, 1), 0);
 }
 
+// Two listed files of one stem share one saved-series file: the note that it holds later work
+// goes with the file it was saved from (the one whose series it holds), not with the other.
+TEST_F(VimoList, TheLaterSavedSeriesNoteNamesItsOwnSource) {
+    const vimotest::UtcZone utc;
+    std::vector<int> v;
+    for (int j = 0; j < 60; ++j)
+        v.push_back(800 + 37 * (j % 7) + 11 * (j % 5));
+    const std::string rwl = site("R", 2, 1890, 60);
+    const std::string fh_as_tucson =
+        fixtures::tucson("H1", 1890, v, -9999) + fixtures::tucson("H2", 1890, v, -9999);
+    for (const auto& [rww, source] : {std::pair{rwl, "names.rwl"}, std::pair{fh_as_tucson, "names.fh"}}) {
+        SCOPED_TRACE(source);
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        write_file("names.rwl", rwl);
+        write_file("names.fh", fixtures::heidel("H1", 1890, v, "1/1000 mm") +
+                                   fixtures::heidel("H2", 1890, v, "1/1000 mm"));
+        write_file("names.RWW", rww);
+        write_file("Vimo.fil", "names.rwl\nnames.fh\n");
+        vimotest::stamp_at("names.rwl", 60);
+        vimotest::stamp_at("names.fh", 60);
+        vimotest::stamp_at("names.RWW", 24 * 60 + 10 * 60 + 30);
+        testsupport::Heard heard;
+        gfx::test::clear_script();
+        vimotest::answer(1);
+        vimoutil::read_list();
+        vimoutil::check_files();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"names.RWW (saved 2020-01-02 10:30) is later than " +
+                                           std::string(source) +
+                                           ": list names.RWW in Vimo.fil to go on with the work "
+                                           "saved there"});
+    }
+}
+
 TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     std::string l;
     for (int i = 1; i <= 120; ++i)

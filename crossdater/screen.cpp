@@ -139,7 +139,8 @@ void get_str(int k) { stand::get_str(kit(), k); }
 
 void get_int(int k, int& value) { stand::get_int(kit(), k, value); }
 
-bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit) {
+bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit,
+                  const std::string& lo_set, const std::string& hi_set) {
     int v = value;
     get_int(k, v);
     if (v >= lo && v <= hi) {
@@ -148,9 +149,11 @@ bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std:
     }
     if (v == value)
         return false; // nothing typed, or the value as it was
-    const std::string range = lo <= hi
-                                  ? " " + std::to_string(lo) + " to " + std::to_string(hi) + std::string(unit)
-                                  : std::string(" (none fits)");
+    // What set the bound the value missed, when another field did.
+    const std::string& set = lo > hi ? (lo_set.empty() ? hi_set : lo_set) : v < lo ? lo_set : hi_set;
+    const std::string range = lo <= hi ? " " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                             std::string(unit) + (set.empty() ? "" : " (" + set + ")")
+                                       : " (none fits" + (set.empty() ? "" : " " + set) + ")";
     out_err(std::string(what) + range + ": " + std::to_string(v) + " not taken");
     return false;
 }

@@ -43,8 +43,11 @@ void get_str(int k);
 void get_int(int k, int& value);
 // A typed integer (get_int) taken into `value` when it lies in lo .. hi; another number typed is
 // refused on the strip: "<what> <lo> to <hi><unit>: <typed> not taken" ("<what> (none fits): ..."
-// when lo > hi). True when taken.
-bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit = "");
+// when lo > hi). A bound that another field sets is named when the value misses it: `lo_set` or
+// `hi_set` ("above the Overlap 25") in parentheses after the range (or inside "(none fits ...)").
+// True when taken.
+bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit = "",
+                  const std::string& lo_set = "", const std::string& hi_set = "");
 // Shows the text with " - hit key to continue" on the message strip (cleared first), waits for
 // one key or click, and clears the strip.
 void out_err(std::string_view text);

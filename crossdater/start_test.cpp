@@ -762,8 +762,9 @@ TEST_F(VimoStart, EverySaveAsksBeforeReplacingAnEarlierRunsFile) {
 TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
     const vimotest::UtcZone utc;
     const std::string ask =
-        "a.RWW (not written in this run; 2 series, saved 2020-01-02 10:30, later than a.rwl) "
-        "exists: click Save Raw again to replace it";
+        "a.RWW (not written in this run; 2 series, saved 2020-01-02 10:30, later than a.rwl; replacing it "
+        "loses the years of A1, A2; and puts back A3, which it lacks) exists: click Save Raw again to "
+        "replace it";
     const std::string earlier = start_site("A", 2, 1901, 20);
     write_file("a.RWW", earlier);
     vimotest::stamp_at("a.rwl", 60);

@@ -108,7 +108,7 @@ constexpr VimoStep kRoad[] = {
     {2825, 352, nullptr},    // Mean Core: nothing chosen yet
     {220, 260, nullptr},     // core 1
     {220, 307, nullptr},     // core 2
-    {2825, 172, nullptr, 1}, // Ok - Do it, and the line that says the mean was made
+    {2825, 172, nullptr},    // Ok - Do it: the line that says the mean was made needs no key
     {2825, 82, nullptr},     // Exit
     {1980, 52, nullptr},     // Exit Menu
     {2370, 292, nullptr, 1}, // Save Raw (Tucson), and what it saved
@@ -125,11 +125,11 @@ constexpr VimoStep kMoveRoad[] = {
     {400, 539, nullptr},     // entry 7, gp.rwl
     {2370, 172, nullptr},    // Crossdate
     {2000, 127, nullptr},    // Choose Cores
-    {2825, 472, nullptr},    // Move Core: the pair to move, the first other raw file as destination
+    {2825, 472, nullptr},    // Move Core: the first other raw file as destination, no core chosen
     {520, 112, nullptr},     // Cores: none to move, the destination stays
     {220, 260, nullptr},     // entry 1: CAM011
     {934, 446, nullptr},     // entry 65: ca533.rwl's chronology (59 cores before it), the destination
-    {2825, 172, nullptr, 1}, // Ok - Do it, and the line that confirms the move
+    {2825, 172, nullptr},    // Ok - Do it: the line that confirms the move needs no key
     {2825, 232, nullptr},    // Pick Cores: a pair for the crossdating screen
     {2825, 82, nullptr},     // Exit
     {1980, 52, nullptr},     // Exit Menu
@@ -156,7 +156,6 @@ at 2000 127   # Choose Cores
 at 2825 292   # Delete Core: nothing chosen
 at 577 1566   # entry 59, 01AX
 at 2825 172   # Ok - Do it
-key space     # "Deleted 01AX"
 at 2825 352   # Mean Core: nothing chosen
 at 220 307    # entry 2, 01B
 at 2825 172   # Ok - Do it

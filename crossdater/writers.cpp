@@ -19,7 +19,11 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/compact_read.h"
+#include "series/heidel_read.h"
+#include "series/layout.h"
 #include "series/names.h"
+#include "series/tucson_read.h"
 #include "series/warn.h"
 
 namespace vimoutil {
@@ -84,6 +88,12 @@ std::string saved_crn(const std::string& file) {
 } // namespace
 
 OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, report()) {}
+
+bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
+    if (!crlf_)
+        return rawfmt::OutFile::put(text, label, errname, flush);
+    return rawfmt::OutFile::put(std::string(text) + "\r", label, errname, flush);
+}
 
 // ---- record writers
 
@@ -200,6 +210,158 @@ std::string saved_at(const std::string& file) {
 
 void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
     rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
+}
+
+std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
+    using namespace vimodata;
+    rawfmt::TextFile in;
+    if (!in.open(file))
+        return {};
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    in.close();
+    if (found.status != 0 || !in.open(file))
+        return {};
+    rawfmt::Problems quiet(file,
+                           rawfmt::Report{[](const std::string&) {},
+                                          [](std::string_view, std::string_view, int) { return false; }});
+    rawfmt::StoreRoom room;
+    room.series = kSlots;
+    room.rings = kPool;
+    rawfmt::Parsed got;
+    // The rules of Vimo's readers of each layout.
+    switch (found.layout) {
+    case rawfmt::Layout::tucson: {
+        rawfmt::TucsonRules rules;
+        rules.series_max = kLineBuf;
+        rawfmt::parse_tucson_file(in, file, found.skip, rules, room, quiet, got);
+        break;
+    }
+    case rawfmt::Layout::heidelberg: {
+        rawfmt::HeidelRules rules;
+        rules.no_unit = rawfmt::NoUnit::by_mean;
+        rawfmt::parse_heidel(in, file, rules, room, quiet, got);
+        break;
+    }
+    case rawfmt::Layout::compact: {
+        rawfmt::CompactRules rules;
+        rules.no_exponent = rawfmt::NoExponent::vimo;
+        rawfmt::parse_compact(in, file, rules, room, quiet, got);
+        break;
+    }
+    default:
+        return {};
+    }
+    if (got.read_error != 0)
+        return {};
+    for (rawfmt::ParsedSeries& p : got.series)
+        p.name = core::rtrim(core::cut(p.name, kId));
+    return got.series;
+}
+
+bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b) {
+    if (a.first != b.first || a.mm.size() != b.mm.size())
+        return false;
+    for (std::size_t j = 0; j < a.mm.size(); ++j) {
+        const bool measured = a.mm[j] >= 0.0;
+        if (measured != (b.mm[j] >= 0.0) ||
+            (measured && core::nint(a.mm[j] * 1000.0) != core::nint(b.mm[j] * 1000.0)))
+            return false;
+    }
+    return true;
+}
+
+bool same_series(int k, const rawfmt::ParsedSeries& s) {
+    using namespace vimodata;
+    rawfmt::ParsedSeries core_k;
+    core_k.name = core::rtrim(nam(k));
+    core_k.first = fy(k);
+    for (int j = 1; j <= yr(k); ++j) {
+        const int p = ring_pos(k, j);
+        core_k.mm.push_back(xok(p) != 0 ? x(p) : -1.0);
+    }
+    return alike(core_k, s);
+}
+
+namespace {
+
+// Whether `held` (an id as Vimo reads it back) names series slot k: its own id, or the id the
+// Tucson layout writes it under.
+bool names_slot(const std::string& held, int k) {
+    int width = 0;
+    return held == core::rtrim(vimodata::nam(k)) || held == tucson_id(k, width);
+}
+
+// "a, b, c", or the first five and "... (<n> in all)".
+std::string id_list(const std::vector<std::string>& ids) {
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(ids.size(), rawfmt::kRepeatNames);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += (i == 0 ? "" : ", ") + ids[i];
+    if (ids.size() > shown)
+        text += ", ... (" + std::to_string(ids.size()) + " in all)";
+    return text;
+}
+
+} // namespace
+
+std::string replace_drops(const std::string& file, const std::vector<int>& slots) {
+    const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+    if (held.empty())
+        return ""; // no raw series to lose: its count says so
+    std::vector<bool> matched(held.size(), false);
+    std::vector<std::string> years, values, gone, back;
+    for (int k : slots) {
+        std::size_t i = 0;
+        while (i < held.size() && (matched[i] || !names_slot(held[i].name, k)))
+            ++i;
+        if (i == held.size()) {
+            back.push_back(core::rtrim(vimodata::nam(k)));
+            continue;
+        }
+        matched[i] = true;
+        const rawfmt::ParsedSeries& h = held[i];
+        if (h.first != vimodata::fy(k) || static_cast<long long>(h.mm.size()) != vimodata::yr(k))
+            years.push_back(h.name);
+        else if (!same_series(k, h))
+            values.push_back(h.name);
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (!matched[i])
+            gone.push_back(held[i].name);
+    std::vector<std::string> parts;
+    if (!years.empty())
+        parts.push_back("the years of " + id_list(years));
+    if (!values.empty())
+        parts.push_back("the rings of " + id_list(values));
+    if (!gone.empty())
+        parts.push_back(id_list(gone) + ", not loaded");
+    if (!back.empty())
+        parts.push_back(std::string(parts.empty() ? "" : "and ") + "puts back " + id_list(back) +
+                        ", which it lacks");
+    // Where the cores it lacks were moved to: another listed raw file holding them alike.
+    if (!back.empty())
+        for (int i = 1; i <= vimodata::nfil; ++i) {
+            const std::string other = core::rtrim(vimodata::cnam(i));
+            if (vimodata::rftype(i) < 1 || vimodata::rftype(i) > 3 || other == work_source() || other == file)
+                continue;
+            std::vector<std::string> there;
+            for (const rawfmt::ParsedSeries& h : series_in(other))
+                for (int k : slots)
+                    if (const std::string id = core::rtrim(vimodata::nam(k));
+                        std::find(back.begin(), back.end(), id) != back.end() &&
+                        std::find(there.begin(), there.end(), id) == there.end() && names_slot(h.name, k) &&
+                        same_series(k, h))
+                        there.push_back(id);
+            if (!there.empty())
+                parts.push_back(other + " holds " + id_list(there));
+        }
+    std::string said;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        said += (i == 0 ? "" : "; ") + parts[i];
+    if (!said.empty())
+        said = (years.empty() && values.empty() && gone.empty() ? "replacing it " : "replacing it loses ") +
+               said;
+    return said;
 }
 
 namespace {
@@ -329,7 +491,8 @@ void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string&
 }
 
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids) {
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids,
+                  std::vector<std::string>* held_alike) {
     using namespace vimodata;
     std::string text;
     {
@@ -347,17 +510,44 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     }
     if (!out.open(name, false, "Open"))
         return false;
+    // The records end their lines as the file's first line does (CR LF or LF).
+    const std::size_t lf = text.find('\n');
+    out.crlf(lf != std::string::npos && lf > 0 && text[lf - 1] == '\r');
     // The file's text as it is up to its last line that holds more than blanks, which gets the
-    // writer's LF: blank lines at its end would end the file for a reader before the records
+    // file's line end: blank lines at its end would end the file for a reader before the records
     // that follow.
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    return write_records(slots, record, out, name, ids_in(text, record, name), made_ids,
+    // A core the file holds already under its id, with the same years and rings, is not added
+    // again (under another id).
+    const std::vector<rawfmt::ParsedSeries> held = series_in(name);
+    std::vector<int> added;
+    std::vector<std::string> alike;
+    for (int k : slots) {
+        const bool there = std::any_of(held.begin(), held.end(), [k](const rawfmt::ParsedSeries& h) {
+            return names_slot(h.name, k) && same_series(k, h);
+        });
+        if (there)
+            alike.push_back(core::rtrim(vimodata::nam(k)));
+        else
+            added.push_back(k);
+    }
+    if (held_alike != nullptr)
+        *held_alike = alike;
+    else
+        say_alike(name, alike);
+    return write_records(added, record, out, name, ids_in(text, record, name), made_ids,
                          record == write_rrec ? early_ids_in(text) : std::vector<std::string>{});
 }
 
-std::string rww_holds(const std::string& file) {
+void say_alike(const std::string& name, const std::vector<std::string>& ids) {
+    if (!ids.empty())
+        core::message(name + " holds " + id_list(ids) +
+                      " already with the same years and rings: not added again");
+}
+
+std::string rww_holds(const std::string& file, const std::vector<int>& slots) {
     std::string text;
     {
         std::ifstream in(file, std::ios::binary);
@@ -384,12 +574,19 @@ std::string rww_holds(const std::string& file) {
         said += ", saved " + at;
     if (const std::string source = work_source(); later_than(file, source))
         said += ", later than " + source;
+    if (const std::string drops = replace_drops(file, slots); !drops.empty())
+        said += "; " + drops;
     return said;
 }
 
-stand::ReplaceAsk rww_ask() {
+stand::ReplaceAsk rww_ask(const std::vector<int>& moved) {
     const std::string source = work_source();
-    return stand::ReplaceAsk{core::rtrim(vimodata::rawsrc), source, rww_holds};
+    std::vector<int> slots; // the cores the file is written with
+    for (int k = 1; k <= vimodata::nc; ++k)
+        if (std::find(moved.begin(), moved.end(), k) == moved.end())
+            slots.push_back(k);
+    return stand::ReplaceAsk{core::rtrim(vimodata::rawsrc), source,
+                             [slots](const std::string& file) { return rww_holds(file, slots); }};
 }
 
 namespace {
@@ -426,7 +623,9 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
     to.failure_text(failed);
     from.failure_text(failed);
     std::vector<rawfmt::Renamed> to_ids, from_ids; // said once both files are in place
-    bool ok = append_whole(name, slots, record, to, &to_ids) && write_cores(source, slots, from, from_ids);
+    std::vector<std::string> alike;
+    bool ok =
+        append_whole(name, slots, record, to, &to_ids, &alike) && write_cores(source, slots, from, from_ids);
     // Both files are put in place together, or neither.
     ok = ok ? rawfmt::close_together({&to, &from}, "Rename") : (to.discard(), from.discard(), false);
     if (!ok) {
@@ -434,6 +633,7 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
             core::message(failed); // the destination could not be read
         return false;
     }
+    say_alike(name, alike);
     say_ids(name, to_ids);
     say_ids(source, from_ids);
     stand::note_saved(source, work_source());

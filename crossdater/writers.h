@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "series/names.h"
+#include "series/parsed.h"
 #include "series/raw_format.h"
 #include "series/warn.h"
 
@@ -28,6 +29,13 @@ namespace vimoutil {
 class OutFile : public rawfmt::OutFile {
   public:
     OutFile();
+    // Writes text and the file's line end: LF, or CR LF once crlf() was set (a file appended to
+    // keeps the line ends it has). Every writer here puts its lines through this.
+    bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
+    void crlf(bool on) { crlf_ = on; }
+
+  private:
+    bool crlf_ = false;
 };
 
 // The saved-series file of the listed name: its stem and dot followed by "RWW" when the name
@@ -40,18 +48,32 @@ std::string rww_name(std::string_view listed);
 std::string raw_output();
 // The file the cores were read from (vimodata::rawsrc), or the current entry when none was read.
 std::string work_source();
-// What the saved-series file `file` holds, for the question before it is replaced: "<n> series,
-// saved <date> <time>", and ", later than <source>" when it was saved after the file the cores
-// were read from changed last (work_source()): the work saved from it since.
-std::string rww_holds(const std::string& file);
+// What the saved-series file `file` holds, for the question before it is replaced with the cores
+// `slots`: "<n> series, saved <date> <time>", ", later than <source>" when it was saved after the
+// file the cores were read from changed last (work_source()): the work saved from it since; and
+// "; " and what replacing it drops (replace_drops).
+std::string rww_holds(const std::string& file, const std::vector<int>& slots);
+// What replacing raw file `file` with the cores `slots` loses, as Vimo reads the file: its series
+// whose years or rings differ from the core of their id, those of no core's id, and the cores it
+// lacks (moved out of it or deleted), which come back, with the other listed raw files that hold
+// them alike (where they were moved); "" when it holds the cores alike or no raw series.
+std::string replace_drops(const std::string& file, const std::vector<int>& slots);
+// The series of raw file `file` as Vimo's readers of its layout read them (ids cut to the
+// store's 8 characters, widths in mm, a negative width a missing ring), nothing said; empty when
+// the file cannot be read or is no raw file.
+std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
+// Whether two series have the same years and rings (widths to 0.001 mm, missing rings alike).
+bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b);
+// Whether core k has the years and rings of `s` (alike).
+bool same_series(int k, const rawfmt::ParsedSeries& s);
 // Whether `file` was changed after `than`: both there and the first's modification time later.
 bool later_than(const std::string& file, const std::string& than);
 // A file's modification time as "YYYY-MM-DD HH:MM" in local time ("" when it cannot be read).
 std::string saved_at(const std::string& file);
-// How Save Raw and Move Core ask before replacing raw_output(): the file the cores came from is
-// their own; one this run saved from another file is asked about; the question says what the
-// earlier file holds (rww_holds).
-stand::ReplaceAsk rww_ask();
+// How Save Raw and Move Core ask before replacing raw_output() with the cores but `moved`: the
+// file the cores came from is their own; one this run saved from another file is asked about;
+// the question says what the earlier file holds and what replacing it drops (rww_holds).
+stand::ReplaceAsk rww_ask(const std::vector<int>& moved = {});
 
 // Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112
 // (Heidelberg), 113 (compact) and says so with the count of missing rings; the file's name goes
@@ -65,14 +87,19 @@ void write_colcrn();
 
 // Opens `out` as the existing file `name` written anew with the records of `slots` (written by
 // `record`) added at its end: the file's text without blank lines at its end, a line end where
-// its last line has none, and the records. An id that would repeat one the file holds (as
-// Vimo's reader of the layout reads it back) or another written is made unique ("_2", ...), said
-// by name with the file (or put in `made_ids` when given, for the caller to say once the file is
-// in place); the file's own series keep their ids. The caller closes `out`, which then takes the
+// its last line has none, and the records, ending their lines as the file's first line does (CR
+// LF or LF). A core the file holds already under its id with the same years and rings is not
+// added again: said by id with the file (say_alike), or put in `held_alike` when given. An id that would
+// repeat one the file holds (as Vimo's reader of the layout reads it back) or another written is made unique
+// ("_2", ...), said by name with the file (or put in `made_ids` when given, for the caller to say once the
+// file is in place); the file's own series keep their ids. The caller closes `out`, which then takes the
 // file's place whole (or drops it). False after the error box when the file cannot be read or anything fails;
 // the file is then as it was.
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids = nullptr);
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids = nullptr,
+                  std::vector<std::string>* held_alike = nullptr);
+// Says the cores (ids) that file `name` holds already alike and were not added; nothing when none.
+void say_alike(const std::string& name, const std::vector<std::string>& ids);
 // Moves the cores of `slots` to the existing file `name` (append_whole) and writes the file Save
 // Raw writes (raw_output()) with the other cores, both put in place together or neither: the
 // cores are never in both files, nor in neither. False after the error and "<name>: nothing was

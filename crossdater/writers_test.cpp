@@ -370,8 +370,10 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimotest::stamp_at("site.RWW", 2);
     heard.clear();
     unsaved = 1;
-    const std::string ask = "site.RWW (not written in this run; 1 series, saved 2020-01-01 00:02) exists: "
-                            "click Save Raw again to replace it";
+    const std::string ask =
+        "site.RWW (not written in this run; 1 series, saved 2020-01-01 00:02; replacing it "
+        "loses OLD, not loaded; and puts back A, which it lacks) exists: click Save Raw "
+        "again to replace it";
     for (int others : {0, 1, 0}) { // asked, a click elsewhere between, Save Raw again at once
         for (int i = 0; i <= others; ++i)
             stand::action_came();
@@ -400,7 +402,34 @@ TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
         text += l + "\n";
     vimotest::write_file("site.RWW", text);
     vimotest::stamp_at("site.RWW", 2);
-    EXPECT_EQ(vimoutil::rww_holds("site.RWW"), "3 series, saved 2020-01-01 00:02");
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW", {}).rfind("3 series, saved 2020-01-01 00:02;", 0), 0u);
+}
+
+// The question before an earlier saved-series file is replaced says what replacing it loses: its
+// series whose years or rings differ from the core of their id (a day's corrections: a core
+// redated, a ring set missing) and those of no core, and the cores it lacks, which come back;
+// cores moving out with the save are none of these. A file holding the cores alike adds nothing.
+TEST_F(VimoWrite, TheQuestionSaysWhatReplacingLoses) {
+    for (const char* id : {"01A", "22B", "13A", "05A"})
+        add_core(id, 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW", fixtures::tucson("01A", 1900, {1000, 1001, 1002}, -9999) +
+                                         fixtures::tucson("22B", 1901, {1000, 1001, 1002}, -9999) +
+                                         fixtures::tucson("13A", 1900, {1000, -9990, 1002}, -9999) +
+                                         fixtures::tucson("07C", 1900, {500, 500, 500}, -9999));
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(
+        vimoutil::rww_holds("site.RWW", {1, 2, 3, 4}),
+        "4 series, saved 2020-01-01 00:02; replacing it loses the years of 22B; the rings of 13A; 07C, not "
+        "loaded; and puts back 05A, which it lacks");
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1, 2, 3}),
+              "replacing it loses the years of 22B; the rings of 13A; 07C, not loaded");
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1, 4}),
+              "replacing it loses 22B, 13A, 07C, not loaded; and puts back 05A, which it lacks");
+    vimotest::write_file("site.RWW", fixtures::tucson("01A", 1900, {1000, 1001, 1002}, -9999));
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1}), "");
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {}), "replacing it loses 01A, not loaded");
 }
 
 // Appended to a file that holds a Tucson series across -999, a series across -999 of the same
