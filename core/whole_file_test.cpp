@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "testing/file_limit.h"
+#include "testing/heard.h"
 #include "testing/workdir.h"
 
 namespace {
@@ -42,11 +45,36 @@ std::set<std::string> names_here(const fs::path& dir = ".") {
     return s;
 }
 
+// Each test works in a fresh folder, with a fresh home folder of its own (where files written in
+// place keep their earlier text) that every user may write.
 class WholeFileTest : public testing::Test {
   protected:
-    void SetUp() override { dir_.enter("whole_file_"); }
-    void TearDown() override { dir_.leave(); }
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(t.data()), nullptr);
+        home_ = t;
+        ASSERT_EQ(::chmod(t.c_str(), 0777), 0);
+        if (const char* h = std::getenv("HOME"); h != nullptr)
+            old_home_ = h;
+        ::setenv("HOME", t.c_str(), 1);
+        dir_.enter("whole_file_");
+    }
+    void TearDown() override {
+        dir_.leave();
+        if (old_home_)
+            ::setenv("HOME", old_home_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    // The folder that keeps the earlier text of files written in place in `folder`.
+    fs::path keep_folder(const fs::path& folder) const {
+        return home_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
+    }
     testsupport::WorkDir dir_;
+    fs::path home_;
+    std::optional<std::string> old_home_;
 };
 
 // Writes `text` through a WholeFile; the errno of open, write or commit.
@@ -281,9 +309,10 @@ struct stat stat_of(const std::string& p) {
 }
 
 // A user's permissions, tried as the user nobody: a file that user may write but not read
-// (mode 0200) takes an append, its last byte unread (no line end guessed); and a file of another
-// user with set-id bits, replaced by this user (who cannot give it back to its owner), keeps its
-// mode without those bits.
+// (mode 0200) is refused an append (its earlier text, and whether its last line is ended, cannot
+// be known) and left as it was; and a file of another user with set-id bits, replaced by this
+// user (who cannot give it back to its owner but is in its group), keeps its mode without those
+// bits.
 TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
@@ -295,10 +324,13 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     ASSERT_EQ(::chmod("w_only.rwl", 0200), 0);
     const int appended = as_nobody([] { return write_text("w_only.rwl", "c\n", true); });
     ASSERT_NE(appended, -1) << "cannot act as nobody";
-    EXPECT_EQ(appended, 0);
-    EXPECT_EQ(text_of("w_only.rwl"), "a\nbc\n");
+    EXPECT_EQ(appended, EACCES);
+    EXPECT_EQ(as_nobody([] { return core::may_write("w_only.rwl", true); }), EACCES);
+    ASSERT_EQ(::chmod("w_only.rwl", 0600), 0);
+    EXPECT_EQ(text_of("w_only.rwl"), "a\nb");
 
     put_text("setid.rwl", "old\n");
+    ASSERT_EQ(::chown("setid.rwl", 0, nobody), 0);
     ASSERT_EQ(::chmod("setid.rwl", 06666), 0);
     EXPECT_EQ(as_nobody([] { return write_text("setid.rwl", "new\n", false); }), 0);
     struct stat st = stat_of("setid.rwl");
@@ -314,10 +346,11 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
 
 // A file the user may write where no file can be put beside it to take its name -- in a folder
 // the user may not write, or another user's file in a sticky folder -- is written in place: the
-// same file (owner, mode, links) gets the new text, a cut write gives it back its earlier text
-// byte for byte, and an unreadable one (whose earlier text could not be given back) is refused
-// first. A new file there is refused as the folder refuses it; a new file of the user's own in a
-// sticky folder is written as usual.
+// same file (owner, mode, links) gets the new text, an append ends its unended last line, a cut
+// write gives it back its earlier text byte for byte, the copy of the earlier text is removed
+// each time, and an unreadable one (whose earlier text could not be kept) is refused first. A new
+// file there is refused as the folder refuses it; a new file of the user's own in a sticky folder
+// is written as usual.
 TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
@@ -340,8 +373,8 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
                   }),
                   EFBIG);
         EXPECT_EQ(text_of(name), "old line 1\nold line 2\n");
-        EXPECT_EQ(as_nobody([&] { return write_text(name, "new\n", false); }), 0);
-        EXPECT_EQ(text_of(name), "new\n");
+        EXPECT_EQ(as_nobody([&] { return write_text(name, "new", false); }), 0);
+        EXPECT_EQ(text_of(name), "new");
         EXPECT_EQ(as_nobody([&] { return write_text(name, "more\n", true); }), 0);
         EXPECT_EQ(text_of(name), "new\nmore\n");
         const struct stat st = stat_of(name);
@@ -351,6 +384,8 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     }
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"f.rwl"});
     EXPECT_EQ(names_here("sticky"), std::set<std::string>{"f.rwl"});
+    EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
+    EXPECT_EQ(names_here(keep_folder("sticky")), std::set<std::string>{});
     EXPECT_EQ(as_nobody([] { return write_text("shut/new.rwl", "new\n", false); }), EACCES);
     EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
     EXPECT_EQ(as_nobody([] { return write_text("sticky/mine.rwl", "mine\n", false); }), 0);
