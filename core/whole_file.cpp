@@ -188,16 +188,18 @@ int make_folders(const std::string& dir) {
 
 // The name of the user (or group) with this number, else the number.
 std::string user_name(uid_t uid) {
-    struct passwd pw {}, *found = nullptr;
+    struct passwd pw {
+    }, *found = nullptr;
     char buf[4096];
     return ::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found != nullptr ? found->pw_name
-                                                                                     : std::to_string(uid);
+                                                                                    : std::to_string(uid);
 }
 std::string group_name(gid_t gid) {
-    struct group gr {}, *found = nullptr;
+    struct group gr {
+    }, *found = nullptr;
     char buf[4096];
     return ::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found != nullptr ? found->gr_name
-                                                                                     : std::to_string(gid);
+                                                                                    : std::to_string(gid);
 }
 
 // Whether this user may give a file the group `gid`: root, or a member of it.
@@ -353,7 +355,8 @@ LeftName left_name(const std::string& name, bool hidden) {
         body.find_first_not_of(kChars, body.size() - kUnique) != std::string::npos)
         return l;
     const std::string head = body.substr(0, body.size() - kUnique);
-    for (const auto& [kind, mark] : {std::pair{LeftName::saving, kSaving}, std::pair{LeftName::earlier, kEarlier}}) {
+    for (const auto& [kind, mark] :
+         {std::pair{LeftName::saving, kSaving}, std::pair{LeftName::earlier, kEarlier}}) {
         const std::size_t n = std::strlen(mark);
         if (head.size() > n && head.compare(head.size() - n, n, mark) == 0)
             return {kind, head.substr(0, head.size() - n)};
@@ -380,7 +383,8 @@ bool same_text(const std::string& a, const std::string& b) {
 // own file, or the same bytes as the target), else said. A leftover another program is using
 // (locked) is passed over; one this user cannot read is said, never removed.
 void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind) {
-    struct stat st {}, at {};
+    struct stat st {
+    }, at{};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -389,19 +393,21 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
         return;
     }
     const bool there = ::stat(target.c_str(), &at) == 0;
-    const bool nothing = fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
-                                     (there && at.st_size == st.st_size && same_text(path, target)));
+    const bool nothing =
+        fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
+                    (there && at.st_size == st.st_size && same_text(path, target)));
     if (fd >= 0)
         ::close(fd);
     if (nothing && ::unlink(path.c_str()) == 0)
         return;
     if (st.st_size == 0)
         return;
-    const std::string what = kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
-                             : kind == LeftName::earlier ? "the earlier " + shown(target) + ", which that save replaced"
-                                                         : "new or earlier text of " + shown(target);
-    message(shown(path) + ": left by a save that did not finish, holds " + what + " (" + std::to_string(st.st_size) +
-            " bytes, " + user_name(st.st_uid) + "'s)");
+    const std::string what =
+        kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
+        : kind == LeftName::earlier ? "the earlier " + shown(target) + ", which that save replaced"
+                                    : "new or earlier text of " + shown(target);
+    message(shown(path) + ": left by a save that did not finish, holds " + what + " (" +
+            std::to_string(st.st_size) + " bytes, " + user_name(st.st_uid) + "'s)");
 }
 
 // The names in a folder, in order ("" when it cannot be read).
@@ -445,7 +451,8 @@ void say_leftovers(const std::string& folder) {
         if (l.kind == LeftName::saving || same_text(copy, target))
             ::unlink(copy.c_str());
         else
-            message(shown(target) + ": a save writing it in place did not finish; its earlier text is kept in " +
+            message(shown(target) +
+                    ": a save writing it in place did not finish; its earlier text is kept in " +
                     shown(copy));
     }
 }
@@ -634,10 +641,11 @@ int WholeFile::keep_earlier() {
             ::unlink(made.c_str());
             ::close(fd);
         }
-        message(name_ + ": its folder takes no file beside it, so it is written in place, but its earlier text could "
-                        "not be kept first in " +
-                (dir.empty() ? std::string("the home folder (none is set)") : shown(dir)) + " (" + std::strerror(err) +
-                "); it is left as it was");
+        message(name_ +
+                ": its folder takes no file beside it, so it is written in place, but its earlier text could "
+                "not be kept first in " +
+                (dir.empty() ? std::string("the home folder (none is set)") : shown(dir)) + " (" +
+                std::strerror(err) + "); it is left as it was");
         return err;
     }
     sync_folder(kept);
@@ -713,8 +721,9 @@ void WholeFile::give_back() {
     if (fd >= 0)
         ::close(fd);
     if (!back)
-        left_ = name_ + ": could not be given back its earlier text, which it may hold in part; the earlier text is "
-                        "kept in " +
+        left_ = name_ +
+                ": could not be given back its earlier text, which it may hold in part; the earlier text is "
+                "kept in " +
                 shown(keep_);
 }
 
