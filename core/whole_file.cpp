@@ -9,8 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -379,12 +381,19 @@ bool same_text(const std::string& a, const std::string& b) {
     return same;
 }
 
+// Whether the leftover `path` (st) is met for the first time in this run: each is said once,
+// not again at every file a save writes to its folder.
+bool first_time(const std::string& path, const struct stat& st) {
+    static std::set<std::tuple<dev_t, ino_t, std::string>> said;
+    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second;
+}
+
 // A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
 // own file, or the same bytes as the target), else said. A leftover another program is using
 // (locked) is passed over; one this user cannot read is said, never removed.
 void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind) {
-    struct stat st {
-    }, at{};
+    struct stat st {};
+    struct stat at {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -400,7 +409,7 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
         ::close(fd);
     if (nothing && ::unlink(path.c_str()) == 0)
         return;
-    if (st.st_size == 0)
+    if (st.st_size == 0 || !first_time(path, st))
         return;
     const std::string what =
         kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
@@ -410,7 +419,7 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
             std::to_string(st.st_size) + " bytes, " + user_name(st.st_uid) + "'s)");
 }
 
-// The names in a folder, in order ("" when it cannot be read).
+// The names in a folder, in order (none when it cannot be read).
 std::vector<std::string> names_in(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
@@ -444,13 +453,14 @@ void say_leftovers(const std::string& folder) {
         const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             continue;
-        const bool in_use = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        struct stat st {};
+        const bool in_use = ::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0;
         ::close(fd);
         if (in_use)
             continue;
         if (l.kind == LeftName::saving || same_text(copy, target))
             ::unlink(copy.c_str());
-        else
+        else if (first_time(copy, st))
             message(shown(target) +
                     ": a save writing it in place did not finish; its earlier text is kept in " +
                     shown(copy));

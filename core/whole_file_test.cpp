@@ -612,15 +612,17 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
         const fs::path kept = copy();
         EXPECT_EQ(kept.filename().string().rfind("rawdata.rww.earlier-", 0), 0u);
         EXPECT_EQ(text_of(kept), earlier);
+        // Said once in a run: from the working folder, and (the append) at a start in that folder.
         testsupport::Heard heard;
-        core::say_leftovers("shut");
-        ASSERT_EQ(::chdir("shut"), 0);
-        core::say_leftovers(".");
-        ASSERT_EQ(::chdir(".."), 0);
-        const std::string where =
-            ": a save writing it in place did not finish; its earlier text is kept in " + told(kept);
-        EXPECT_EQ(heard.said(),
-                  (std::vector<std::string>{"shut/rawdata.rww" + where, "rawdata.rww" + where}));
+        ASSERT_EQ(::chdir(append ? "shut" : "."), 0);
+        const std::string folder = append ? "." : "shut";
+        core::say_leftovers(folder);
+        core::say_leftovers(folder);
+        ASSERT_EQ(::chdir(append ? ".." : "."), 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{(append ? "rawdata.rww" : "shut/rawdata.rww") +
+                                                         std::string(": a save writing it in place did not "
+                                                                     "finish; its earlier text is kept in ") +
+                                                         told(kept)});
         heard.clear();
         put_text("shut/rawdata.rww", earlier);
         core::say_leftovers("shut");
@@ -648,8 +650,8 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"rawdata.rww"});
 }
 
-// What saves that did not finish leave is said with what it holds and whose it is, at the next
-// start in the folder and the next save to it: a save killed part-way beside its file, and a set
+// What saves that did not finish leave is said with what it holds and whose it is, once in a run,
+// at the next save to the folder (or start in it): a save killed part-way beside its file, and a set
 // of files cut between its renames (a new, its earlier file under a second name; the new text
 // of b not put in place). Leftovers that hold nothing are removed: empty, a second name of the
 // file itself, or the same bytes as the file. A user's own names and a save still running are
@@ -684,8 +686,6 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     const std::set<std::string> own = {".notes.backup", ".a.rwl.saving-toolong7", "a.rwl.saving-Abc123"};
     for (const std::string& n : own)
         put_text(n, "");
-    core::WholeFile busy;
-    ASSERT_EQ(busy.open("d.rwl", false), 0);
 
     struct passwd* me = ::getpwuid(::geteuid());
     const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
@@ -699,7 +699,11 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
             ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
             "bytes, " +
             mine};
+    // The next save to the folder says them; a start meanwhile passes over its file in use.
     testsupport::Heard heard;
+    core::WholeFile busy;
+    ASSERT_EQ(busy.open("d.rwl", false), 0);
+    EXPECT_EQ(heard.said(), said);
     core::say_leftovers(".");
     EXPECT_EQ(heard.said(), said);
     std::set<std::string> left = own;
@@ -714,10 +718,10 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     EXPECT_EQ(here, left);
     EXPECT_EQ(text_of("b.rwl"), "b old\n");
 
+    // Said once in a run: a later save to the folder says only what is new there.
     heard.clear();
     EXPECT_EQ(write_text("a.rwl", "a newer\n", false), 0);
-    EXPECT_EQ(heard.said(), said);
-    heard.clear();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     EXPECT_EQ(write_text("sub/e.rwl", "e\n", false), 0);
     EXPECT_EQ(heard.said(),
               std::vector<std::string>{"sub/.e.rwl.saving-abcdef: left by a save that did not finish, "
