@@ -173,7 +173,7 @@ std::string real_folder(const std::string& path) {
     char* r = ::realpath(folder_of(path).c_str(), nullptr);
     std::string real = r != nullptr ? r : "";
     std::free(r);
-    return real == "/" ? "" : real;
+    return real;
 }
 
 // Makes the folder `dir` and those above it that are missing, private to the user; 0 or errno.
@@ -190,15 +190,15 @@ int make_folders(const std::string& dir) {
 
 // The name of the user (or group) with this number, else the number.
 std::string user_name(uid_t uid) {
-    struct passwd pw {
-    }, *found = nullptr;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
     char buf[4096];
     return ::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found != nullptr ? found->pw_name
                                                                                     : std::to_string(uid);
 }
 std::string group_name(gid_t gid) {
-    struct group gr {
-    }, *found = nullptr;
+    struct group gr {};
+    struct group* found = nullptr;
     char buf[4096];
     return ::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found != nullptr ? found->gr_name
                                                                                     : std::to_string(gid);
@@ -651,11 +651,10 @@ int WholeFile::keep_earlier() {
             ::unlink(made.c_str());
             ::close(fd);
         }
-        message(name_ +
-                ": its folder takes no file beside it, so it is written in place, but its earlier text could "
-                "not be kept first in " +
-                (dir.empty() ? std::string("the home folder (none is set)") : shown(dir)) + " (" +
-                std::strerror(err) + "); it is left as it was");
+        message(name_ + ": to be written in place, its earlier text must first be kept in " +
+                (dir.empty() ? std::string("the home folder, and none is set")
+                             : shown(dir) + ", which failed (" + std::strerror(err) + ")") +
+                "; the file is left as it was");
         return err;
     }
     sync_folder(kept);

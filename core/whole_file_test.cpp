@@ -648,6 +648,29 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
               0);
     EXPECT_EQ(text_of(copy()), earlier);
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"rawdata.rww"});
+
+    // Where the copy cannot be made (a home folder the user may not write), nothing is written.
+    put_text("shut/f.rwl", earlier);
+    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
+    fs::create_directory(home_ / "shut");
+    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
+    const std::string shut_home = (home_ / "shut").string();
+    EXPECT_EQ(as_nobody([&] {
+                  ::setenv("HOME", shut_home.c_str(), 1);
+                  testsupport::Heard heard;
+                  return write_text("shut/f.rwl", "new\n", false) == EACCES &&
+                                 heard.said() ==
+                                     std::vector<std::string>{
+                                         "shut/f.rwl: to be written in place, its earlier text must "
+                                         "first be kept in ~/.tree-ring/earlier" +
+                                         fs::canonical("shut").string() +
+                                         ", which failed (Permission denied); the file is left as it "
+                                         "was"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), earlier);
 }
 
 // What saves that did not finish leave is said with what it holds and whose it is, once in a run,
