@@ -363,7 +363,11 @@ LeftName left_name(const std::string& name, bool hidden) {
         if (head.size() > n && head.compare(head.size() - n, n, mark) == 0)
             return {kind, head.substr(0, head.size() - n)};
     }
-    if (hidden && head.size() > 1 && head.back() == '.')
+    // Earlier versions' names: six random characters, which nearly always hold a capital or a
+    // digit (a word such as ".gp.rwl.backup" is a user's own).
+    const std::string tail = body.substr(body.size() - kUnique);
+    if (hidden && head.size() > 1 && head.back() == '.' &&
+        tail.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
         return {LeftName::older, head.substr(0, head.size() - 1)};
     return l;
 }
@@ -389,8 +393,9 @@ bool first_time(const std::string& path, const struct stat& st) {
 }
 
 // A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
-// own file, or the same bytes as the target), else said. A leftover another program is using
-// (locked) is passed over; one this user cannot read is said, never removed.
+// own file, or the same bytes as the target; a name of earlier versions only when empty), else
+// said. A leftover another program is using (locked) is passed over; one this user cannot read
+// is said, never removed.
 void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind) {
     struct stat st {};
     struct stat at {};
@@ -402,9 +407,10 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
         return;
     }
     const bool there = ::stat(target.c_str(), &at) == 0;
+    const bool ours = kind != LeftName::older;
     const bool nothing =
-        fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
-                    (there && at.st_size == st.st_size && same_text(path, target)));
+        fd >= 0 && (st.st_size == 0 || (ours && there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
+                    (ours && there && at.st_size == st.st_size && same_text(path, target)));
     if (fd >= 0)
         ::close(fd);
     if (nothing && ::unlink(path.c_str()) == 0)

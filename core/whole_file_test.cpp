@@ -677,8 +677,8 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
 // at the next save to the folder (or start in it): a save killed part-way beside its file, and a set
 // of files cut between its renames (a new, its earlier file under a second name; the new text
 // of b not put in place). Leftovers that hold nothing are removed: empty, a second name of the
-// file itself, or the same bytes as the file. A user's own names and a save still running are
-// left alone.
+// file itself, or the same bytes as the file (a name of earlier versions only when empty). A
+// user's own names and a save still running are left alone.
 TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     put_text("b.rwl", "b old\n");
     ASSERT_TRUE(killed_part_way(
@@ -706,13 +706,17 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     fs::create_hard_link("a.rwl", ".a.rwl.earlier-Link12");
     fs::create_directory("sub");
     put_text("sub/.e.rwl.saving-abcdef", "e new\n");
-    const std::set<std::string> own = {".notes.backup", ".a.rwl.saving-toolong7", "a.rwl.saving-Abc123"};
+    put_text(".a.rwl.Copy12", "a new\n"); // of earlier versions: removed only when empty
+    const std::set<std::string> own = {".notes.x1y2z3", ".a.rwl.backup", ".a.rwl.saving-toolong7",
+                                       "a.rwl.saving-Abc123"};
     for (const std::string& n : own)
         put_text(n, "");
 
     struct passwd* me = ::getpwuid(::geteuid());
     const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
     const std::vector<std::string> said = {
+        ".a.rwl.Copy12: left by a save that did not finish, holds new or earlier text of a.rwl (6 bytes, " +
+            mine,
         ".a.rwl.earlier-Abc123: left by a save that did not finish, holds the earlier a.rwl, which that save "
         "replaced (6 bytes, " +
             mine,
@@ -730,7 +734,7 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     core::say_leftovers(".");
     EXPECT_EQ(heard.said(), said);
     std::set<std::string> left = own;
-    for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123", ".a.rwl.x1y2z3"})
+    for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123", ".a.rwl.x1y2z3", ".a.rwl.Copy12"})
         left.insert(n);
     left.insert(cut);
     std::set<std::string> here = names_here();
