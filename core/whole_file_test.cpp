@@ -699,8 +699,9 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     put_text(".a.rwl.earlier-Abc123", "a old\n");
     put_text(".a.rwl.x1y2z3", "a older\n");
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(".a.rwl.x1y2z3", 65534, 65534), 0);
+    }
     put_text(".c.rwl.saving-Empty1", "");
     put_text(".a.rwl.earlier-Same12", "a new\n");
     fs::create_hard_link("a.rwl", ".a.rwl.earlier-Link12");
