@@ -100,10 +100,10 @@ class WholeFile {
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_; // what a failure left when the target is not as it was ("": as it was)
-    int lock_ = -1;    // holds the lock on the file beside the target while it is in use
-    std::string keep_; // in place: the copy of the earlier text in the keep folder
-    int keep_lock_ = -1;
+    std::string left_;   // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;      // holds the lock on the file beside the target while it is in use
+    std::string keep_;   // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1; // and the lock on it while it is in use
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed
@@ -115,8 +115,9 @@ class WholeFile {
 // Where the folder's system keeps no second names (some network and removable-disk systems),
 // all-or-none holds for at most one file that replaces an earlier one there: with two or more,
 // one that fails after another took its name leaves that other one new (said by left_text()).
-// A crash between two renames leaves the files put in place so far, with the earlier files'
-// second names beside them.
+// A crash between two renames leaves the files put in place so far with their earlier files
+// beside them (".<name>.earlier-XXXXXX") and the others' new texts not put in place
+// (".<name>.saving-XXXXXX"), which say_leftovers tells.
 int commit_together(const std::vector<WholeFile*>& files);
 
 // Says, through core's message hook, what each leftover of a save that did not finish holds
