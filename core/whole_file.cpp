@@ -385,18 +385,19 @@ bool same_text(const std::string& a, const std::string& b) {
     return same;
 }
 
-// Whether the leftover `path` (st) is met for the first time in this run: each is said once,
-// not again at every file a save writes to its folder.
-bool first_time(const std::string& path, const struct stat& st) {
+// Whether the leftover `path` (st) is to be said: always at a program's start (`again`), else
+// when met for the first time in this run, so that a save does not say it again at every file
+// it writes to its folder.
+bool to_say(const std::string& path, const struct stat& st, bool again) {
     static std::set<std::tuple<dev_t, ino_t, std::string>> said;
-    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second;
+    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second || again;
 }
 
 // A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
 // own file, or the same bytes as the target; a name of earlier versions only when empty), else
 // said. A leftover another program is using (locked) is passed over; one this user cannot read
 // is said, never removed.
-void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind) {
+void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
     struct stat st {};
     struct stat at {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -415,7 +416,7 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
         ::close(fd);
     if (nothing && ::unlink(path.c_str()) == 0)
         return;
-    if (st.st_size == 0 || !first_time(path, st))
+    if (st.st_size == 0 || !to_say(path, st, again))
         return;
     const std::string what =
         kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
@@ -437,16 +438,15 @@ std::vector<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-} // namespace
-
-void say_leftovers(const std::string& folder) {
+// The leftovers of `folder`, said again when `again` (else only those not yet said in this run).
+void tell_leftovers(const std::string& folder, bool again) {
     for (const std::string& name : names_in(folder)) {
         const LeftName l = left_name(name, true);
         const std::string target = in_folder(folder, l.own);
         struct stat st {};
         // A name of the earlier kind is taken as a leftover only beside its file.
         if (l.kind != LeftName::none && (l.kind != LeftName::older || ::stat(target.c_str(), &st) == 0))
-            tell_leftover(in_folder(folder, name), target, l.kind);
+            tell_leftover(in_folder(folder, name), target, l.kind, again);
     }
     // The earlier text of files written in place: a copy still being made was for a file not yet
     // touched, and holds nothing.
@@ -466,12 +466,16 @@ void say_leftovers(const std::string& folder) {
             continue;
         if (l.kind == LeftName::saving || same_text(copy, target))
             ::unlink(copy.c_str());
-        else if (first_time(copy, st))
+        else if (to_say(copy, st, again))
             message(shown(target) +
                     ": a save writing it in place did not finish; its earlier text is kept in " +
                     shown(copy));
     }
 }
+
+} // namespace
+
+void say_leftovers(const std::string& folder) { tell_leftovers(folder, true); }
 
 WholeFile::WholeFile(WholeFile&& o) noexcept { *this = std::move(o); }
 
@@ -536,7 +540,7 @@ int WholeFile::open(const std::string& name, bool append) {
         if (fd < 0)
             return errno != 0 ? errno : EIO;
     } else {
-        say_leftovers(folder_of(target_));
+        tell_leftovers(folder_of(target_), false);
         way_ = !existed_ || beside_fits(target_, st) ? Way::beside : Way::in_place;
         if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0)
             return -fd;

@@ -125,7 +125,9 @@ int commit_together(const std::vector<WholeFile*>& files);
 // ".<name>.earlier-XXXXXX" (the earlier file, replaced by a set of files cut between its
 // renames) and ".<name>.XXXXXX" beside <name> (left by earlier versions); in the keep folder, the
 // earlier text of a file of `folder` written in place. A leftover that holds nothing (empty, or
-// the same as its file now) is removed; one another running program uses is passed over.
+// the same as its file now) is removed; one another running program uses is passed over. Each
+// program calls it at its start, when its window can show the texts; a save says, before it
+// writes, only those of its folder not yet said in this run.
 void say_leftovers(const std::string& folder);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"

@@ -612,12 +612,10 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
         const fs::path kept = copy();
         EXPECT_EQ(kept.filename().string().rfind("rawdata.rww.earlier-", 0), 0u);
         EXPECT_EQ(text_of(kept), earlier);
-        // Said once in a run: from the working folder, and (the append) at a start in that folder.
+        // Said from the working folder, and (the append) at a start in that folder.
         testsupport::Heard heard;
         ASSERT_EQ(::chdir(append ? "shut" : "."), 0);
-        const std::string folder = append ? "." : "shut";
-        core::say_leftovers(folder);
-        core::say_leftovers(folder);
+        core::say_leftovers(append ? "." : "shut");
         ASSERT_EQ(::chdir(append ? ".." : "."), 0);
         EXPECT_EQ(heard.said(), std::vector<std::string>{(append ? "rawdata.rww" : "shut/rawdata.rww") +
                                                          std::string(": a save writing it in place did not "
@@ -673,8 +671,8 @@ TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
     EXPECT_EQ(text_of("shut/f.rwl"), earlier);
 }
 
-// What saves that did not finish leave is said with what it holds and whose it is, once in a run,
-// at the next save to the folder (or start in it): a save killed part-way beside its file, and a set
+// What saves that did not finish leave is said with what it holds and whose it is, at the next
+// save to the folder (once in a run) and at a start in it: a save killed part-way beside its file, and a set
 // of files cut between its renames (a new, its earlier file under a second name; the new text
 // of b not put in place). Leftovers that hold nothing are removed: empty, a second name of the
 // file itself, or the same bytes as the file (a name of earlier versions only when empty). A
@@ -727,11 +725,13 @@ TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
             ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
             "bytes, " +
             mine};
-    // The next save to the folder says them; a start meanwhile passes over its file in use.
+    // The next save to the folder says them; a start meanwhile says them again and passes over
+    // the file that save uses.
     testsupport::Heard heard;
     core::WholeFile busy;
     ASSERT_EQ(busy.open("d.rwl", false), 0);
     EXPECT_EQ(heard.said(), said);
+    heard.clear();
     core::say_leftovers(".");
     EXPECT_EQ(heard.said(), said);
     std::set<std::string> left = own;
