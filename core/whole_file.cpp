@@ -385,6 +385,10 @@ bool same_text(const std::string& a, const std::string& b) {
     return same;
 }
 
+// Whether another program holds the lock on the open file `fd` (a save of its own running); a
+// system that keeps no locks answers no.
+bool in_use(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+
 // Whether the leftover `path` (st) is to be said: always at a program's start (`again`), else
 // when met for the first time in this run, so that a save does not say it again at every file
 // it writes to its folder.
@@ -403,7 +407,7 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (fd >= 0 && in_use(fd)) {
         ::close(fd);
         return;
     }
@@ -460,9 +464,9 @@ void tell_leftovers(const std::string& folder, bool again) {
         if (fd < 0)
             continue;
         struct stat st {};
-        const bool in_use = ::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0;
+        const bool skip = in_use(fd) || ::fstat(fd, &st) != 0;
         ::close(fd);
-        if (in_use)
+        if (skip)
             continue;
         if (l.kind == LeftName::saving || same_text(copy, target))
             ::unlink(copy.c_str());
