@@ -1,15 +1,26 @@
 #include "core/whole_file.h"
 
+#include "core/message.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -66,34 +77,145 @@ std::string follow_links(const std::string& path, int& err) {
     return p;
 }
 
-// A fresh name beside `target` that no file has: ".<name>.XXXXXX", the file created empty
-// with `mode` (less what the system takes from a new file: the process's mask, or the
-// folder's default access list) and open for writing on the returned descriptor (-1 on
-// failure, errno set).
-int make_beside(const std::string& target, std::string& temp, mode_t mode) {
-    std::string own = own_name(target);
-    if (own.size() > 200) // the name stays within the system's limit for one name
+// The six characters that make a name unique, and the kinds of name a save leaves beside a
+// file while it runs: ".<name>.saving-XXXXXX" (the new text until it takes the name) and
+// ".<name>.earlier-XXXXXX" (the earlier file's second name while the files of one save are put
+// in place). The copy of a file written in place is "<name>.earlier-XXXXXX" in the keep folder.
+constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kUnique = 6;
+constexpr const char* kSaving = ".saving-";
+constexpr const char* kEarlier = ".earlier-";
+
+// A file's own name as the start of a longer name: cut to stay within the system's limit.
+std::string name_stem(const std::string& path) {
+    std::string own = own_name(path);
+    if (own.size() > 200)
         own.resize(200);
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    return own;
+}
+
+// Six characters not used before in this run (nor, most likely, by another program).
+std::string unique_part() {
     static unsigned long long seed = 0;
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL +
            static_cast<unsigned long long>(::getpid()) + static_cast<unsigned long long>(std::time(nullptr));
+    unsigned long long r = seed;
+    std::string u;
+    for (int k = 0; k < kUnique; ++k) {
+        u += kChars[r % (sizeof kChars - 1)];
+        r /= sizeof kChars - 1;
+    }
+    return u;
+}
+
+// Creates `<stem><six characters>` that no file has, empty with `mode` (less what the system
+// takes from a new file: the process's mask, or the folder's default access list), open for
+// writing on the returned descriptor and locked (flock) so that a look for leftovers passes it
+// over while this program uses it; `avoid` (a second kind of name with the same characters) is
+// left free too. Returns -1 on failure, errno set.
+int make_unique(const std::string& stem, std::string& made, mode_t mode, const std::string& avoid = "") {
     for (int tries = 0; tries < 100; ++tries) {
-        temp = folder_of(target) + "/." + own + ".";
-        unsigned long long r = seed ^ (static_cast<unsigned long long>(tries) * 0x9E3779B97F4A7C15ULL);
-        for (int k = 0; k < 6; ++k) {
-            temp += kChars[r % (sizeof kChars - 1)];
-            r /= sizeof kChars - 1;
-        }
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0)
+        const std::string u = unique_part();
+        made = stem + u;
+        struct stat st {};
+        if (!avoid.empty() && ::lstat((avoid + u).c_str(), &st) == 0)
+            continue;
+        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
             return fd;
+        }
         if (errno != EEXIST)
             break;
-        seed = seed * 6364136223846793005ULL + 1;
     }
-    temp.clear();
+    made.clear();
     return -1;
+}
+
+// The name beside `target` for its new text (or its earlier file's second name), made.
+int make_beside(const std::string& target, std::string& temp, mode_t mode, const char* kind = kSaving) {
+    return make_unique(folder_of(target) + "/." + name_stem(target) + kind, temp, mode);
+}
+
+// A name shown to the user: relative to the working folder where it lies within it, "~/..."
+// within the home folder, else as it is.
+std::string shown(const std::string& path) {
+    if (path.empty() || path[0] != '/')
+        return path.rfind("./", 0) == 0 ? path.substr(2) : path;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    if (!ec && path.size() > here.size() + 1 && path.rfind(here + "/", 0) == 0)
+        return path.substr(here.size() + 1);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/' && path.rfind(std::string(home) + "/", 0) == 0)
+        return "~" + path.substr(std::string(home).size());
+    return path;
+}
+
+// A name in a folder ("." names the file alone).
+std::string in_folder(const std::string& folder, const std::string& name) {
+    return folder == "." ? name : folder + "/" + name;
+}
+
+// The folder that keeps the earlier text of files written in place in the folder `real` (an
+// absolute path without links): under the user's home folder, "~/.tree-ring/earlier" followed
+// by that path, so that each start in a folder finds the copies of its own files. Empty when
+// there is no home folder.
+std::string keep_folder(const std::string& real) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/' || real.empty())
+        return "";
+    return std::string(home) + "/.tree-ring/earlier" + real;
+}
+
+// The folder of `path` as an absolute path without links ("" when it cannot be found).
+std::string real_folder(const std::string& path) {
+    char* r = ::realpath(folder_of(path).c_str(), nullptr);
+    std::string real = r != nullptr ? r : "";
+    std::free(r);
+    return real;
+}
+
+// Makes the folder `dir` and those above it that are missing, private to the user; 0 or errno.
+int make_folders(const std::string& dir) {
+    for (std::size_t at = 1; at != std::string::npos;) {
+        at = dir.find('/', at + 1);
+        const std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// The name of the user (or group) with this number, else the number.
+std::string user_name(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[4096];
+    return ::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found != nullptr ? found->pw_name
+                                                                                    : std::to_string(uid);
+}
+std::string group_name(gid_t gid) {
+    struct group gr {};
+    struct group* found = nullptr;
+    char buf[4096];
+    return ::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found != nullptr ? found->gr_name
+                                                                                    : std::to_string(gid);
+}
+
+// Whether this user may give a file the group `gid`: root, or a member of it.
+bool may_give_group(gid_t gid) {
+    if (::geteuid() == 0 || ::getegid() == gid)
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(n > 0 ? n : 0));
+    if (n <= 0 || ::getgroups(n, groups.data()) < 0)
+        return false;
+    for (const gid_t g : groups)
+        if (g == gid)
+            return true;
+    return false;
 }
 
 // 0 when the existing file st may be written, else EACCES: no write permission for this user,
@@ -117,11 +239,13 @@ int folder_writable(const std::string& path) {
     return ::access(dir.c_str(), W_OK | X_OK) != 0 ? errno : 0;
 }
 
-// Whether a file written beside the existing file `path` (st) could take its name: its folder
-// takes a new file, and is not a sticky folder where the file is another user's (the system
-// refuses that rename to all but the owners of the file and the folder).
+// Whether a file written beside the existing file `path` (st) could take its name and keep
+// its group: its folder takes a new file, it is not a sticky folder where the file is another
+// user's (the system refuses that rename to all but the owners of the file and the folder), and
+// this user may give the new file the earlier file's group (a user in no group of the file, who
+// may write it by an access list, could not: the file is then written in place, which keeps it).
 bool beside_fits(const std::string& path, const struct stat& st) {
-    if (folder_writable(path) != 0)
+    if (folder_writable(path) != 0 || !may_give_group(st.st_gid))
         return false;
     struct stat dir {};
     if (::stat(folder_of(path).c_str(), &dir) != 0)
@@ -172,34 +296,190 @@ bool read_all(int fd, std::string& text) {
 }
 
 // Copies the extended attributes of the file `from` (user attributes, access lists and the
-// like) to the open file `to`, as far as the system lets this user; an access list the new
-// file got from its folder but the earlier file did not have is taken off again.
-void copy_attributes(const std::string& from, int to) {
+// like) to the open file `to`; an access list the new file got from its folder but the earlier
+// file did not have is taken off again. Returns what could not be kept, to tell the user ("":
+// everything).
+std::string copy_attributes(const std::string& from, int to) {
     constexpr const char* kAcl = "system.posix_acl_access";
-    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    std::string lost;
+    const auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
+    const auto unsupported = [] { return errno == ENOTSUP || errno == ENODATA; };
     std::string names;
-    if (size > 0) {
+    ssize_t size = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+        size = ::listxattr(from.c_str(), nullptr, 0);
+        if (size <= 0)
+            break;
         names.resize(static_cast<std::size_t>(size));
         size = ::listxattr(from.c_str(), names.data(), names.size());
+        if (size >= 0 || errno != ERANGE)
+            break;
     }
+    if (size < 0 && !unsupported())
+        return "its extended attributes (unreadable)";
     bool acl = false;
     for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
         const std::string key = names.c_str() + at;
         at += key.size() + 1;
         acl = acl || key == kAcl;
+        std::string value;
         ssize_t len = ::getxattr(from.c_str(), key.c_str(), nullptr, 0);
-        if (len < 0)
+        if (len >= 0) {
+            value.resize(static_cast<std::size_t>(len));
+            len = ::getxattr(from.c_str(), key.c_str(), value.data(), value.size());
+        }
+        if (len < 0) {
+            if (errno != ENODATA) // ENODATA: taken off meanwhile
+                lose(key);
             continue;
-        std::string value(static_cast<std::size_t>(len), '\0');
-        len = ::getxattr(from.c_str(), key.c_str(), value.data(), value.size());
-        if (len >= 0)
-            (void)::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(len), 0);
+        }
+        if (::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(len), 0) != 0)
+            lose(key);
     }
-    if (!acl)
-        (void)::fremovexattr(to, kAcl);
+    if (!acl && ::fremovexattr(to, kAcl) != 0 && !unsupported())
+        lose("no access list (the folder's default one stays)");
+    return lost;
+}
+
+// What a name left by a save tells: the file it was for and its kind.
+struct LeftName {
+    enum Kind { none, saving, earlier, older } kind = none; // older: ".<name>.XXXXXX" of earlier versions
+    std::string own;
+};
+
+// Reads a name of a save's leftovers (hidden: beside the file, else in the keep folder).
+LeftName left_name(const std::string& name, bool hidden) {
+    LeftName l;
+    if (hidden && (name.size() < 2 || name[0] != '.'))
+        return l;
+    const std::string body = hidden ? name.substr(1) : name;
+    if (body.size() <= static_cast<std::size_t>(kUnique) + 1 ||
+        body.find_first_not_of(kChars, body.size() - kUnique) != std::string::npos)
+        return l;
+    const std::string head = body.substr(0, body.size() - kUnique);
+    for (const auto& [kind, mark] :
+         {std::pair{LeftName::saving, kSaving}, std::pair{LeftName::earlier, kEarlier}}) {
+        const std::size_t n = std::strlen(mark);
+        if (head.size() > n && head.compare(head.size() - n, n, mark) == 0)
+            return {kind, head.substr(0, head.size() - n)};
+    }
+    // Earlier versions' names: six random characters, which nearly always hold a capital or a
+    // digit (a word such as ".gp.rwl.backup" is a user's own).
+    const std::string tail = body.substr(body.size() - kUnique);
+    if (hidden && head.size() > 1 && head.back() == '.' &&
+        tail.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+        return {LeftName::older, head.substr(0, head.size() - 1)};
+    return l;
+}
+
+// Whether two files hold the same bytes (false when either cannot be read).
+bool same_text(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string ta, tb;
+    const bool same = fb >= 0 && read_all(fa, ta) && read_all(fb, tb) && ta == tb;
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return same;
+}
+
+// Whether another program holds the lock on the open file `fd` (a save of its own running); a
+// system that keeps no locks answers no.
+bool in_use(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+
+// Whether the leftover `path` (st) is to be said: always at a program's start (`again`), else
+// when met for the first time in this run, so that a save does not say it again at every file
+// it writes to its folder.
+bool to_say(const std::string& path, const struct stat& st, bool again) {
+    static std::set<std::tuple<dev_t, ino_t, std::string>> said;
+    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second || again;
+}
+
+// A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
+// own file, or the same bytes as the target; a name of earlier versions only when empty), else
+// said. A leftover another program is using (locked) is passed over; one this user cannot read
+// is said, never removed.
+void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
+    struct stat st {};
+    struct stat at {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && in_use(fd)) {
+        ::close(fd);
+        return;
+    }
+    const bool there = ::stat(target.c_str(), &at) == 0;
+    const bool ours = kind != LeftName::older;
+    const bool nothing =
+        fd >= 0 && (st.st_size == 0 || (ours && there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
+                    (ours && there && at.st_size == st.st_size && same_text(path, target)));
+    if (fd >= 0)
+        ::close(fd);
+    if (nothing && ::unlink(path.c_str()) == 0)
+        return;
+    if (st.st_size == 0 || !to_say(path, st, again))
+        return;
+    const std::string what =
+        kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
+        : kind == LeftName::earlier ? "the earlier " + shown(target) + ", which that save replaced"
+                                    : "new or earlier text of " + shown(target);
+    message(shown(path) + ": left by a save that did not finish, holds " + what + " (" +
+            std::to_string(st.st_size) + " bytes, " + user_name(st.st_uid) + "'s)");
+}
+
+// The names in a folder, in order (none when it cannot be read).
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
+        while (const dirent* e = ::readdir(d))
+            names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The leftovers of `folder`, said again when `again` (else only those not yet said in this run).
+void tell_leftovers(const std::string& folder, bool again) {
+    for (const std::string& name : names_in(folder)) {
+        const LeftName l = left_name(name, true);
+        const std::string target = in_folder(folder, l.own);
+        struct stat st {};
+        // A name of the earlier kind is taken as a leftover only beside its file.
+        if (l.kind != LeftName::none && (l.kind != LeftName::older || ::stat(target.c_str(), &st) == 0))
+            tell_leftover(in_folder(folder, name), target, l.kind, again);
+    }
+    // The earlier text of files written in place: a copy still being made was for a file not yet
+    // touched, and holds nothing.
+    const std::string keep = keep_folder(real_folder(in_folder(folder, "x")));
+    for (const std::string& name : keep.empty() ? std::vector<std::string>{} : names_in(keep)) {
+        const LeftName l = left_name(name, false);
+        const std::string copy = keep + "/" + name, target = in_folder(folder, l.own);
+        if (l.kind == LeftName::none)
+            continue;
+        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        const bool skip = in_use(fd) || ::fstat(fd, &st) != 0;
+        ::close(fd);
+        if (skip)
+            continue;
+        if (l.kind == LeftName::saving || same_text(copy, target))
+            ::unlink(copy.c_str());
+        else if (to_say(copy, st, again))
+            message(shown(target) +
+                    ": a save writing it in place did not finish; its earlier text is kept in " +
+                    shown(copy));
+    }
 }
 
 } // namespace
+
+void say_leftovers(const std::string& folder) { tell_leftovers(folder, true); }
 
 WholeFile::WholeFile(WholeFile&& o) noexcept { *this = std::move(o); }
 
@@ -222,6 +502,9 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         uid_ = o.uid_;
         gid_ = o.gid_;
         left_ = std::move(o.left_);
+        lock_ = std::exchange(o.lock_, -1);
+        keep_ = std::move(o.keep_);
+        keep_lock_ = std::exchange(o.keep_lock_, -1);
     }
     return *this;
 }
@@ -261,6 +544,7 @@ int WholeFile::open(const std::string& name, bool append) {
         if (fd < 0)
             return errno != 0 ? errno : EIO;
     } else {
+        tell_leftovers(folder_of(target_), false);
         way_ = !existed_ || beside_fits(target_, st) ? Way::beside : Way::in_place;
         if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0)
             return -fd;
@@ -287,14 +571,8 @@ int WholeFile::open(const std::string& name, bool append) {
 // left beside the target).
 int WholeFile::open_beside(bool append) {
     int src = -1;
-    if (append) {
-        src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (src < 0) {
-            // A file the user may write but not read: appended to where it is.
-            way_ = Way::in_place;
-            return open_in_place(true);
-        }
-    }
+    if (append && (src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
+        return -(errno != 0 ? errno : EACCES); // its earlier text is needed to write it whole
     const int fd = make_beside(target_, temp_, existed_ ? 0600 : 0666);
     if (fd < 0) {
         const int err = errno != 0 ? errno : EIO;
@@ -302,6 +580,7 @@ int WholeFile::open_beside(bool append) {
             ::close(src);
         return -err;
     }
+    lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // the file stays locked until it took its name
     if (src < 0)
         return fd;
     // The earlier text, through a buffer, its last byte noted.
@@ -338,15 +617,11 @@ int WholeFile::open_beside(bool append) {
     return fd;
 }
 
-// Opens the target itself: an append at its end (cut back on failure); a text written anew
-// over it from its start, its earlier text kept to put back (a file that cannot be read is
-// refused: EACCES). Returns the descriptor or -errno.
+// Opens the target itself, its earlier text first read and kept on disk (keep_earlier): an
+// append at its end (cut back on failure), its last line ended as beside; a text written anew
+// over it from its start. A file that cannot be read is refused (EACCES). Returns the
+// descriptor or -errno.
 int WholeFile::open_in_place(bool append) {
-    if (append) {
-        line_end_ = old_size_ > 0 && last_line_unended(target_);
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
-    }
     const int src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
     if (src < 0)
         return -(errno != 0 ? errno : EACCES);
@@ -356,8 +631,50 @@ int WholeFile::open_in_place(bool append) {
     if (!read)
         return -(read_err != 0 ? read_err : EIO);
     old_size_ = static_cast<off_t>(old_text_.size());
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
+    if (const int err = keep_earlier(); err != 0)
+        return -err;
+    line_end_ = append && !old_text_.empty() && old_text_.back() != '\n' && old_text_.back() != '\r';
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+    if (fd < 0) {
+        const int err = errno != 0 ? errno : EIO;
+        forget(true);
+        return -err;
+    }
+    return fd;
+}
+
+// A file written in place holds neither its earlier text nor the new one while it is written: a
+// program killed meanwhile would lose the earlier text kept in memory. So it is first copied,
+// whole and synced, to the keep folder (under "<name>.saving-XXXXXX" while being copied, then
+// "<name>.earlier-XXXXXX"), where the next save to or start in the file's folder finds it; the
+// copy stays locked while this program uses it and is removed once it is no longer needed.
+int WholeFile::keep_earlier() {
+    const std::string dir = keep_folder(real_folder(target_));
+    int err = dir.empty() ? ENOENT : make_folders(dir);
+    const std::string stem = dir + "/" + name_stem(target_);
+    std::string made;
+    const int fd = err != 0 ? -1 : make_unique(stem + kSaving, made, 0600, stem + kEarlier);
+    if (fd < 0 && err == 0)
+        err = errno != 0 ? errno : EIO;
+    const std::string kept = fd < 0 ? "" : stem + kEarlier + made.substr(made.size() - kUnique);
+    if (err == 0 && (!write_all(fd, old_text_.data(), old_text_.size()) || ::fsync(fd) != 0 ||
+                     ::rename(made.c_str(), kept.c_str()) != 0))
+        err = errno != 0 ? errno : EIO;
+    if (err != 0) {
+        if (fd >= 0) {
+            ::unlink(made.c_str());
+            ::close(fd);
+        }
+        message(name_ + ": to be written in place, its earlier text must first be kept in " +
+                (dir.empty() ? std::string("the home folder, and none is set")
+                             : shown(dir) + ", which failed (" + std::strerror(err) + ")") +
+                "; the file is left as it was");
+        return err;
+    }
+    sync_folder(kept);
+    keep_ = kept;
+    keep_lock_ = fd;
+    return 0;
 }
 
 int WholeFile::finish() {
@@ -391,15 +708,21 @@ int WholeFile::finish() {
         // may give it; then its mode (a change of owner clears the set-id bits, which the mode
         // then gives back) and its attributes. A file left to this user keeps no set-user or
         // set-group bit of a file that was another's.
+        // What cannot be kept is said (open takes the road in place where it sees beforehand
+        // that the group could not be given).
         mode_t mode = mode_;
+        std::string lost;
         if (::fchown(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-            (void)::fchown(fd, static_cast<uid_t>(-1), gid_);
+            if (::fchown(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 && st.st_gid != gid_)
+                lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
         }
         if (::fchmod(fd, mode) != 0)
             err = errno;
-        else
-            copy_attributes(target_, fd);
+        else if (const std::string attrs = copy_attributes(target_, fd); !attrs.empty())
+            lost += (lost.empty() ? "" : "; ") + attrs;
+        if (err == 0 && !lost.empty())
+            message(name_ + ": could not keep " + lost);
     }
     if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         err = errno;
@@ -421,7 +744,10 @@ void WholeFile::give_back() {
     if (fd >= 0)
         ::close(fd);
     if (!back)
-        left_ = name_ + ": could not be given back its earlier text, which it may hold in part";
+        left_ = name_ +
+                ": could not be given back its earlier text, which it may hold in part; the earlier text is "
+                "kept in " +
+                shown(keep_);
 }
 
 void WholeFile::abandon() {
@@ -434,15 +760,26 @@ void WholeFile::abandon() {
         else if (way_ == Way::in_place && old_size_ >= 0)
             give_back();
     }
-    forget();
+    forget(left_.empty());
 }
 
-void WholeFile::forget() {
+// Ends the use of the files kept beside and in the keep folder; the copy of the earlier text is
+// removed when `drop_keep` (the file holds the new text or its earlier text whole).
+void WholeFile::forget(bool drop_keep) {
     active_ = false;
     line_end_ = false;
     temp_.clear();
     old_text_.clear();
     old_text_.shrink_to_fit();
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
+    if (drop_keep && !keep_.empty())
+        ::unlink(keep_.c_str());
+    keep_.clear();
+    if (keep_lock_ >= 0)
+        ::close(keep_lock_);
+    keep_lock_ = -1;
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }
@@ -459,6 +796,7 @@ int commit_together(const std::vector<WholeFile*>& files) {
     // that a rename that fails can give them back. A folder whose system keeps no second names
     // (EPERM and the like) has its file put in place last: a failure there leaves it as it was.
     std::vector<std::string> backup(files.size());
+    std::vector<int> backup_lock(files.size(), -1); // a look for leftovers passes them over
     std::vector<std::size_t> order, last;
     for (std::size_t i = 0; i < files.size() && err == 0; ++i) {
         const WholeFile& w = *files[i];
@@ -468,16 +806,18 @@ int commit_together(const std::vector<WholeFile*>& files) {
         }
         for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
             std::string name;
-            const int fd = make_beside(w.target_, name, 0600);
+            const int fd = make_beside(w.target_, name, 0600, kEarlier);
             if (fd < 0) {
                 err = errno;
                 break;
             }
-            ::close(fd);
             ::unlink(name.c_str());
-            if (::link(w.target_.c_str(), name.c_str()) == 0)
+            ::close(fd);
+            if (::link(w.target_.c_str(), name.c_str()) == 0) {
                 backup[i] = name;
-            else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV)
+                if ((backup_lock[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
+                    ::flock(backup_lock[i], LOCK_EX | LOCK_NB);
+            } else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV)
                 break;
             else if (errno != EEXIST)
                 err = errno;
@@ -524,11 +864,13 @@ int commit_together(const std::vector<WholeFile*>& files) {
         // failed give-back is the only copy of the earlier file and stays (its name said).
         if (!backup[i].empty() && (err == 0 || w.left_.empty()))
             ::unlink(backup[i].c_str());
+        if (backup_lock[i] >= 0)
+            ::close(backup_lock[i]);
         if (err != 0)
             w.abandon();
         else {
             sync_folder(w.target_);
-            w.forget();
+            w.forget(true);
         }
     }
     return err;
@@ -548,9 +890,9 @@ int may_write(const std::string& name, bool append) {
         return errno == ENOENT ? folder_writable(target) : errno;
     if ((err = writable(target, st)) != 0)
         return err;
-    // A regular file written anew where no file can be put beside it is written in place, which
-    // keeps its earlier text to put back: it must be readable.
-    if (append || !S_ISREG(st.st_mode) || beside_fits(target, st))
+    // A regular file appended to, or written anew where no file can be put beside it (written in
+    // place, its earlier text kept first), needs its earlier text: it must be readable.
+    if (!S_ISREG(st.st_mode) || (!append && beside_fits(target, st)))
         return 0;
     return ::access(target.c_str(), R_OK) != 0 ? (errno != 0 ? errno : EACCES) : 0;
 }

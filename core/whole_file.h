@@ -1,16 +1,26 @@
 // Every file the programs write goes through here, so that a save is whole or leaves the user's
-// file untouched. A file is written beside its target under a fresh name (made unique in the
-// target's folder, never a name a user's file has), flushed to the disk and closed, and only
-// then takes the target's name; an append writes the earlier text and what is added beside it
-// the same way, so that a save cut short (a full disk, a killed program) leaves the earlier file
-// whole. The target is the file a symbolic link leads to (the link stays). A file replaced keeps
-// the earlier file's mode, its owner where the system allows it, else its group where the user
-// may give it, and its extended attributes (access lists among them); a new file gets what the
-// system gives a file made in its folder (the folder's group and default access list, the
-// process's mask). Where the folder cannot take a file beside the target (the user may not write
-// the folder, or the folder is sticky and the file another user's), the file is written in place
-// and its earlier text put back when the save fails. A file the user may not write (no write
-// permission, or marked read-only for every user) is refused with EACCES, as opening it would be.
+// file untouched. A file is written beside its target under a fresh name (".<name>.saving-XXXXXX"
+// in the target's folder, never a name a user's file has), flushed to the disk and closed, and
+// only then takes the target's name; an append writes the earlier text and what is added beside
+// it the same way, so that a save cut short (a full disk, a killed program) leaves the earlier
+// file whole. The target is the file a symbolic link leads to (the link stays). A file replaced
+// keeps the earlier file's mode, its owner where the system allows it, else its group, and its
+// extended attributes (access lists among them); what cannot be kept is said. A new file gets
+// what the system gives a file made in its folder (the folder's group and default access list,
+// the process's mask).
+//
+// Where a file put beside the target could not take its name or keep its group (the user may
+// not write the folder; the folder is sticky and the file another user's; the user is in no
+// group of the file and writes it by an access list), the file is written in place. Its earlier
+// text is first copied whole to the keep folder, "~/.tree-ring/earlier" followed by the file's
+// folder as an absolute path, as "<name>.earlier-XXXXXX": a failed save gives the file its
+// earlier text back and removes the copy, and where it cannot (or the program is killed
+// part-way) the copy stays and is named. A file the user may not write (no write permission, or
+// marked read-only for every user) is refused with EACCES, as opening it would be; so is one
+// to be written in place or appended to that the user may not read.
+//
+// A save that did not finish leaves these names behind; the next save to the folder, and each
+// program's start in its folder, says what they hold (say_leftovers).
 #pragma once
 
 #include <cstdio>
@@ -34,11 +44,10 @@ class WholeFile {
     // Opens `name` to be written anew, or appended to when `append` (a missing file is then
     // written anew; a last line left without a line end is ended by an LF that goes first into
     // what is appended, so that the first line appended does not run on from it: an append
-    // that writes nothing leaves the file as it was). Appending needs only the user's
-    // permission to write the file: a file that cannot be read is appended to in place (cut
-    // back on failure), its last byte taken as ended. Returns 0, or the errno of what failed
-    // (EACCES for a file or folder the user may not write, EISDIR for a folder); nothing is
-    // changed then.
+    // that writes nothing leaves the file as it was). Says first what leftovers of unfinished
+    // saves its folder holds. Returns 0, or the errno of what failed (EACCES for a file or
+    // folder the user may not write, or a file to append to or write in place that the user
+    // may not read; EISDIR for a folder); nothing is changed then.
     int open(const std::string& name, bool append);
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
@@ -71,9 +80,10 @@ class WholeFile {
     };
     int open_beside(bool append);
     int open_in_place(bool append);
-    int finish();     // flush, sync and close the stream; 0 or errno
-    void give_back(); // an in-place file: its earlier text back
-    void forget();
+    int keep_earlier(); // an in-place file: its earlier text copied to the keep folder; 0 or errno
+    int finish();       // flush, sync and close the stream; 0 or errno
+    void give_back();   // an in-place file: its earlier text back
+    void forget(bool drop_keep);
 
     std::string name_;   // as given
     std::string target_; // the file written: the end of any chain of links
@@ -86,11 +96,14 @@ class WholeFile {
     bool line_end_ = false;  // an append: an LF was put first, to end the file's last line
     bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
     off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
-    std::string old_text_;   // in place, written anew: the earlier text to put back
+    std::string old_text_;   // in place: the earlier text to put back
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_; // what a failure left when the target is not as it was ("": as it was)
+    std::string left_;   // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;      // holds the lock on the file beside the target while it is in use
+    std::string keep_;   // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1; // and the lock on it while it is in use
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed
@@ -102,9 +115,20 @@ class WholeFile {
 // Where the folder's system keeps no second names (some network and removable-disk systems),
 // all-or-none holds for at most one file that replaces an earlier one there: with two or more,
 // one that fails after another took its name leaves that other one new (said by left_text()).
-// A crash between two renames leaves the files put in place so far, with the earlier files'
-// second names beside them.
+// A crash between two renames leaves the files put in place so far with their earlier files
+// beside them (".<name>.earlier-XXXXXX") and the others' new texts not put in place
+// (".<name>.saving-XXXXXX"), which say_leftovers tells.
 int commit_together(const std::vector<WholeFile*>& files);
+
+// Says, through core's message hook, what each leftover of a save that did not finish holds
+// and whose it is: in `folder`, ".<name>.saving-XXXXXX" (new text not put in place),
+// ".<name>.earlier-XXXXXX" (the earlier file, replaced by a set of files cut between its
+// renames) and ".<name>.XXXXXX" beside <name> (left by earlier versions); in the keep folder, the
+// earlier text of a file of `folder` written in place. A leftover that holds nothing (empty, or
+// the same as its file now) is removed; one another running program uses is passed over. Each
+// program calls it at its start, when its window can show the texts; a save says, before it
+// writes, only those of its folder not yet said in this run.
+void say_leftovers(const std::string& folder);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"
 // when the file was there, else "<name>: nothing was written".
@@ -112,10 +136,9 @@ std::string kept_text(const std::string& name, bool existed);
 
 // Whether `name` may be written anew (appended to when `append`): 0, or the errno an open or
 // the commit would meet (EACCES for a file marked read-only or a folder the user may not write,
-// EISDIR for a folder). A new file needs its folder to take it; an earlier file written anew in
-// a folder that cannot take a file beside it is written in place, which needs it readable (its
-// earlier text is kept to put back); an append needs only the file's own write permission.
-// Creates nothing.
+// EISDIR for a folder). A new file needs its folder to take it; an earlier file appended to, or
+// written anew where a file beside it could not take its name (written in place), needs to be
+// readable (its earlier text is kept). Creates nothing.
 int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns

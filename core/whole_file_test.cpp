@@ -4,17 +4,21 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "testing/file_limit.h"
+#include "testing/heard.h"
 #include "testing/workdir.h"
 
 namespace {
@@ -42,11 +47,36 @@ std::set<std::string> names_here(const fs::path& dir = ".") {
     return s;
 }
 
+// Each test works in a fresh folder, with a fresh home folder of its own (where files written in
+// place keep their earlier text) that every user may write.
 class WholeFileTest : public testing::Test {
   protected:
-    void SetUp() override { dir_.enter("whole_file_"); }
-    void TearDown() override { dir_.leave(); }
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(t.data()), nullptr);
+        home_ = t;
+        ASSERT_EQ(::chmod(t.c_str(), 0777), 0);
+        if (const char* h = std::getenv("HOME"); h != nullptr)
+            old_home_ = h;
+        ::setenv("HOME", t.c_str(), 1);
+        dir_.enter("whole_file_");
+    }
+    void TearDown() override {
+        dir_.leave();
+        if (old_home_)
+            ::setenv("HOME", old_home_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+    // The folder that keeps the earlier text of files written in place in `folder`.
+    fs::path keep_folder(const fs::path& folder) const {
+        return home_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
+    }
     testsupport::WorkDir dir_;
+    fs::path home_;
+    std::optional<std::string> old_home_;
 };
 
 // Writes `text` through a WholeFile; the errno of open, write or commit.
@@ -274,6 +304,36 @@ int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups 
     return WEXITSTATUS(status);
 }
 
+// Runs `act` in a child process (as the user nobody when `nobody`): it opens a save and writes
+// part of it; the child is then killed, as a program killed part-way. False when the child did
+// not get that far.
+bool killed_part_way(const std::function<void()>& act, bool nobody) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(1);
+        act();
+        if (::write(ready[1], "w", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool reached = pid > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return reached;
+}
+
 struct stat stat_of(const std::string& p) {
     struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
@@ -281,9 +341,10 @@ struct stat stat_of(const std::string& p) {
 }
 
 // A user's permissions, tried as the user nobody: a file that user may write but not read
-// (mode 0200) takes an append, its last byte unread (no line end guessed); and a file of another
-// user with set-id bits, replaced by this user (who cannot give it back to its owner), keeps its
-// mode without those bits.
+// (mode 0200) is refused an append (its earlier text, and whether its last line is ended, cannot
+// be known) and left as it was; and a file of another user with set-id bits, replaced by this
+// user (who cannot give it back to its owner but is in its group), keeps its mode without those
+// bits.
 TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
@@ -295,10 +356,13 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     ASSERT_EQ(::chmod("w_only.rwl", 0200), 0);
     const int appended = as_nobody([] { return write_text("w_only.rwl", "c\n", true); });
     ASSERT_NE(appended, -1) << "cannot act as nobody";
-    EXPECT_EQ(appended, 0);
-    EXPECT_EQ(text_of("w_only.rwl"), "a\nbc\n");
+    EXPECT_EQ(appended, EACCES);
+    EXPECT_EQ(as_nobody([] { return core::may_write("w_only.rwl", true); }), EACCES);
+    ASSERT_EQ(::chmod("w_only.rwl", 0600), 0);
+    EXPECT_EQ(text_of("w_only.rwl"), "a\nb");
 
     put_text("setid.rwl", "old\n");
+    ASSERT_EQ(::chown("setid.rwl", 0, nobody), 0);
     ASSERT_EQ(::chmod("setid.rwl", 06666), 0);
     EXPECT_EQ(as_nobody([] { return write_text("setid.rwl", "new\n", false); }), 0);
     struct stat st = stat_of("setid.rwl");
@@ -314,10 +378,11 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
 
 // A file the user may write where no file can be put beside it to take its name -- in a folder
 // the user may not write, or another user's file in a sticky folder -- is written in place: the
-// same file (owner, mode, links) gets the new text, a cut write gives it back its earlier text
-// byte for byte, and an unreadable one (whose earlier text could not be given back) is refused
-// first. A new file there is refused as the folder refuses it; a new file of the user's own in a
-// sticky folder is written as usual.
+// same file (owner, mode, links) gets the new text, an append ends its unended last line, a cut
+// write gives it back its earlier text byte for byte, the copy of the earlier text is removed
+// each time, and an unreadable one (whose earlier text could not be kept) is refused first. A new
+// file there is refused as the folder refuses it; a new file of the user's own in a sticky folder
+// is written as usual.
 TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
@@ -340,8 +405,8 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
                   }),
                   EFBIG);
         EXPECT_EQ(text_of(name), "old line 1\nold line 2\n");
-        EXPECT_EQ(as_nobody([&] { return write_text(name, "new\n", false); }), 0);
-        EXPECT_EQ(text_of(name), "new\n");
+        EXPECT_EQ(as_nobody([&] { return write_text(name, "new", false); }), 0);
+        EXPECT_EQ(text_of(name), "new");
         EXPECT_EQ(as_nobody([&] { return write_text(name, "more\n", true); }), 0);
         EXPECT_EQ(text_of(name), "new\nmore\n");
         const struct stat st = stat_of(name);
@@ -351,6 +416,8 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     }
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"f.rwl"});
     EXPECT_EQ(names_here("sticky"), std::set<std::string>{"f.rwl"});
+    EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
+    EXPECT_EQ(names_here(keep_folder("sticky")), std::set<std::string>{});
     EXPECT_EQ(as_nobody([] { return write_text("shut/new.rwl", "new\n", false); }), EACCES);
     EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
     EXPECT_EQ(as_nobody([] { return write_text("sticky/mine.rwl", "mine\n", false); }), 0);
@@ -411,6 +478,31 @@ TEST_F(WholeFileTest, GroupAndModeOfSharedFiles) {
     EXPECT_EQ(stat_of("team/theirs.rwl").st_gid, group);
 }
 
+constexpr const char* kAcl = "system.posix_acl_access";
+
+// Gives the file `p` an access list, as the system stores it (version 2, then entries of tag,
+// permissions (16 bits each) and id (32 bits), little-endian): owner rw, user nobody rw, group
+// `group`, mask rw, other `other`. False where the file system keeps none.
+bool set_access_list(const std::string& p, unsigned group, unsigned other) {
+    constexpr unsigned kNoId = 0xffffffffu;
+    std::string acl("\x02\x00\x00\x00", 4);
+    for (const auto& [tag, perm, id] :
+         {std::tuple{0x01u, 6u, kNoId}, std::tuple{0x02u, 6u, 65534u}, std::tuple{0x04u, group, kNoId},
+          std::tuple{0x10u, 6u, kNoId}, std::tuple{0x20u, other, kNoId}})
+        for (const auto& [v, bytes] : {std::pair{tag, 2}, std::pair{perm, 2}, std::pair{id, 4}})
+            for (int k = 0; k < bytes; ++k)
+                acl += static_cast<char>((v >> (8 * k)) & 0xff);
+    return ::setxattr(p.c_str(), kAcl, acl.data(), acl.size(), 0) == 0;
+}
+
+// The value of the attribute `key` of the file `p` ("" when it has none).
+std::string attr_of(const std::string& p, const char* key) {
+    std::string v(256, '\0');
+    const ssize_t n = ::getxattr(p.c_str(), key, v.data(), v.size());
+    v.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return v;
+}
+
 // A replaced or appended file keeps its extended attributes, its access list among them (set
 // as the system stores it); an access list the new file would take from its folder's default
 // list is not added to a file that had none. Skipped where the file system keeps none.
@@ -419,32 +511,251 @@ TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
     const std::string note = "measured by hand";
     if (::setxattr("f.rwl", "user.note", note.data(), note.size(), 0) != 0)
         GTEST_SKIP() << "no extended attributes here";
-    // The list as the system stores it: version 2, then entries of tag, permissions (16 bits
-    // each) and id (32 bits), little-endian: owner rw, user 65534 rw, group r, mask rw, other r.
-    constexpr unsigned kNoId = 0xffffffffu;
-    std::string acl("\x02\x00\x00\x00", 4);
-    for (const auto& [tag, perm, id] :
-         {std::tuple{0x01u, 6u, kNoId}, std::tuple{0x02u, 6u, 65534u}, std::tuple{0x04u, 4u, kNoId},
-          std::tuple{0x10u, 6u, kNoId}, std::tuple{0x20u, 4u, kNoId}})
-        for (const auto& [v, bytes] : {std::pair{tag, 2}, std::pair{perm, 2}, std::pair{id, 4}})
-            for (int k = 0; k < bytes; ++k)
-                acl += static_cast<char>((v >> (8 * k)) & 0xff);
-    const bool with_acl = ::setxattr("f.rwl", "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
-    const auto attr = [](const char* key) {
-        std::string v(256, '\0');
-        const ssize_t n = ::getxattr("f.rwl", key, v.data(), v.size());
-        v.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-        return v;
-    };
-    const std::string acl_before = attr("system.posix_acl_access");
+    const bool with_acl = set_access_list("f.rwl", 4, 4);
+    const std::string acl_before = attr_of("f.rwl", kAcl);
     for (const bool append : {false, true}) {
         SCOPED_TRACE(append ? "append" : "anew");
         EXPECT_EQ(write_text("f.rwl", "new\n", append), 0);
-        EXPECT_EQ(attr("user.note"), note);
+        EXPECT_EQ(attr_of("f.rwl", "user.note"), note);
         if (with_acl)
-            EXPECT_EQ(attr("system.posix_acl_access"), acl_before);
+            EXPECT_EQ(attr_of("f.rwl", kAcl), acl_before);
     }
     EXPECT_EQ(text_of("f.rwl"), "new\nnew\n");
+}
+
+// A user in no group of a shared file (root:users 0660) who may write it by an access list
+// cannot give a file put beside it that group: the file is written in place, so it keeps its
+// owner, group, mode and access list, and nothing is left beside it or in the keep folder.
+TEST_F(WholeFileTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    constexpr gid_t users = 100;
+    put_text("shared.rwl", "old\n");
+    ASSERT_EQ(::chown("shared.rwl", 0, users), 0);
+    if (!set_access_list("shared.rwl", 6, 0))
+        GTEST_SKIP() << "no access lists here";
+    ASSERT_EQ(stat_of("shared.rwl").st_mode & 07777, 0660u);
+    const std::string acl = attr_of("shared.rwl", kAcl);
+    const ino_t inode = stat_of("shared.rwl").st_ino;
+    EXPECT_EQ(as_nobody([] { return core::may_write("shared.rwl"); }), 0);
+    EXPECT_EQ(as_nobody([] { return write_text("shared.rwl", "new\n", false); }), 0);
+    EXPECT_EQ(as_nobody([] { return write_text("shared.rwl", "more\n", true); }), 0);
+    const struct stat st = stat_of("shared.rwl");
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, users);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(attr_of("shared.rwl", kAcl), acl);
+    EXPECT_EQ(text_of("shared.rwl"), "new\nmore\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"shared.rwl"});
+    EXPECT_EQ(names_here(keep_folder(".")), std::set<std::string>{});
+}
+
+// An attribute the user may not give a file put beside it (a file capability) is said, not
+// dropped in silence; the save itself goes through.
+TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    put_text("cap.rwl", "old\n");
+    ASSERT_EQ(::chown("cap.rwl", 65534, 65534), 0);
+    // Revision 2, effective; permitted: the capability to bind low ports (bit 10).
+    const unsigned char cap[20] = {0x01, 0, 0, 0x02, 0, 0x04};
+    if (::setxattr("cap.rwl", "security.capability", cap, sizeof cap, 0) != 0)
+        GTEST_SKIP() << "no file capabilities here";
+    EXPECT_EQ(as_nobody([] {
+                  testsupport::Heard heard;
+                  const int err = write_text("cap.rwl", "new\n", false);
+                  return err == 0 && heard.said() == std::vector<std::string>{"cap.rwl: could not keep "
+                                                                              "security.capability"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("cap.rwl"), "new\n");
+}
+
+// A save written in place and killed part-way (written anew or appended to) leaves its earlier
+// text whole in the keep folder; the next start in that folder (or the next save to it) says
+// where, named from the working folder; once the file holds that text again the copy is removed
+// unsaid. A failed save whose earlier text cannot be given back names the copy.
+TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    fs::create_directory("shut");
+    ASSERT_EQ(::chmod("shut", 0755), 0);
+    const std::string earlier = "gp001 1950 100 200\ngp002 1950 110 210\ngp003 1950 120 220";
+    const fs::path keep = keep_folder("shut");
+    // The one copy in the keep folder, named as the user is told it.
+    const auto copy = [&] {
+        const std::set<std::string> names = names_here(keep);
+        EXPECT_EQ(names.size(), 1u);
+        return names.empty() ? fs::path() : keep / *names.begin();
+    };
+    const auto told = [&](const fs::path& p) { return "~" + p.string().substr(home_.string().size()); };
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "anew");
+        put_text("shut/rawdata.rww", earlier);
+        ASSERT_EQ(::chmod("shut/rawdata.rww", 0666), 0);
+        ASSERT_TRUE(killed_part_way(
+            [append] {
+                auto* f = new core::WholeFile; // alive until the kill
+                if (f->open("shut/rawdata.rww", append) != 0)
+                    ::_exit(1);
+                std::fputs("gp001 1950 999 999\n", f->stream());
+                std::fflush(f->stream());
+            },
+            true));
+        EXPECT_NE(text_of("shut/rawdata.rww"), earlier);
+        const fs::path kept = copy();
+        EXPECT_EQ(kept.filename().string().rfind("rawdata.rww.earlier-", 0), 0u);
+        EXPECT_EQ(text_of(kept), earlier);
+        // Said from the working folder, and (the append) at a start in that folder.
+        testsupport::Heard heard;
+        ASSERT_EQ(::chdir(append ? "shut" : "."), 0);
+        core::say_leftovers(append ? "." : "shut");
+        ASSERT_EQ(::chdir(append ? ".." : "."), 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{(append ? "rawdata.rww" : "shut/rawdata.rww") +
+                                                         std::string(": a save writing it in place did not "
+                                                                     "finish; its earlier text is kept in ") +
+                                                         told(kept)});
+        heard.clear();
+        put_text("shut/rawdata.rww", earlier);
+        core::say_leftovers("shut");
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        EXPECT_EQ(names_here(keep), std::set<std::string>{});
+    }
+    EXPECT_EQ(as_nobody([] {
+                  core::WholeFile f;
+                  if (f.open("shut/rawdata.rww", false) != 0)
+                      return 100;
+                  const testsupport::FileSizeLimit limit(10);
+                  std::fputs(std::string(100, 'x').c_str(), f.stream());
+                  if (f.commit() != EFBIG)
+                      return 101;
+                  const std::string left = f.left_text();
+                  return left.rfind(
+                             "shut/rawdata.rww: could not be given back its earlier text, which it may hold "
+                             "in part; the earlier text is kept in ~/.tree-ring/earlier/",
+                             0) == 0
+                             ? 0
+                             : 102;
+              }),
+              0);
+    EXPECT_EQ(text_of(copy()), earlier);
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"rawdata.rww"});
+
+    // Where the copy cannot be made (a home folder the user may not write), nothing is written.
+    put_text("shut/f.rwl", earlier);
+    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
+    fs::create_directory(home_ / "shut");
+    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
+    const std::string shut_home = (home_ / "shut").string();
+    EXPECT_EQ(as_nobody([&] {
+                  ::setenv("HOME", shut_home.c_str(), 1);
+                  testsupport::Heard heard;
+                  return write_text("shut/f.rwl", "new\n", false) == EACCES &&
+                                 heard.said() ==
+                                     std::vector<std::string>{
+                                         "shut/f.rwl: to be written in place, its earlier text must "
+                                         "first be kept in ~/.tree-ring/earlier" +
+                                         fs::canonical("shut").string() +
+                                         ", which failed (Permission denied); the file is left as it "
+                                         "was"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), earlier);
+}
+
+// What saves that did not finish leave is said with what it holds and whose it is, at the next
+// save to the folder (once in a run) and at a start in it: a save killed part-way beside its file, and a set
+// of files cut between its renames (a new, its earlier file under a second name; the new text
+// of b not put in place). Leftovers that hold nothing are removed: empty, a second name of the
+// file itself, or the same bytes as the file (a name of earlier versions only when empty). A
+// user's own names and a save still running are left alone.
+TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
+    put_text("b.rwl", "b old\n");
+    ASSERT_TRUE(killed_part_way(
+        [] {
+            auto* f = new core::WholeFile; // alive until the kill
+            if (f->open("b.rwl", false) != 0)
+                ::_exit(1);
+            std::fputs("b new, cut\n", f->stream());
+            std::fflush(f->stream());
+        },
+        false));
+    std::string cut;
+    for (const std::string& n : names_here())
+        if (n.rfind(".b.rwl.saving-", 0) == 0)
+            cut = n;
+    ASSERT_EQ(cut.size(), std::string(".b.rwl.saving-XXXXXX").size());
+    put_text("a.rwl", "a new\n");
+    put_text(".a.rwl.earlier-Abc123", "a old\n");
+    put_text(".a.rwl.x1y2z3", "a older\n");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(".a.rwl.x1y2z3", 65534, 65534), 0);
+    }
+    put_text(".c.rwl.saving-Empty1", "");
+    put_text(".a.rwl.earlier-Same12", "a new\n");
+    fs::create_hard_link("a.rwl", ".a.rwl.earlier-Link12");
+    fs::create_directory("sub");
+    put_text("sub/.e.rwl.saving-abcdef", "e new\n");
+    put_text(".a.rwl.Copy12", "a new\n"); // of earlier versions: removed only when empty
+    const std::set<std::string> own = {".notes.x1y2z3", ".a.rwl.backup", ".a.rwl.saving-toolong7",
+                                       "a.rwl.saving-Abc123"};
+    for (const std::string& n : own)
+        put_text(n, "");
+
+    struct passwd* me = ::getpwuid(::geteuid());
+    const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
+    const std::vector<std::string> said = {
+        ".a.rwl.Copy12: left by a save that did not finish, holds new or earlier text of a.rwl (6 bytes, " +
+            mine,
+        ".a.rwl.earlier-Abc123: left by a save that did not finish, holds the earlier a.rwl, which that save "
+        "replaced (6 bytes, " +
+            mine,
+        ".a.rwl.x1y2z3: left by a save that did not finish, holds new or earlier text of a.rwl (8 bytes, " +
+            (root ? std::string("nobody's)") : mine),
+        cut +
+            ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
+            "bytes, " +
+            mine};
+    // The next save to the folder says them; a start meanwhile says them again and passes over
+    // the file that save uses.
+    testsupport::Heard heard;
+    core::WholeFile busy;
+    ASSERT_EQ(busy.open("d.rwl", false), 0);
+    EXPECT_EQ(heard.said(), said);
+    heard.clear();
+    core::say_leftovers(".");
+    EXPECT_EQ(heard.said(), said);
+    std::set<std::string> left = own;
+    for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123", ".a.rwl.x1y2z3", ".a.rwl.Copy12"})
+        left.insert(n);
+    left.insert(cut);
+    std::set<std::string> here = names_here();
+    int running = 0; // the running save's file, empty but in use
+    for (auto it = here.begin(); it != here.end();)
+        it = it->rfind(".d.rwl.saving-", 0) == 0 ? (++running, here.erase(it)) : std::next(it);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(here, left);
+    EXPECT_EQ(text_of("b.rwl"), "b old\n");
+
+    // Said once in a run: a later save to the folder says only what is new there.
+    heard.clear();
+    EXPECT_EQ(write_text("a.rwl", "a newer\n", false), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(write_text("sub/e.rwl", "e\n", false), 0);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"sub/.e.rwl.saving-abcdef: left by a save that did not finish, "
+                                       "holds new text for sub/e.rwl that was not put in place (6 "
+                                       "bytes, " +
+                                       mine});
 }
 
 // A link whose text is longer than the size it reports (the system's links to open files

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/reports.h"
@@ -319,6 +320,7 @@ void pick(const StartSaved& saved) {
 void start_menu() {
     using namespace vimodata;
     vimoutil::init_start();
+    core::say_leftovers("."); // what saves cut short here left
     output_names();
     StartSaved saved;
     for (int pass = 1; pass <= kStartPasses; ++pass) {

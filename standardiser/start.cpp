@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "engine/detrend.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
@@ -124,6 +125,7 @@ void start_menu() {
     using namespace detdata;
     lnam = "ars.fil";
     start_initt();
+    core::say_leftovers("."); // what saves cut short here left
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();

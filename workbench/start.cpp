@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "engine/detrend.h"
 #include "platform/gfx.h"
 #include "platform/session.h"
@@ -96,6 +97,7 @@ void start_menu() {
     using namespace detdata;
     lnam = "ars.fil";
     start_initt();
+    core::say_leftovers("."); // what saves cut short here left
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();
