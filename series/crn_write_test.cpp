@@ -14,6 +14,8 @@
 #include "platform/gfx.h"
 #include "series/file_data.h"
 #include "series/options.h"
+#include "series/raw_format.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
@@ -624,6 +626,70 @@ TEST_F(CrnWrite, SaveRawPutsItsFilesInPlaceTogether) {
                                         "Saved out/rawdata.pth: 1 series"}));
     EXPECT_EQ(lines_of("out/rawdata.rww").size(), 1u);
     EXPECT_EQ(lines_of("out/rawdata.pth").size(), 1u);
+}
+
+// The chronology writer lives in module data and serves every save of a run, so a set of files
+// put in place together takes only its open file. Saved again and again through sets: one
+// cut short by a full disk, one whose other file fails before the chronology file is closed
+// (the set's status stays a failure), then a whole one: each says what it must (the value
+// moved off the no-data code only where the file went in place), and only files put in place
+// are listed as written.
+TEST_F(CrnWrite, TheSharedWriterServesEverySetOfARun) {
+    detdata::namc = "abc";
+    const std::vector<double> v = {9.99}; // 9990, the no-data code: written as 9989, a note
+    const std::vector<int> d = {1};
+    const std::string note = "b.crn - values of 9990, the code of a year without data, written as 9989: 1";
+    // A set of a.txt (or the folder a.dir, which fails) and the chronology file b.crn.
+    fs::create_directory("a.dir");
+    const auto save = [&](bool a_fails) {
+        stand::file_data.written.clear();
+        said.clear();
+        gfx::erase();
+        gfx::test::clear_script();
+        gfx::test::keys("    ");
+        rawfmt::Together set;
+        stand::OutFile a;
+        if (a.open(a_fails ? "a.dir" : "a.txt", false, "Open")) {
+            a.put("a", "Write", "a.txt");
+            a.close();
+        }
+        EXPECT_TRUE(stand::crn_open("b.crn", false, "Open"));
+        stand::write_ind(1, 2000, core::Span1<const double>(v.data(), 1), core::Span1<const int>(d.data(), 1),
+                         "STD", "b.crn");
+        stand::crn_close();
+        return set.close();
+    };
+    ASSERT_TRUE(save(false));
+    EXPECT_EQ(said, std::vector<std::string>{note});
+    EXPECT_EQ(stand::file_data.written, (std::vector<std::string>{"a.txt", "b.crn"}));
+    const std::vector<std::string> first = lines_of("b.crn");
+
+    {
+        const testsupport::FileSizeLimit limit(20);
+        EXPECT_FALSE(save(false));
+    }
+    EXPECT_NE(detdata::ios, 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Write data b.crn fail err =    27: File too large");
+    EXPECT_EQ(said, (std::vector<std::string>{"b.crn: the earlier file is kept",
+                                              "a.txt: the earlier file is kept"}));
+    EXPECT_TRUE(stand::file_data.written.empty());
+
+    EXPECT_FALSE(save(true));
+    EXPECT_NE(detdata::ios, 0);
+    EXPECT_EQ(said, std::vector<std::string>{"b.crn: the earlier file is kept"});
+    EXPECT_TRUE(stand::file_data.written.empty());
+    EXPECT_EQ(lines_of("b.crn"), first);
+
+    ASSERT_TRUE(save(false));
+    EXPECT_EQ(detdata::ios, 0);
+    EXPECT_EQ(said, std::vector<std::string>{note});
+    EXPECT_EQ(stand::file_data.written, (std::vector<std::string>{"a.txt", "b.crn"}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.dir", "a.txt", "b.crn"}));
 }
 
 } // namespace
