@@ -107,49 +107,36 @@ bool make_save_dir(std::string_view dir) {
     return d.empty() || make_folder(d);
 }
 
-// The chronologies a Tucson chronology file holds, counted as the comparison tools number them
-// when they read it: each run of decade lines after its title lines, or after a blank line, is
-// one.
-// -1 when the file cannot be read.
-int chronologies_in(const std::string& fname) {
+// The chronologies a Tucson chronology file holds, as the comparison tools read it, in one pass:
+// each run of decade lines after its title lines, or after a blank line, is one chronology; the
+// title line's characters 21-40 of each block that has one are the names taken.
+struct FileBlocks {
+    int count = -1; // -1 when the file cannot be read
+    std::vector<std::string> names;
+};
+FileBlocks blocks_in(const std::string& fname) {
+    FileBlocks b;
     std::ifstream in(fname);
     if (!in)
-        return -1;
+        return b;
     int n = 0;
-    bool in_block = false;
+    bool in_block = false; // the lines in hand are a block's decade lines
+    bool titled = false;   // the lines in hand are a block's title lines
     for (std::string line; core::read_line(in, line);) {
         if (core::trim(line).empty()) { // between blocks
-            in_block = false;
+            in_block = titled = false;
             continue;
         }
         const bool decade = rawfmt::is_decade_line(line);
         if (decade && !in_block)
             ++n;
         in_block = decade;
+        if (!decade && !titled)
+            b.names.push_back(core::rtrim(core::sub(line, 21, 20)));
+        titled = !decade; // after decade lines, the next line that is none begins a block
     }
-    return in.bad() ? -1 : n;
-}
-
-// The names of the chronologies a Tucson chronology file holds, as the comparison tools read
-// them: the title line's characters 21-40 of each block that has one.
-std::vector<std::string> block_names(const std::string& fname) {
-    std::ifstream in(fname);
-    std::vector<std::string> names;
-    bool titled = false; // the lines in hand are a block's title lines
-    for (std::string line; core::read_line(in, line);) {
-        if (core::trim(line).empty()) { // between blocks
-            titled = false;
-            continue;
-        }
-        if (rawfmt::is_decade_line(line)) {
-            titled = false; // the next line that is none begins a block
-            continue;
-        }
-        if (!titled)
-            names.push_back(core::rtrim(core::sub(line, 21, 20)));
-        titled = true;
-    }
-    return names;
+    b.count = in.bad() ? -1 : n;
+    return b;
 }
 
 // The blocks a Tucson save writes, and the place among them of the chronology by year (column
@@ -229,8 +216,10 @@ void save_crn(const CrnSave& what) {
     // A new file over one of an earlier run is asked about first (an append replaces nothing).
     if (!app && !may_replace(fname, "Save CRN"))
         return;
-    // The chronologies before this save's, so that it can say where its own stand.
-    const int before = app && !what.column ? chronologies_in(fname) : 0;
+    // The chronologies before this save's, so that it can say where its own stand, and the
+    // names they take.
+    const FileBlocks held = app && !what.column ? blocks_in(fname) : FileBlocks{0, {}};
+    const int before = held.count;
     if (!crn_open(fname, app, "Open"))
         return;
     std::vector<rawfmt::Renamed> renamed; // said once the file is in place
@@ -238,7 +227,7 @@ void save_crn(const CrnSave& what) {
         crn_head(short_name(what.entry));
         save_column(what);
     } else {
-        save_tucson(what, fname, app ? block_names(fname) : std::vector<std::string>{}, &renamed);
+        save_tucson(what, fname, held.names, &renamed);
     }
     bool written = crnf.ok();
     crn_close();
