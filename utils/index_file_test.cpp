@@ -753,14 +753,16 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(icf, 2);
 }
 
-// Values too wide for the 7 columns of three decimals keep them with fewer decimals and read
-// back; one too wide even so is clamped to the field. Never asterisks; both counted and said.
+// A value keeps a blank before it, apart from its year or the value before it (-10.672 would
+// run into its year). Values too wide for the 6 columns after the blank keep them with fewer
+// decimals and read back; one too wide even so is clamped to the field. Never asterisks; both
+// counted and said.
 TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
     using namespace detdata;
     fill_slot(1, 1801, 5, "Wide");
     crn(1, 1) = 1234.5678;
-    crn(2, 1) = -123.4;
-    crn(3, 1) = 1e300;  // in E form
+    crn(2, 1) = -10.672;
+    crn(3, 1) = 1e50;   // in E form
     crn(4, 1) = -1e300; // not even so
     chs = 1;
     chc(1) = 1;
@@ -773,16 +775,16 @@ TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
     }
     const auto l = lines_of("wide.ind");
     ASSERT_EQ(l.size(), 7u);
-    EXPECT_EQ(l[2], "  18011234.57");
-    EXPECT_EQ(l[3], "  1802-123.40");
-    EXPECT_EQ(l[4], "  1803.1E+301");
-    EXPECT_EQ(l[5], "  1804-99.999");
+    EXPECT_EQ(l[2], "  1801 1234.6");
+    EXPECT_EQ(l[3], "  1802 -10.67");
+    EXPECT_EQ(l[4], "  1803 .1E+51");
+    EXPECT_EQ(l[5], "  1804 -9999.");
     crcsutil::read_indsav("wide.ind");
     EXPECT_TRUE(errors().empty());
-    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.57);
-    EXPECT_DOUBLE_EQ(crn(2, 1), -123.4);
-    EXPECT_DOUBLE_EQ(crn(3, 1), 1e300);
-    EXPECT_DOUBLE_EQ(crn(4, 1), -99.999);
+    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.6);
+    EXPECT_DOUBLE_EQ(crn(2, 1), -10.67);
+    EXPECT_DOUBLE_EQ(crn(3, 1), 1e50);
+    EXPECT_DOUBLE_EQ(crn(4, 1), -9999.0);
     EXPECT_EQ(okc(5, 1), 1);
 }
 
