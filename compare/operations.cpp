@@ -251,7 +251,7 @@ void save_files(const StoreView& st, int field) {
         } else {
             crcsutil::write_indsav(file);
             if (!set.failed())
-                crcsutil::write_crnsav(kSavedCrn);
+                crcsutil::write_crnsav(kSavedCrn, file);
         }
         if (!set.close())
             return;

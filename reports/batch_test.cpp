@@ -118,7 +118,16 @@ TEST_F(Batch, ThirtyThreeEntriesStartASecondScreenColumn) {
         t += entry("one.raw", fixtures::fmt("%04d", k)) + spline_options();
     fixtures::write_file("crns.fil", t);
     cft = 1;
+    gfx::test::keys(std::string(40, ' '));
+    testsupport::Heard heard;
     rfigs::crns_save();
+    // The 33 chronologies share "one 00" in the site code's 6 columns: each after the first gets
+    // one of its own, said.
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_TRUE(heard.said()[0].starts_with(
+        "crns.crn - site codes that would repeat made unique: one 0001 as one_2, one 0002 as one_3"))
+        << heard.said()[0];
+    gfx::test::clear_script();
     const auto shown = gfx::test::texts_with("one.raw");
     ASSERT_EQ(shown.size(), 33u);
     EXPECT_EQ(shown[31].x, 50);

@@ -13,6 +13,8 @@ namespace rawfmt {
 struct Renamed {
     std::string was, now;  // the series' own name and the name it was given
     std::size_t field = 0; // unique_names: the index of its NameField
+
+    bool operator==(const Renamed&) const = default;
 };
 
 // A series' name as a layout's field holds it.

@@ -426,20 +426,51 @@ TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     same_slot(5, 6);
     same_slot(3, 7);
 
-    // Values that do not fit their fields, in both chronologies: said once for the file.
+    // A value moved off the no-data code is said once for the file; a chronology with a value
+    // beyond the fields is left out whole, named, never clamped.
     crn(2, 3) = 12.5;
-    crn(4, 5) = -3.0;
     crn(6, 5) = 9.99; // 9990, the code of a year without data
     chs = 2;
     chc(1) = 5;
     chc(2) = 3;
     testsupport::Heard heard;
-    keys(1);
-    crcsutil::write_crnsav("saved.crn");
+    keys(2);
+    crcsutil::write_crnsav("saved.crn", "saved.ind");
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"saved.crn - values clamped to -999..9999: 2; values of "
-                                       "9990, the code of a year without data, written as 9989: 1"});
-    EXPECT_EQ(lines_of("saved.crn").size(), l.size());
+              (std::vector<std::string>{"saved.crn - values of 9990, the code of a year without "
+                                        "data, written as 9989: 1",
+                                        "saved.crn - Yamal RCS left out: values beyond -0.999 to "
+                                        "9.999 do not fit its decade lines; saved.ind holds them"}));
+    std::vector<std::string> polar(l.begin(), yamal);
+    polar[1].replace(45, 7, "9989  7");
+    EXPECT_EQ(lines_of("saved.crn"), polar);
+}
+
+// Each block's site code is one of its own within the 6 columns of the decade lines: names
+// that share their first six characters are made unique by the one name rule, each said.
+TEST_F(IndexFile, ChronologySaveFileSiteCodesAreUnique) {
+    using namespace detdata;
+    for (int k = 1; k <= 3; ++k)
+        fill_slot(k, 1900, 12, "Pinus_sylvestris_PC" + std::to_string(k));
+    chs = 3;
+    for (int k = 1; k <= 3; ++k)
+        chc(k) = k;
+    testsupport::Heard heard;
+    keys(2);
+    crcsutil::write_crnsav("saved.crn");
+    const std::string head = "saved.crn - site codes that would repeat made unique: ";
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{head + "Pinus_sylvestris_PC2 as Pinu_2",
+                                                      head + "Pinus_sylvestris_PC3 as Pinu_3"}));
+    std::vector<std::string> codes;
+    for (const std::string& line : lines_of("saved.crn"))
+        if (line.size() > 10 && line.substr(6, 4) == "1900")
+            codes.push_back(line.substr(0, 6));
+    EXPECT_EQ(codes, (std::vector<std::string>{"Pinus_", "Pinu_2", "Pinu_3"}));
+    icf = 3;
+    crcsutil::read_index("saved.crn");
+    ASSERT_EQ(icf, 6);
+    for (int k = 1; k <= 3; ++k)
+        same_slot(k, k + 3);
 }
 
 TEST_F(IndexFile, BankCapacity) {
