@@ -349,16 +349,23 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
 
 // A value moved off the no-data code is said of a save file only once the file is in place:
 // a save cut short says the earlier files are kept, and nothing of what they would have held.
+// Saves done again in one run (whole, cut, whole) each say what they must.
 TEST_F(OpsTest, ACutSaveSaysNothingOfValuesItDidNotWrite) {
     add_crn("Site1", 1700, 40, [](int y) { return y == 1710 ? -9.999 : 1.0; });
     choose({1});
     field(446, "T3");
+    chron::store_op(0, Op::Save, series, 446);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.back(), "Saved saved.crn");
+    const std::string whole = fixtures::slurp("T3.ind");
+    shown.clear();
     {
         const testsupport::FileSizeLimit limit(100);
         chron::store_op(0, Op::Save, series, 446);
     }
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"T3.ind: nothing was written", "saved.crn: nothing was written"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"T3.ind: the earlier file is kept",
+                                               "saved.crn: the earlier file is kept"}));
+    EXPECT_EQ(fixtures::slurp("T3.ind"), whole);
     shown.clear();
     chron::store_op(0, Op::Save, series, 446);
     EXPECT_EQ(shown,

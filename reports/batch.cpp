@@ -271,12 +271,13 @@ void tree_crn() {
         namc = nam(i);
         const core::Span1<const double> values(crn.column(cf), n);
         const core::Span1<const int> depths(num.column(cf), n);
-        // A tree whose indices the decade lines cannot hold is left out whole (write_ind names it).
-        const bool fits = stand::index_fits(n, values, depths);
-        if (fits)
-            stand::crn_line(core::pad("", 20) + core::cut(nam(i), 8), "write TRE", "trees.crn");
-        stand::write_ind(n, fy(i), values, depths, "TRE", nam(i),
-                         fits ? stand::site_code(nam(i), fy(i)) : nam(i));
+        // A tree whose indices the decade lines cannot hold is left out whole, named.
+        if (!stand::index_fits(n, values, depths)) {
+            stand::leave_out(nam(i));
+            continue;
+        }
+        stand::crn_line(core::pad("", 20) + core::cut(nam(i), 8), "write TRE", "trees.crn");
+        stand::write_ind(n, fy(i), values, depths, "TRE", nam(i), stand::site_code(nam(i), fy(i)));
     }
     close_noted("trees.crn");
 }

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "reports/rfigs.h"
+#include "reports/rfigs_data.h"
 #include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/warn.h"
+#include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
@@ -407,6 +411,30 @@ TEST_F(Batch, CrnToColumnsWithNothingReadKeepsColumnPrn) {
     rfigs::column_crn(1);
     EXPECT_EQ(fixtures::slurp("Column.prn"), "earlier\n");
     EXPECT_EQ(heard.said().back(), "No chronology read from crns.crn: Column.prn not written");
+}
+
+// Create CRNs (entry 3) cut short by a full disk keeps the earlier crns.crn, and its page names
+// no file as written; done again, whole, its page names crns.crn.
+TEST_F(Batch, ACutCreateCrnsNamesNoFileWritten) {
+    rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("crns.fil", "title\n" + entry("one.raw", "A") + spline_options());
+    fixtures::write_file("crns.crn", "earlier\n");
+    stand::note_saved("crns.crn"); // its replacement agreed to
+    cft = 1;
+    answer(4);                  // the error box and what it left
+    gfx::test::click(2800, 50); // Continue
+    {
+        const testsupport::FileSizeLimit limit(100);
+        rfigs::rf_plot(3, 2);
+    }
+    EXPECT_EQ(fixtures::slurp("crns.crn"), "earlier\n");
+    EXPECT_TRUE(rfigs::data.note.starts_with("Entry 3 wrote no file; no figure")) << rfigs::data.note;
+    EXPECT_TRUE(stand::file_data.written.empty());
+    gfx::test::clear_script();
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(3, 2);
+    EXPECT_EQ(rfigs::data.note, "Entry 3 wrote crns.crn; no figure");
+    EXPECT_NE(fixtures::slurp("crns.crn"), "earlier\n");
 }
 
 } // namespace

@@ -522,6 +522,12 @@ std::string site_code(std::string_view name, int first_year) {
 
 void crn_left_out_hint(std::string text) { file_data.crn_left_hint = std::move(text); }
 
+void leave_out(std::string_view name) {
+    auto& out = file_data.crn_left_out;
+    if (const std::string s = core::rtrim(name); std::find(out.begin(), out.end(), s) == out.end())
+        out.push_back(s);
+}
+
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name) {
     write_ind(n, fy, values, depths, code, name, detdata::namc);
@@ -538,9 +544,7 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     // A series with a value beyond the fields is left out whole, never clamped: said when the
     // file is in place.
     if (!index_fits(n, values, depths)) {
-        auto& out = file_data.crn_left_out;
-        if (const std::string s = core::rtrim(name); std::find(out.begin(), out.end(), s) == out.end())
-            out.push_back(s);
+        leave_out(name);
         return;
     }
     // A value moved off a code is counted and told once when the file closes.
@@ -610,11 +614,13 @@ void write_slot() {
     const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
     const core::Span1<const double> values(detdata::crn.column(cf), n);
     const core::Span1<const int> depths(detdata::num.column(cf), n);
-    const bool fits = index_fits(n, values, depths); // else left out whole (write_ind names it)
-    if (fits)
-        crn_head();
+    if (!index_fits(n, values, depths)) {
+        leave_out(detdata::wnam(cf));
+        return;
+    }
+    crn_head();
     write_ind(n, detdata::cfy(cf), values, depths, code, detdata::wnam(cf),
-              fits ? site_code(detdata::namc, detdata::cfy(cf)) : detdata::namc);
+              site_code(detdata::namc, detdata::cfy(cf)));
 }
 
 // ---- column file

@@ -82,7 +82,7 @@ void crn_head();
 // code) as -998 and sample depths over 999 as 999: each counted, and told once with its count
 // when the file closes. A series with a value the fields cannot hold (index_fits) is never
 // clamped: nothing of it is written, and `name` is said left out once the file is in place
-// (callers that write a title line first ask index_fits before it).
+// (callers that write a title line first ask index_fits before it, and leave_out).
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name);
 // The same with the site code `site` in place of detdata::namc.
@@ -102,6 +102,8 @@ std::vector<std::string> tucson_misfits(const CrnSave& what);
 std::string site_code(std::string_view name, int first_year);
 // What the message on series left out of the open chronology file says to do ("": nothing).
 void crn_left_out_hint(std::string text);
+// Notes the series `name` as left out of the open chronology file, said once it is in place.
+void leave_out(std::string_view name);
 
 // Writes bank slot detdata::cf as a Tucson chronology file of one block; a slot whose values
 // the decade lines cannot hold is not written, said, with detdata::ios set to ERANGE.

@@ -211,13 +211,15 @@ void write_crnsav(std::string_view name, std::string_view kept_in) {
         const int n = std::clamp(cyr(k), 0, kYearCap);
         const core::Span1<const double> values(crn.column(k), n);
         const core::Span1<const int> depths(num.column(k), n);
-        // A chronology the decade lines cannot hold is left out whole (write_ind names it).
-        const bool fits = stand::index_fits(n, values, depths);
-        if (fits && !stand::crn_line(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
+        // A chronology the decade lines cannot hold is left out whole, named.
+        if (!stand::index_fits(n, values, depths)) {
+            stand::leave_out(wnam(k));
+            continue;
+        }
+        if (!stand::crn_line(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
             break;
         // Each block carries its own chronology's name as site code, one of its own in the file.
-        stand::write_ind(n, cfy(k), values, depths, "CRN", wnam(k),
-                         fits ? stand::site_code(wnam(k), cfy(k)) : wnam(k));
+        stand::write_ind(n, cfy(k), values, depths, "CRN", wnam(k), stand::site_code(wnam(k), cfy(k)));
         if (ios != 0)
             break;
     }
