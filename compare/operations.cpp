@@ -275,15 +275,7 @@ std::vector<std::string> made_names(const StoreView& st) {
 }
 
 // Up to four names, then how many more.
-std::string name_list(const std::vector<std::string>& names) {
-    std::string t;
-    const std::size_t shown = std::min<std::size_t>(names.size(), 4);
-    for (std::size_t i = 0; i < shown; ++i)
-        t += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > shown)
-        t += fmt::format(" and {} more", names.size() - shown);
-    return t;
-}
+std::string name_list(const std::vector<std::string>& names) { return rawfmt::listed_names(names); }
 
 } // namespace
 

@@ -59,17 +59,6 @@ std::string group_no(int g) { return core::pad(core::fmt_i(g, 1), 2); }
 // A number of a header piece: decimal, without blanks.
 std::string num_text(int v) { return core::fmt_i(v, 1); }
 
-// Up to four names, then how many more.
-std::string listed(const std::vector<std::string>& names) {
-    std::string t;
-    const std::size_t shown = std::min<std::size_t>(names.size(), 4);
-    for (std::size_t i = 0; i < shown; ++i)
-        t += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > shown)
-        t += " and " + num_text(static_cast<int>(names.size() - shown)) + " more";
-    return t;
-}
-
 // Puts a piece of a header line just after the last non-blank character of m, in a field of
 // `width` columns.
 void piece(std::string& m, std::string_view text, int width) {
@@ -232,8 +221,8 @@ void crn_close() {
                  crnname + " - site codes that would repeat made unique", file_data.crn_sites_renamed))
             crnf.after_close(line);
         if (const auto& out = file_data.crn_left_out; !out.empty())
-            crnf.after_close(crnname + " - " + listed(out) + " left out: values beyond " + index_range() +
-                             " do not fit its decade lines" +
+            crnf.after_close(crnname + " - " + rawfmt::listed_names(out) + " left out: values beyond " +
+                             index_range() + " do not fit its decade lines" +
                              (file_data.crn_left_hint.empty() ? "" : "; " + file_data.crn_left_hint));
     }
     crnf.close("Write", crnname);
@@ -253,8 +242,8 @@ void save_crn(const CrnSave& what) {
     // A series whose values the decade lines cannot hold is never clamped: the save is refused.
     if (!what.column) {
         if (const std::vector<std::string> codes = tucson_misfits(what); !codes.empty()) {
-            core::message(fname + " not written: " + listed(codes) + " hold values beyond " + index_range() +
-                          ", which its decade lines cannot hold; a column file holds them");
+            core::message(fname + " not written: " + rawfmt::listed_names(codes) + " hold values beyond " +
+                          index_range() + ", which its decade lines cannot hold; a column file holds them");
             return;
         }
     }

@@ -42,6 +42,9 @@ std::string made_names_head(const std::string& file);
 void unique_made(std::vector<std::string>& names, const std::vector<bool>& made, int width,
                  const std::string& file);
 
+// Up to four names joined by ", ", then " and <n> more" for the rest.
+std::string listed_names(const std::vector<std::string>& names);
+
 // Says "<head>: A as B, C as D, ..." through core's message hook, in as many messages as it
 // takes for each, with " - hit key to continue", to fit the message strip from its text's x to
 // the page's right edge at the label height; nothing when the list is empty.
