@@ -274,7 +274,7 @@ void save_files(const StoreView& st, int field) {
         } else {
             crcsutil::write_indsav(file);
             if (!set.failed())
-                crcsutil::write_crnsav(kSavedCrn);
+                crcsutil::write_crnsav(kSavedCrn, file);
         }
         if (!set.close())
             return;
@@ -302,14 +302,7 @@ std::vector<std::string> made_names(const StoreView& st) {
 std::string name_list(const std::vector<std::string>& names, int most) {
     if (most < 1 && !names.empty())
         return fmt::format("{} series", names.size());
-    std::string t;
-    const std::size_t shown =
-        std::min<std::size_t>(names.size(), static_cast<std::size_t>(std::max(most, 0)));
-    for (std::size_t i = 0; i < shown; ++i)
-        t += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > shown)
-        t += fmt::format(" and {} more", names.size() - shown);
-    return t;
+    return rawfmt::listed_names(names, most);
 }
 
 std::string fit_list_line(const std::function<std::string(int)>& line, int most) {

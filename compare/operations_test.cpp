@@ -277,8 +277,9 @@ TEST_F(OpsTest, SaveThenLoadKeepsGaps) {
 }
 
 // A chronology read with gap years (depth 0, the file's 9.990 in the slot): the index save file
-// writes them as no data and they load back as gaps; each file written is said, and values
-// that do not fit the Tucson lines are counted with the file.
+// writes them as no data and they load back as gaps; each file written is said, and a
+// chronology whose values do not fit the Tucson lines is left out of them, named, never
+// clamped: the index save file holds it.
 TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
     for (int r = 11; r <= 13; ++r) { // 1710-1712
@@ -290,8 +291,9 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     field(446, "T2");
     chron::store_op(0, Op::Save, series, 446);
     // The two files are put in place together: what was changed to fit is said as they are.
-    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn - values clamped to -999..9999: 3", "Saved T2.ind",
-                                               "Saved saved.crn"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn - Site2 left out: values beyond -0.999 to 9.999 do "
+                                               "not fit its decade lines; T2.ind holds them",
+                                               "Saved T2.ind", "Saved saved.crn"}));
     EXPECT_FALSE(std::filesystem::exists("saved .crn"));
     const auto l = testsupport::lines_of("T2.ind");
     ASSERT_GE(l.size(), 14u);
@@ -347,21 +349,30 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
 
 // A value moved off the no-data code is said of a save file only once the file is in place:
 // a save cut short says the earlier files are kept, and nothing of what they would have held.
+// Saves done again in one run (whole, cut, whole) each say what they must.
 TEST_F(OpsTest, ACutSaveSaysNothingOfValuesItDidNotWrite) {
     add_crn("Site1", 1700, 40, [](int y) { return y == 1710 ? -9.999 : 1.0; });
     choose({1});
     field(446, "T3");
+    chron::store_op(0, Op::Save, series, 446);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.back(), "Saved saved.crn");
+    const std::string whole = fixtures::slurp("T3.ind");
+    shown.clear();
     {
         const testsupport::FileSizeLimit limit(100);
         chron::store_op(0, Op::Save, series, 446);
     }
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"saved.crn: nothing was written", "T3.ind: nothing was written"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"T3.ind: the earlier file is kept",
+                                               "saved.crn: the earlier file is kept"}));
+    EXPECT_EQ(fixtures::slurp("T3.ind"), whole);
     shown.clear();
     chron::store_op(0, Op::Save, series, 446);
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "T3.ind - 1 value of -9.999 written as -9.998 (-9.999 is no data)",
-                         "saved.crn - values clamped to -999..9999: 1", "Saved T3.ind", "Saved saved.crn"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"T3.ind - 1 value of -9.999 written as -9.998 (-9.999 is no data)",
+                                        "saved.crn - Site1 left out: values beyond -0.999 to 9.999 do not "
+                                        "fit its decade lines; T3.ind holds them",
+                                        "Saved T3.ind", "Saved saved.crn"}));
 }
 
 TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {

@@ -461,15 +461,39 @@ TEST_F(RgMenu, DerivedChronologiesSaveWithTheirValuesAndLoadBack) {
     for (int s = 3; s <= 8; ++s)
         EXPECT_EQ(chrondata::data.made_bank(s), 0) << "saved " << s;
 
-    // the Tucson copy: each year with a value has it, clamped to the layout's -0.999..9.999
+    // the Tucson copy: the series whose values its decade lines hold (-0.999..9.999), each year
+    // with a value as it went in; the others left out whole and named, never clamped
+    std::vector<int> kept;
+    std::string out;
+    for (int s = 3; s <= 8; ++s) {
+        const bool fits = std::all_of(before.begin(), before.end(), [&](const Year& y) {
+            return y.s != s || !y.ok || (std::round(y.v * 1000) >= -999 && std::round(y.v * 1000) <= 9999);
+        });
+        if (fits)
+            kept.push_back(s);
+        else
+            out += (out.empty() ? "" : ", ") + core::rtrim(wnam(s));
+    }
+    ASSERT_FALSE(kept.empty());
+    ASSERT_LE(6 - kept.size(), 4u);
+    EXPECT_NE(
+        std::find(shown.begin(), shown.end(),
+                  "saved.crn - " + out +
+                      " left out: values beyond -0.999 to 9.999 do not fit its decade lines; derived.ind "
+                      "holds them"),
+        shown.end())
+        << testing::PrintToString(shown);
     icf = 0;
     crcsutil::read_index("saved.crn");
-    ASSERT_EQ(icf, 6);
+    ASSERT_EQ(icf, static_cast<int>(kept.size()));
     for (const Year& y : before) {
-        const int s = y.s - 2, r = y.y - cfy(s) + 1;
+        const auto at = std::find(kept.begin(), kept.end(), y.s);
+        if (at == kept.end())
+            continue;
+        const int s = static_cast<int>(at - kept.begin()) + 1, r = y.y - cfy(s) + 1;
         ASSERT_EQ(okc(r, s), y.ok ? 1 : 0) << wnam(s) << " " << y.y;
-        if (y.ok)
-            EXPECT_NEAR(crn(r, s), std::clamp(std::round(y.v * 1000), -999.0, 9999.0) / 1000, 1e-9)
+        if (y.ok) // -0.999, the missing-value code, is written as -0.998
+            EXPECT_NEAR(crn(r, s), std::max(std::round(y.v * 1000), -998.0) / 1000, 1e-9)
                 << wnam(s) << " " << y.y;
     }
     // the index save file through Load Saved: every value back

@@ -269,9 +269,15 @@ void tree_crn() {
             okc(k, cf) = num(k, cf);
         }
         namc = nam(i);
+        const core::Span1<const double> values(crn.column(cf), n);
+        const core::Span1<const int> depths(num.column(cf), n);
+        // A tree whose indices the decade lines cannot hold is left out whole, named.
+        if (!stand::index_fits(n, values, depths)) {
+            stand::leave_out(nam(i));
+            continue;
+        }
         stand::crn_line(core::pad("", 20) + core::cut(nam(i), 8), "write TRE", "trees.crn");
-        stand::write_ind(n, fy(i), core::Span1<const double>(crn.column(cf), n),
-                         core::Span1<const int>(num.column(cf), n), "TRE", nam(i));
+        stand::write_ind(n, fy(i), values, depths, "TRE", nam(i), stand::site_code(nam(i), fy(i)));
     }
     close_noted("trees.crn");
 }

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "reports/rfigs.h"
+#include "reports/rfigs_data.h"
 #include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/warn.h"
+#include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
@@ -118,7 +122,16 @@ TEST_F(Batch, ThirtyThreeEntriesStartASecondScreenColumn) {
         t += entry("one.raw", fixtures::fmt("%04d", k)) + spline_options();
     fixtures::write_file("crns.fil", t);
     cft = 1;
+    gfx::test::keys(std::string(40, ' '));
+    testsupport::Heard heard;
     rfigs::crns_save();
+    // The 33 chronologies share "one 00" in the site code's 6 columns: each after the first gets
+    // one of its own, said.
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_TRUE(heard.said()[0].starts_with(
+        "crns.crn - site codes that would repeat made unique: one 0001 as one_2, one 0002 as one_3"))
+        << heard.said()[0];
+    gfx::test::clear_script();
     const auto shown = gfx::test::texts_with("one.raw");
     ASSERT_EQ(shown.size(), 33u);
     EXPECT_EQ(shown[31].x, 50);
@@ -398,6 +411,30 @@ TEST_F(Batch, CrnToColumnsWithNothingReadKeepsColumnPrn) {
     rfigs::column_crn(1);
     EXPECT_EQ(fixtures::slurp("Column.prn"), "earlier\n");
     EXPECT_EQ(heard.said().back(), "No chronology read from crns.crn: Column.prn not written");
+}
+
+// Create CRNs (entry 3) cut short by a full disk keeps the earlier crns.crn, and its page names
+// no file as written; done again, whole, its page names crns.crn.
+TEST_F(Batch, ACutCreateCrnsNamesNoFileWritten) {
+    rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("crns.fil", "title\n" + entry("one.raw", "A") + spline_options());
+    fixtures::write_file("crns.crn", "earlier\n");
+    stand::note_saved("crns.crn"); // its replacement agreed to
+    cft = 1;
+    answer(4);                  // the error box and what it left
+    gfx::test::click(2800, 50); // Continue
+    {
+        const testsupport::FileSizeLimit limit(100);
+        rfigs::rf_plot(3, 2);
+    }
+    EXPECT_EQ(fixtures::slurp("crns.crn"), "earlier\n");
+    EXPECT_TRUE(rfigs::data.note.starts_with("Entry 3 wrote no file; no figure")) << rfigs::data.note;
+    EXPECT_TRUE(stand::file_data.written.empty());
+    gfx::test::clear_script();
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(3, 2);
+    EXPECT_EQ(rfigs::data.note, "Entry 3 wrote crns.crn; no figure");
+    EXPECT_NE(fixtures::slurp("crns.crn"), "earlier\n");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "series/crn_write.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/fields.h"
 #include "core/fit_field.h"
@@ -31,6 +35,12 @@ namespace {
 // The chronology output file shared by the chronology writers, and its name (file_data.h).
 OutFile& crnf = file_data.crnf;
 std::string& crnname = file_data.crnname;
+
+// The value of the decade lines that reads as missing: no value is written as it.
+constexpr int kMissingCode = -999;
+
+// File units of the decade lines' values: thousandths, hundredths when the chronology code idb is 2.
+double index_scale() { return detdata::idb == 2 ? 100.0 : 1000.0; }
 
 // One line of the chronology output file, passed on at once so that a failure is told with
 // the label of the line that failed.
@@ -107,49 +117,36 @@ bool make_save_dir(std::string_view dir) {
     return d.empty() || make_folder(d);
 }
 
-// The chronologies a Tucson chronology file holds, counted as the comparison tools number them
-// when they read it: each run of decade lines after its title lines, or after a blank line, is
-// one.
-// -1 when the file cannot be read.
-int chronologies_in(const std::string& fname) {
+// The chronologies a Tucson chronology file holds, as the comparison tools read it, in one pass:
+// each run of decade lines after its title lines, or after a blank line, is one chronology; the
+// title line's characters 21-40 of each block that has one are the names taken.
+struct FileBlocks {
+    int count = -1; // -1 when the file cannot be read
+    std::vector<std::string> names;
+};
+FileBlocks blocks_in(const std::string& fname) {
+    FileBlocks b;
     std::ifstream in(fname);
     if (!in)
-        return -1;
+        return b;
     int n = 0;
-    bool in_block = false;
+    bool in_block = false; // the lines in hand are a block's decade lines
+    bool titled = false;   // the lines in hand are a block's title lines
     for (std::string line; core::read_line(in, line);) {
         if (core::trim(line).empty()) { // between blocks
-            in_block = false;
+            in_block = titled = false;
             continue;
         }
         const bool decade = rawfmt::is_decade_line(line);
         if (decade && !in_block)
             ++n;
         in_block = decade;
+        if (!decade && !titled)
+            b.names.push_back(core::rtrim(core::sub(line, 21, 20)));
+        titled = !decade; // after decade lines, the next line that is none begins a block
     }
-    return in.bad() ? -1 : n;
-}
-
-// The names of the chronologies a Tucson chronology file holds, as the comparison tools read
-// them: the title line's characters 21-40 of each block that has one.
-std::vector<std::string> block_names(const std::string& fname) {
-    std::ifstream in(fname);
-    std::vector<std::string> names;
-    bool titled = false; // the lines in hand are a block's title lines
-    for (std::string line; core::read_line(in, line);) {
-        if (core::trim(line).empty()) { // between blocks
-            titled = false;
-            continue;
-        }
-        if (rawfmt::is_decade_line(line)) {
-            titled = false; // the next line that is none begins a block
-            continue;
-        }
-        if (!titled)
-            names.push_back(core::rtrim(core::sub(line, 21, 20)));
-        titled = true;
-    }
-    return names;
+    b.count = in.bad() ? -1 : n;
+    return b;
 }
 
 // The blocks a Tucson save writes, and the place among them of the chronology by year (column
@@ -210,10 +207,26 @@ void tell_saved(const std::string& fname, std::string_view what) {
 
 bool crn_open(std::string_view name, bool app, std::string_view label) {
     crnname = core::rtrim(name);
+    file_data.crn_left_out.clear();
+    file_data.crn_left_hint.clear();
+    file_data.crn_sites.clear();
+    file_data.crn_sites_renamed.clear();
     return crnf.open(crnname, app, label);
 }
 
-void crn_close() { crnf.close("Write", crnname); }
+void crn_close() {
+    // Said once the file is in place: codes made unique, then the series left out.
+    if (crnf.ok()) {
+        for (const std::string& line : rawfmt::renamed_lines(
+                 crnname + " - site codes that would repeat made unique", file_data.crn_sites_renamed))
+            crnf.after_close(line);
+        if (const auto& out = file_data.crn_left_out; !out.empty())
+            crnf.after_close(crnname + " - " + rawfmt::listed_names(out) + " left out: values beyond " +
+                             index_range() + " do not fit its decade lines" +
+                             (file_data.crn_left_hint.empty() ? "" : "; " + file_data.crn_left_hint));
+    }
+    crnf.close("Write", crnname);
+}
 
 bool crn_line(std::string_view text, std::string_view label, std::string_view name) {
     return crn_put(text, label, name);
@@ -226,11 +239,21 @@ void save_crn(const CrnSave& what) {
     if (!make_save_dir(what.dir))
         return;
     const bool app = what.append && file_exists(fname);
+    // A series whose values the decade lines cannot hold is never clamped: the save is refused.
+    if (!what.column) {
+        if (const std::vector<std::string> codes = tucson_misfits(what); !codes.empty()) {
+            core::message(fname + " not written: " + rawfmt::listed_names(codes) + " hold values beyond " +
+                          index_range() + ", which its decade lines cannot hold; a column file holds them");
+            return;
+        }
+    }
     // A new file over one of an earlier run is asked about first (an append replaces nothing).
     if (!app && !may_replace(fname, "Save CRN"))
         return;
-    // The chronologies before this save's, so that it can say where its own stand.
-    const int before = app && !what.column ? chronologies_in(fname) : 0;
+    // The chronologies before this save's, so that it can say where its own stand, and the
+    // names they take.
+    const FileBlocks held = app && !what.column ? blocks_in(fname) : FileBlocks{0, {}};
+    const int before = held.count;
     if (!crn_open(fname, app, "Open"))
         return;
     std::vector<rawfmt::Renamed> renamed; // said once the file is in place
@@ -238,7 +261,7 @@ void save_crn(const CrnSave& what) {
         crn_head(short_name(what.entry));
         save_column(what);
     } else {
-        save_tucson(what, fname, app ? block_names(fname) : std::vector<std::string>{}, &renamed);
+        save_tucson(what, fname, held.names, &renamed);
     }
     bool written = crnf.ok();
     crn_close();
@@ -294,20 +317,19 @@ std::string crn_summary(const CrnSave& what) {
 
 } // namespace
 
-void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::string> taken,
-                 std::vector<rawfmt::Renamed>* renamed) {
-    // The series code goes after a "." among the last four characters of the short name, else
-    // directly after the name; beyond 20 characters it is cut.
-    const std::string base = short_name(what.entry);
-    const std::string site = core::rtrim(what.stem);
-    const int len = static_cast<int>(base.size());
-    int at = len + 1;
-    for (int q = len; q >= std::max(1, len - 3); --q) {
-        if (base[static_cast<std::size_t>(q - 1)] == '.') {
-            at = q + 1;
-            break;
-        }
-    }
+namespace {
+
+// One block of a Tucson chronology save: its series code and its series by year or age.
+struct TucsonBlock {
+    std::string code;
+    int first = 0, n = 0;
+    core::Span1<const double> values;
+    core::Span1<const int> depths;
+};
+
+// The blocks a Tucson save of `what` writes, in their order: items in their order, each with its
+// groups first when they are written too.
+std::vector<TucsonBlock> tucson_blocks(const CrnSave& what) {
     struct Choice {
         bool on;
         std::string letter, code12;
@@ -323,31 +345,25 @@ void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::s
         {what.chron_sd, "D", "CSD", false, &detdata::xcsd},
         {what.chron_smooth, "S", "CSM", false, &detdata::xcsm},
     };
+    std::vector<TucsonBlock> blocks;
     auto block = [&](const Choice& ch, int g, const std::string& code) {
-        std::string w = core::pad(base, 20);
-        core::put(w, at, code);
-        const std::string want = core::rtrim(core::cut(w, 20));
-        const std::string name = stand::unique_name(want, 20, [&](const std::string& n) {
-            return std::find(taken.begin(), taken.end(), n) != taken.end();
-        });
-        if (name != want && renamed != nullptr)
-            renamed->push_back({want, name});
-        taken.push_back(name);
-        crn_head(name);
+        TucsonBlock b;
+        b.code = code;
         if (ch.age) {
             const AgeSpan s = age_span(g, ch.m->rows());
-            core::Span1<const double> v;
-            core::Span1<const int> d;
+            b.first = s.first;
             if (s.n > 0) {
-                v = core::Span1<const double>(ch.m->column(g) + (s.first - 1), s.n);
-                d = core::Span1<const int>(detdata::mcnt.column(g) + (s.first - 1), s.n);
+                b.n = s.n;
+                b.values = core::Span1<const double>(ch.m->column(g) + (s.first - 1), s.n);
+                b.depths = core::Span1<const int>(detdata::mcnt.column(g) + (s.first - 1), s.n);
             }
-            write_ind(s.n, s.first, v, d, code, fname, site);
         } else {
-            const int n = std::clamp(detdata::xyr, 0, ch.m->rows());
-            write_ind(n, detdata::xfy, core::Span1<const double>(ch.m->column(g), n),
-                      core::Span1<const int>(detdata::xnum.column(g), n), code, fname, site);
+            b.first = detdata::xfy;
+            b.n = std::clamp(detdata::xyr, 0, ch.m->rows());
+            b.values = core::Span1<const double>(ch.m->column(g), b.n);
+            b.depths = core::Span1<const int>(detdata::xnum.column(g), b.n);
         }
+        blocks.push_back(b);
     };
     for (const Choice& ch : choices) {
         if (!ch.on)
@@ -356,6 +372,46 @@ void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::s
             for (int g = 1; g <= group_count(); ++g)
                 block(ch, g, ch.letter + group_no(g));
         block(ch, 12, ch.code12);
+    }
+    return blocks;
+}
+
+} // namespace
+
+std::vector<std::string> tucson_misfits(const CrnSave& what) {
+    std::vector<std::string> codes;
+    for (const TucsonBlock& b : tucson_blocks(what))
+        if (!index_fits(b.n, b.values, b.depths))
+            codes.push_back(core::rtrim(b.code));
+    return codes;
+}
+
+void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::string> taken,
+                 std::vector<rawfmt::Renamed>* renamed) {
+    // The series code goes after a "." among the last four characters of the short name, else
+    // directly after the name; beyond 20 characters it is cut.
+    const std::string base = short_name(what.entry);
+    const std::string site = core::rtrim(what.stem);
+    const int len = static_cast<int>(base.size());
+    int at = len + 1;
+    for (int q = len; q >= std::max(1, len - 3); --q) {
+        if (base[static_cast<std::size_t>(q - 1)] == '.') {
+            at = q + 1;
+            break;
+        }
+    }
+    for (const TucsonBlock& b : tucson_blocks(what)) {
+        std::string w = core::pad(base, 20);
+        core::put(w, at, b.code);
+        const std::string want = core::rtrim(core::cut(w, 20));
+        const std::string name = stand::unique_name(want, 20, [&](const std::string& n) {
+            return std::find(taken.begin(), taken.end(), n) != taken.end();
+        });
+        if (name != want && renamed != nullptr)
+            renamed->push_back({want, name});
+        taken.push_back(name);
+        crn_head(name);
+        write_ind(b.n, b.first, b.values, b.depths, b.code, fname, site);
     }
 }
 
@@ -421,6 +477,46 @@ void crn_head(std::string_view name) {
 
 // ---- decade lines
 
+bool index_fits(int n, core::Span1<const double> values, core::Span1<const int> depths) {
+    const double scale = index_scale();
+    for (int i = 1; i <= n; ++i) {
+        if (depths(i) <= 0)
+            continue;
+        const double w = values(i) * scale;
+        if (!std::isfinite(w) || core::nint(w) < kMissingCode || core::nint(w) > 9999)
+            return false;
+    }
+    return true;
+}
+
+std::string index_range() {
+    const int decimals = detdata::idb == 2 ? 2 : 3;
+    const double scale = index_scale();
+    return fmt::format("{:.{}f} to {:.{}f}", kMissingCode / scale, decimals, 9999 / scale, decimals);
+}
+
+std::string site_code(std::string_view name, int first_year) {
+    // Below -999 the code keeps 5 columns (the year takes the sixth).
+    const int width = rawfmt::decade_of(first_year) < -999 ? 5 : 6;
+    const std::string want = core::rtrim(width == 6 ? name_field(name, 6, 6) : core::pad(name, 5));
+    auto& taken = file_data.crn_sites;
+    const std::string code = unique_name(want, width, [&](const std::string& c) {
+        return std::find(taken.begin(), taken.end(), c) != taken.end();
+    });
+    if (code != want)
+        file_data.crn_sites_renamed.push_back({core::rtrim(name), code});
+    taken.push_back(code);
+    return code;
+}
+
+void crn_left_out_hint(std::string text) { file_data.crn_left_hint = std::move(text); }
+
+void leave_out(std::string_view name) {
+    auto& out = file_data.crn_left_out;
+    if (const std::string s = core::rtrim(name); std::find(out.begin(), out.end(), s) == out.end())
+        out.push_back(s);
+}
+
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name) {
     write_ind(n, fy, values, depths, code, name, detdata::namc);
@@ -428,33 +524,39 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
 
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name, std::string_view site_code) {
-    const double scale = detdata::idb == 2 ? 100.0 : 1000.0;
+    const double scale = index_scale();
     // Slots counted from 0 from the decade d0 of fy; slot s is entry s + 1 of the work area.
     const int d0 = fy - ((fy % 10) + 10) % 10;
     const int offset = fy - d0;
     const int nlines = (n + offset) / 10 + 1;
     core::Vec1<int> wv(nlines * 10, rawfmt::kNoData), wd(nlines * 10, 0);
-    // What does not fit is counted and told once when the file closes.
-    int clamped = 0, off_code = 0, deep = 0;
+    // A series with a value beyond the fields is left out whole, never clamped: said when the
+    // file is in place.
+    if (!index_fits(n, values, depths)) {
+        leave_out(name);
+        return;
+    }
+    // A value moved off a code is counted and told once when the file closes.
+    int off_code = 0, off_missing = 0, deep = 0;
     for (int i = 1; i <= n; ++i) {
         if (depths(i) <= 0)
             continue;
         long long w = core::nint(values(i) * scale);
-        if (w < -999 || w > 9999) {
-            ++clamped;
-            w = std::clamp(w, -999LL, 9999LL);
-        }
         if (w == rawfmt::kNoData) { // the code of a year without data
             ++off_code;
             w = rawfmt::kNoData - 1;
+        }
+        if (w == kMissingCode) {
+            ++off_missing;
+            w = kMissingCode + 1;
         }
         wv(offset + i) = static_cast<int>(w);
         if (depths(i) > 999)
             ++deep;
         wd(offset + i) = std::min(999, depths(i));
     }
-    crnf.changed("values clamped to -999..9999", clamped);
     crnf.changed("values of 9990, the code of a year without data, written as 9989", off_code);
+    crnf.changed("values of -999, the missing-value code, written as -998", off_missing);
     crnf.changed("sample depths over 999 written as 999", deep);
     const std::string site = core::rtrim(site_code);
     const std::string tail = "  " + core::pad(code, 3);
@@ -478,6 +580,16 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
 void write_index(std::string_view name) {
     const std::string fname = core::rtrim(name);
     const bool app = detdata::append == 1 && file_exists(fname);
+    // A chronology whose values the decade lines cannot hold is never clamped: not written.
+    const int cf = detdata::cf;
+    const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
+    if (!index_fits(n, core::Span1<const double>(detdata::crn.column(cf), n),
+                    core::Span1<const int>(detdata::num.column(cf), n))) {
+        detdata::ios = ERANGE;
+        core::message(fname + " not written: " + core::rtrim(detdata::wnam(cf)) + " holds values beyond " +
+                      index_range() + ", which its decade lines cannot hold");
+        return;
+    }
     if (!crn_open(fname, app, app ? "Open App" : "Open Replace"))
         return;
     write_slot();
@@ -487,11 +599,17 @@ void write_index(std::string_view name) {
 void write_slot() {
     const int cf = detdata::cf;
     const std::string code = type_code();
-    crn_head();
     detdata::namc = core::rtrim(detdata::wnam(cf));
     const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
-    write_ind(n, detdata::cfy(cf), core::Span1<const double>(detdata::crn.column(cf), n),
-              core::Span1<const int>(detdata::num.column(cf), n), code, detdata::wnam(cf));
+    const core::Span1<const double> values(detdata::crn.column(cf), n);
+    const core::Span1<const int> depths(detdata::num.column(cf), n);
+    if (!index_fits(n, values, depths)) {
+        leave_out(detdata::wnam(cf));
+        return;
+    }
+    crn_head();
+    write_ind(n, detdata::cfy(cf), values, depths, code, detdata::wnam(cf),
+              site_code(detdata::namc, detdata::cfy(cf)));
 }
 
 // ---- column file

@@ -38,7 +38,8 @@ struct CrnSave {
 };
 
 // Writes the chronology file of `what`: dir/stem with ".crn" or ".col", new or appended
-// (created when missing). The directory is made when missing; a file written whole is told
+// (created when missing). A Tucson save with a series whose values its decade lines cannot
+// hold is refused, said. The directory is made when missing; a file written whole is told
 // with "Saved <file>: <what>" through core::message, an appended one followed by where its
 // blocks stand (", appended as chronology 6", "... as chronologies 6 to 9", as the comparison
 // tools number them; ", appended" for a column file). Appended blocks whose names the file holds
@@ -76,25 +77,48 @@ void crn_head(std::string_view name);
 void crn_head();
 // Writes one series as Tucson chronology decade lines: n values from year (or age) fy, their
 // sample depths, the 3-character series code; name is shown when a write fails. The site code
-// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_". Values
-// beyond -999..9999 (file units) are clamped, a value of 9990 (the code of a year without
-// data) is written as 9989 and sample depths over 999 as 999: each counted, and told once with
-// its count when the file closes.
+// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_". A value of
+// 9990 (the code of a year without data) is written as 9989, one of -999 (the missing-value
+// code) as -998 and sample depths over 999 as 999: each counted, and told once with its count
+// when the file closes. A series with a value the fields cannot hold (index_fits) is never
+// clamped: nothing of it is written, and `name` is said left out once the file is in place
+// (callers that write a title line first ask index_fits before it, and leave_out).
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name);
 // The same with the site code `site` in place of detdata::namc.
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name, std::string_view site);
-// Writes bank slot detdata::cf as a Tucson chronology file of one block.
+// Whether the present values (depth above 0) of a series fit the decade lines: -999 to 9999 in
+// file units (values x 1000, x 100 when detdata::idb is 2), finite.
+bool index_fits(int n, core::Span1<const double> values, core::Span1<const int> depths);
+// The values the decade lines hold, as said: "-0.999 to 9.999" (hundredths: "-9.99 to 99.99").
+std::string index_range();
+// The series codes of the blocks of a Tucson save of `what` whose values do not fit (index_fits).
+std::vector<std::string> tucson_misfits(const CrnSave& what);
+// A site code of its own for a block of the open chronology file whose blocks are series of
+// their own: the 6 columns of `name` (5 for a series from before -999), a "-" in column 6
+// written "_", made unique among the codes taken in the file since crn_open by the one name
+// rule; each change said once the file is in place.
+std::string site_code(std::string_view name, int first_year);
+// What the message on series left out of the open chronology file says to do ("": nothing).
+void crn_left_out_hint(std::string text);
+// Notes the series `name` as left out of the open chronology file, said once it is in place.
+void leave_out(std::string_view name);
+
+// Writes bank slot detdata::cf as a Tucson chronology file of one block; a slot whose values
+// the decade lines cannot hold is not written, said, with detdata::ios set to ERANGE.
 void write_index(std::string_view name);
 // Writes bank slot detdata::cf as one block (header lines and decade lines) to the open
-// chronology output file.
+// chronology output file, under a site code of its own (site_code); a slot whose values do not
+// fit is left out.
 void write_slot();
 
 // Opens the chronology output file: created or replaced, or appended to (created when
 // missing) when app; false after the error box labelled `label` with the file name.
 bool crn_open(std::string_view name, bool app, std::string_view label);
-// Closes the chronology output file.
+// Closes the chronology output file; once it is in place the site codes made unique are said,
+// then the series left out: "<file> - A, B left out: values beyond <range> do not fit its
+// decade lines" and "; <hint>" (crn_left_out_hint).
 void crn_close();
 // Writes one line of text to the open chronology output file (titles and tables of callers
 // that mix their own lines with crn_head and write_ind); false when the file is not open or

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "platform/gfx.h"
 #include "series/file_data.h"
 #include "series/options.h"
+#include "series/raw_format.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
@@ -173,11 +176,11 @@ TEST_F(CrnWrite, DecadeLines) {
 // index of 9.990 (9990, the code of a year without data) written as 9989, depths over 999 as
 // 999; depth 0 is a year without data. Each is counted over the whole file and told once, when
 // it closes, with its count.
-TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
+TEST_F(CrnWrite, DecadeLinesCapDepthsAndMoveValuesOffTheCodesReportingOnce) {
     detdata::namc = "abc";
-    const std::vector<double> v = {12.5, -1.5, 0.5, 3.0, 9.99, 9.9904, 9.9894, 9.9906};
+    const std::vector<double> v = {1.5, -0.999, 0.5, 3.0, 9.99, 9.9904, 9.9894, 9.9906};
     const std::vector<int> d = {1200, 3, 0, 7, 2, 1000, 999, 4};
-    const std::string line = "abc   1990" + std::string("9999999-999  3") + kGap + "3000  79989  29989999" +
+    const std::string line = "abc   1990" + std::string("1500999-998  3") + kGap + "3000  79989  29989999" +
                              "9989999" + "9991  4" + pairs(2, kGap) + "  RCM";
     ASSERT_TRUE(stand::crn_open("ind.crn", false, "Open"));
     for (int block = 0; block < 2; ++block)
@@ -187,14 +190,56 @@ TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
     stand::crn_close();
     EXPECT_EQ(lines_of("ind.crn"), (std::vector<std::string>{line, line}));
     EXPECT_EQ(said,
-              std::vector<std::string>{"ind.crn - values clamped to -999..9999: 4; values of 9990, the code "
-                                       "of a year without data, written as 9989: 4; sample depths over 999 "
-                                       "written as 999: 4"});
+              std::vector<std::string>{
+                  "ind.crn - values of 9990, the code of a year without data, written as 9989: 4; values "
+                  "of -999, the missing-value code, written as -998: 2; sample depths over 999 written "
+                  "as 999: 4"});
     // A file within the fields says nothing; normal scores are written in hundredths.
     said.clear();
     detdata::idb = 2;
     EXPECT_EQ(ind_lines(1, 2000, {-1.234}, {4})[0], "abc   2000-123  4" + pairs(9, kGap) + "  STD");
     EXPECT_TRUE(said.empty());
+}
+
+// A value beyond what the decade lines hold (thousandths, or hundredths with idb 2: -999 to 9999,
+// finite) is never clamped: its series is left out whole and named once the file is in place,
+// with what to do; the other series are written. A value without depth is not written and
+// does not count.
+TEST_F(CrnWrite, SeriesBeyondTheFieldsAreLeftOutAndNamed) {
+    struct Case {
+        int idb;
+        double value;
+        int depth;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1, 9.9994, 1, true}, {1, 9.9996, 1, false}, {1, -0.9994, 1, true}, {1, -0.9996, 1, false},
+        {1, -12.4, 1, false}, {1, 20.9, 1, false},   {1, 20.9, 0, true},    {2, 99.99, 1, true},
+        {2, 100.0, 1, false}, {2, -9.99, 1, true},   {2, -9.996, 1, false}, {1, std::nan(""), 1, false},
+    };
+    for (const Case& c : cases) {
+        detdata::idb = c.idb;
+        const std::vector<double> v = {0.5, c.value};
+        const std::vector<int> d = {1, c.depth};
+        EXPECT_EQ(
+            stand::index_fits(2, core::Span1<const double>(v.data(), 2), core::Span1<const int>(d.data(), 2)),
+            c.fits)
+            << c.idb << " " << c.value;
+    }
+    detdata::idb = 1;
+    const std::vector<double> ok = {1.0}, big = {20.9}, low = {-12.4};
+    const std::vector<int> one = {1};
+    ASSERT_TRUE(stand::crn_open("pc.crn", false, "Open"));
+    stand::crn_left_out_hint("pc.ind holds them");
+    for (const auto& [name, v] : {std::pair{"PC1", &big}, {"Ring", &ok}, {"PC2", &low}})
+        stand::write_ind(1, 2000, core::Span1<const double>(v->data(), 1),
+                         core::Span1<const int>(one.data(), 1), "CRN", name, name);
+    stand::crn_close();
+    EXPECT_EQ(lines_of("pc.crn"),
+              std::vector<std::string>{"Ring  2000" + std::string("1000  1") + pairs(9, kGap) + "  CRN"});
+    EXPECT_EQ(said,
+              std::vector<std::string>{"pc.crn - PC1, PC2 left out: values beyond -0.999 to 9.999 do not "
+                                       "fit its decade lines; pc.ind holds them"});
 }
 
 // A store with an RCS result: groups 1 and 2 and the all-series curve 12, a chronology of 1990..1992.
@@ -624,6 +669,88 @@ TEST_F(CrnWrite, SaveRawPutsItsFilesInPlaceTogether) {
                                         "Saved out/rawdata.pth: 1 series"}));
     EXPECT_EQ(lines_of("out/rawdata.rww").size(), 1u);
     EXPECT_EQ(lines_of("out/rawdata.pth").size(), 1u);
+}
+
+// The chronology writer lives in module data and serves every save of a run, so a set of files
+// put in place together takes only its open file. Saved again and again through sets: one
+// cut short by a full disk, one whose other file fails before the chronology file is closed
+// (the set's status stays a failure), then a whole one: each says what it must (the value
+// moved off the no-data code only where the file went in place), and only files put in place
+// are listed as written.
+TEST_F(CrnWrite, TheSharedWriterServesEverySetOfARun) {
+    detdata::namc = "abc";
+    const std::vector<double> v = {9.99}; // 9990, the no-data code: written as 9989, a note
+    const std::vector<int> d = {1};
+    const std::string note = "b.crn - values of 9990, the code of a year without data, written as 9989: 1";
+    // A set of a.txt (or the folder a.dir, which fails) and the chronology file b.crn.
+    fs::create_directory("a.dir");
+    const auto save = [&](bool a_fails) {
+        stand::file_data.written.clear();
+        said.clear();
+        gfx::erase();
+        gfx::test::clear_script();
+        gfx::test::keys("    ");
+        rawfmt::Together set;
+        stand::OutFile a;
+        if (a.open(a_fails ? "a.dir" : "a.txt", false, "Open")) {
+            a.put("a", "Write", "a.txt");
+            a.close();
+        }
+        EXPECT_TRUE(stand::crn_open("b.crn", false, "Open"));
+        stand::write_ind(1, 2000, core::Span1<const double>(v.data(), 1), core::Span1<const int>(d.data(), 1),
+                         "STD", "b.crn");
+        stand::crn_close();
+        return set.close();
+    };
+    ASSERT_TRUE(save(false));
+    EXPECT_EQ(said, std::vector<std::string>{note});
+    EXPECT_EQ(stand::file_data.written, (std::vector<std::string>{"a.txt", "b.crn"}));
+    const std::vector<std::string> first = lines_of("b.crn");
+
+    {
+        const testsupport::FileSizeLimit limit(20);
+        EXPECT_FALSE(save(false));
+    }
+    EXPECT_NE(detdata::ios, 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Write data b.crn fail err =    27: File too large");
+    EXPECT_EQ(said, (std::vector<std::string>{"b.crn: the earlier file is kept",
+                                              "a.txt: the earlier file is kept"}));
+    EXPECT_TRUE(stand::file_data.written.empty());
+
+    EXPECT_FALSE(save(true));
+    EXPECT_NE(detdata::ios, 0);
+    EXPECT_EQ(said, std::vector<std::string>{"b.crn: the earlier file is kept"});
+    EXPECT_TRUE(stand::file_data.written.empty());
+    EXPECT_EQ(lines_of("b.crn"), first);
+
+    ASSERT_TRUE(save(false));
+    EXPECT_EQ(detdata::ios, 0);
+    EXPECT_EQ(said, std::vector<std::string>{note});
+    EXPECT_EQ(stand::file_data.written, (std::vector<std::string>{"a.txt", "b.crn"}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.dir", "a.txt", "b.crn"}));
+}
+
+// A Tucson chronology save with a series beyond its decade lines is refused before it writes,
+// saying what holds it; the column file takes it.
+TEST_F(CrnWrite, ATucsonSaveBeyondItsFieldsIsRefusedAndAColumnFileHoldsIt) {
+    rcs_result();
+    detdata::xcrn(2, 12) = 12.5;
+    auto what = save_of("site1.raw", "", "crns");
+    what.chron = what.rcs_mean = true;
+    stand::save_crn(what);
+    EXPECT_FALSE(fs::exists("crns.crn"));
+    EXPECT_EQ(said, std::vector<std::string>{"crns.crn not written: STD hold values beyond -0.999 to 9.999, "
+                                             "which its decade lines cannot hold; a column file holds them"});
+    said.clear();
+    what.column = true;
+    stand::save_crn(what);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("Saved crns.col")) << said[0];
 }
 
 } // namespace

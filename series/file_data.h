@@ -11,22 +11,30 @@
 #include <system_error>
 #include <vector>
 
+#include "series/names.h"
 #include "series/raw_write.h"
 
 namespace stand {
 
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
+// write_ind, site_code: crn_left_out, crn_sites, crn_sites_renamed; crn_left_out_hint: crn_left_hint;
 // save_crn: saved_crn, saved_chron), rawfmt::Together while a save of several files is open
 // (together),
-// the raw readers (problems, blocks_noted), every text file opened for writing (written; the figure sets'
+// the raw readers (problems, blocks_noted), every text file put in place (written; the figure sets'
 // dispatchers empty it) or by read_open (read; likewise) and the line reader's test hook
 // (TextFile::fail_reads_after: fail_at, fail_err). Worker threads: none use it.
 struct FileData {
-    OutFile crnf;              // the chronology output file
-    std::string crnname;       // the name it was opened with
+    OutFile crnf;        // the chronology output file; a save set takes only its open file
+    std::string crnname; // the name it was opened with
+    // Of the chronology file open: series left out (values its decade lines cannot hold), what
+    // its message says to do, the site codes its blocks took and those made unique to take them.
+    std::vector<std::string> crn_left_out;
+    std::string crn_left_hint;
+    std::vector<std::string> crn_sites;
+    std::vector<rawfmt::Renamed> crn_sites_renamed;
     rawfmt::Problems problems; // of the raw file being read: the first five shown, the rest counted
     int problem_depth = 0;     // readers open on that file (one called inside read_rft shares its count)
-    std::vector<std::string> written; // files opened for writing since last emptied, each once, in order
+    std::vector<std::string> written; // files put in place since last emptied, each once, in order
     std::vector<std::string> read;    // files opened by read_open since last emptied, each once, in order
     std::size_t fail_at = 0; // with fail_err, reads of files opened later fail past this many bytes (tests)
     int fail_err = 0;        // 0: reads do not fail
@@ -57,7 +65,8 @@ inline std::string file_stamp(const std::string& file) {
                       std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count()));
 }
 
-// Notes that a text file was opened for writing (created, replaced or appended to).
+// Notes that a text file was put in place (created, replaced or appended to): one that failed
+// is not this run's.
 inline void note_written(std::string_view name) {
     auto& w = file_data.written;
     if (std::find(w.begin(), w.end(), name) == w.end())

@@ -1,5 +1,6 @@
 #include "series/names.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -77,6 +78,17 @@ std::vector<std::string> renamed_lines(const std::string& head, const std::vecto
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+std::string listed_names(const std::vector<std::string>& names, int most) {
+    std::string t;
+    const std::size_t shown =
+        std::min<std::size_t>(names.size(), static_cast<std::size_t>(std::max(most, 0)));
+    for (std::size_t i = 0; i < shown; ++i)
+        t += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > shown)
+        t += " and " + std::to_string(names.size() - shown) + " more";
+    return t;
 }
 
 void say_renamed(const std::string& head, const std::vector<Renamed>& renamed) {

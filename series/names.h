@@ -13,6 +13,8 @@ namespace rawfmt {
 struct Renamed {
     std::string was, now;  // the series' own name and the name it was given
     std::size_t field = 0; // unique_names: the index of its NameField
+
+    bool operator==(const Renamed&) const = default;
 };
 
 // A series' name as a layout's field holds it.
@@ -39,6 +41,9 @@ std::string made_names_head(const std::string& file);
 // made_names_head; every other name is kept.
 void unique_made(std::vector<std::string>& names, const std::vector<bool>& made, int width,
                  const std::string& file);
+
+// Up to `most` names joined by ", ", then " and <n> more" for the rest.
+std::string listed_names(const std::vector<std::string>& names, int most = 4);
 
 // Says "<head>: A as B, C as D, ..." through core's message hook, in as many messages as it
 // takes for each, with " - hit key to continue", to fit the message strip from its text's x to

@@ -1380,7 +1380,6 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
         return false;
     }
     status_() = 0;
-    stand::note_written(name_);
     return true;
 }
 
@@ -1401,10 +1400,10 @@ bool OutFile::put(std::string_view text, std::string_view label, std::string_vie
 
 void OutFile::close(std::string_view label, std::string_view errname) {
     if (file_.is_open() && !failed_ && stand::file_data.together != nullptr) {
-        status_() = 0;
-        const std::string name = name_;
-        stand::file_data.together->hold(std::move(*this));
-        name_ = name;
+        rawfmt::Together& set = *stand::file_data.together;
+        if (!set.failed())
+            status_() = 0;
+        set.hold(hand_over());
         return;
     }
     if (file_.is_open()) {
@@ -1415,9 +1414,23 @@ void OutFile::close(std::string_view label, std::string_view errname) {
             tell_failure(true);
         } else {
             status_() = 0;
+            stand::note_written(name_); // in place: a file of this run
         }
     }
     tell_changes();
+}
+
+std::unique_ptr<OutFile> OutFile::hand_over() {
+    // The writer may live in module data and serve many saves: it keeps its hooks and its name,
+    // and gives up only this save's open file and what is to be said of it.
+    auto held = std::make_unique<OutFile>(status_, report_);
+    held->file_ = std::exchange(file_, core::WholeFile());
+    held->name_ = name_;
+    held->failure_text_ = std::exchange(failure_text_, std::string());
+    held->unwinding_ = unwinding_;
+    held->changed_ = std::exchange(changed_, {});
+    held->after_ = std::exchange(after_, {});
+    return held;
 }
 
 void OutFile::discard() {
@@ -1465,7 +1478,8 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         return false;
     }
     if (const int err = core::commit_together(open); err != 0) {
-        files.front()->status_() = err;
+        for (OutFile* f : files)
+            f->status_() = err;
         files.front()->report_.io_error(label, names, err);
         // What each file holds: its failure text (said once for files that share it) where all
         // are as they were, else each file's own state.
@@ -1487,6 +1501,7 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
     }
     for (OutFile* f : files) {
         f->status_() = 0;
+        stand::note_written(f->name_);
         f->tell_changes();
     }
     return true;
@@ -1510,16 +1525,16 @@ Together::~Together() {
     }
 }
 
-void Together::hold(OutFile&& f) {
-    files_.push_back(std::make_unique<OutFile>(std::move(f)));
-    files_.back()->quiet_ = false; // held for the set, not taken over at a reset
-}
+void Together::hold(std::unique_ptr<OutFile> f) { files_.push_back(std::move(f)); }
 
 void Together::drop() {
     for (const auto& f : files_) {
         f->tell_failure(true);
         f->discard();
         f->failed_ = true;
+        // None of them is in place: a status a later file of the set left at 0 says otherwise.
+        if (f->status_() == 0)
+            f->status_() = EIO;
     }
     files_.clear();
 }

@@ -643,6 +643,9 @@ class OutFile {
   private:
     friend class Together;
     void fail(std::string_view label, std::string_view errname, int err);
+    // A file of its own that takes this one's open file, its failure text and what is to be said
+    // once in place, with the same status and report; this one stays as it was, closed.
+    std::unique_ptr<OutFile> hand_over();
     void tell_failure(bool opened);
     void tell_changes();
     int& (*status_)();
@@ -678,8 +681,9 @@ class Together {
     bool failed() const { return failed_; }
     // Notes a failure of a file of the set (OutFile::fail).
     void fail() { failed_ = true; }
-    // Takes over a file closed while the set is open.
-    void hold(OutFile&& f);
+    // Takes a file closed while the set is open (OutFile::hand_over: the open file alone, never
+    // the writer that wrote it, which may serve later saves).
+    void hold(std::unique_ptr<OutFile> f);
 
   private:
     void drop();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,30 +101,83 @@ std::vector<std::string> writes_outside(const fs::path& root) {
     return found;
 }
 
+// The end of a balanced group (parentheses or braces) opening at text[at]: the index after its
+// close, or npos when it never closes.
+std::size_t group_end(const std::string& text, std::size_t at) {
+    const char open = text[at], close = open == '(' ? ')' : '}';
+    int depth = 0;
+    for (std::size_t k = at; k < text.size(); ++k) {
+        if (text[k] == open)
+            ++depth;
+        else if (text[k] == close && --depth == 0)
+            return k + 1;
+    }
+    return std::string::npos;
+}
+
+std::size_t skip_blanks(const std::string& text, std::size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
 // "file:line: name" of each output file a production source under `root` declares (`OutFile
-// name;`, several names allowed) and never closes: the source holds no `name.close(`,
+// name;`, `OutFile name(...);`, `OutFile name{...};`, several names allowed) and never closes
+// within the block that declares it: the rest of that block holds no `name.close(`,
 // `name.discard(` and no close_together( call naming `&name`. A file left to its destructor is
 // not put in place (the save is said to have failed), so every writer closes its own.
 std::vector<std::string> unclosed_outputs(const fs::path& root) {
-    static const std::regex kDeclared(R"(\bOutFile\s+(\w+(\s*,\s*\w+)*)\s*;)");
-    static const std::regex kWord(R"(\w+)");
+    static const std::regex kType(R"(\bOutFile\s+(?=[A-Za-z_]))");
     std::vector<std::string> found;
     for_each_production_file(root, [&](const fs::path& path, const fs::path& rel) {
         if (rel.extension() != ".cpp")
             return;
         std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), kDeclared); m != std::sregex_iterator();
+        if (text.find("OutFile") == std::string::npos)
+            return;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), kType); m != std::sregex_iterator();
              ++m) {
+            // The declarators: names, each with an initialiser in parentheses or braces, up to ";".
+            std::vector<std::string> names;
+            std::size_t at = static_cast<std::size_t>(m->position() + m->length());
+            bool declaration = false;
+            while (at < text.size()) {
+                const std::size_t from = at;
+                while (at < text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
+                    ++at;
+                if (at == from)
+                    break;
+                names.push_back(text.substr(from, at - from));
+                at = skip_blanks(text, at);
+                if (at < text.size() && (text[at] == '(' || text[at] == '{'))
+                    at = skip_blanks(text, group_end(text, at));
+                if (at >= text.size() || (text[at] != ',' && text[at] != ';'))
+                    break; // a function or something else of that type
+                if (text[at] == ';') {
+                    declaration = true;
+                    break;
+                }
+                at = skip_blanks(text, at + 1);
+            }
+            if (!declaration)
+                continue;
+            // The rest of the block that declares them.
+            std::size_t end = at;
+            for (int depth = 0; end < text.size(); ++end) {
+                if (text[end] == '{')
+                    ++depth;
+                else if (text[end] == '}' && --depth < 0)
+                    break;
+            }
+            const std::string scope = text.substr(at, end - at);
             const int line =
                 1 + static_cast<int>(std::count(text.begin(), text.begin() + m->position(), '\n'));
-            const std::string names = (*m)[1].str();
-            for (auto n = std::sregex_iterator(names.begin(), names.end(), kWord);
-                 n != std::sregex_iterator(); ++n) {
-                const std::string name = n->str();
+            for (const std::string& name : names) {
                 const std::regex closed("\\b" + name + R"(\.(close|discard)\(|close_together\([^;]*&)" +
                                         name + "\\b");
-                if (!std::regex_search(text, closed))
+                if (!std::regex_search(scope, closed))
                     found.push_back(rel.generic_string() + ":" + std::to_string(line) + ": " + name);
             }
         }
@@ -142,11 +196,17 @@ TEST(Writes, EveryWriterClosesItsFiles) {
     std::ofstream(root / "utils" / "w.cpp")
         << "void a() {\n    stand::OutFile out;\n    out.close();\n}\n"
         << "void b() {\n    OutFile x, y;\n    rawfmt::close_together({&x, &y}, \"W\");\n}\n"
-        << "void c() {\n    OutFile left, dropped;\n    dropped.discard();\n}\n";
+        << "void c() {\n    OutFile left, dropped;\n    dropped.discard();\n}\n"
+        // A name closed in another routine only; initialisers in parentheses and braces.
+        << "void d() {\n    OutFile out;\n}\nvoid e() {\n    OutFile out;\n    out.close();\n}\n"
+        << "void f() {\n    rawfmt::OutFile p([]() -> int& { return s(); }, r), q{t};\n"
+        << "    if (p.ok()) {\n        p.close();\n    }\n}\n"
+        << "OutFile& held = data.out;\nOutFile make() {\n    return {};\n}\n";
     std::ofstream(root / "utils" / "w_test.cpp") << "    OutFile open_in_a_test;\n";
     const std::vector<std::string> planted = unclosed_outputs(root);
     fs::remove_all(root);
-    EXPECT_EQ(planted, std::vector<std::string>{"utils/w.cpp:10: left"});
+    EXPECT_EQ(planted,
+              (std::vector<std::string>{"utils/w.cpp:10: left", "utils/w.cpp:14: out", "utils/w.cpp:21: q"}));
 }
 
 TEST(Writes, OnlyTheRoutineWritesFiles) {

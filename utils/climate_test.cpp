@@ -369,13 +369,14 @@ TEST_F(Climate, SaveFileRoundTrip) {
 }
 
 // A present value that would be written as -999.0, the missing code, is written as -998.9;
-// one too wide for the 7 columns keeps them with fewer decimals, or is clamped to them. Each
+// one too wide for the 6 columns after its blank keeps them with fewer decimals, or is clamped
+// to them. Each
 // is said, and the file reads back without a value turned missing.
 TEST_F(Climate, SaveFileNeverWritesAValueAsTheMissingCode) {
     using namespace detdata;
     mcf = 1;
     mfy(1) = 1901, mly(1) = 1904, myr(1) = 4, mnam(1) = "Odd";
-    const double v[] = {-999.0, -999.04, 123456.7, -1e300};
+    const double v[] = {-999.0, -999.04, 12345.67, -1e300};
     for (int r = 1; r <= 4; ++r) {
         met(r, 1) = v[r - 1];
         okm(r, 1) = 1;
@@ -394,13 +395,13 @@ TEST_F(Climate, SaveFileNeverWritesAValueAsTheMissingCode) {
     ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[2], "  1901 -998.9");
     EXPECT_EQ(l[3], "  1902 -998.9");
-    EXPECT_EQ(l[4], "  1903123457.");
-    EXPECT_EQ(l[5], "  1904-9999.9");
+    EXPECT_EQ(l[4], "  1903 12346.");
+    EXPECT_EQ(l[5], "  1904 -9999.");
     crcsutil::read_metsav("odd.met");
     EXPECT_TRUE(errors().empty());
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(okm(r, 1), 1) << r;
-    EXPECT_DOUBLE_EQ(met(3, 1), 123457.0);
+    EXPECT_DOUBLE_EQ(met(3, 1), 12346.0);
 }
 
 TEST_F(Climate, SaveFileAtTheSeriesCapacity) {

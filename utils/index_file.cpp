@@ -199,19 +199,27 @@ struct Session {
 
 } // namespace
 
-void write_crnsav(std::string_view name) {
+void write_crnsav(std::string_view name, std::string_view kept_in) {
     using namespace detdata;
     const std::string file = core::rtrim(name);
     // One open file for every block, so that what was changed to fit is said once for the file.
     if (!stand::crn_open(file, false, "Open"))
         return;
+    if (!kept_in.empty())
+        stand::crn_left_out_hint(core::rtrim(kept_in) + " holds them");
     for (int k : chosen_slots()) {
+        const int n = std::clamp(cyr(k), 0, kYearCap);
+        const core::Span1<const double> values(crn.column(k), n);
+        const core::Span1<const int> depths(num.column(k), n);
+        // A chronology the decade lines cannot hold is left out whole, named.
+        if (!stand::index_fits(n, values, depths)) {
+            stand::leave_out(wnam(k));
+            continue;
+        }
         if (!stand::crn_line(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
             break;
-        // Each block carries its own chronology's name as site code.
-        const int n = std::clamp(cyr(k), 0, kYearCap);
-        stand::write_ind(n, cfy(k), core::Span1<const double>(crn.column(k), n),
-                         core::Span1<const int>(num.column(k), n), "CRN", wnam(k), wnam(k));
+        // Each block carries its own chronology's name as site code, one of its own in the file.
+        stand::write_ind(n, cfy(k), values, depths, "CRN", wnam(k), stand::site_code(wnam(k), cfy(k)));
         if (ios != 0)
             break;
     }

@@ -32,9 +32,11 @@ namespace crcsutil {
 
 // Writes the chosen chronologies (slots detdata::chc(1 .. chs)) as a chronology save file:
 // per chronology a title line of 20 blanks and its short name, then its decade lines as
-// stand::write_ind writes them (site code: the chronology's own short name; code "CRN").
+// stand::write_ind writes them (site code: the chronology's own short name, made unique among
+// the file's by stand::site_code; code "CRN"). A chronology whose values the decade lines cannot
+// hold is left out, said once the file is in place, with "<kept_in> holds them" when given.
 // Replaces an existing file.
-void write_crnsav(std::string_view name);
+void write_crnsav(std::string_view name, std::string_view kept_in = {});
 
 // Writes the chosen chronologies as an index save file. namc ends holding the short name of the
 // last chosen chronology when a row was written.

@@ -426,20 +426,51 @@ TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     same_slot(5, 6);
     same_slot(3, 7);
 
-    // Values that do not fit their fields, in both chronologies: said once for the file.
+    // A value moved off the no-data code is said once for the file; a chronology with a value
+    // beyond the fields is left out whole, named, never clamped.
     crn(2, 3) = 12.5;
-    crn(4, 5) = -3.0;
     crn(6, 5) = 9.99; // 9990, the code of a year without data
     chs = 2;
     chc(1) = 5;
     chc(2) = 3;
     testsupport::Heard heard;
-    keys(1);
-    crcsutil::write_crnsav("saved.crn");
+    keys(2);
+    crcsutil::write_crnsav("saved.crn", "saved.ind");
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"saved.crn - values clamped to -999..9999: 2; values of "
-                                       "9990, the code of a year without data, written as 9989: 1"});
-    EXPECT_EQ(lines_of("saved.crn").size(), l.size());
+              (std::vector<std::string>{"saved.crn - values of 9990, the code of a year without "
+                                        "data, written as 9989: 1",
+                                        "saved.crn - Yamal RCS left out: values beyond -0.999 to "
+                                        "9.999 do not fit its decade lines; saved.ind holds them"}));
+    std::vector<std::string> polar(l.begin(), yamal);
+    polar[1].replace(45, 7, "9989  7");
+    EXPECT_EQ(lines_of("saved.crn"), polar);
+}
+
+// Each block's site code is one of its own within the 6 columns of the decade lines: names
+// that share their first six characters are made unique by the one name rule, each said.
+TEST_F(IndexFile, ChronologySaveFileSiteCodesAreUnique) {
+    using namespace detdata;
+    for (int k = 1; k <= 3; ++k)
+        fill_slot(k, 1900, 12, "Pinus_sylvestris_PC" + std::to_string(k));
+    chs = 3;
+    for (int k = 1; k <= 3; ++k)
+        chc(k) = k;
+    testsupport::Heard heard;
+    keys(2);
+    crcsutil::write_crnsav("saved.crn");
+    const std::string head = "saved.crn - site codes that would repeat made unique: ";
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{head + "Pinus_sylvestris_PC2 as Pinu_2",
+                                                      head + "Pinus_sylvestris_PC3 as Pinu_3"}));
+    std::vector<std::string> codes;
+    for (const std::string& line : lines_of("saved.crn"))
+        if (line.size() > 10 && line.substr(6, 4) == "1900")
+            codes.push_back(line.substr(0, 6));
+    EXPECT_EQ(codes, (std::vector<std::string>{"Pinus_", "Pinu_2", "Pinu_3"}));
+    icf = 3;
+    crcsutil::read_index("saved.crn");
+    ASSERT_EQ(icf, 6);
+    for (int k = 1; k <= 3; ++k)
+        same_slot(k, k + 3);
 }
 
 TEST_F(IndexFile, BankCapacity) {
@@ -753,14 +784,16 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(icf, 2);
 }
 
-// Values too wide for the 7 columns of three decimals keep them with fewer decimals and read
-// back; one too wide even so is clamped to the field. Never asterisks; both counted and said.
+// A value keeps a blank before it, apart from its year or the value before it (-10.672 would
+// run into its year). Values too wide for the 6 columns after the blank keep them with fewer
+// decimals and read back; one too wide even so is clamped to the field. Never asterisks; both
+// counted and said.
 TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
     using namespace detdata;
     fill_slot(1, 1801, 5, "Wide");
     crn(1, 1) = 1234.5678;
-    crn(2, 1) = -123.4;
-    crn(3, 1) = 1e300;  // in E form
+    crn(2, 1) = -10.672;
+    crn(3, 1) = 1e50;   // in E form
     crn(4, 1) = -1e300; // not even so
     chs = 1;
     chc(1) = 1;
@@ -773,16 +806,16 @@ TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
     }
     const auto l = lines_of("wide.ind");
     ASSERT_EQ(l.size(), 7u);
-    EXPECT_EQ(l[2], "  18011234.57");
-    EXPECT_EQ(l[3], "  1802-123.40");
-    EXPECT_EQ(l[4], "  1803.1E+301");
-    EXPECT_EQ(l[5], "  1804-99.999");
+    EXPECT_EQ(l[2], "  1801 1234.6");
+    EXPECT_EQ(l[3], "  1802 -10.67");
+    EXPECT_EQ(l[4], "  1803 .1E+51");
+    EXPECT_EQ(l[5], "  1804 -9999.");
     crcsutil::read_indsav("wide.ind");
     EXPECT_TRUE(errors().empty());
-    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.57);
-    EXPECT_DOUBLE_EQ(crn(2, 1), -123.4);
-    EXPECT_DOUBLE_EQ(crn(3, 1), 1e300);
-    EXPECT_DOUBLE_EQ(crn(4, 1), -99.999);
+    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.6);
+    EXPECT_DOUBLE_EQ(crn(2, 1), -10.67);
+    EXPECT_DOUBLE_EQ(crn(3, 1), 1e50);
+    EXPECT_DOUBLE_EQ(crn(4, 1), -9999.0);
     EXPECT_EQ(okc(5, 1), 1);
 }
 

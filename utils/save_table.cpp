@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -19,6 +18,8 @@
 namespace crcsutil::savetab {
 
 namespace {
+
+constexpr int kValueWidth = 6; // of a value's 7 columns: the first stays blank
 
 // A header line (and, with an empty name, the summary line).
 std::string head_line(int j, int first, int last, const std::string& name) {
@@ -47,27 +48,28 @@ int write(std::string_view name, const std::vector<Head>& heads, int decimals,
     if (!out.put(head_line(n, lo, hi, ""), "write1", file))
         return -1;
     int rows = 0;
-    // A value too wide for its 7 columns keeps them with fewer decimals (or in E form, which
-    // reads back); one too wide even so is clamped to the field. Both are counted and said.
+    // A value takes at most 6 of its 7 columns, so that a blank keeps it apart from the field
+    // before it (-10.672 would run into its year). One too wide keeps them with fewer decimals
+    // (or in E form, which reads back); one too wide even so (beyond 1E+99) is clamped to the
+    // widest whole number the field holds with its point (a number without one reads as
+    // thousandths). Both are counted and said.
     int fewer = 0, clamped = 0;
-    const double top = std::pow(10.0, 6 - decimals) - std::pow(10.0, -decimals);
-    const double bottom = -(std::pow(10.0, 5 - decimals) - std::pow(10.0, -decimals));
     if (n > 0) {
         for (int y = lo; y <= hi; ++y) {
             std::string row = core::fmt_i(y, 6);
             for (int j = 1; j <= n; ++j) {
                 const double v = value(j, y);
-                std::string cell = core::fmt_f(v, 7, decimals, core::Ovf::stars);
+                std::string cell = core::fmt_f(v, kValueWidth, decimals, core::Ovf::stars);
                 if (cell.find('*') != std::string::npos) {
-                    cell = core::fmt_fit(v, 7, decimals);
+                    cell = core::fmt_fit(v, kValueWidth, decimals);
                     if (cell.find('*') == std::string::npos) {
                         ++fewer;
                     } else {
                         ++clamped;
-                        cell = core::fmt_f(v > 0 ? top : bottom, 7, decimals);
+                        cell = core::fmt_f(v > 0 ? 99999.0 : -9999.0, kValueWidth, 0);
                     }
                 }
-                row += cell;
+                row += " " + cell;
             }
             if (!out.put(row, "write2", file))
                 return -1;

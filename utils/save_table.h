@@ -1,7 +1,7 @@
 // The column table shared by the climate save file and the index save file:
 //   one header line per series   j (I4), first year (I6), last year (I6), 2 blanks, name (A20)
 //   a summary line               count (I4), earliest first year (I6), latest last year (I6), 22 blanks
-//   one row per year             year (I6), then one value per series (F7.d), earliest to latest
+//   one row per year             year (I6), then one value per series (a blank and F6.d), earliest to latest
 // The climate file writes one decimal, the index file three.
 #pragma once
 
@@ -21,7 +21,8 @@ struct Head {
 
 // Writes the table to `name`, replacing it; value(j, year) is the value of series j in a year
 // (1 <= j <= heads.size()), written with `decimals` decimals (fewer, or clamped to the field,
-// when it does not fit the 7 columns: said once for the file). Errors: "Open", "write1" (header and summary
+// when it does not fit the 6 columns after the blank that keeps it apart: said once for the
+// file). Errors: "Open", "write1" (header and summary
 // lines), "write2" (rows). `note`, asked once the rows are written, gives a further text to say
 // of the file once it is in place (empty: nothing). Returns the number of rows written, -1 when
 // the file failed.

@@ -97,7 +97,8 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
     clicks[25] = {{2800, 52}};    // the half-degree grid screen's "Quit"
     // The demo list's first file has no tree metadata or site parameters beside it (entries 8
     // and 18 say which list holds them); the demo data hold no station file at the absolute path
-    // of entry 72; entry 81 shows the boxes of its climate file one by one.
+    // of entry 72; entry 81 shows the boxes of its climate file one by one; entry 82's
+    // reconstructions keep their fields apart with fewer decimals.
     const std::map<int, std::vector<std::string>> said = {
         {8,
          {"Choose the list plot1.fil and its file 2 on the main menu first", "'torn.dat' - Does not exist"}},
@@ -110,6 +111,8 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
          {"tmp box 30N50N            tmp.90E110E                  19901995",
           "pre box 30N50N            pre.90E110E                  19901995",
           "cld box 30N50N            cld.90E110E                  19901995"}},
+        // Reconstructed values as wide as their field keep a blank before them, a decimal fewer.
+        {82, {"../../raw/bbb/clim/recons.ind - values written with fewer decimals to fit their fields: 614"}},
     };
     // Every entry's screens pass the layout check without allowances.
     const std::map<int, std::vector<LayoutAllowance>> layout;

@@ -340,7 +340,11 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
          {"tmp box 30N50N            tmp.90E110E                  19901995",
           "pre box 30N50N            pre.90E110E                  19901995",
           "cld box 30N50N            cld.90E110E                  19901995"}},
-        {82, nullptr, {}},
+        // Reconstructed values as wide as their field keep a blank before them, a decimal fewer.
+        {82,
+         [&] { answer(); },
+         {},
+         {"../../raw/bbb/clim/recons.ind - values written with fewer decimals to fit their fields: 614"}},
         {10, nullptr, {}},
     };
     run_entry(2, 37); // an empty page to compare with

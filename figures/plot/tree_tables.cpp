@@ -60,10 +60,16 @@ void treeind(std::string_view name, const core::Vec1<double>& values) {
             okc(r, cf) = num(r, cf);
         }
         namc = core::pad(nam(i), 12);
+        const core::Span1<const double> v(crn.column(cf), n);
+        const core::Span1<const int> d(num.column(cf), n);
+        // A tree whose values the decade lines cannot hold is left out whole, named.
+        if (!stand::index_fits(n, v, d)) {
+            stand::leave_out(nam(i));
+            continue;
+        }
         if (!stand::crn_line(std::string(20, ' ') + core::pad(core::cut(nam(i), 8), 8), "write ", fname))
             return;
-        stand::write_ind(n, fy(i), core::Span1<const double>(crn.column(cf), n),
-                         core::Span1<const int>(num.column(cf), n), "TRE", fname, core::cut(nam(i), 6));
+        stand::write_ind(n, fy(i), v, d, "TRE", fname, stand::site_code(nam(i), fy(i)));
     }
     stand::crn_close();
 }

@@ -51,29 +51,18 @@ TEST_F(TreeTables, ColumnTableAndPerTreeChronologiesByteExact) {
                                              "  1903***** -999\n"
                                              "  1904 -999 1000\n");
     cf = 10;
-    answer(); // the wide ring is clamped in the chronology lines
+    answer(); // the tree with the wide ring is left out of the chronology lines, never clamped
     plot::treeind("work/tsfm.crn", fx);
-    EXPECT_EQ(testsupport::messages(),
-              std::vector<std::string>{"work/tsfm.crn - values clamped to -999..9999: 1"});
-    const std::string miss = "9990  0";
     EXPECT_EQ(
-        fixtures::slurp("work/tsfm.crn"), std::string(20, ' ') + "OAK1    \n" + "OAK1  1901" + miss +
-                                              "1250  12500  1" + "9999  1" + std::string() +
-                                              [&] {
-                                                  std::string s;
-                                                  for (int k = 0; k < 6; ++k)
-                                                      s += miss;
-                                                  return s;
-                                              }() +
-                                              "  TRE\n" + std::string(20, ' ') + "OAK2XYZW\n" + "OAK2XY1902" +
-                                              miss + miss + " 500  1" + miss + "1000  1" +
-                                              [&] {
-                                                  std::string s;
-                                                  for (int k = 0; k < 5; ++k)
-                                                      s += miss;
-                                                  return s;
-                                              }() +
-                                              "  TRE\n");
+        testsupport::messages(),
+        std::vector<std::string>{
+            "work/tsfm.crn - OAK1 left out: values beyond -0.999 to 9.999 do not fit its decade lines"});
+    const std::string miss = "9990  0";
+    std::string gaps;
+    for (int k = 0; k < 5; ++k)
+        gaps += miss;
+    EXPECT_EQ(fixtures::slurp("work/tsfm.crn"), std::string(20, ' ') + "OAK2XYZW\n" + "OAK2XY1902" + miss +
+                                                    miss + " 500  1" + miss + "1000  1" + gaps + "  TRE\n");
     EXPECT_EQ(namc, fmt("%-12s", "OAK2XYZW99"));
     EXPECT_EQ(cyr(10), 3);
 }
