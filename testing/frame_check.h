@@ -306,10 +306,10 @@ inline ::testing::AssertionResult stands_clear(const char* text) {
 
 // The texts written for one axis frame (Text::frame) within 60 page units of it that crowd
 // another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap` page units
-// of that frame's box; for frames one above the other, when it comes within `gap` of the other's height
-// and stands within 60 of it across (a panel's top label in the margin, on or by the line it shares with
-// the floor of the panel above); for frames side by side (their heights overlap), when it reaches into the
-// other frame's span of x (the last year's label of one standing at the other's corner).
+// of that frame's box; for frames one above the other, when it lies by its own frame's height and comes
+// within `gap` of the other's, within 60 of it across (a panel's top label in the margin, on or by the line
+// it shares with the floor of the panel above); for frames side by side (their heights overlap), when it
+// reaches into the other frame's span of x (the last year's label of one standing at the other's corner).
 inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
@@ -329,8 +329,11 @@ inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
             const double dx = std::max({f.l - e.r, e.l - f.r, 0.0}),
                          dy = std::max({f.t - e.b, e.t - f.b, 0.0});
             const bool beside = std::min(f.b, own.b) > std::max(f.t, own.t);
+            // A text drawn before its own frame (a depth scale's labels) counts under the frame
+            // before: the margin rule takes only texts that lie by their frame's height.
+            const bool by_own = e.b > own.t && e.t < own.b;
             if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r) ||
-                (!beside && dy < gap && dx <= 60.0)) {
+                (!beside && by_own && dy < gap && dx <= 60.0)) {
                 out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
                 break;
             }
