@@ -185,11 +185,11 @@ inline std::vector<std::string> curves_leaving_frames(double share = 0.05) {
     }
     for (auto& [key, pieces] : out_by) {
         const gfx::test::Frame& f = frames[static_cast<std::size_t>(std::get<0>(key) - 1)];
+        const std::string side = std::get<1>(key) == 1 ? " bottom" : " top";
         std::sort(pieces.begin(), pieces.end());
-        auto say = [&](double from, double to) {
+        auto say = [&f, &out, &side, share](double from, double to) {
             if (from <= f.l + 0.01 || to >= f.r - 0.01 || to - from >= share * (f.r - f.l))
-                out.push_back(std::to_string(from) + "-" + std::to_string(to) +
-                              (std::get<1>(key) == 1 ? " bottom" : " top"));
+                out.push_back(std::to_string(from) + "-" + std::to_string(to) + side);
         };
         double from = pieces.front().first, to = pieces.front().second;
         for (const auto& [a, b] : pieces) {

@@ -104,6 +104,17 @@ const FrameTouch kFrameTouch[] = {
     // clang-format on
 };
 
+// Entries whose curves lie outside a frame over stretches (curves_leaving_frames), at most `most`
+// of them on their pages and saved figure (the count each shows on the demo tree), and why.
+struct FrameLeave {
+    int set, entry;
+    std::size_t most;
+    const char* why;
+};
+const FrameLeave kFrameLeave[] = {
+    {7, 5, 2, kAgeBandStack},
+};
+
 // Entries whose pages hold texts inside a frame that a curve of it crosses, at most `most` of
 // them on their pages and saved figure (the count each shows on the demo tree), and why: drawn
 // so on purpose, or a fault of the figure not yet mended (listed so that it cannot grow unseen).
@@ -183,7 +194,12 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
             << "curve ends on a frame edge, first " << *o.cut.begin()
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
     }
-    EXPECT_TRUE(o.outside.empty()) << "curves left their frame over: " << testing::PrintToString(o.outside);
+    const FrameLeave* leave = listed(kFrameLeave, set, n);
+    if (!o.outside.empty()) {
+        EXPECT_LE(o.outside.size(), leave != nullptr ? leave->most : 0)
+            << "curves left their frame over: " << testing::PrintToString(o.outside)
+            << (leave != nullptr ? std::string("; listed: ") + leave->why : std::string());
+    }
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
     const TextCross* cross = listed(kTextCross, set, n);
     if (!o.crossed.empty()) {
