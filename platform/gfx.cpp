@@ -192,6 +192,7 @@ struct State : Settings {
     std::vector<test::Line> lines;
     std::vector<test::Fill> fills;
     std::vector<test::Frame> frames;
+    std::vector<test::Hidden> hidden;
     std::function<void()> on_wait;
     std::function<void()> on_eps_close;
     std::function<bool()> close_guard;
@@ -206,6 +207,7 @@ struct State : Settings {
         lines.clear();
         fills.clear();
         frames.clear();
+        hidden.clear();
     }
 };
 
@@ -378,22 +380,13 @@ void clip_to_frame(cairo_t* cr) {
 
 // Draws polylines (each run a connected line) in the current colour, width and type; with
 // `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
-// Strokes runs of page points; `cut` (one per run, or none) tells where the frame cut a run: at
-// its first point, at its last.
-void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false,
-               const std::vector<std::pair<bool, bool>>& cut = {}) {
+void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
     State& s = st();
     ++s.drawn;
     if (s.testing)
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const auto& r = runs[k];
-            for (size_t i = 1; i < r.size(); ++i) {
-                const bool at1 = k < cut.size() && i == 1 && cut[k].first;
-                const bool at2 = k < cut.size() && i + 1 == r.size() && cut[k].second;
-                s.lines.push_back(
-                    {r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type, at1, at2});
-            }
-        }
+        for (const auto& r : runs)
+            for (size_t i = 1; i < r.size(); ++i)
+                s.lines.push_back({r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type});
     if (!s.cr)
         return;
     cairo_t* cr = s.cr;
@@ -553,37 +546,47 @@ std::vector<Pt> clip_polygon(std::vector<Pt> poly) {
     return poly;
 }
 
-// Draws a line through page points, clipped to the frame; non-finite points leave gaps.
+// In test mode, records the piece a-b of a line that the frame cut away.
+void note_hidden(Pt a, Pt b) {
+    State& s = st();
+    if (s.testing && s.axes && !s.frames.empty() && !(a == b))
+        s.hidden.push_back({a.x, a.y, b.x, b.y, s.colour, s.width, s.type, int(s.frames.size())});
+}
+
+// Draws a line through page points, clipped to the frame; non-finite points leave gaps. The
+// pieces the frame cuts away are recorded in test mode.
 void draw_clipped(const std::vector<Pt>& pts) {
     std::vector<std::vector<Pt>> runs;
-    std::vector<std::pair<bool, bool>> cut; // each run cut by the frame at its start, its end
     std::vector<Pt> run;
-    bool entered = false; // the current run starts where the line came into the frame
-    auto flush = [&](bool left) {
-        if (run.size() >= 2) {
+    auto flush = [&] {
+        if (run.size() >= 2)
             runs.push_back(std::move(run));
-            cut.push_back({entered, left});
-        }
         run.clear();
     };
     for (size_t i = 1; i < pts.size(); ++i) {
         Pt a = pts[i - 1], b = pts[i];
-        if (!finite(a) || !finite(b) || !clip_segment(a, b)) {
-            flush(false);
+        if (!finite(a) || !finite(b)) {
+            flush();
             continue;
         }
+        if (!clip_segment(a, b)) {
+            note_hidden(a, b);
+            flush();
+            continue;
+        }
+        note_hidden(pts[i - 1], a);
+        note_hidden(b, pts[i]);
         if (run.empty() || !(run.back() == a)) {
-            flush(false);
+            flush();
             run.push_back(a);
-            entered = !(a == pts[i - 1]);
         }
         run.push_back(b);
         if (!(b == pts[i]))
-            flush(true); // the line left the frame
+            flush(); // the line left the frame
     }
-    flush(false);
+    flush();
     if (!runs.empty())
-        emit_runs(runs, st().type, true, cut);
+        emit_runs(runs, st().type, true);
 }
 
 // Fills a polygon of page points, cut to the frame.
@@ -1238,6 +1241,7 @@ const std::vector<Text>& texts() { return st().texts; }
 const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
 const std::vector<Frame>& frames() { return st().frames; }
+const std::vector<Hidden>& hidden() { return st().hidden; }
 
 long inked(double l, double t, double r, double b) {
     State& s = st();

@@ -183,7 +183,6 @@ struct Text {
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
     int colour, width, type;
-    bool cut1 = false, cut2 = false; // the frame cut the line at (x1, y1), at (x2, y2)
 };
 struct Fill {
     std::vector<double> x, y; // page units
@@ -193,10 +192,18 @@ struct Fill {
 struct Frame {
     double l, t, r, b;
 };
+// A part of a user-coordinate line that its frame cut away and nothing painted, page units: a
+// segment wholly outside the frame, or the piece of one beyond the edge it crosses.
+struct Hidden {
+    double x1, y1, x2, y2;
+    int colour, width, type;
+    int frame; // its number in frames()
+};
 const std::vector<Text>& texts();
 const std::vector<Line>& lines();
 const std::vector<Fill>& fills();
 const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from 1
+const std::vector<Hidden>& hidden();
 // The pixels of the page image (the test page, a window's or a PNG's page) in the box (l, t)-(r, b)
 // of page units that hold ink: any colour but the white of an erased page.
 long inked(double l, double t, double r, double b);

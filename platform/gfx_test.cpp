@@ -149,8 +149,19 @@ TEST_F(Gfx, ClipsUserLinesAndAreasToTheFrameButNotTexts) {
     EXPECT_LINE(l[0], 300, 1300, 2300, 1300);
     EXPECT_EQ(l[0].colour, 9);
     EXPECT_EQ(l[0].width, 4);
+    // What the frame cut away is recorded, in the line's style: the ends of the line across, the
+    // line above whole.
+    const std::vector<gfx::test::Hidden>& h = gfx::test::hidden();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_LINE(h[0], -700, 1300, 300, 1300);
+    EXPECT_LINE(h[1], 2300, 1300, 3300, 1300);
+    EXPECT_LINE(h[2], -700, -200, 3300, -200);
+    EXPECT_EQ(h[2].colour, 9);
+    EXPECT_EQ(h[2].width, 4);
+    EXPECT_EQ(h[2].frame, 1);
 
-    // A curve leaving the frame through the top and coming back: two pieces.
+    // A curve leaving the frame through the top and coming back: two pieces, and two hidden
+    // beyond the top.
     first = gfx::test::lines().size();
     const double x[] = {50, 50, 65}, y[] = {5, 20, 5};
     gfx::curve(x, y, 3);
@@ -158,6 +169,9 @@ TEST_F(Gfx, ClipsUserLinesAndAreasToTheFrameButNotTexts) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_LINE(l[0], 1300, 1300, 1300, 800);
     EXPECT_LINE(l[1], 1500, 800, 1600, 1300);
+    ASSERT_EQ(h.size(), 5u);
+    EXPECT_LINE(h[3], 1300, 800, 1300, -200);
+    EXPECT_LINE(h[4], 1300, -200, 1500, 800);
 
     // rlstrt / rlconn and a gap where a value is not finite.
     first = gfx::test::lines().size();

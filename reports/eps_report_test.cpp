@@ -129,11 +129,13 @@ TEST_F(EpsReport, FigureLayout) {
         {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
         {"Spline RBar", 2430, 160, 15, 22}, // right of the RBar frame, one above the other
         {"RCS RBar", 2430, 200, 12, 22},
-        {"Spline EPS", 2430, 240, 15, 22}, // under them: in the EPS frame the depth area lies
-        {"RCS EPS", 2430, 280, 12, 22},
-        {"RCS adj eff EPS", 2430, 320, 9, 22},
+        {"Spline EPS", 2510, 470, 15, 22}, // right of the EPS frame past its depth scale: in
+        {"RCS EPS", 2510, 510, 12, 22},    // the frame the depth area lies
+        {"RCS adj eff EPS", 2510, 550, 9, 22},
         {"Sample", 2408, 678, 15, 18},
     });
+    // No top label of the EPS panel by the RBar floor 10 above it.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     // Clear of every curve, grid line and tick.
     for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"})
         EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})

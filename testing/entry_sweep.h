@@ -171,7 +171,8 @@ struct VisitChecks {
     bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge, and
                              // stretches where a curve lies outside a frame it left
     bool stale = false;      // the stale axis names set before each entry, on its pages
-    bool texts = false;      // titles and legends inside a frame that a curve of it crosses
+    bool texts = false;      // titles and legends inside a frame that a curve of it crosses, texts
+                             // crowding another frame, count axes' labels with decimals
     bool save = false;       // also "Save this plot" after the last entry: its page is checked as well
     bool keep_texts = false; // the texts of its pages are kept
     bool settings = false;   // the drawing settings an entry leaves, against the drawing defaults
@@ -220,8 +221,9 @@ struct EntryOutcome {
     // The stretches where a curve lies outside a frame it left through its top or bottom
     // ("x1-x2 top"), in a checked visit.
     std::set<std::string> outside;
-    // The texts by one frame that crowd another (texts_crowding_other_frames), in a checked visit.
-    std::set<std::string> crowding;
+    // The texts by one frame that crowd another (texts_crowding_other_frames), and the count
+    // axes' labels that are not whole numbers (count_labels_not_whole), in a checked visit.
+    std::set<std::string> crowding, counts;
     // The files it opened for reading (the list, the raw files, its own inputs).
     std::set<std::string> read;
     // With VisitChecks::keep_texts, the texts of its pages (trimmed).
@@ -297,6 +299,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.texts)
             for (const std::string& t : texts_crowding_other_frames())
                 o.crowding.insert(t);
+        if (checks.texts)
+            for (const std::string& t : count_labels_not_whole())
+                o.counts.insert(t);
     };
     // Every page shown, with the texts checks: no text on another, off the page or in another panel.
     LayoutCheck layout;
@@ -359,6 +364,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().struck.insert("saved: " + t);
         for (const std::string& t : saved.crowding)
             out.back().crowding.insert("saved: " + t);
+        for (const std::string& t : saved.counts)
+            out.back().counts.insert("saved: " + t);
         for (const std::string& t : saved.left)
             out.back().left.insert("saved: " + t);
     }

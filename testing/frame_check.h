@@ -154,72 +154,52 @@ inline std::vector<std::string> curves_cut_at_frames() {
     return out;
 }
 
-// The stretches over which a curve of the page lies outside a frame it left through the top or
-// bottom edge: "x1-x2 top|bottom" texts in page units. A curve drawn left to right leaves where
-// the frame cut the right end of one of its lines on that edge (gfx marks the ends the frame
-// cut: a curve lying on the floor, or whose value lies on the edge, is drawn whole), and is back
-// where the next line of its colour, width and type begins in that frame: one the frame cut, or
-// the curve going on after a gap. One that never comes back stays out to the frame's right side
-// and always counts; one that comes back counts when it was out over `share` of the frame's
-// width or more (a narrower peak is a cut point). Vertical lines (bars, ticks) are left to the
-// other checks.
+// The stretches over which a curve of the page lies above or below its frame: "x1-x2 top|bottom"
+// texts in page units, from the pieces of lines the frame cut away (gfx's record: a curve lying on
+// the floor, or whose value lies on the edge, is drawn whole). The pieces over the frame's span of
+// x, of one colour, width and line type on one side, join where they meet. A stretch counts when
+// it reaches the frame's left or right side (the curve's start or end is not shown: one wholly
+// outside, one that comes in from outside, one that leaves for good), or when it is `share` of
+// the frame's width or more (a narrower peak is a cut point). Vertical pieces (bars) are left to
+// the other checks.
 inline std::vector<std::string> curves_leaving_frames(double share = 0.05) {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
-    auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
-    struct End {
-        std::size_t frame;
-        int bottom; // 0 top, 1 bottom
-        int colour, width, type;
-        double x;
-        bool leaves; // the line's right end: the curve goes out here
-    };
-    std::vector<End> ends;
-    for (const gfx::test::Line& l : gfx::test::lines()) {
-        if (l.x1 == l.x2)
+    // Stretches by frame, side (0 top, 1 bottom), colour, width and type: from, to.
+    std::map<std::tuple<int, int, int, int, int>, std::vector<std::pair<double, double>>> out_by;
+    for (const gfx::test::Hidden& h : gfx::test::hidden()) {
+        if (h.frame < 1 || static_cast<std::size_t>(h.frame) > frames.size() || h.x1 == h.x2)
             continue;
-        for (const auto& [x, y, other, cut] :
-             {std::tuple{l.x1, l.y1, l.x2, l.cut1}, std::tuple{l.x2, l.y2, l.x1, l.cut2}}) {
-            if (!cut)
-                continue;
-            for (std::size_t k = 0; k < frames.size(); ++k) {
-                const gfx::test::Frame& f = frames[k];
-                if (x < f.l - 0.01 || x > f.r + 0.01 || !(near(y, f.t) || near(y, f.b)))
-                    continue;
-                ends.push_back({k, near(y, f.b) ? 1 : 0, l.colour, l.width, l.type, x, x > other});
-                break;
-            }
-        }
+        const gfx::test::Frame& f = frames[static_cast<std::size_t>(h.frame - 1)];
+        const double lo = std::max(std::min(h.x1, h.x2), f.l), hi = std::min(std::max(h.x1, h.x2), f.r);
+        if (hi - lo < 0.01)
+            continue;
+        auto y_at = [&h](double x) { return h.y1 + (x - h.x1) / (h.x2 - h.x1) * (h.y2 - h.y1); };
+        // Over the frame's span the piece lies on one side of it; a hair beyond an edge is on it.
+        const double ya = y_at(lo), yb = y_at(hi);
+        const double above = f.t - std::min(ya, yb), below = std::max(ya, yb) - f.b;
+        if (above > 0.01)
+            out_by[{h.frame, 0, h.colour, h.width, h.type}].push_back({lo, hi});
+        else if (below > 0.01)
+            out_by[{h.frame, 1, h.colour, h.width, h.type}].push_back({lo, hi});
     }
-    // Where lines begin (their left ends) inside each frame.
-    std::vector<End> starts;
-    for (const gfx::test::Line& l : gfx::test::lines()) {
-        if (l.x1 == l.x2)
-            continue;
-        const double x = std::min(l.x1, l.x2), y = l.x1 < l.x2 ? l.y1 : l.y2;
-        for (std::size_t k = 0; k < frames.size(); ++k) {
-            const gfx::test::Frame& f = frames[k];
-            if (x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01) {
-                starts.push_back({k, 0, l.colour, l.width, l.type, x, false});
-                break;
+    for (auto& [key, pieces] : out_by) {
+        const gfx::test::Frame& f = frames[static_cast<std::size_t>(std::get<0>(key) - 1)];
+        const std::string side = std::get<1>(key) == 1 ? " bottom" : " top";
+        std::sort(pieces.begin(), pieces.end());
+        auto say = [&f, &out, &side, share](double from, double to) {
+            if (from <= f.l + 0.01 || to >= f.r - 0.01 || to - from >= share * (f.r - f.l))
+                out.push_back(std::to_string(from) + "-" + std::to_string(to) + side);
+        };
+        double from = pieces.front().first, to = pieces.front().second;
+        for (const auto& [a, b] : pieces) {
+            if (a > to + 0.01) {
+                say(from, to);
+                from = a;
             }
+            to = std::max(to, b);
         }
-    }
-    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
-    for (const End& e : ends) {
-        if (!e.leaves)
-            continue;
-        const gfx::test::Frame& f = frames[e.frame];
-        double back = f.r;
-        bool returns = false;
-        for (const End& g : starts)
-            if (g.x > e.x + 0.01 && g.x < back && g.frame == e.frame && g.colour == e.colour &&
-                g.width == e.width && g.type == e.type) {
-                back = g.x;
-                returns = true;
-            }
-        if (!returns || back - e.x >= share * (f.r - f.l))
-            out.push_back(std::to_string(e.x) + "-" + std::to_string(back) + (e.bottom ? " bottom" : " top"));
+        say(from, to);
     }
     return out;
 }
@@ -326,9 +306,10 @@ inline ::testing::AssertionResult stands_clear(const char* text) {
 
 // The texts written for one axis frame (Text::frame) within 60 page units of it that crowd
 // another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap` page units
-// of that frame's box (a panel's top label touching the floor of the panel above), or, for frames side by
-// side (their heights overlap), when it reaches into the other frame's span of x (the last year's label of
-// one standing at the other's corner).
+// of that frame's box; for frames one above the other, when it lies by its own frame's height and comes
+// within `gap` of the other's, within 60 of it across (a panel's top label in the margin, on or by the line
+// it shares with the floor of the panel above); for frames side by side (their heights overlap), when it
+// reaches into the other frame's span of x (the last year's label of one standing at the other's corner).
 inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
@@ -348,11 +329,40 @@ inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
             const double dx = std::max({f.l - e.r, e.l - f.r, 0.0}),
                          dy = std::max({f.t - e.b, e.t - f.b, 0.0});
             const bool beside = std::min(f.b, own.b) > std::max(f.t, own.t);
-            if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r)) {
+            // A text drawn before its own frame (a depth scale's labels) counts under the frame
+            // before: the margin rule takes only texts that lie by their frame's height.
+            const bool by_own = e.b > own.t && e.t < own.b;
+            if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r) ||
+                (!beside && by_own && dy < gap && dx <= 60.0)) {
                 out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
                 break;
             }
         }
+    }
+    return out;
+}
+
+// The y labels of the page's count axes that are not whole numbers: "label at x,y". A count axis
+// is a frame whose y-axis name (a text by it reading upwards) holds the word "Count"; its labels
+// are the texts written for it that read across and end within 60 page units left of it.
+inline std::vector<std::string> count_labels_not_whole() {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    std::set<int> counts;
+    for (const gfx::test::Text& t : gfx::test::texts())
+        if (t.frame >= 1 && t.angle == 90 && core::upper(t.text).find("COUNT") != std::string::npos)
+            counts.insert(t.frame);
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        if (!counts.contains(t.frame) || t.angle != 0)
+            continue;
+        const gfx::test::Frame& f = frames[static_cast<std::size_t>(t.frame - 1)];
+        const gfx::test::Frame e = gfx::test::extent(t);
+        const std::string label = core::trim(t.text);
+        if (e.r > f.l || e.r < f.l - 60.0 || e.b < f.t - t.height || e.t > f.b + t.height || label.empty() ||
+            label.find_first_not_of("-+.0123456789") != std::string::npos)
+            continue;
+        if (label.find('.') != std::string::npos)
+            out.push_back(label + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
     }
     return out;
 }

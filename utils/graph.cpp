@@ -93,6 +93,13 @@ void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear
     const double inf = std::numeric_limits<double>::infinity();
     const double per_x = xlast > xfirst ? static_cast<double>(grr - grl) / (xlast - xfirst) : 0.0;
     const double xmax = right_clear > 0.0 && per_x > 0.0 ? xlast - right_clear / per_x : inf;
+    // A panel drawn close under the one boxed before it on this page: its top labels would touch
+    // that panel's floor.
+    const Data::Panel& before = data.last_panel;
+    if (before.page == gfx::pages() && grt >= before.b && grt - before.b < kBoxLabel && grl < before.r &&
+        grr > before.l)
+        above_clear = std::max(above_clear, static_cast<double>(kBoxLabel));
+    data.last_panel = {gfx::pages(), grl, grr, grb};
     const double ymax = above_clear > 0.0 && per > 0.0 ? yhigh - above_clear / per : inf;
     gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep, xmax, ymax);
 }

@@ -34,7 +34,9 @@ void yticks(double low, double high, double& label1, double& step);
 // it). A panel with another close below it passes below_clear: y labels within that many page
 // units of its bottom edge are left out, as they would meet the top labels of the panel below
 // (the range and the other labels stay). Likewise above_clear for a panel close above it (a top
-// label would touch that panel's floor) and right_clear for x labels by a panel close right of
+// label would touch that panel's floor): a panel whose top lies less than kBoxLabel under the
+// floor of the panel zibbox drew before it on the same page, their spans of x meeting, takes
+// kBoxLabel at least. Likewise right_clear for x labels by a panel close right of
 // it (the last label would stand at that panel's corner).
 inline constexpr int kBoxLabel = 18;
 void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0,

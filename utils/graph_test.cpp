@@ -355,6 +355,48 @@ TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelAboveOrBeside) {
     }
 }
 
+// A panel drawn close under the one zibbox boxed before it on the same page leaves out its top
+// label as above_clear does: panel 1 over 500-2500 by 200-300, panel 2 on the 100-unit frame of
+// 0..10 (labels 2 to 10, 20 units apart) `gap` under it over x `l` to `r`.
+TEST_F(Graph, BoxCloseUnderTheBoxBeforeOnItsPageLeavesOutItsTopLabel) {
+    struct Case {
+        const char* what;
+        int gap, l, r;
+        bool new_page;
+        double highest;
+    } const cases[] = {
+        {"10 under it", 10, 500, 2500, false, 8.0},
+        {"on its floor", 0, 500, 2500, false, 8.0},
+        {"17 under it", 17, 500, 2500, false, 8.0},
+        {"18 under it", 18, 500, 2500, false, 10.0},
+        {"10 under it on a page erased between", 10, 500, 2500, true, 10.0},
+        {"10 under it, right of it", 10, 2600, 2900, false, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        detdata::grl = 500;
+        detdata::grr = 2500;
+        detdata::grt = 200;
+        detdata::grb = 300;
+        crcsutil::zibbox(1, 5, 0, 10);
+        if (c.new_page)
+            gfx::erase();
+        const std::size_t before = gfx::test::texts().size(); // panel 2's texts after these
+        detdata::grl = c.l;
+        detdata::grr = c.r;
+        detdata::grt = 300 + c.gap;
+        detdata::grb = detdata::grt + 100;
+        crcsutil::zibbox(1, 5, 0, 10);
+        double highest = -99;
+        const auto& texts = gfx::test::texts();
+        for (std::size_t k = before; k < texts.size(); ++k)
+            if (texts[k].angle == 0 && texts[k].height == crcsutil::kBoxLabel && texts[k].x < c.l)
+                highest = std::max(highest, std::stod(texts[k].text));
+        EXPECT_DOUBLE_EQ(highest, c.highest);
+    }
+}
+
 TEST_F(Graph, LineMissDrawsOnlyBetweenPresentNeighbours) {
     panel();
     crcsutil::line_miss(5, x_, y_, flags({1, 1, 1, 1, 1}));

@@ -303,6 +303,15 @@ void eps_prep1(int w, stand::OutFile& report, std::string_view name) {
     }
 }
 
+void eps_legends(const std::string& adjusted, int rcs, int adjusted_colour) {
+    const struct {
+        const char* text;
+        int colour;
+    } legends[] = {{"Spline EPS", 15}, {"RCS EPS", rcs}, {adjusted.c_str(), adjusted_colour}};
+    for (int k = 0; k < 3; ++k)
+        beside_frame(legends[k].text, legends[k].colour, grt + 20 + 40 * k);
+}
+
 void eps_draw(const EpsLook& look) {
     const int c1 = cfy(2);
     const int n = std::max(0, std::min(cly(2) - 1, kYearCap) - c1 + 1);
@@ -327,8 +336,8 @@ void eps_draw(const EpsLook& look) {
         gfx::setclr(colour);
         line_miss(n, span(xs), span(v), core::Span1<const int>(ok.data(), n));
     };
-    auto frame = [&](double lo, double hi) {
-        zibbox(x1, x2, lo, hi);
+    auto frame = [&](double lo, double hi, double above_clear) {
+        zibbox(x1, x2, lo, hi, 0.0, above_clear);
         gfx::setclr(8);
         gfx::grid(1, 1);
         gfx::linwid(look.width);
@@ -342,7 +351,7 @@ void eps_draw(const EpsLook& look) {
     gfx::labels("NONE", "X");
     gfx::name("", "X");
     gfx::name("RBar Values", "Y");
-    frame(look.rbar_lo, look.rbar_hi);
+    frame(look.rbar_lo, look.rbar_hi, 0.0);
     if (curves) {
         // The legends right of the frame, one above the other: inside it the curves, the grid
         // lines (one every 0.2) and the year ticks leave no band that holds a text.
@@ -353,22 +362,11 @@ void eps_draw(const EpsLook& look) {
         gfx::setclr(15);
         for (const auto& t : look.titles)
             gfx::messag(t.text, grl + t.dx, grt - 45);
-        // The EPS legends, in their curves' colours.
-        const struct {
-            const char* text;
-            int colour, dx;
-        } legends[] = {{"Spline EPS", 15, 1000}, {"RCS EPS", 12, 1400}, {"RCS adj eff EPS", 9, 1800}};
-        for (int k = 0; k < 3; ++k) {
-            gfx::setclr(legends[k].colour);
-            if (look.legends_above)
-                gfx::messag(legends[k].text, grl + legends[k].dx, grt - 45);
-            else
-                gfx::messag(legends[k].text, grr + 30, grt + 100 + 40 * k);
-        }
     }
     gfx::endgrf();
     gfx::linwid(1);
 
+    // The EPS panel stands close under the RBar panel: its top label would touch that floor.
     grt = look.eps_top;
     grb = look.eps_bottom;
     if (curves)
@@ -376,11 +374,14 @@ void eps_draw(const EpsLook& look) {
     gfx::labels("FLOAT", "X");
     gfx::name("Calendar Year", "X");
     gfx::name("EPS Values", "Y");
-    frame(look.eps_lo, look.eps_hi);
+    frame(look.eps_lo, look.eps_hi, kBoxLabel);
     if (curves) {
         draw(s16, 15);
         draw(s17, 12);
         draw(s19, 9);
+        // The legends beside their own frame, past the sample-depth scale: inside it the
+        // sample-depth area would lie under them.
+        eps_legends("RCS adj eff EPS");
     }
     gfx::setclr(15);
     gfx::endgrf();

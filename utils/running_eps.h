@@ -69,8 +69,9 @@ void eps_prep1(int w, stand::OutFile& report, std::string_view name);
 
 // The two-panel figure of the windows: running RBar of slots 8 (colour 15) and 11 (colour 12)
 // above, EPS of slots 16, 17 and 19 (colours 15, 12, 9) over the sample depth of slot 1 below,
-// at the window centres cfy(2) to cly(2) - 1 (the last centre is not drawn). With fewer than two
-// such centres only the two frames are drawn, over the years of slot 1.
+// at the window centres cfy(2) to cly(2) - 1 (the last centre is not drawn), each panel's legends
+// right of it. With fewer than two such centres only the two frames are drawn, over the years of
+// slot 1.
 struct EpsLook {
     int right;               // right edge of both boxes
     double rbar_lo, rbar_hi; // y range of the RBar panel
@@ -83,11 +84,12 @@ struct EpsLook {
         int dx; // from grl, 45 units above the RBar box
     };
     std::vector<Title> titles;
-    // The EPS panel's legends stand above the RBar box, in the titles' row at grl + 1000, 1400
-    // and 1800, where no room is left beside it; else beside it, under the RBar legends. Inside
-    // the EPS box the sample-depth area would lie under them.
-    bool legends_above;
 };
 void eps_draw(const EpsLook& look);
+
+// The legends of an EPS panel's three curves (spline in colour 15, RCS in `rcs`, the adjusted RCS
+// EPS named `adjusted` in `adjusted_colour`), one above the other right of the current box (grr,
+// grt) past its sample-depth scale (crcsutil::beside_frame), from 20 under its top.
+void eps_legends(const std::string& adjusted, int rcs = 12, int adjusted_colour = 9);
 
 } // namespace crcsutil

@@ -395,7 +395,7 @@ TEST_F(RunningEps, FigureGapsAtSkippedCentres) {
     windows_fixture();
     crcsutil::eps_windows(50, EpsMode::Report);
     gfx::erase();
-    crcsutil::eps_draw({2400, 0.0, 0.99, 450, 1050, 0.5, 1.0, 1, true, {{"set", 300}}, false});
+    crcsutil::eps_draw({2400, 0.0, 0.99, 450, 1050, 0.5, 1.0, 1, true, {{"set", 300}}});
     // Centres 1928 to 1934 drawn over 200 to 2400: 1930 at 200 + 2200 * 2 / 6.
     auto ends_at = [](double px) {
         int n = 0;

@@ -33,7 +33,8 @@ struct IndexSource {
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
 // (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved, srcs_held),
-// read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it).
+// read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it), zibbox
+// (last_panel).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -61,6 +62,13 @@ struct Data {
     // The curve file the assignments were last read from whole (read_srcs: Load SRCS, Multi RCS;
     // "": none): Save SRCS writes it back without asking.
     std::string srcs_read;
+    // The box of the panel zibbox drew last (page units) and the page it is on (gfx::pages()):
+    // a panel drawn close under it leaves out its top labels.
+    struct Panel {
+        long long page = -1;
+        int l = 0, r = 0, b = 0;
+        bool operator==(const Panel&) const = default;
+    } last_panel;
 
     bool operator==(const Data&) const = default;
 };

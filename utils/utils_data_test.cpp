@@ -31,7 +31,10 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(data.figure_asked),
                                 TR_DIRT(data.srcs_unsaved),
                                 TR_DIRT(data.srcs_held),
-                                TR_DIRT(data.srcs_read)});
+                                TR_DIRT(data.srcs_read),
+                                {"last_panel", [] {
+                                     data.last_panel = {3, 200, 2400, 440};
+                                 }}});
     EXPECT_FALSE(data.index_src.in.is_open());
     std::remove("utils_data_test.tmp");
 }

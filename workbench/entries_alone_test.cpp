@@ -104,6 +104,17 @@ const FrameTouch kFrameTouch[] = {
     // clang-format on
 };
 
+// Entries whose curves lie outside a frame over stretches (curves_leaving_frames), at most `most`
+// of them on their pages and saved figure (the count each shows on the demo tree), and why.
+struct FrameLeave {
+    int set, entry;
+    std::size_t most;
+    const char* why;
+};
+const FrameLeave kFrameLeave[] = {
+    {7, 5, 2, kAgeBandStack},
+};
+
 // Entries whose pages hold texts inside a frame that a curve of it crosses, at most `most` of
 // them on their pages and saved figure (the count each shows on the demo tree), and why: drawn
 // so on purpose, or a fault of the figure not yet mended (listed so that it cannot grow unseen).
@@ -183,7 +194,12 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
             << "curve ends on a frame edge, first " << *o.cut.begin()
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
     }
-    EXPECT_TRUE(o.outside.empty()) << "curves left their frame over: " << testing::PrintToString(o.outside);
+    const FrameLeave* leave = listed(kFrameLeave, set, n);
+    if (!o.outside.empty()) {
+        EXPECT_LE(o.outside.size(), leave != nullptr ? leave->most : 0)
+            << "curves left their frame over: " << testing::PrintToString(o.outside)
+            << (leave != nullptr ? std::string("; listed: ") + leave->why : std::string());
+    }
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
     const TextCross* cross = listed(kTextCross, set, n);
     if (!o.crossed.empty()) {
@@ -202,6 +218,8 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
         EXPECT_TRUE(allowed) << "a text by one frame crowds another: " << t
                              << " (allowed only: " << kLegendRow << ")";
     }
+    EXPECT_TRUE(o.counts.empty()) << "count axis labels that are not whole numbers: "
+                                  << testing::PrintToString(o.counts);
     EXPECT_TRUE(o.left.empty()) << "drawing settings left changed from the defaults: "
                                 << testing::PrintToString(o.left);
 }
@@ -359,8 +377,8 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
 }
 
 // The leaving check on the same fixed frame (x 0 to 100 over 2000 page units): the stretches
-// where a curve in colour 3 lies outside it: to the frame's side when it does not come back, else
-// from 5 % of the frame's width (100 page units).
+// where a curve in colour 3 lies outside it: any that reaches the frame's side (it does not come
+// back, or never was inside), else from 5 % of the frame's width (100 page units).
 TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
     struct Case {
         const char* what;
@@ -392,6 +410,12 @@ TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
          {0, 40, 45, 46, 47, 100},
          {5, 5, -5, std::numeric_limits<double>::quiet_NaN(), 5, 5},
          {}},
+        {"wholly above the frame", {0, 50, 100}, {13, 14, 13}, {"300.000000-2300.000000 top"}},
+        {"wholly below over the middle of the frame", {30, 70}, {-3, -2}, {"900.000000-1700.000000 bottom"}},
+        {"starts under the floor and comes in 2 % into the frame",
+         {0, 4, 100},
+         {-5, 5, 5},
+         {"300.000000-340.000000 bottom"}},
         {"a thin curve out for good under a thick one of its colour that comes back",
          {0, 40, 60, 100},
          {5, 5, 15, 15},
@@ -412,6 +436,72 @@ TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
         }
         EXPECT_EQ(testsupport::curves_leaving_frames(), c.found);
     }
+    gfx::disfin();
+}
+
+// The crowding check on two panels one above the other, both x 0 to 100 and y 0 to 10 over 2000
+// page units across: the lower one 300-2300 by 800-1800 with its y labels 0.0 to 10.0 (height 18,
+// right-aligned left of x 300, each centred on its value), the upper one 390 high, its floor
+// `apart` units above 800 and no x labels. The lower panel's top label "10.0" (791 to 809) stands by
+// the line the two nearly share: it crowds the upper panel, though it lies left of both frames,
+// unless it is left out or the upper panel stands clear.
+TEST(FrameCheck, FindsATopLabelByTheFloorOfThePanelAbove) {
+    struct Case {
+        const char* what;
+        int apart;
+        double label_max; // the lower panel's highest y label drawn
+        std::vector<std::string> found;
+    } cases[] = {
+        {"panels 10 apart, the top label drawn", 10, 10, {"10.0 at 229,791"}},
+        {"panels sharing their line, the top label drawn", 0, 10, {"10.0 at 229,791"}},
+        {"panels 10 apart, the top label left out", 10, 9, {}},
+        {"panels 20 apart, the top label drawn", 20, 10, {}},
+    };
+    testsupport::open_test_page();
+    const gfx::Settings before = gfx::settings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        gfx::height(18);
+        gfx::labels("NONE", "X");
+        gfx::axspos(300, 800 - c.apart);
+        gfx::axslen(2000, 390);
+        gfx::graf(0, 100, 0, 10, 0, 10, 1, 1); // y labels from 1: none on its floor
+        gfx::labels("FLOAT", "X");
+        gfx::axspos(300, 1800);
+        gfx::axslen(2000, 1000);
+        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1, 1e300, c.label_max);
+        EXPECT_EQ(testsupport::texts_crowding_other_frames(), c.found);
+    }
+    gfx::restore(before);
+    gfx::disfin();
+}
+
+// The count-axis check on the fixed frame: y labels 0 to 10 (height 18) with one decimal or none,
+// under the axis name `name`; only a count axis's decimals count.
+TEST(FrameCheck, FindsCountAxisLabelsThatAreNotWholeNumbers) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int digits;
+        std::size_t found;
+    } cases[] = {
+        {"a count axis with one decimal", "Count of Values", 1, 11},
+        {"a count axis in whole numbers", "Counts", -1, 0},
+        {"an index axis with one decimal", "Index Values", 1, 0},
+    };
+    testsupport::open_test_page();
+    const gfx::Settings before = gfx::settings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::height(18);
+        gfx::name(c.name, "Y");
+        gfx::labdig(c.digits, "Y");
+        fixed_frame();
+        const std::vector<std::string> found = testsupport::count_labels_not_whole();
+        EXPECT_EQ(found.size(), c.found) << testing::PrintToString(found);
+    }
+    gfx::restore(before);
     gfx::disfin();
 }
 

@@ -12,6 +12,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "utils/graph.h"
 #include "utils/running_eps.h"
 
 namespace china {
@@ -84,18 +85,11 @@ void eps_repd() {
     gfx::setclr(15);
     if (curves) {
         // The legends right of the frame, one above the other: inside it the curves and the grid
-        // lines leave no band that holds a text. The EPS panel's follow them: inside that panel
-        // the sample-depth area would lie under them.
+        // lines leave no band that holds a text.
         line(8, 15);
         gfx::messag("Spline RBar", grr + 30, grt + 20);
         line(11, 12);
         gfx::messag("RCS RBar", grr + 30, grt + 60);
-        gfx::setclr(15);
-        gfx::messag("Spline EPS", grr + 30, grt + 100);
-        gfx::setclr(2);
-        gfx::messag("RCS EPS", grr + 30, grt + 140);
-        gfx::setclr(12);
-        gfx::messag("RCS adj eff EPS", grr + 30, grt + 180);
     }
     gfx::setclr(15);
     gfx::endgrf();
@@ -107,12 +101,16 @@ void eps_repd() {
     gfx::name("EPS Values", "Y");
     if (curves)
         stand::plot_trees(n, core::Span1<const int>(num.column(1) + (f - 1), n));
-    frame(x1, x2, 0.7, 1.0);
+    // 10 under the RBar panel: its top label would touch that floor.
+    frame(x1, x2, 0.7, 1.0, crcsutil::kBoxLabel);
     gfx::setclr(15);
     if (curves) {
         line(16, 15);
         line(17, 2);
         line(19, 12);
+        // Its legends right of it, past the depth scale: inside it the sample-depth area would
+        // lie under them.
+        crcsutil::eps_legends("RCS adj eff EPS", 2, 12);
     }
     gfx::setclr(15);
     gfx::endgrf();

@@ -126,12 +126,13 @@ TEST_F(EpsRep, FigureToTheLastCentreButOne) {
     china::eps_repd();
     testsupport::expect_captions({{"Spline RBar", 2430, 160, 15, 22},
                                   {"RCS RBar", 2430, 200, 12},
-                                  {"Spline EPS", 2430, 240, 15},
-                                  {"RCS EPS", 2430, 280, 2},
-                                  {"RCS adj eff EPS", 2430, 320, 12}});
-    // The legends right of the RBar frame, the EPS panel's under its own (inside the EPS panel
-    // the sample-depth area would lie under them): no line of the page (curve, grid line, tick)
-    // meets them.
+                                  {"Spline EPS", 2510, 520, 15},
+                                  {"RCS EPS", 2510, 560, 2},
+                                  {"RCS adj eff EPS", 2510, 600, 12}});
+    // Each panel's legends right of its frame, the EPS panel's past its depth scale (inside the
+    // frame the sample-depth area would lie under them), and no top label of the EPS panel by the
+    // RBar floor 10 above it: no line of the page (curve, grid line, tick) meets the legends.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     for (const char* text : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;

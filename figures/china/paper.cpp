@@ -273,7 +273,9 @@ void figure3d() {
         }
         gfx::name("z score", "Y");
         gfx::labels("FLOAT", "Y");
-        crcsutil::zibbox(1851, 2011, -2.0, 1.99);
+        // A panel close over the next leaves out a floor label that would touch it.
+        const bool close_below = row < 4 && tops[row] - grb < crcsutil::kBoxLabel;
+        crcsutil::zibbox(1851, 2011, -2.0, 1.99, close_below ? crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         int from = 0, to = -1;
         const bool tail = tail_rows(kPaperFromYear, from, to);

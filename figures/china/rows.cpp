@@ -75,8 +75,8 @@ void draw_curve(int i, int last_age, int colour, int threshold) {
     crcsutil::thickthin(n, xs, ys, c, threshold);
 }
 
-void frame(int x1, int x2, double lo, double hi) {
-    crcsutil::zibbox(x1, std::max(x2, x1 + 1), lo, hi);
+void frame(int x1, int x2, double lo, double hi, double above_clear) {
+    crcsutil::zibbox(x1, std::max(x2, x1 + 1), lo, hi, 0.0, above_clear);
     study::panel_grid(1);
 }
 

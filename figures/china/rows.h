@@ -28,7 +28,8 @@ void draw_rows(int s, int from, int to, double x_from, int counts, int threshold
 void draw_curve(int i, int last_age, int colour, int threshold);
 
 // The axis system of a panel from x1 to x2 (at least one unit wide) and y lo to hi, then the grid
-// in colour 8, line width 1 and text height 22.
-void frame(int x1, int x2, double lo, double hi);
+// in colour 8, line width 1 and text height 22; a panel close under another passes above_clear
+// (crcsutil::zibbox).
+void frame(int x1, int x2, double lo, double hi, double above_clear = 0.0);
 
 } // namespace china

@@ -97,7 +97,10 @@ void ucurved() {
         gfx::name("Count of Values", "Y");
         const study::YRange y =
             study::ucurve_range(xs.data(), kPoints, 4 * j, -3.0, 3.0, {1.0, p.ymax}, p.bottom - p.top);
+        // Counts of values: whole numbers on the axis.
+        gfx::labdig(-1, "Y");
         crcsutil::zibbox(-3, 3, y.lo, y.hi);
+        gfx::labdig(1, "Y");
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kPoints, 4 * j);
         if (j == 1) {

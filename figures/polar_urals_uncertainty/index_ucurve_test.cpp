@@ -156,6 +156,9 @@ TEST_F(IndexUCurve, FigureAndMissingFile) {
                                   {"b) Polar TRW", 300, 590, 15, 22},
                                   {"c) Polar MXD", 300, 1000, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Count of Values").size(), 3u);
+    // Counts read as whole numbers; panels b and c keep their top labels off the floor 10 above.
+    EXPECT_EQ(testsupport::count_labels_not_whole(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
     EXPECT_EQ(gfx::test::texts_with("Standard Deviation").size(), 1u);

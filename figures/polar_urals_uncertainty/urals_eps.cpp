@@ -94,8 +94,7 @@ void eps_prepd() {
                         1.0,
                         1,
                         true,
-                        {{core::pad(cnam(60), 60), 300}, {core::pad(cnam(61), 60), 1200}},
-                        false});
+                        {{core::pad(cnam(60), 60), 300}, {core::pad(cnam(61), 60), 1200}}});
 }
 
 } // namespace yamal2

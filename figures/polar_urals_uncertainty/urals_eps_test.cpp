@@ -173,12 +173,13 @@ TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
                                   {"Two-Curve, Signal-Free, Normal RCS", 1400, 95, 15},
                                   {"Spline RBar", 2430, 160, 15},
                                   {"RCS RBar", 2430, 200, 12},
-                                  {"Spline EPS", 2430, 240, 15},
-                                  {"RCS EPS", 2430, 280, 12},
-                                  {"RCS adj eff EPS", 2430, 320, 9}});
-    // The legends right of the RBar frame, the EPS panel's under its own (inside the EPS panel
-    // the sample-depth area would lie under them): no line of the page (curve, grid line, tick)
-    // meets them.
+                                  {"Spline EPS", 2510, 470, 15},
+                                  {"RCS EPS", 2510, 510, 12},
+                                  {"RCS adj eff EPS", 2510, 550, 9}});
+    // Each panel's legends right of its frame, the EPS panel's past its depth scale (inside the
+    // frame the sample-depth area would lie under them), and no top label of the EPS panel by the
+    // RBar floor 10 above it: no line of the page (curve, grid line, tick) meets the legends.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     for (const char* text : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;

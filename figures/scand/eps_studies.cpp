@@ -239,14 +239,6 @@ void rcsepsd() {
         gfx::messag("Spline RBar", grr + 30, grt + 20);
         curve(11, 12);
         gfx::messag("RCS RBar", grr + 30, grt + 60);
-        // The EPS panel's legends under them: inside that panel the sample-depth bars would lie
-        // under them.
-        gfx::setclr(15);
-        gfx::messag("Spline EPS", grr + 30, grt + 100);
-        gfx::setclr(12);
-        gfx::messag("RCS EPS", grr + 30, grt + 140);
-        gfx::setclr(9);
-        gfx::messag("RCS Adjusted EPS", grr + 30, grt + 180);
     }
     gfx::setclr(15);
     gfx::messag(core::pad(cnam(60), 60), grl + 300, grt - 45);
@@ -260,12 +252,16 @@ void rcsepsd() {
     gfx::name("Calendar Year", "X");
     gfx::labels("FLOAT", "X");
     gfx::name("EPS Values", "Y");
-    crcsutil::zibbox(x1, x2, 0.7, 1.0);
+    // 10 under the RBar panel: its top label would touch that floor.
+    crcsutil::zibbox(x1, x2, 0.7, 1.0, 0.0, crcsutil::kBoxLabel);
     study::panel_grid(1);
     if (curves) {
         curve(16, 15);
         curve(17, 12);
         curve(19, 9);
+        // The legends right of the frame, past its depth scale: inside it the sample-depth bars
+        // would lie under them.
+        crcsutil::eps_legends("RCS Adjusted EPS");
     }
     gfx::setclr(15);
     gfx::endgrf();

@@ -256,12 +256,13 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
                                   {"RCS RBar", 2430, 950, 12},
                                   {"Tornetrask TRW", 500, 845, 15},
                                   {"Two-Curve, Signal-Free, Ratio RCS", 1400, 845, 15},
-                                  {"Spline EPS", 2430, 990, 15},
-                                  {"RCS EPS", 2430, 1030, 12},
-                                  {"RCS Adjusted EPS", 2430, 1070, 9},
+                                  {"Spline EPS", 2510, 1220, 15},
+                                  {"RCS EPS", 2510, 1260, 12},
+                                  {"RCS Adjusted EPS", 2510, 1300, 9},
                                   {"b) RCS Indices", 905, 100, 15}});
-    // No line (a curve, a grid line, a tick) meets the legends, the EPS panel's beside the RBar
-    // panel under its own: inside the EPS panel the depth bars would lie under them.
+    // No line (a curve, a grid line, a tick) meets the legends, each panel's right of its frame,
+    // the EPS panel's past its depth scale: inside the EPS panel the depth bars would lie under
+    // them.
     for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS Adjusted EPS"})
         EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
             << legend;

@@ -79,7 +79,8 @@ void rand_trend_frame(int p, int x1, int x2, double lo, double hi, const char* y
     gfx::labels(numbered ? "FLOAT" : "NONE", "X");
     gfx::name(p == 3 ? xname : "", "X");
     gfx::name(p == 0 ? yname : "", "Y");
-    crcsutil::zibbox(x1, std::max(x2, x1 + 1), lo, hi);
+    // Panels b and d stand 10 under a and c: their top labels would touch those floors.
+    crcsutil::zibbox(x1, std::max(x2, x1 + 1), lo, hi, 0.0, numbered ? crcsutil::kBoxLabel : 0.0);
     study::panel_grid(1);
 }
 

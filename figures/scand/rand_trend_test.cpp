@@ -178,8 +178,10 @@ TEST_F(RandTrend, Figures) {
             EXPECT_NEAR(left, 200 + 1.0 / 200.0 * 1800, 1e-6);
         }
         // The living rising set's simple curve passes 1.3 at its last age, which one tree builds:
-        // its panel's range rises to hold it.
+        // its panel's range rises to hold it. Panels b and d, 10 under a and c, leave out a top
+        // label by those floors.
         EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
         const ytest::List shown = ytest::display();
         gfx::erase();
         c.draw();

@@ -76,7 +76,8 @@ void eps_vantl1(int w, stand::OutFile& table) {
 void eps_vantld() {
     if (!eps_ready)
         return;
-    crcsutil::eps_draw({2700, 0.1, 0.8, 460, 1060, 0.7, 1.0, 4, false, {{core::rtrim(wnam(21)), 500}}, true});
+    // Narrower than the page allows: the EPS legends stand right of the frame, past its depth scale.
+    crcsutil::eps_draw({2550, 0.1, 0.8, 460, 1060, 0.7, 1.0, 4, false, {{core::rtrim(wnam(21)), 500}}});
 }
 
 } // namespace vantle

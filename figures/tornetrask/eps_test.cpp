@@ -84,7 +84,7 @@ TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
     EXPECT_NE(gfx::test::find_text("RCS adj eff EPS"), nullptr);
     int areas = 0; // the sample depth, in the EPS panel's box
     for (const auto& f : gfx::test::fills())
-        areas += f.colour == 7 && f.x.front() >= 200 && f.x.back() <= 2700 && f.y.front() == 1060;
+        areas += f.colour == 7 && f.x.front() >= 200 && f.x.back() <= 2550 && f.y.front() == 1060;
     EXPECT_EQ(areas, 1);
 
     cont();
@@ -102,22 +102,24 @@ TEST_F(EpsStudy, FigureLayout) {
     gfx::erase();
     vantle::eps_vantld();
     // RBar 0.1 to 0.8 over 440 up to 140, EPS 0.7 to 1.0 over 1060 up to 460, the drawn centres
-    // 1904 to 1908 over 200 to 2700; curves 4 wide.
-    testsupport::expect_levels({{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}}, 4, 200, 2700);
+    // 1904 to 1908 over 200 to 2550; curves 4 wide.
+    testsupport::expect_levels({{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}}, 4, 200, 2550);
     for (const int colour : {15, 12, 9})
-        EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
+        EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2550)); // slot 18 at 0.95
     testsupport::expect_captions({
         {"Legend", 700, 95, 15, 22},
-        {"Spline RBar", 2730, 160, 15, 22},
-        {"RCS RBar", 2730, 200, 12, 22},
-        {"Spline EPS", 1200, 95, 15, 22},
-        {"RCS EPS", 1600, 95, 12, 22},
-        {"RCS adj eff EPS", 2000, 95, 9, 22},
-        {"Sample", 2708, 688, 15, 18},
+        {"Spline RBar", 2580, 160, 15, 22},
+        {"RCS RBar", 2580, 200, 12, 22},
+        {"Spline EPS", 2660, 480, 15, 22},
+        {"RCS EPS", 2660, 520, 12, 22},
+        {"RCS adj eff EPS", 2660, 560, 9, 22},
+        {"Sample", 2558, 688, 15, 18},
     });
-    // The RBar legends right of the frame, the EPS legends above the RBar frame (no room beside
-    // it; inside the EPS frame the sample-depth area would lie under them): no line of the page
-    // (curve, grid line, tick) meets them, and the layout check finds nothing.
+    // Each panel's legends right of its frame, the EPS panel's past its depth scale (inside the
+    // frame the sample-depth area would lie under them), and no top label by the RBar floor 20
+    // above it: no line of the page (curve, grid line, tick) meets them, and the layout check
+    // finds nothing.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     testsupport::LayoutCheck layout;
     layout.check();
     layout.expect_none();

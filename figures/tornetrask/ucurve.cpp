@@ -121,7 +121,10 @@ void tucurved() {
             gfx::name("Counts", "Y");
         const study::YRange y =
             study::ucurve_range(xs.data(), kBins, a ? 4 : 8, -3.0, 3.0, {1.0, 140.0}, 400);
+        // Counts of values: whole numbers on the axis.
+        gfx::labdig(-1, "Y");
         crcsutil::zibbox(-3, 3, y.lo, y.hi);
+        gfx::labdig(1, "Y");
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kBins, a ? 4 : 8);
         if (a)

@@ -243,6 +243,9 @@ TEST_F(UCurve, CurvesStayInTheirPanels) {
     EXPECT_NEAR(py, top[1], 1e-6);
     EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+    // Counts read as whole numbers; panel b's top label keeps off panel a's floor 10 above it.
+    EXPECT_EQ(testsupport::count_labels_not_whole(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
 }
 
 } // namespace

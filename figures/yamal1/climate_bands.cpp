@@ -178,7 +178,8 @@ void expvard(int k) {
         gfx::labels(f == 3 ? "FLOAT" : "NONE", "X");
         gfx::name("", "X");
         const double lo = k == 2 ? -3.0 : (f == 3 ? 0.6 : 0.2), hi = k == 2 ? 1.5 : (f == 3 ? 1.3 : 2.0);
-        crcsutil::zibbox(800, 2005, lo, hi);
+        // Panels 10 over the next leave out a floor label that would touch it.
+        crcsutil::zibbox(800, 2005, lo, hi, f < 3 ? crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         if (f == 1) {
             gfx::setclr(15);

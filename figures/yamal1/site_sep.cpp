@@ -267,6 +267,8 @@ void yml_seprd() {
             v(r) = num(r, s);
         return core::Span1<const double>(v.data(), kYearCap);
     };
+    // Counts of series: whole numbers on the axes.
+    gfx::labdig(-1, "Y");
     site_frame(150, 650, 1, 400, 30.0, "FLOAT", "Ring Age", "Sample Counts");
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
@@ -278,6 +280,7 @@ void yml_seprd() {
     text15("b) Counts by Age", 800, 180);
     site_sep_close_panel();
     site_frame(800, 1300, 1600, 2006, 30.0, "FLOAT", "Calendar Year", "Sample Counts");
+    gfx::labdig(1, "Y");
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSites + k;
         gfx::setclr(k);

@@ -233,7 +233,8 @@ void yam_his4d() {
             gfx::name("z scores", "Y");
         const core::Vec1<int> c = versions_counts(k, q.from, kCountsTo);
         stand::plot_treesq(c.size(), core::Span1<const int>(c.data(), c.size()), 159);
-        crcsutil::zibbox(q.from, kCountsTo, q.ylow, q.yhigh);
+        // Panels 10 over the next of their three leave out a floor label that would touch it.
+        crcsutil::zibbox(q.from, kCountsTo, q.ylow, q.yhigh, p % 3 != 2 ? crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         for (int v = 0; v < 3; ++v) {
             curve_from(k + 6 * v + (q.smoothed ? 3 : 0), q.from, colours[v]);

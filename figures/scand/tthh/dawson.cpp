@@ -147,7 +147,8 @@ void cantempd() {
             gfx::name("Calendar Year", "X");
             gfx::labels("FLOAT", "X");
         }
-        crcsutil::zibbox(1897, 2000, lo - 1.0, hi + 1.0);
+        // Strips 10 over the next leave out a floor label that would touch it.
+        crcsutil::zibbox(1897, 2000, lo - 1.0, hi + 1.0, m < 12 ? crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         struct Record {
             int colour, column;
