@@ -89,12 +89,6 @@ std::string saved_crn(const std::string& file) {
 
 OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, report()) {}
 
-bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
-    if (!crlf_)
-        return rawfmt::OutFile::put(text, label, errname, flush);
-    return rawfmt::OutFile::put(std::string(text) + "\r", label, errname, flush);
-}
-
 // ---- record writers
 
 namespace {

@@ -29,13 +29,6 @@ namespace vimoutil {
 class OutFile : public rawfmt::OutFile {
   public:
     OutFile();
-    // Writes text and the file's line end: LF, or CR LF once crlf() was set (a file appended to
-    // keeps the line ends it has). Every writer here puts its lines through this.
-    bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
-    void crlf(bool on) { crlf_ = on; }
-
-  private:
-    bool crlf_ = false;
 };
 
 // The saved-series file of the listed name: its stem and dot followed by "RWW" when the name

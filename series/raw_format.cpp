@@ -1304,10 +1304,27 @@ std::string CountFit::said(std::string_view file, int line, std::string_view nam
 
 // ---- output
 
+namespace {
+
+// Whether a file's first line ends in CR LF: the line end its appended lines take. False for a
+// file that cannot be read or holds no line end.
+bool first_line_crlf(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    int prev = EOF, c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n')
+        prev = c;
+    std::fclose(f);
+    return c == '\n' && prev == '\r';
+}
+
+} // namespace
+
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
       failed_(o.failed_), failure_text_(std::move(o.failure_text_)), unwinding_(o.unwinding_),
-      changed_(std::move(o.changed_)), after_(std::move(o.after_)), quiet_(file_.is_open()) {}
+      changed_(std::move(o.changed_)), after_(std::move(o.after_)), quiet_(file_.is_open()), crlf_(o.crlf_) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1323,6 +1340,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         after_ = std::move(o.after_);
         failure_text_ = std::move(o.failure_text_);
         quiet_ = o.quiet_;
+        crlf_ = o.crlf_;
     }
     return *this;
 }
@@ -1374,6 +1392,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     failed_ = false;
     changed_.clear();
     unwinding_ = std::uncaught_exceptions();
+    crlf_ = app && first_line_crlf(name_);
     errno = 0;
     if (const int err = file_.open(name_, app); err != 0) {
         fail(label, name_, err);
@@ -1388,7 +1407,8 @@ bool OutFile::put(std::string_view text, std::string_view label, std::string_vie
         return false;
     std::FILE* f = file_.stream();
     errno = 0;
-    bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+    bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+                (!crlf_ || std::fputc('\r', f) != EOF) && std::fputc('\n', f) != EOF;
     if (good && flush)
         good = std::fflush(f) == 0;
     if (!good || std::ferror(f)) {

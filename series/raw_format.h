@@ -608,9 +608,13 @@ class OutFile {
 
     // Creates the file, replacing any of that name at close(), or appends to it (creating it when
     // missing, ending a last line left without a line end) when app; false after the error
-    // box labelled `label` with the file name. A file the user may not write is refused.
+    // box labelled `label` with the file name. A file the user may not write is refused. Lines
+    // appended end as the earlier file's first line does (CR LF or LF).
     bool open(std::string_view name, bool app, std::string_view label);
-    // Writes text and a line end; false (after the error box label + errname, the first time)
+    // Ends the lines put from now on with CR LF (on) or LF (off): a writer that copies a file's
+    // text itself keeps that file's line ends.
+    void crlf(bool on) { crlf_ = on; }
+    // Writes text and the file's line end; false (after the error box label + errname, the first time)
     // when the line cannot be written. flush passes the line on at once, so that a failure is
     // told at the line that failed.
     bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
@@ -658,6 +662,7 @@ class OutFile {
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
     std::vector<std::string> after_;                   // said once in place
     bool quiet_ = false; // taken over open at a module reset: dropped without a word
+    bool crlf_ = false;  // lines end in CR LF (a file appended to that has them)
 };
 bool close_together(const std::vector<OutFile*>& files, std::string_view label);
 

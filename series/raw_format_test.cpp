@@ -964,6 +964,41 @@ TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     gfx::test::clear_script();
 }
 
+// Lines appended to a file end as its first line does: CR LF after CR LF, LF after LF (and in a
+// new file); a file whose only line has no end takes LF.
+TEST(RawFormat, OutFileAppendKeepsTheFileLineEnds) {
+    const testsupport::WorkDir dir("outfile_crlf");
+    testsupport::reset_data();
+    struct Case {
+        const char* earlier; // nullptr: no file
+        const char* after;
+    };
+    const Case cases[] = {
+        {"A\r\nB\r\n", "A\r\nB\r\nC\r\nD\r\n"},
+        {"A\nB\r\n", "A\nB\r\nC\nD\n"},
+        {nullptr, "C\nD\n"},
+        {"A", "A\nC\nD\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("a.crn");
+        if (c.earlier != nullptr)
+            fixtures::write_file("a.crn", c.earlier);
+        stand::OutFile out;
+        ASSERT_TRUE(out.open("a.crn", true, "Open"));
+        out.put("C", "Write", "a.crn");
+        out.put("D", "Write", "a.crn");
+        out.close();
+        EXPECT_EQ(fixtures::slurp("a.crn"), c.after) << (c.earlier ? c.earlier : "(none)");
+    }
+    // A file written anew takes LF whatever the file it replaces held.
+    fixtures::write_file("a.crn", "A\r\n");
+    stand::OutFile out;
+    ASSERT_TRUE(out.open("a.crn", false, "Open"));
+    out.put("C", "Write", "a.crn");
+    out.close();
+    EXPECT_EQ(fixtures::slurp("a.crn"), "C\n");
+}
+
 // A writer that leaves its file open (never closed) has not saved it: the earlier file stays and
 // that is said, a new file is not made; a file closed while a Together is open waits for the
 // set, whose failure drops it too (said kept) and whose close puts every file in place.
