@@ -107,6 +107,7 @@ stand::Kit kit() {
     k.n_from_first = true;
     k.chosen = chok != 0 ? 14 : 11;
     k.last_chosen = chok != 0 ? 14 : 4;
+    k.say = [](std::string_view text) { out_err(text); };
     return k;
 }
 
@@ -140,19 +141,7 @@ void get_str(int k) { stand::get_str(kit(), k); }
 void get_int(int k, int& value) { stand::get_int(kit(), k, value); }
 
 bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit) {
-    int v = value;
-    get_int(k, v);
-    if (v >= lo && v <= hi) {
-        value = v;
-        return true;
-    }
-    if (v == value)
-        return false; // nothing typed, or the value as it was
-    const std::string range = lo <= hi
-                                  ? " " + std::to_string(lo) + " to " + std::to_string(hi) + std::string(unit)
-                                  : std::string(" (none fits)");
-    out_err(std::string(what) + range + ": " + std::to_string(v) + " not taken");
-    return false;
+    return stand::typed_number(kit(), k, value, lo, hi, what, unit);
 }
 
 void out_err(std::string_view text) {

@@ -369,6 +369,12 @@ void start_menu() {
                 vimoutil::out_err("Crossdating needs two series");
                 break;
             }
+            // The screen computes with the options shown: Spline, AR, Logs, the cut off and the
+            // order may have changed since the cores were transformed.
+            if (rftype(cf) != 4) {
+                vimoutil::data_man2();
+                vimoutil::show_crns();
+            }
             if (cross_screen)
                 cross_screen();
             // The summary lines from the cores as the screen left them.
