@@ -1,6 +1,7 @@
 #include "series/screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -262,7 +263,11 @@ void get_str(const Kit& kit, int k) {
     status(kit, "Running");
 }
 
-Typed type_number(const Kit& kit, int k, bool real) {
+namespace {
+
+// type_number but for the status box, which still shows the input going on: a refusal said
+// before "Running" is written waits for its key with one text in the box.
+Typed read_number(const Kit& kit, int k, bool real) {
     status(kit, real ? "Input Real" : "Input Integer");
     gfx::height(real ? kLabelHeight : 30);
     const detdata::Button old = (*kit.b)(k);
@@ -287,10 +292,10 @@ Typed type_number(const Kit& kit, int k, bool real) {
     });
     gfx::height(kLabelHeight);
     Typed t;
-    if (key != kEscape)
-        t.keys = label.substr(0, static_cast<std::size_t>(key == kEnter ? n - 1 : n));
-    if (key == kEscape || (key == kEnter && (t.keys.empty() || t.keys == "-"))) {
-        // Nothing typed: a lone minus is no number either.
+    t.keys = label.substr(0, static_cast<std::size_t>(key == kEnter ? n - 1 : n));
+    // A click or another control key than Enter leaves the field as Escape does: the user has
+    // gone on to something else. Nothing typed, or a lone minus, is no entry either.
+    if ((key < 32 && key != kEnter) || t.keys.empty() || (key == kEnter && t.keys == "-")) {
         restore(kit, k, old);
         t.keys.clear();
     } else if (key == kEnter && t.keys.find_first_of("0123456789") != std::string::npos) {
@@ -313,6 +318,13 @@ Typed type_number(const Kit& kit, int k, bool real) {
     } else {
         t.kind = Typed::Kind::other;
     }
+    return t;
+}
+
+} // namespace
+
+Typed type_number(const Kit& kit, int k, bool real) {
+    const Typed t = read_number(kit, k, real);
     status(kit, "Running");
     return t;
 }
@@ -332,12 +344,29 @@ std::string bound_text(double v) {
     return buf;
 }
 
-// " <lo> to <hi><unit>", " <lo> to under <hi><unit>", or " (none fits)" when lo > hi.
+// " <lo> to <hi><unit>", " <lo> to under <hi><unit>", " <lo><unit> or more" (hi the largest
+// integer), " <hi><unit> or less" (lo the smallest), or " (none fits)" when lo > hi.
 std::string range_text(double lo, double hi, bool hi_open, std::string_view unit) {
     if (lo > hi || (hi_open && lo >= hi))
         return " (none fits)";
+    if (hi >= INT_MAX)
+        return " " + bound_text(lo) + std::string(unit) + " or more";
+    if (lo <= INT_MIN)
+        return " " + bound_text(hi) + std::string(unit) + " or less";
     return " " + bound_text(lo) + (hi_open ? " to under " : " to ") + bound_text(hi) + std::string(unit);
 }
+
+// Writes "Running" in the status box as it goes out of scope: after a refusal said.
+class Running {
+  public:
+    explicit Running(const Kit& kit) : kit_(kit) {}
+    ~Running() { status(kit_, "Running"); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    const Kit& kit_;
+};
 
 void say_typed(const Kit& kit, const std::string& text) {
     if (kit.say != nullptr)
@@ -350,7 +379,8 @@ void say_typed(const Kit& kit, const std::string& text) {
 
 bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
                   std::string_view unit, int (*fit)(int, int, int)) {
-    const Typed t = type_number(kit, k);
+    const Typed t = read_number(kit, k, false);
+    const Running running(kit);
     if (t.kind == Typed::Kind::kept)
         return false;
     const bool number = t.kind == Typed::Kind::number;
@@ -373,7 +403,8 @@ bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string
 
 bool typed_real(const Kit& kit, int k, double& value, double lo, double hi, std::string_view what,
                 std::string_view unit, bool hi_open) {
-    const Typed t = type_number(kit, k, true);
+    const Typed t = read_number(kit, k, true);
+    const Running running(kit);
     if (t.kind == Typed::Kind::kept)
         return false;
     if (t.kind == Typed::Kind::number && lo <= t.value && (hi_open ? t.value < hi : t.value <= hi)) {

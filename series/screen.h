@@ -189,14 +189,15 @@ void mwrite(const Kit& kit, int k);
 // fewer than kit.keep_below characters keep the old label. BackSpace takes back the last character and
 // the field shows it at once; Escape, or Enter on the empty field, leaves the field as it was.
 void get_str(const Kit& kit, int k);
-// What a typed number field received: nothing (Escape, or Enter on the empty field or on a lone
-// minus, which then shows what it held), a number, or keys that make no number (a key not
-// allowed, or one too many, ended the input; or a point with no digit).
+// What a typed number field received: nothing (Escape, a click or another control key, Enter on
+// the empty field or on a lone minus: the field then shows what it held), a number, or keys that
+// make no number (a character not allowed, or one too many, ended the input; or a point with no
+// digit).
 struct Typed {
     enum class Kind { kept, number, other };
     Kind kind = Kind::kept;
     double value = 0.0; // the number, when kind is number
-    std::string keys;   // the keys typed, the ending key included unless it was Enter
+    std::string keys;   // the keys typed, without an ending Enter
 };
 // Reads a typed number into button k, key by key. An integer: an optional minus, at most five
 // digits and Enter, echoed at height 30 ("Input Integer"). A real (`real`): an optional minus,
@@ -211,9 +212,9 @@ void get_int(const Kit& kit, int k, int& value);
 // for `value`, whose range is lo .. hi, is taken when it lies there. Outside it the number is
 // refused, or with `fit` taken as fit(number) (a field whose value is brought into its range),
 // and keys that make no number are refused; either is said with the range:
-// "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<what>
-// (none fits): ..." when lo > hi). Nothing typed keeps the value unsaid. True when a number was
-// taken (fitted or not).
+// "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<lo><unit>
+// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN, "(none fits)" when
+// lo > hi). Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
 bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
                   std::string_view unit = "", int (*fit)(int, int, int) = nullptr);
 // The same rule for a real number; with `hi_open` the range excludes hi ("<lo> to under <hi>").

@@ -347,6 +347,7 @@ TEST_F(Screen, TypedNumberRule) {
         {"-\r", 1700, 1961, true, 1800, false, ""},
         {"\r", 1700, 1961, true, 1800, false, ""},
         {"19\x1b", 1700, 1961, true, 1800, false, ""},
+        {"19\x05", 1700, 1961, true, 1800, false, ""}, // a click: gone on to something else
         {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken"},
     };
     for (const Case& c : cases) {

@@ -149,6 +149,7 @@ TEST_F(Kesta, DemoDirectoryReadsTheListAndTheFirstFile) {
 // may have gone.
 TEST_F(Kesta, TheStartMenuSaysWhatIsTrueOfItsFilesNow) {
     testsupport::open_test_page();
+    kestaprocs::kesta_setup();
     std::ofstream("ars.fil") << "gp.rwl\n";
     std::ofstream("gp.rwl") << "x\n";
     lnam = "ars.fil";
