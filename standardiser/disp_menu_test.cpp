@@ -226,8 +226,9 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
         EXPECT_EQ(*c.var, c.want) << what;
         EXPECT_EQ(b(c.k).label, core::pad(core::fmt_i(c.want, c.width), kLabel)) << what;
         ASSERT_EQ(heard.said().size(), refused ? 1u : 0u) << what;
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(heard.said()[0].ends_with(": " + std::to_string(c.typed) + " not taken")) << what;
+        }
     }
 
     // Radius-class curves: the last class of the all-series curve bounds the RCS range.
