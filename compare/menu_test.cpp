@@ -45,6 +45,28 @@ std::string fmtv4(int v) {
     return std::string(4 - t.size(), ' ') + t;
 }
 
+// clim.fil naming clim1T.met, a climate series of the years first .. last, and crns.crn with one
+// chronology, SiteA, of 1900 to 2009.
+void write_pair(int first, int last) {
+    std::ofstream("clim.fil") << "clim1T.met\n";
+    std::ofstream m("clim1T.met");
+    m << std::string(56, ' ') << first << last << "\n";
+    for (int y = first; y <= last; ++y) {
+        m << y;
+        for (int k = 1; k <= 12; ++k)
+            m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
+        m << '\n';
+    }
+    std::ofstream c("crns.crn");
+    c << std::string(20, ' ') << "SiteA\n";
+    for (int d = 1900; d <= 2000; d += 10) {
+        c << "SiteA " << d;
+        for (int i = 0; i < 10; ++i)
+            c << fmtv4(900 + ((d + i) * 37) % 200) << "  5";
+        c << '\n';
+    }
+}
+
 class CompareMenu : public testsupport::ComparePage {
   protected:
     CompareMenu() : ComparePage("cmenu") {}
@@ -359,27 +381,7 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
 TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     // A climate series and a chronology of 1900 to 2009: the first year runs from 1900 to 29
     // before the last year, 1980.
-    std::ofstream("clim.fil") << "clim1T.met\n";
-    {
-        std::ofstream m("clim1T.met");
-        m << std::string(56, ' ') << "19002009\n";
-        for (int y = 1900; y <= 2009; ++y) {
-            m << y;
-            for (int k = 1; k <= 12; ++k)
-                m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
-            m << '\n';
-        }
-    }
-    {
-        std::ofstream c("crns.crn");
-        c << std::string(20, ' ') << "SiteA\n";
-        for (int d = 1900; d <= 2000; d += 10) {
-            c << "SiteA " << d;
-            for (int i = 0; i < 10; ++i)
-                c << fmtv4(900 + ((d + i) * 37) % 200) << "  5";
-            c << '\n';
-        }
-    }
+    write_pair(1900, 2009);
     testsupport::Heard heard;
     const auto type = [](int k, const char* keys) {
         click_button(k);
@@ -565,29 +567,7 @@ TEST_F(CompareMenu, LoadOfAFileThatIsNoSaveTableKeepsTheStore) {
 }
 
 TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
-    std::ofstream("clim.fil") << "clim1T.met\n";
-    {
-        std::ofstream m("clim1T.met");
-        m << std::string(56, ' ') << "19012000\n";
-        for (int y = 1901; y <= 2000; ++y) {
-            m << y;
-            for (int k = 1; k <= 12; ++k)
-                m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
-            m << '\n';
-        }
-    }
-    {
-        std::ofstream c("crns.crn");
-        c << std::string(20, ' ') << "SiteA\n";
-        for (int d = 1900; d <= 2000; d += 10) {
-            c << "SiteA " << d;
-            for (int i = 0; i < 10; ++i) {
-                const int y = d + i;
-                c << fmtv4(900 + (y * 37) % 200) << "  5";
-            }
-            c << '\n';
-        }
-    }
+    write_pair(1901, 2000);
     detdata::journal = 0;
     click_button(349);    // bottom to climate
     click_button(349);    // back to index
