@@ -356,18 +356,6 @@ std::string range_text(double lo, double hi, bool hi_open, std::string_view unit
     return " " + bound_text(lo) + (hi_open ? " to under " : " to ") + bound_text(hi) + std::string(unit);
 }
 
-// Writes "Running" in the status box as it goes out of scope: after a refusal said.
-class Running {
-  public:
-    explicit Running(const Kit& kit) : kit_(kit) {}
-    ~Running() { status(kit_, "Running"); }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-  private:
-    const Kit& kit_;
-};
-
 void say_typed(const Kit& kit, const std::string& text) {
     if (kit.say != nullptr)
         kit.say(text);
@@ -380,39 +368,38 @@ void say_typed(const Kit& kit, const std::string& text) {
 bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
                   std::string_view unit, int (*fit)(int, int, int)) {
     const Typed t = read_number(kit, k, false);
-    const Running running(kit);
-    if (t.kind == Typed::Kind::kept)
-        return false;
     const bool number = t.kind == Typed::Kind::number;
     const int v = static_cast<int>(t.value);
+    bool taken = false;
+    std::string said;
     if (number && lo <= v && v <= hi) {
         value = v;
-        return true;
+        taken = true;
+    } else if (t.kind != Typed::Kind::kept) {
+        said = std::string(what) + range_text(lo, hi, false, unit) + ": " + t.keys;
+        taken = number && fit != nullptr;
+        if (taken)
+            value = fit(v, lo, hi);
+        said += taken ? " taken as " + std::to_string(value) : std::string(" not taken");
     }
-    std::string text = std::string(what) + range_text(lo, hi, false, unit) + ": " + t.keys;
-    const bool fitted = number && fit != nullptr;
-    if (fitted) {
-        value = fit(v, lo, hi);
-        text += " taken as " + std::to_string(value);
-    } else {
-        text += " not taken";
-    }
-    say_typed(kit, text);
-    return fitted;
+    // Said while the status box still shows the input, "Running" after.
+    if (!said.empty())
+        say_typed(kit, said);
+    status(kit, "Running");
+    return taken;
 }
 
 bool typed_real(const Kit& kit, int k, double& value, double lo, double hi, std::string_view what,
                 std::string_view unit, bool hi_open) {
     const Typed t = read_number(kit, k, true);
-    const Running running(kit);
-    if (t.kind == Typed::Kind::kept)
-        return false;
-    if (t.kind == Typed::Kind::number && lo <= t.value && (hi_open ? t.value < hi : t.value <= hi)) {
+    const bool taken =
+        t.kind == Typed::Kind::number && lo <= t.value && (hi_open ? t.value < hi : t.value <= hi);
+    if (taken)
         value = t.value;
-        return true;
-    }
-    say_typed(kit, std::string(what) + range_text(lo, hi, hi_open, unit) + ": " + t.keys + " not taken");
-    return false;
+    else if (t.kind != Typed::Kind::kept)
+        say_typed(kit, std::string(what) + range_text(lo, hi, hi_open, unit) + ": " + t.keys + " not taken");
+    status(kit, "Running");
+    return taken;
 }
 
 int fit_low_wins(int v, int lo, int hi) { return std::max(std::min(v, hi), lo); }
