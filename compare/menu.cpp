@@ -1,6 +1,7 @@
 #include "compare/menu.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -61,11 +62,8 @@ void journal_labels() {
 
 } // namespace
 
-int clamp_first(int v, int dsly, int fa, int fb) {
-    return std::max(std::min(v, dsly - 29), std::min(fa, fb));
-}
-int clamp_last(int v, int dsfy, int la, int lb) { return std::max(std::min(v, std::max(la, lb)), dsfy + 29); }
-int clamp_stiffness(int v) { return std::max(v, 5); }
+YearRange first_year_range(int dsly, int fa, int fb) { return {std::min(fa, fb), dsly - 29}; }
+YearRange last_year_range(int dsfy, int la, int lb) { return {dsfy + 29, std::max(la, lb)}; }
 
 void dsfyly(int& top, int& bottom) {
     int fa, la, fb, lb;
@@ -145,7 +143,6 @@ void chron_menu() {
         crcsutil::mouse_click(8, 340, 359);
         int fa, la, fb, lb;
         spans(top, bottom, fa, la, fb, lb);
-        int v = 0;
         switch (mous) {
         case 340:
             return;
@@ -155,26 +152,24 @@ void chron_menu() {
         case 342:
             botlin == 1 ? met_menu(bottom) : ind_menu(bottom);
             break;
-        case 343:
-            v = chrondata::dsfy;
-            stand::get_int(343, v);
-            chrondata::dsfy = clamp_first(v, chrondata::dsly, fa, fb);
+        case 343: {
+            const YearRange r = first_year_range(chrondata::dsly, fa, fb);
+            stand::typed_number(343, chrondata::dsfy, r.lo, r.hi, "First Year", "", stand::fit_low_wins);
             set_label(343, fmt::format("{:5d}", chrondata::dsfy));
             break;
-        case 344:
-            v = chrondata::dsly;
-            stand::get_int(344, v);
-            chrondata::dsly = clamp_last(v, chrondata::dsfy, la, lb);
+        }
+        case 344: {
+            const YearRange r = last_year_range(chrondata::dsfy, la, lb);
+            stand::typed_number(344, chrondata::dsly, r.lo, r.hi, "Last Year", "", stand::fit_low_wins);
             set_label(344, fmt::format("{:5d}", chrondata::dsly));
             break;
+        }
         case 345:
-            v = cdsp;
-            stand::get_int(345, v);
             // A stiffness typed here is the user's, kept through rebuilds as one typed in the
             // display menu.
-            if (v != cdsp)
+            if (stand::typed_number(345, cdsp, kLeastStiffness, INT_MAX, "Spline Stiffness", " years",
+                                    stand::fit_low_wins))
                 crcsutil::data.cdsp_chosen = true;
-            cdsp = clamp_stiffness(v);
             set_label(345, fmt::format("{:4d}", cdsp));
             break;
         case 347:

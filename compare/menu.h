@@ -10,10 +10,16 @@ void chron_menu();
 // Display period from the top and bottom series (at least 31 years), into buttons 343 and 344.
 void dsfyly(int& top, int& bottom);
 
-// Clamps of the typed display years and stiffness; fa, la, fb, lb the two series' spans.
-int clamp_first(int v, int dsly, int fa, int fb);
-int clamp_last(int v, int dsfy, int la, int lb);
-int clamp_stiffness(int v);
+// Ranges {lo, hi} of the typed display years; fa, la, fb, lb the two series' spans. A year typed
+// outside is taken at the nearer end, the lower end winning where the two cross
+// (stand::fit_low_wins), and said.
+struct YearRange {
+    int lo, hi;
+};
+YearRange first_year_range(int dsly, int fa, int fb);
+YearRange last_year_range(int dsfy, int la, int lb);
+// The least stiffness (years) the display spline takes; a smaller one typed is taken as it.
+inline constexpr int kLeastStiffness = 5;
 // Toggles the top (top = true) or bottom line kind and sets that line's series number.
 void switch_kind(bool top, int& topn, int& botn);
 

@@ -45,6 +45,28 @@ std::string fmtv4(int v) {
     return std::string(4 - t.size(), ' ') + t;
 }
 
+// clim.fil naming clim1T.met, a climate series of the years first .. last, and crns.crn with one
+// chronology, SiteA, of 1900 to 2009.
+void write_pair(int first, int last) {
+    std::ofstream("clim.fil") << "clim1T.met\n";
+    std::ofstream m("clim1T.met");
+    m << std::string(56, ' ') << first << last << "\n";
+    for (int y = first; y <= last; ++y) {
+        m << y;
+        for (int k = 1; k <= 12; ++k)
+            m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
+        m << '\n';
+    }
+    std::ofstream c("crns.crn");
+    c << std::string(20, ' ') << "SiteA\n";
+    for (int d = 1900; d <= 2000; d += 10) {
+        c << "SiteA " << d;
+        for (int i = 0; i < 10; ++i)
+            c << fmtv4(900 + ((d + i) * 37) % 200) << "  5";
+        c << '\n';
+    }
+}
+
 class CompareMenu : public testsupport::ComparePage {
   protected:
     CompareMenu() : ComparePage("cmenu") {}
@@ -61,16 +83,22 @@ TEST_F(CompareMenu, DisplayPeriodAndClamps) {
     EXPECT_EQ(chrondata::dsfy, 1970);
     EXPECT_EQ(chrondata::dsly, 2000);
     EXPECT_EQ(core::rtrim(b(343).label), " 1970");
-    // typed first year: min(v, dsly - 29), floor the earlier first year
-    EXPECT_EQ(zibprocs::clamp_first(1990, 2000, 1901, 1980), 1971);
-    EXPECT_EQ(zibprocs::clamp_first(1800, 2000, 1901, 1980), 1901);
-    EXPECT_EQ(zibprocs::clamp_first(1950, 1920, 1901, 1980), 1901); // floor wins
-    EXPECT_EQ(zibprocs::clamp_first(1950, 2000, 1901, 1980), 1950);
-    EXPECT_EQ(zibprocs::clamp_last(1930, 1910, 2000, 2019), 1939);
-    EXPECT_EQ(zibprocs::clamp_last(2100, 1910, 2000, 2019), 2019);
-    EXPECT_EQ(zibprocs::clamp_last(2010, 2000, 2000, 2019), 2029); // floor wins
-    EXPECT_EQ(zibprocs::clamp_stiffness(3), 5);
-    EXPECT_EQ(zibprocs::clamp_stiffness(99999), 99999);
+    // typed first year: at most dsly - 29, at least the earlier first year, the floor winning
+    const auto first = [](int v, int dsly, int fa, int fb) {
+        const zibprocs::YearRange r = zibprocs::first_year_range(dsly, fa, fb);
+        return stand::fit_low_wins(v, r.lo, r.hi);
+    };
+    const auto last = [](int v, int dsfy, int la, int lb) {
+        const zibprocs::YearRange r = zibprocs::last_year_range(dsfy, la, lb);
+        return stand::fit_low_wins(v, r.lo, r.hi);
+    };
+    EXPECT_EQ(first(1990, 2000, 1901, 1980), 1971);
+    EXPECT_EQ(first(1800, 2000, 1901, 1980), 1901);
+    EXPECT_EQ(first(1950, 1920, 1901, 1980), 1901); // floor wins
+    EXPECT_EQ(first(1950, 2000, 1901, 1980), 1950);
+    EXPECT_EQ(last(1930, 1910, 2000, 2019), 1939);
+    EXPECT_EQ(last(2100, 1910, 2000, 2019), 2019);
+    EXPECT_EQ(last(2010, 2000, 2000, 2019), 2029); // floor wins
 }
 
 TEST_F(CompareMenu, KindSwitchingAndJournal) {
@@ -348,6 +376,31 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
 // The comparison opens its index series on the chronology the chronology save last wrote when
 // it reads that file: appended after two others, the third; with another file in the folder,
 // the first.
+// A display year or stiffness typed outside its range is brought to the nearer end, and said with
+// the range; a lone minus is an empty entry.
+TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
+    // A climate series and a chronology of 1900 to 2009: the first year runs from 1900 to 29
+    // before the last year, 1980.
+    write_pair(1900, 2009);
+    testsupport::Heard heard;
+    const auto type = [](int k, const char* keys) {
+        click_button(k);
+        gfx::test::keys(keys);
+    };
+    type(343, "3000\r ");
+    type(343, "-\r");
+    type(343, "1200\r ");
+    type(345, "3\r ");
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"First Year 1900 to 1980: 3000 taken as 1980",
+                                                      "First Year 1900 to 1980: 1200 taken as 1900",
+                                                      "Spline Stiffness 5 years or more: 3 taken as 5"}));
+    EXPECT_EQ(chrondata::dsfy, 1900);
+    EXPECT_EQ(cdsp, 5);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
     std::ofstream("clim.fil") << "";
     xfy = 1801;
@@ -514,29 +567,7 @@ TEST_F(CompareMenu, LoadOfAFileThatIsNoSaveTableKeepsTheStore) {
 }
 
 TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
-    std::ofstream("clim.fil") << "clim1T.met\n";
-    {
-        std::ofstream m("clim1T.met");
-        m << std::string(56, ' ') << "19012000\n";
-        for (int y = 1901; y <= 2000; ++y) {
-            m << y;
-            for (int k = 1; k <= 12; ++k)
-                m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
-            m << '\n';
-        }
-    }
-    {
-        std::ofstream c("crns.crn");
-        c << std::string(20, ' ') << "SiteA\n";
-        for (int d = 1900; d <= 2000; d += 10) {
-            c << "SiteA " << d;
-            for (int i = 0; i < 10; ++i) {
-                const int y = d + i;
-                c << fmtv4(900 + (y * 37) % 200) << "  5";
-            }
-            c << '\n';
-        }
-    }
+    write_pair(1901, 2000);
     detdata::journal = 0;
     click_button(349);    // bottom to climate
     click_button(349);    // back to index

@@ -395,23 +395,20 @@ void rg_menu() {
         for (int k = 290; k <= 295; ++k)
             stand::mwrite(k);
         crcsutil::mouse_click(27, 410, 423);
-        int v = 0, fy = 0, ly = 0;
+        int fy = 0, ly = 0;
         switch (detdata::mous) {
         case 410:
             chron::list_click();
             break;
+        // A year outside the chosen series' common span is taken at its nearer end, and said.
         case 411:
-            v = rgfy;
-            stand::get_int(411, v);
             chron::rg_mnmx(fy, ly);
-            rgfy = std::min(std::max(v, fy), rgly - 10);
+            stand::typed_number(411, rgfy, fy, rgly - 10, "Period from", "", stand::fit_high_wins);
             chron::rg_menu_set_label(411, chron::i4(rgfy));
             break;
         case 412:
-            v = rgly;
-            stand::get_int(412, v);
             chron::rg_mnmx(fy, ly);
-            rgly = std::max(std::min(v, ly), rgfy + 10);
+            stand::typed_number(412, rgly, rgfy + 10, ly, "Period to", "", stand::fit_low_wins);
             chron::rg_menu_set_label(412, chron::i4(rgly));
             break;
         case 413:
@@ -452,10 +449,7 @@ void rg_menu() {
             chron::mode_label();
             break;
         case 423:
-            v = nperm;
-            stand::get_int(423, v);
-            if (v > 1)
-                nperm = v;
+            stand::typed_number(423, nperm, 2, INT_MAX, "Permutations");
             chron::rg_menu_set_label(423, chron::i4(nperm));
             break;
         default:

@@ -20,6 +20,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/index_file.h"
@@ -76,17 +77,24 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     click_entry(1, 8); // X: T
     click_ok(416);
     click_button(411);
-    gfx::test::keys("2015\r"); // later than the last year - 10: 2010
+    gfx::test::keys("2015\r "); // later than the last year - 10: 2010, said
     click_button(412);
-    gfx::test::keys("1950\r"); // before the first year + 10: 2020
+    gfx::test::keys("1950\r "); // before the first year + 10: 2020
     click_button(411);
-    gfx::test::keys("1700\r"); // before the common first year: 1901
+    gfx::test::keys("1700\r "); // before the common first year: 1901
     click_button(412);
     gfx::test::keys("1990\r");
     click_button(411);
-    gfx::test::keys("1920x"); // not ended by Enter: unchanged
+    gfx::test::keys("1920x "); // no number: unchanged
     click_button(420);
-    zibprocs::rg_menu();
+    {
+        testsupport::Heard heard;
+        zibprocs::rg_menu();
+        EXPECT_EQ(heard.said(), (std::vector<std::string>{"Period from 1901 to 2010: 2015 taken as 2010",
+                                                          "Period to 2020 to 2020: 1950 taken as 2020",
+                                                          "Period from 1901 to 2010: 1700 taken as 1901",
+                                                          "Period from 1901 to 1980: 1920x not taken"}));
+    }
     EXPECT_EQ(chrondata::xco(1), 1);
     EXPECT_EQ(chrondata::xcf, 1);
     EXPECT_EQ(chrondata::xro(1), 1);
@@ -117,7 +125,7 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     click_button(422);
     click_button(422);
     click_button(423);
-    gfx::test::keys("1\r"); // kept
+    gfx::test::keys("1\r "); // refused and said: kept
     click_button(423);
     gfx::test::keys("12000\r");
     click_button(413);

@@ -255,19 +255,20 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     testsupport::Heard heard;
     run([] {
         for (const char* v :
-             {"25\r", "3\r", "101\r", "26x"}) { // not above the overlap, below 4, too long, no Enter
+             {"25\r", "3\r", "101\r", "26x"}) { // not above the overlap, below 4, too long, no number
             click_button(47);
             gfx::test::keys(v);
-            vimotest::answer(v[2] == 'x' ? 0 : 1);
+            vimotest::answer(1);
         }
     });
     EXPECT_EQ(seg, 50);
     EXPECT_EQ(b(47).label.substr(0, 4), "  50");
-    // The lower bound is the Overlap's: named with it.
+    // The lower bound is the Overlap's: named with it; keys that make no number name no bound.
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{"Segment 26 to 100 years (above the Overlap 25): 25 not taken",
                                         "Segment 26 to 100 years (above the Overlap 25): 3 not taken",
-                                        "Segment 26 to 100 years: 101 not taken"}));
+                                        "Segment 26 to 100 years: 101 not taken",
+                                        "Segment 26 to 100 years: 26x not taken"}));
     heard.clear();
     run([] {
         click_button(47);

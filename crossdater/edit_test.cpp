@@ -126,7 +126,8 @@ TEST_F(VimoEdit, TypedValues) {
     } cases[] = {{"1234\r", 0, 1.234, ""},
                  {"9999\r", 0, 1.234, "Ring width 0 to 9998 (0.001 mm): 9999 not taken"},
                  {"0\r", 1, 0.0, ""},
-                 {"12x", 1, 0.0, ""},
+                 {"12x", 1, 0.0, "Ring width 0 to 9998 (0.001 mm): 12x not taken"},
+                 {"-\r", 0, 1.234, ""}, // a lone minus is an empty entry, not 0
                  {"-5\r", 1, 0.0, "Ring width 0 to 9998 (0.001 mm): -5 not taken"},
                  {"9998\r", 3, 9.998, ""}};
     for (const auto& c : cases) {
@@ -366,7 +367,7 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
         {"a typed value", 0, [&] { value(12, "2500\r"); }, 1},
         {"the value the ring holds", 0, [&] { value(13, "1500\r"); }, 0},
         {"a value out of range", 0, [&] { value(12, "9999\r"), vimotest::answer(1); }, 0},
-        {"a value left unfinished", 0, [&] { value(12, "12x"); }, 0},
+        {"keys that make no number", 0, [&] { value(12, "12x"), vimotest::answer(1); }, 0},
         {"a negative value", 0, [&] { value(12, "-5\r"), vimotest::answer(1); }, 0},
         {"a missing ring typed as it stands", 0, [&] { value(14, "1500\r"); }, 1},
         {"a year before the series", 0, [&] { value(5, ""); }, 0},

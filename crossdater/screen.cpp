@@ -107,6 +107,7 @@ stand::Kit kit() {
     k.n_from_first = true;
     k.chosen = chok != 0 ? 14 : 11;
     k.last_chosen = chok != 0 ? 14 : 4;
+    k.say = [](std::string_view text) { out_err(text); };
     return k;
 }
 
@@ -141,21 +142,7 @@ void get_int(int k, int& value) { stand::get_int(kit(), k, value); }
 
 bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit,
                   const std::string& lo_set, const std::string& hi_set) {
-    int v = value;
-    get_int(k, v);
-    if (v >= lo && v <= hi) {
-        value = v;
-        return true;
-    }
-    if (v == value)
-        return false; // nothing typed, or the value as it was
-    // What set the bound the value missed, when another field did.
-    const std::string& set = lo > hi ? (lo_set.empty() ? hi_set : lo_set) : v < lo ? lo_set : hi_set;
-    const std::string range = lo <= hi ? " " + std::to_string(lo) + " to " + std::to_string(hi) +
-                                             std::string(unit) + (set.empty() ? "" : " (" + set + ")")
-                                       : " (none fits" + (set.empty() ? "" : " " + set) + ")";
-    out_err(std::string(what) + range + ": " + std::to_string(v) + " not taken");
-    return false;
+    return stand::typed_number(kit(), k, value, lo, hi, what, unit, nullptr, lo_set, hi_set);
 }
 
 void out_err(std::string_view text) {

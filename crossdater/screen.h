@@ -38,12 +38,13 @@ void ch_disp(int ncols, int n, const core::Vec1<std::string>& names);
 // Enter keep the old label; BackSpace takes back a character, Escape keeps the label as it was.
 void get_str(int k);
 // Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
-// changes only when Enter ends the input after something typed (Enter on the empty field keeps
-// it). BackSpace and Escape as in get_str.
+// changes only when a number is typed (Enter on the empty field or on a lone minus keeps it).
+// BackSpace and Escape as in get_str.
 void get_int(int k, int& value);
-// A typed integer (get_int) taken into `value` when it lies in lo .. hi; another number typed is
-// refused on the strip: "<what> <lo> to <hi><unit>: <typed> not taken" ("<what> (none fits): ..."
-// when lo > hi). A bound that another field sets is named when the value misses it: `lo_set` or
+// A typed integer taken into `value` when it lies in lo .. hi, with the rule of every typed
+// number field (stand::typed_number): another number, or keys that make no number, refused on
+// the strip: "<what> <lo> to <hi><unit>: <typed> not taken" ("<what> (none fits): ..." when
+// lo > hi). A bound that another field sets is named when the value misses it: `lo_set` or
 // `hi_set` ("above the Overlap 25") in parentheses after the range (or inside "(none fits ...)").
 // True when taken.
 bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit = "",

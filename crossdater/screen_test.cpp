@@ -156,7 +156,7 @@ TEST_F(VimoScreen, TypedInteger) {
     };
     const std::vector<Case> cases = {
         {"123\r", 123, 0}, {"-45\r", -45, 0},  {"12a", 77, 0},        {"123456", 77, 0},
-        {"\r", 77, 0},     {"-\r", 0, 0},      {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
+        {"\r", 77, 0},     {"-\r", 77, 0},     {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
         {"1-2\r", 77, 2},  {"999\r9", 999, 1}, {"12\b3\r", 13, 0},    {"-12\x1b", 77, 0},
     };
     for (const auto& c : cases) {
@@ -168,9 +168,9 @@ TEST_F(VimoScreen, TypedInteger) {
         vimoutil::get_int(9, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        // Escape, or Enter on the empty field, leaves the field as it was: not highlighted, its
-        // label kept.
-        const bool escaped = c.keys.ends_with('\x1b') || c.keys == "\r";
+        // Escape, or Enter on the empty field or a lone minus, leaves the field as it was: not
+        // highlighted, its label kept.
+        const bool escaped = c.keys.ends_with('\x1b') || c.keys == "\r" || c.keys == "-\r";
         EXPECT_EQ(vimodata::b(9).hi, escaped ? 0 : 1);
         if (escaped)
             EXPECT_EQ(vimodata::b(9).label, core::pad("old", 60));

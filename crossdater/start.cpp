@@ -268,6 +268,24 @@ bool have_cores_to_save() {
     return have_cores();
 }
 
+// The cores transformed again with the options shown (Spline, AR, Logs, the cut off and the order
+// may have changed since), and the chronology of their file rebuilt from them: the current
+// file's, or with an index file current the raw file's the cores were read from.
+void transform_as_shown() {
+    using namespace vimodata;
+    int from = rftype(cf) != 4 ? cf : 0;
+    for (int j = 1; j <= nfil && from == 0; ++j)
+        if (rftype(j) != 4 && core::rtrim(cnam(j)) == vimoutil::work_source())
+            from = j;
+    if (from == 0 || nc < 1)
+        return;
+    const int current = cf;
+    cf = from;
+    vimoutil::data_man2();
+    cf = current;
+    vimoutil::show_crns();
+}
+
 // Entry of the chronology list under the pointer (0 when the pointer is outside the cells).
 int list_entry() {
     const int col = (vimodata::msx - kListX) / kStartColW, row = (vimodata::msy - kListY) / kStartRowH;
@@ -371,6 +389,7 @@ void start_menu() {
                 vimoutil::out_err("Crossdating needs two series");
                 break;
             }
+            transform_as_shown();
             if (cross_screen)
                 cross_screen();
             // The summary lines from the cores as the screen left them.

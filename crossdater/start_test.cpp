@@ -230,7 +230,8 @@ TEST_F(VimoStart, TypedRanges) {
         {97, "1000\r", &vimodata::ss, 32, "Spline cut off 3 to 999 years: 1000 not taken"},
         {97, "3\r", &vimodata::ss, 3, ""},
         {97, "999\r", &vimodata::ss, 999, ""},
-        {97, "45x", &vimodata::ss, 32, ""},
+        {97, "45x", &vimodata::ss, 32, "Spline cut off 3 to 999 years: 45x not taken"},
+        {97, "-\r", &vimodata::ss, 32, ""},
         {98, "0\r", &vimodata::jpr, 11, "AR model order 1 to 11: 0 not taken"},
         {98, "12\r", &vimodata::jpr, 11, "AR model order 1 to 11: 12 not taken"},
         {98, "1\r", &vimodata::jpr, 1, ""},
@@ -818,6 +819,41 @@ TEST_F(VimoStart, CrossdateRunsTheAttachedScreen) {
     write_file("Vimo.fil", "tiny.crn\n");
     EXPECT_EQ(box_of(105), std::vector<std::string>{"Crossdating needs two series"});
     EXPECT_EQ(runs, 1);
+}
+
+// Spline, AR and Logs switched to No are used by the next Crossdate: the screen sees the raw
+// widths (rescaled by their mean), for the cores and for their file's chronology beside them, also
+// with an index file current; back to Yes, the transformed indices again.
+TEST_F(VimoStart, CrossdateComputesWithTheOptionsShown) {
+    using namespace vimodata;
+    // Ratios of ring 2 to ring 1 of core 1 and of a.rwl's chronology (slot nc + its entry), as
+    // the screen sees them.
+    double core_ratio = 0.0, crn_ratio = 0.0, raw_core = 0.0, raw_crn = 0.0;
+    vimoprocs::cross_screen = [&] {
+        const auto at = [](int slot, int ring) { return ax(ring_pos(slot, ring)); };
+        const int a = core::rtrim(cnam(1)) == "a.rwl" ? 1 : 2;
+        core_ratio = at(1, 2) / at(1, 1);
+        crn_ratio = at(nc + a, 2) / at(nc + a, 1);
+        double first = 0.0, second = 0.0;
+        for (int k = 1; k <= nc; ++k) {
+            first += x(ring_pos(k, 1));
+            second += x(ring_pos(k, 2));
+        }
+        raw_core = x(ring_pos(1, 2)) / x(ring_pos(1, 1));
+        raw_crn = second / first;
+    };
+    run([] { click(94), click(95), click(96), click(105); });
+    EXPECT_NEAR(core_ratio, raw_core, 1e-9);
+    EXPECT_NEAR(crn_ratio, raw_crn, 1e-9);
+    run([] { click(94), click(95), click(96), click(105), click(94), click(95), click(96), click(105); });
+    EXPECT_GT(std::abs(core_ratio - raw_core), 1e-3);
+    EXPECT_GT(std::abs(crn_ratio - raw_crn), 1e-3);
+
+    write_file("Vimo.fil", "i.crn\na.rwl\n"); // the index file current, a.rwl's cores loaded
+    run([] { click(94), click(95), click(96), click(105); });
+    ASSERT_EQ(rftype(cf), 4);
+    EXPECT_NEAR(core_ratio, raw_core, 1e-9);
+    EXPECT_NEAR(crn_ratio, raw_crn, 1e-9);
 }
 
 TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {

@@ -1,6 +1,7 @@
 #include "series/screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -262,33 +263,156 @@ void get_str(const Kit& kit, int k) {
     status(kit, "Running");
 }
 
-void get_int(const Kit& kit, int k, int& value) {
-    status(kit, "Input Integer");
-    gfx::height(30);
+namespace {
+
+// type_number but for the status box, which still shows the input going on: a refusal said
+// before "Running" is written waits for its key with one text in the box.
+Typed read_number(const Kit& kit, int k, bool real) {
+    status(kit, real ? "Input Real" : "Input Integer");
+    gfx::height(real ? kLabelHeight : 30);
     const detdata::Button old = (*kit.b)(k);
     open_number(kit, k);
     const auto& btn = (*kit.b)(k);
     const std::string& label = btn.label;
-    // A leading minus is not one of the six keys, Enter included, that the number may take.
     int n = 0;
     const int key = type_into(kit, k, btn.x1 + kit.number_dx, btn.y1 + 12, n, true, [&](int i, int c) {
-        const int sign = label[0] == '-' ? 1 : 0;
         if (i == 1 && c == kMinus)
             return false;
+        if (real) {
+            // The minus, the point and the ending key take places among the nine keys.
+            if (i == 9)
+                return true;
+            if (c == kPoint && label.find('.') == static_cast<std::size_t>(i - 1))
+                return false; // the first point: the fraction follows
+            return !digit(c);
+        }
+        // A leading minus is not one of the six keys, Enter included, that an integer may take.
+        const int sign = label[0] == '-' ? 1 : 0;
         return !digit(c) || i - sign == 6;
     });
-    gfx::height(25);
-    if (key == kEscape || empty_entry(key, n)) {
+    gfx::height(kLabelHeight);
+    Typed t;
+    t.keys = label.substr(0, static_cast<std::size_t>(key == kEnter ? n - 1 : n));
+    // A click or another control key than Enter leaves the field as Escape does: the user has
+    // gone on to something else. Nothing typed, or a lone minus, is no entry either.
+    if ((key < 32 && key != kEnter) || t.keys.empty() || (key == kEnter && t.keys == "-")) {
         restore(kit, k, old);
-    } else if (key == kEnter) {
-        const bool minus = label[0] == '-';
-        int v = 0;
-        for (int i = minus ? 1 : 0; i < n - 1; ++i)
-            v = v * 10 + (label[static_cast<std::size_t>(i)] - 48);
-        value = minus ? -v : v;
+        t.keys.clear();
+    } else if (key == kEnter && t.keys.find_first_of("0123456789") != std::string::npos) {
+        t.kind = Typed::Kind::number;
+        double v = 0.0, scale = 0.1;
+        bool whole = true;
+        const bool minus = t.keys[0] == '-';
+        for (std::size_t i = minus ? 1 : 0; i < t.keys.size(); ++i) {
+            const char c = t.keys[i];
+            if (c == '.') {
+                whole = false;
+            } else if (whole) {
+                v = v * 10.0 + (c - 48);
+            } else {
+                v += (c - 48) * scale;
+                scale *= 0.1;
+            }
+        }
+        t.value = (minus ? -v : v) + 0.0; // + 0.0: "-0" gives 0, not -0
+    } else {
+        t.kind = Typed::Kind::other;
     }
-    status(kit, "Running");
+    return t;
 }
+
+} // namespace
+
+Typed type_number(const Kit& kit, int k, bool real) {
+    const Typed t = read_number(kit, k, real);
+    status(kit, "Running");
+    return t;
+}
+
+void get_int(const Kit& kit, int k, int& value) {
+    const Typed t = type_number(kit, k);
+    if (t.kind == Typed::Kind::number)
+        value = static_cast<int>(t.value);
+}
+
+namespace {
+
+// A bound of a typed field's range as the strip says it: whole numbers without a fraction.
+std::string bound_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+// " <lo> to <hi><unit>", " <lo> to under <hi><unit>", " <lo><unit> or more" (hi the largest
+// integer), " <hi><unit> or less" (lo the smallest), or " (none fits)" when lo > hi.
+std::string range_text(double lo, double hi, bool hi_open, std::string_view unit) {
+    if (lo > hi || (hi_open && lo >= hi))
+        return " (none fits)";
+    if (hi >= INT_MAX)
+        return " " + bound_text(lo) + std::string(unit) + " or more";
+    if (lo <= INT_MIN)
+        return " " + bound_text(hi) + std::string(unit) + " or less";
+    return " " + bound_text(lo) + (hi_open ? " to under " : " to ") + bound_text(hi) + std::string(unit);
+}
+
+void say_typed(const Kit& kit, const std::string& text) {
+    if (kit.say != nullptr)
+        kit.say(text);
+    else
+        out_err(kit, text);
+}
+
+} // namespace
+
+bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
+                  std::string_view unit, int (*fit)(int, int, int), std::string_view lo_set,
+                  std::string_view hi_set) {
+    const Typed t = read_number(kit, k, false);
+    const bool number = t.kind == Typed::Kind::number;
+    const int v = static_cast<int>(t.value);
+    bool taken = false;
+    std::string said;
+    if (number && lo <= v && v <= hi) {
+        value = v;
+        taken = true;
+    } else if (t.kind != Typed::Kind::kept) {
+        // What set the bound the number missed, when another field did.
+        const std::string_view set = lo > hi   ? (lo_set.empty() ? hi_set : lo_set)
+                                     : !number ? std::string_view()
+                                     : v < lo  ? lo_set
+                                               : hi_set;
+        std::string range = range_text(lo, hi, false, unit);
+        if (!set.empty())
+            range = lo > hi ? " (none fits " + std::string(set) + ")" : range + " (" + std::string(set) + ")";
+        said = std::string(what) + range + ": " + t.keys;
+        taken = number && fit != nullptr;
+        if (taken)
+            value = fit(v, lo, hi);
+        said += taken ? " taken as " + std::to_string(value) : std::string(" not taken");
+    }
+    // Said while the status box still shows the input, "Running" after.
+    if (!said.empty())
+        say_typed(kit, said);
+    status(kit, "Running");
+    return taken;
+}
+
+bool typed_real(const Kit& kit, int k, double& value, double lo, double hi, std::string_view what,
+                std::string_view unit, bool hi_open) {
+    const Typed t = read_number(kit, k, true);
+    const bool taken =
+        t.kind == Typed::Kind::number && lo <= t.value && (hi_open ? t.value < hi : t.value <= hi);
+    if (taken)
+        value = t.value;
+    else if (t.kind != Typed::Kind::kept)
+        say_typed(kit, std::string(what) + range_text(lo, hi, hi_open, unit) + ": " + t.keys + " not taken");
+    status(kit, "Running");
+    return taken;
+}
+
+int fit_low_wins(int v, int lo, int hi) { return std::max(std::min(v, hi), lo); }
+int fit_high_wins(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 std::string fit_end(const std::string& text, double room) {
     const std::string shown = core::rtrim(text); // trailing blanks of a padded name draw nothing
@@ -560,46 +684,18 @@ bool io_err(std::string_view label, std::string_view name) {
 void out_err(std::string_view text) { out_err(kit(), text); }
 
 void get_real(int k, double& value) {
-    const Kit g = kit();
-    status(g, "Input Real");
-    gfx::height(25);
-    const detdata::Button old = detdata::b(k);
-    open_number(g, k);
-    const auto& btn = detdata::b(k);
-    const std::string& label = btn.label;
-    // The minus, the point and the ending key take places among the nine keys.
-    int n = 0;
-    const int key = type_into(g, k, btn.x1 + g.number_dx, btn.y1 + 12, n, true, [&](int i, int c) {
-        if (i == 9)
-            return true;
-        if (i == 1 && c == kMinus)
-            return false;
-        if (c == kPoint && label.find('.') == static_cast<std::size_t>(i - 1))
-            return false; // the first point: the fraction follows
-        return !digit(c);
-    });
-    value = -999999.0;
-    if (key == kEscape || empty_entry(key, n)) {
-        restore(g, k, old);
-    } else if (key == kEnter) {
-        double v = 0.0, scale = 0.1;
-        bool whole = true;
-        const bool minus = label[0] == '-';
-        for (int i = minus ? 1 : 0; i < n - 1; ++i) {
-            const char c = label[static_cast<std::size_t>(i)];
-            if (c == '.') {
-                whole = false;
-            } else if (whole) {
-                v = v * 10.0 + (c - 48);
-            } else {
-                v += (c - 48) * scale;
-                scale *= 0.1;
-            }
-        }
-        value = (minus ? -v : v) + 0.0; // + 0.0: a lone minus gives 0, not -0
-    }
-    gfx::height(25);
-    status(g, "Running");
+    const Typed t = type_number(kit(), k, true);
+    value = t.kind == Typed::Kind::number ? t.value : -999999.0;
+}
+
+bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit,
+                  int (*fit)(int, int, int)) {
+    return typed_number(kit(), k, value, lo, hi, what, unit, fit);
+}
+
+bool typed_real(int k, double& value, double lo, double hi, std::string_view what, std::string_view unit,
+                bool hi_open) {
+    return typed_real(kit(), k, value, lo, hi, what, unit, hi_open);
 }
 
 void install_displays() {

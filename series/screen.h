@@ -144,6 +144,9 @@ struct Kit {
     int first_shown = 1;
     bool n_from_first = false;
     int chosen = 14, last_chosen = 14;
+    // How a typed number not taken is said: null for out_err on this kit (Kesta, Sylvor); Vimo's
+    // clears its strip first.
+    void (*say)(std::string_view text) = nullptr;
 };
 
 // Kesta's and Sylvor's kit, from the current detdata (bhigh, gright(1), sccc).
@@ -186,11 +189,44 @@ void mwrite(const Kit& kit, int k);
 // fewer than kit.keep_below characters keep the old label. BackSpace takes back the last character and
 // the field shows it at once; Escape, or Enter on the empty field, leaves the field as it was.
 void get_str(const Kit& kit, int k);
-// Typed integer into button k: an optional minus, at most five digits and Enter; `value`
-// unchanged when the input ends otherwise (Escape included) or Enter ends it on the empty field,
-// which then shows what it held. BackSpace as in get_str. The keys
-// echo at height 30, smaller where that would end past the button's box.
+// What a typed number field received: nothing (Escape, a click or another control key, Enter on
+// the empty field or on a lone minus: the field then shows what it held), a number, or keys that
+// make no number (a character not allowed, or one too many, ended the input; or a point with no
+// digit).
+struct Typed {
+    enum class Kind { kept, number, other };
+    Kind kind = Kind::kept;
+    double value = 0.0; // the number, when kind is number
+    std::string keys;   // the keys typed, without an ending Enter
+};
+// Reads a typed number into button k, key by key. An integer: an optional minus, at most five
+// digits and Enter, echoed at height 30 ("Input Integer"). A real (`real`): an optional minus,
+// digits and one point, eight keys at most and Enter, echoed at the label height ("Input
+// Real"). A key other than those ends the input. BackSpace as in get_str. The echo is smaller
+// where it would end past the button's box.
+Typed type_number(const Kit& kit, int k, bool real = false);
+// Typed integer into button k (type_number): `value` becomes the number typed; unchanged when
+// none was.
 void get_int(const Kit& kit, int k, int& value);
+// The one rule of every typed number field of the three programs: a number typed into button k
+// for `value`, whose range is lo .. hi, is taken when it lies there. Outside it the number is
+// refused, or with `fit` taken as fit(number) (a field whose value is brought into its range),
+// and keys that make no number are refused; either is said with the range:
+// "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<lo><unit>
+// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN, "(none fits)" when
+// lo > hi). Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
+// A bound that another field sets is named when the number misses it: `lo_set` or `hi_set`
+// ("above the Overlap 25") in parentheses after the range, or inside "(none fits ...)".
+bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
+                  std::string_view unit = "", int (*fit)(int, int, int) = nullptr,
+                  std::string_view lo_set = "", std::string_view hi_set = "");
+// The same rule for a real number; with `hi_open` the range excludes hi ("<lo> to under <hi>").
+bool typed_real(const Kit& kit, int k, double& value, double lo, double hi, std::string_view what,
+                std::string_view unit = "", bool hi_open = false);
+// Fits for typed_number: the nearer end of lo .. hi, the lower end winning (or the upper) when
+// the two cross.
+int fit_low_wins(int v, int lo, int hi);
+int fit_high_wins(int v, int lo, int hi);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
 // mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups. A name
 // wider than its cell shows its end (fit_end).
@@ -210,11 +246,13 @@ void field_draw(int k);
 void name_draw(int k, std::string_view text);
 void mwrite(int k);
 void get_str(int k);
-// Typed real number into button k; -999999.0 when the input did not end with Enter or ended with
-// Enter on the empty field (which then shows what it held). The keys
-// echo at the label height, smaller where that would end past the button's box.
+// Typed real number into button k (type_number); -999999.0 when no number was typed.
 void get_real(int k, double& value);
 void get_int(int k, int& value);
+bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit = "",
+                  int (*fit)(int, int, int) = nullptr);
+bool typed_real(int k, double& value, double lo, double hi, std::string_view what, std::string_view unit = "",
+                bool hi_open = false);
 // The cell of a name grid of ncol columns under the point (x, y), counted from 0 down the
 // columns as ch_disp places them (position p is row p mod 30 of column p div 30), with the
 // cell geometry ch_disp draws with: a cell holds its top and left edges. -1 outside the cells.

@@ -10,6 +10,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/store_setup.h"
 
@@ -249,6 +250,8 @@ TEST_F(Screen, TypedReal) {
         {"12345678\r", 12345678.0, 0}, {"\r", -999999.0, 0}, // Enter on the empty field: no value
         {"12a\r", -999999.0, 1},       {"1-2\r", -999999.0, 2},
         {"--1\r", -999999.0, 2},       {"250\r", 250.0, 0},
+        {"-\r", -999999.0, 0}, // a lone minus: an empty entry, the field kept
+        {".\r", -999999.0, 0},         {"-0\r", 0.0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -262,7 +265,7 @@ TEST_F(Screen, TypedReal) {
         EXPECT_EQ(gfx::test::pending(), c.left);
         // The label holds exactly the keys read, the ending key included; an empty entry leaves
         // the field as it was.
-        const bool empty = c.keys == "\r";
+        const bool empty = c.keys == "\r" || c.keys == "-\r";
         EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
         EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
@@ -278,10 +281,17 @@ struct IntCase {
 
 TEST_F(Screen, TypedInteger) {
     const std::vector<IntCase> cases = {
-        {"-42\r", -42, 0}, {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
-        {"123456", 7, 0},  {"1234567\r", 7, 2},   {"12a", 7, 0},
-        {"\r", 7, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1}, // Enter on the empty field: no change
-        {"--3\r", 7, 2},   {"0042\r", 42, 0},
+        {"-42\r", -42, 0},
+        {"12345\r", 12345, 0},
+        {"-12345\r", -12345, 0},
+        {"123456", 7, 0},
+        {"1234567\r", 7, 2},
+        {"12a", 7, 0},
+        {"\r", 7, 0},
+        {"-\r", 7, 0},
+        {"1-\r", 7, 1}, // Enter on the empty field or a lone minus: no change
+        {"--3\r", 7, 2},
+        {"0042\r", 42, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -293,7 +303,7 @@ TEST_F(Screen, TypedInteger) {
         stand::get_int(kField, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        const bool empty = c.keys == "\r";
+        const bool empty = c.keys == "\r" || c.keys == "-\r";
         EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
         EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
@@ -310,6 +320,80 @@ TEST_F(Screen, TypedInteger) {
     ASSERT_FALSE(running.empty());
     EXPECT_EQ(running.back().height, 25);
     EXPECT_FALSE(gfx::test::texts_with("Input Integer").empty());
+}
+
+// The rule of every typed number field: only a number changes the value; one out of its range,
+// or keys that make no number, are said with the range and not taken, or with a fit taken as the
+// fitted value; nothing typed (Enter, a lone minus, Escape) keeps the value unsaid.
+TEST_F(Screen, TypedNumberRule) {
+    struct Case {
+        const char* keys;
+        int lo, hi;
+        bool fit;
+        int want;         // from 1800
+        bool taken;       // what typed_number returns
+        const char* said; // "" nothing
+    } const cases[] = {
+        {"1850\r", 1700, 1961, false, 1850, true, ""},
+        {"1700\r", 1700, 1961, false, 1700, true, ""},
+        {"1961\r", 1700, 1961, false, 1961, true, ""},
+        {"3000\r", 1700, 1961, false, 1800, false, "First Year 1700 to 1961 years: 3000 not taken"},
+        {"1699\r", 1700, 1961, false, 1800, false, "First Year 1700 to 1961 years: 1699 not taken"},
+        {"3000\r", 1700, 1961, true, 1961, true, "First Year 1700 to 1961 years: 3000 taken as 1961"},
+        {"1200\r", 1700, 1961, true, 1700, true, "First Year 1700 to 1961 years: 1200 taken as 1700"},
+        {"abc", 1700, 1961, true, 1800, false, "First Year 1700 to 1961 years: a not taken"},
+        {"19x", 1700, 1961, false, 1800, false, "First Year 1700 to 1961 years: 19x not taken"},
+        {"123456", 1700, 1961, false, 1800, false, "First Year 1700 to 1961 years: 123456 not taken"},
+        {"-\r", 1700, 1961, true, 1800, false, ""},
+        {"\r", 1700, 1961, true, 1800, false, ""},
+        {"19\x1b", 1700, 1961, true, 1800, false, ""},
+        {"19\x05", 1700, 1961, true, 1800, false, ""}, // a click: gone on to something else
+        {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        testsupport::Heard heard;
+        gfx::test::keys(c.keys);
+        gfx::test::keys(" bc"); // the message's key, and keys after it to be left
+        int v = 1800;
+        const bool taken = stand::typed_number(kField, v, c.lo, c.hi, "First Year", " years",
+                                               c.fit ? stand::fit_low_wins : nullptr);
+        EXPECT_EQ(v, c.want);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+        // The message takes one key; "abc" leaves "bc" of its own besides.
+        const int left = (*c.said != 0 ? 2 : 3) + (std::string(c.keys) == "abc" ? 2 : 0);
+        EXPECT_EQ(gfx::test::pending(), left);
+    }
+    // The fits where the ends cross: the lower end wins, or the upper.
+    EXPECT_EQ(stand::fit_low_wins(5, 10, 8), 10);
+    EXPECT_EQ(stand::fit_high_wins(5, 10, 8), 8);
+    EXPECT_EQ(stand::fit_high_wins(9, 8, 10), 9);
+
+    // Reals: an open upper end is said so; a point with no digit is no number.
+    struct RealCase {
+        const char* keys;
+        double want; // from 40.25
+        const char* said;
+    } const reals[] = {
+        {"52.5\r", 52.5, ""},
+        {"70\r", 40.25, "Latitude 35 to under 70 degrees: 70 not taken"},
+        {"34.9\r", 40.25, "Latitude 35 to under 70 degrees: 34.9 not taken"},
+        {".\r", 40.25, "Latitude 35 to under 70 degrees: . not taken"},
+        {"-\r", 40.25, ""},
+    };
+    for (const RealCase& c : reals) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        testsupport::Heard heard;
+        gfx::test::keys(c.keys);
+        gfx::test::keys(" ");
+        double v = 40.25;
+        stand::typed_real(kField, v, 35, 70, "Latitude", " degrees", true);
+        EXPECT_DOUBLE_EQ(v, c.want);
+        EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+    }
 }
 
 // BackSpace and Escape in number fields: the value is read from the characters held; Escape, or

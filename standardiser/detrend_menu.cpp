@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -62,7 +63,6 @@ void draw() {
 
 void action(int k) {
     using namespace detdata;
-    int n = 0;
     if (k >= kFirstCurve && k <= 48) {
         choose_curve(k);
         idt = k - kFirstCurve;
@@ -89,20 +89,15 @@ void action(int k) {
         choose_curve(50);
         idt = idtsn;
         break;
+    // The fields are shown only while their curve is the one chosen: idt is that curve's.
     case 51:
-        if (typed(51, idtsl, 5, n)) {
-            if (n >= 10 && (n <= 9998 || !core::sylvor()))
-                idtsl = n;
-            idt = idtsl;
-        }
+        stand::typed_number(51, idtsl, 10, core::sylvor() ? 9998 : INT_MAX, "Spline stiffness", " years");
+        idt = idtsl;
         show_number(51, idtsl, 5);
         break;
     case 52:
-        if (typed(52, idtsn, 5, n)) {
-            if (n <= -10 && (n >= -998 || !core::sylvor()))
-                idtsn = n;
-            idt = idtsn;
-        }
+        stand::typed_number(52, idtsn, core::sylvor() ? -998 : INT_MIN, -10, "Spline stiffness", " %");
+        idt = idtsn;
         show_number(52, idtsn, 5);
         break;
     case 56:

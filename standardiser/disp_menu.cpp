@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -28,23 +29,11 @@ void label(int k, const std::string& text) { detdata::b(k).label = core::pad(tex
 // Field k shows v right-aligned in `width` characters, asterisks when it does not fit.
 void field(int k, int v, int width) { label(k, core::fmt_i(v, width, core::Ovf::stars)); }
 
-// Reads a typed integer into field k; false when the typing did not end with Enter.
-bool disp_typed(int k, int& n) {
-    int v = INT_MIN;
-    stand::get_int(k, v);
-    if (v == INT_MIN)
-        return false;
-    n = v;
-    return true;
-}
-
-// A typed value into field k, taken into `var` when lo <= v <= hi; the field then shows `var`.
+// A typed value into field k, taken into `var` when lo <= v <= hi, else said with the range under
+// the field's caption (message k) by the rule of every typed number; the field then shows `var`.
 // Returns whether the typed value was taken.
-bool range_field(int k, int& var, int lo, int hi, int width) {
-    int v = 0;
-    const bool taken = disp_typed(k, v) && v >= lo && v <= hi;
-    if (taken)
-        var = v;
+bool range_field(int k, int& var, int lo, int hi, int width, std::string_view unit = "") {
+    const bool taken = stand::typed_number(k, var, lo, hi, core::rtrim(detdata::mtext(k)), unit);
     field(k, var, width);
     return taken;
 }
@@ -147,7 +136,7 @@ void disp_menu_action(int k) {
         range_field(84, cdly, cdfy + 10, xly, 4);
         return;
     case 85:
-        if (range_field(85, cdsp, 5, 9999, 4))
+        if (range_field(85, cdsp, 5, 9999, 4, " years"))
             crcsutil::data.cdsp_chosen = true; // kept through rebuilds
         smooth_chronology();
         return;

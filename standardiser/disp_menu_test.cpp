@@ -212,14 +212,23 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
     };
     for (const Case& c : cases) {
         rdfy = r1, rdly = r2, cdfy = c1, cdly = c2, tdfy = t1, tdly = t2, cdsp = sp;
+        testsupport::Heard heard;
         click(c.k);
         gfx::test::keys(std::to_string(c.typed) + (c.enter ? "\r" : ""));
+        // A number refused is said (and takes a key); one ended by a click is left unsaid.
+        const bool refused = c.enter && c.typed != c.want;
         if (!c.enter)
             click(67); // ends the typing, consumed by the field
+        if (refused)
+            gfx::test::keys(" ");
         run_disp();
         const std::string what = std::to_string(c.k) + " typed " + std::to_string(c.typed);
         EXPECT_EQ(*c.var, c.want) << what;
         EXPECT_EQ(b(c.k).label, core::pad(core::fmt_i(c.want, c.width), kLabel)) << what;
+        ASSERT_EQ(heard.said().size(), refused ? 1u : 0u) << what;
+        if (refused) {
+            EXPECT_TRUE(heard.said()[0].ends_with(": " + std::to_string(c.typed) + " not taken")) << what;
+        }
     }
 
     // Radius-class curves: the last class of the all-series curve bounds the RCS range.
@@ -231,6 +240,8 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
         rdly = dly(12) - 5;
         click(82);
         gfx::test::keys(std::to_string(typed) + "\r");
+        if (typed != want)
+            gfx::test::keys(" "); // the refusal said
         run_disp();
         EXPECT_EQ(rdly, want) << typed;
     }
@@ -242,6 +253,38 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
     click(67);
     run_disp();
     EXPECT_EQ(label(82), "****");
+}
+
+// A typed year or stiffness refused is said under the field's caption with its range; a lone minus
+// is an empty entry, and keys that make no number are refused as well.
+TEST_F(Display, RefusedValuesAreSaidWithTheirRange) {
+    load();
+    const int first = cdfy, last = cdly, stiff = cdsp;
+    const std::string years = "CRN First Year " + std::to_string(xfy) + " to " + std::to_string(last - 10);
+    struct Case {
+        int k;
+        const char* keys;
+        std::string said; // "" nothing
+    } const cases[] = {
+        {83, "3000\r", years + ": 3000 not taken"},
+        {83, "1200\r", years + ": 1200 not taken"},
+        {83, "-\r", ""},
+        {83, "19x", years + ": 19x not taken"},
+        {85, "3\r", "Spline Stiffness 5 to 9999 years: 3 not taken"},
+    };
+    for (const Case& c : cases) {
+        testsupport::Heard heard;
+        click(c.k);
+        gfx::test::keys(c.keys);
+        if (!c.said.empty())
+            gfx::test::keys(" ");
+        run_disp();
+        EXPECT_EQ(heard.said(),
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+            << c.keys;
+        EXPECT_EQ(cdfy, first) << c.keys;
+        EXPECT_EQ(cdsp, stiff) << c.keys;
+    }
 }
 
 TEST_F(Display, NewStiffnessSmoothsTheYearsWithData) {
@@ -260,6 +303,8 @@ TEST_F(Display, NewStiffnessSmoothsTheYearsWithData) {
         gfx::test::keys(keys);
         if (keys.back() != '\r')
             click(67);
+        if (keys == "4\r" || keys == "10000\r")
+            gfx::test::keys(" "); // the refusal said
         run_disp();
         EXPECT_EQ(cdsp, want) << keys;
         core::Vec1<double> y(n), g(n);

@@ -43,17 +43,6 @@ void show_number(int k, int value, int width) {
     detdata::b(k).label = core::pad(core::fmt_i(value, width), detdata::kLabel);
 }
 
-bool typed(int k, int current, int width, int& n) {
-    int v = INT_MIN;
-    stand::get_int(k, v);
-    if (v == INT_MIN) {
-        show_number(k, current, width);
-        return false;
-    }
-    n = v;
-    return true;
-}
-
 bool shared_option(int k) {
     using namespace detdata;
     switch (k) {
@@ -100,13 +89,10 @@ bool shared_option(int k) {
         show_code(8, sfolab, sfo);
         b(20).on = sfo == 2 ? 1 : 0;
         return true;
-    case 20: {
-        int n = 0;
-        if (typed(20, sfono, 4, n) && n >= 2)
-            sfono = n;
+    case 20:
+        stand::typed_number(20, sfono, 2, INT_MAX, "Signal-free iterations");
         show_number(20, sfono, 4);
         return true;
-    }
     default:
         return false;
     }
@@ -114,15 +100,11 @@ bool shared_option(int k) {
 
 bool ignore_field() {
     using namespace detdata;
-    int n = 0;
-    if (!typed(21, ignor, 3, n))
-        return false;
-    if (n >= 0) {
-        ignor = n;
+    const bool taken = stand::typed_number(21, ignor, 0, INT_MAX, "Ignore first", " rings");
+    if (taken)
         ignok = 1; // the next rebuild reads the raw file again and trims it afresh
-    }
     show_number(21, ignor, 3);
-    return true;
+    return taken;
 }
 
 bool shared_button(int k) {
@@ -341,13 +323,17 @@ void rcs_action(int k) {
         break;
     }
     case 13:
-        if (typed(13, rdtno, 4, n) &&
-            ((rdt == 6 && n >= 5 && n <= 999) || (rdt == 7 && n >= -999 && n <= -5)))
-            rdtno = n;
+        // Years with smoothing 6, a negative percentage of the curve's length with 7.
+        if (rdt == 7)
+            stand::typed_number(13, rdtno, -999, -5, "RCS spline", " % of length");
+        else
+            stand::typed_number(13, rdtno, rdt == 6 ? 5 : 1, rdt == 6 ? 999 : 0, "RCS spline stiffness",
+                                " years");
         show_number(13, rdtno, 4);
         break;
     case 16:
-        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11) {
+        n = srcno;
+        if (stand::typed_number(16, n, 2, 11, "RCS curves")) {
             // One curve per 40 series: a count the file cannot fill is lowered, and said.
             const int most = std::max(nc / 40, 1);
             srcno = std::min(n, most);
@@ -361,12 +347,19 @@ void rcs_action(int k) {
         }
         show_number(16, srcno, 4);
         break;
-    case 17:
-        if (typed(17, gtrno, 4, n))
+    case 17: {
+        // The ages that the ring transform can take: one outside is brought to the nearer end.
+        int lo = 0, hi = 0;
+        stand::gtrrange(lo, hi);
+        n = gtrno;
+        if (gtr != 2)
+            ring_transform_age(gtrno); // no age qualifies: the field goes
+        else if (stand::typed_number(17, n, lo, hi, "Ring transform age", "", stand::fit_low_wins))
             ring_transform_age(n);
         else
             show_number(17, gtrno, 4);
         break;
+    }
     case 18:
         bfc = next_code(bfc, bfc_count());
         show_code(18, bfclab, bfc);

@@ -5,7 +5,8 @@
 //
 // A code that stands outside its button's cycle (the sorts 5 to 7 from the save menu, the
 // high-frequency stabilisation from the options file) moves to the cycle's first value.
-// A number typed without Enter leaves the field and the option as they were.
+// A typed number is taken by the rule of every typed field (stand::typed_number): one out of its
+// range, or keys that make no number, are said and leave the field and the option as they were.
 #pragma once
 
 #include <functional>
@@ -37,15 +38,13 @@ int next_code(int code, int n);
 void show_code(int k, const core::Vec1<std::string>& table, int code);
 // Field k shows the number right-aligned in `width` characters, blank-padded to 60.
 void show_number(int k, int value, int width);
-// Reads a typed integer into field k; false (the field shows `current` again) when the typing
-// did not end with Enter.
-bool typed(int k, int current, int width, int& n);
 
 // Option buttons that both menus share: 1 itn (with ind following it: 2 under two iterations,
 // else 1), 2 poo, 3 ind, 4 krb, 5 isb, 6 jrb, 7 idb, 8 sfo (with field 20 following sfo), field 20
 // (sfono). Returns false for any other button.
 bool shared_option(int k);
-// Field 21, the first rings ignored: true when a number was typed (a negative one keeps ignor).
+// Field 21, the first rings ignored: true when a count was taken (0 or more; another entry is
+// said and keeps ignor).
 // In Sylvor a count taken sets detdata::ignok: the next rebuild reads the raw file and trims it.
 bool ignore_field();
 // Buttons that both menus share: 26 "Calc CRN", 31 the save menu, 33 the EPS copy, 34 the display

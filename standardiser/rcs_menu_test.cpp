@@ -151,8 +151,10 @@ TEST_F(Menus, SmoothingSplineFieldFollowsItsCode) {
     for (int i = 0; i < 6; ++i)
         click(9); // to "Splin 50% N": 60 is outside -999..-5
     click(13);
-    gfx::test::keys("3\r"); // refused
+    gfx::test::keys("3\r "); // refused, and said
+    testsupport::Heard heard;
     run_rcs();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"RCS spline -999 to -5 % of length: 3 not taken"});
     EXPECT_EQ(rdt, 7);
     EXPECT_EQ(rdtno, -10);
     EXPECT_EQ(b(13).on, 1);
@@ -187,10 +189,11 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
         std::string said;
     };
     const std::vector<Typed> typed = {
-        {"12\r", 3, ""},
+        {"12\r", 3, "RCS curves 2 to 11: 12 not taken"},
         {"11\r", 3, "11 RCS curves need 440 series (40 a curve); 120 series: 3 curves used"},
         {"4\r", 3, "4 RCS curves need 160 series (40 a curve); 120 series: 3 curves used"},
-        {"1\r", 3, ""},
+        {"1\r", 3, "RCS curves 2 to 11: 1 not taken"},
+        {"-\r", 3, ""},
         {"2\r", 2, ""},
         {"3\r", 3, ""},
     };
@@ -244,9 +247,21 @@ TEST_F(Menus, TypingWithoutEnterChangesNothing) {
 TEST_F(Menus, IgnoredRingsRebuildAtOnce) {
     click(4);
     click(21);
-    gfx::test::keys("-3\r"); // refused, rebuilt all the same
-    run_rcs();
+    gfx::test::keys("-3\r "); // refused and said: nothing rebuilt, the option change still marked
+    {
+        testsupport::Heard heard;
+        run_rcs();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Ignore first 0 rings or more: -3 not taken"});
+    }
     EXPECT_EQ(ignor, 0);
+    EXPECT_EQ(bred, 1);
+    EXPECT_EQ(fill_of(26), 12);
+
+    click(4);
+    click(21);
+    gfx::test::keys("2\r"); // taken: rebuilt at once
+    run_rcs();
+    EXPECT_EQ(ignor, 2);
     EXPECT_EQ(bred, 0);
     EXPECT_EQ(fill_of(26), 14);
 }
@@ -436,8 +451,12 @@ TEST_F(Menus, CurveFitEntryDefaults) {
 TEST_F(Menus, CurveButtonsAndSplineFields) {
     click(49);
     click(51);
-    gfx::test::keys("5\r"); // refused: 100 stays in force
-    run_curve_fit();
+    gfx::test::keys("5\r "); // refused and said: 100 stays in force
+    {
+        testsupport::Heard heard;
+        run_curve_fit();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Spline stiffness 10 years or more: 5 not taken"});
+    }
     EXPECT_EQ(idt, 100);
     EXPECT_EQ(b(51).on, 1);
     EXPECT_EQ(b(51).label.substr(0, 5), "  100");

@@ -23,12 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One user action: a click on button k (or at a page position), then typed text ended by Return.
+// One user action: a click on button k (or at a page position), then typed text ended by Return,
+// and a key for the message it brings (`said`).
 struct Act {
     const char* what;
     int k;
     const char* keys = nullptr;
     int x = 0, y = 0;
+    bool said = false;
 };
 
 class KestaScreens : public ::testing::Test {
@@ -56,6 +58,8 @@ class KestaScreens : public ::testing::Test {
             }
             if (a.keys != nullptr)
                 gfx::test::keys(std::string(a.keys) + "\r");
+            if (a.said)
+                gfx::test::keys(" ");
         }
     }
     testsupport::WorkDir work_;
@@ -74,7 +78,7 @@ TEST_F(KestaScreens, RemainingMenusOnTheDemoData) {
                       {"tree list: a tree", 0, nullptr, 500, 420},
                       {"tree menu after the list", 265},
                       {"display menu from the tree menu", 61},
-                      {"display menu: stiffness 10000", 85, "10000"},
+                      {"display menu: stiffness 10000, refused", 85, "10000", 0, 0, true},
                       {"tree menu after the display menu", 67},
                       {"tree menu left", 59},
                       {"RCS selection menu", 35},
@@ -104,6 +108,8 @@ TEST_F(KestaScreens, RemainingMenusOnTheDemoData) {
                   });
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0); // every click was taken, "Quit" the last
+    EXPECT_EQ(layout.take_messages(),
+              std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 10000 not taken"});
     layout.expect_none();
     EXPECT_TRUE(fs::exists("rawstats.prn")); // the report of entry 5 ran
 }

@@ -41,6 +41,10 @@ std::string current_name() { return crcsutil::current_file(); }
 
 void draw_start_common(int last) {
     using namespace detdata;
+    // The flags are taken afresh at every draw: a menu left since (RCS Detrend, a browser) may
+    // have read the list or the file, or either may have gone.
+    lfileok = exists(core::rtrim(lnam));
+    chronok = exists(current_name());
     stand::but_draw(kList, lnam);
     stand::mwrite(303);
     if (lfileok != 1)

@@ -43,7 +43,8 @@ void choose_start_file();
 
 // What Kesta's and Sylvor's start menus draw alike: the list-file name (452) with its caption and
 // " - does not exist?" when the list is missing, the current raw data file (453) likewise, "Quit"
-// and the buttons 455 to `last` with their captions.
+// and the buttons 455 to `last` with their captions. The two files are looked for at each draw
+// (lfileok, chronok), so that the flags say what is true of them now.
 void draw_start_common(int last);
 
 // Reads a name typed into the list-file button: a name of more than two characters is taken

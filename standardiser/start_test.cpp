@@ -144,6 +144,32 @@ TEST_F(Kesta, DemoDirectoryReadsTheListAndTheFirstFile) {
     EXPECT_EQ(name->y, 192);
 }
 
+// The flags beside the list and file names are what is true of the files when the menu is drawn,
+// not when the start last looked: a menu left since (RCS Detrend) may have read both, or either
+// may have gone.
+TEST_F(Kesta, TheStartMenuSaysWhatIsTrueOfItsFilesNow) {
+    testsupport::open_test_page();
+    kestaprocs::kesta_setup();
+    std::ofstream("ars.fil") << "gp.rwl\n";
+    std::ofstream("gp.rwl") << "x\n";
+    lnam = "ars.fil";
+    nfil = 1;
+    cnam(1) = core::pad("gp.rwl", 60);
+    cf = 1;
+    lfileok = chronok = 0; // as a start before the files were there left them
+    kestaprocs::draw_start_common(465);
+    EXPECT_EQ(does_not_exist(), 0);
+    EXPECT_EQ(lfileok, 1);
+    EXPECT_EQ(chronok, 1);
+
+    fs::remove("gp.rwl");
+    gfx::erase();
+    kestaprocs::draw_start_common(465);
+    EXPECT_EQ(does_not_exist(), 1);
+    EXPECT_EQ(lfileok, 1);
+    EXPECT_EQ(chronok, 0);
+}
+
 TEST_F(Kesta, TheFirstFileIsDetrended) {
     demo(true);
     click(kQuit);

@@ -96,6 +96,15 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
             typing(k, keys)();
         };
     };
+    // The same where a program refuses the number and says so: a key for its message.
+    const auto refused_field = [typing](int curve, int k, const char* keys, bool in_kesta, bool in_sylvor) {
+        return [=] {
+            click(curve);
+            typing(k, keys)();
+            if (core::sylvor() ? in_sylvor : in_kesta)
+                gfx::test::keys(" ");
+        };
+    };
     // The spline field's value when it is the curve in force (idt), else 0.
     const auto spline_years = [] { return idt == idtsl ? idtsl : 0; };
     const auto spline_percent = [] { return idt == idtsn ? idtsn : 0; };
@@ -174,15 +183,18 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
         // programs take the lower bounds 10 and -10 and refuse 9 and -9 (the field shows 100, -66).
         // The field's length, taken or kept, stays the curve in force (idt).
         {"spline years 10", Menu::curve_fit, none, spline_field(49, 51, "10\r"), spline_years, 10, 10},
-        {"spline years 9", Menu::curve_fit, none, spline_field(49, 51, "9\r"), spline_years, 100, 100},
+        {"spline years 9", Menu::curve_fit, none, refused_field(49, 51, "9\r", true, true), spline_years, 100,
+         100},
         {"spline percent -10", Menu::curve_fit, none, spline_field(50, 52, "-10\r"), spline_percent, -10,
          -10},
-        {"spline percent -9", Menu::curve_fit, none, spline_field(50, 52, "-9\r"), spline_percent, -66, -66},
-        {"spline years 9999", Menu::curve_fit, none, spline_field(49, 51, "9999\r"), spline_years, 9999, 100},
+        {"spline percent -9", Menu::curve_fit, none, refused_field(50, 52, "-9\r", true, true),
+         spline_percent, -66, -66},
+        {"spline years 9999", Menu::curve_fit, none, refused_field(49, 51, "9999\r", false, true),
+         spline_years, 9999, 100},
         {"spline years 9998", Menu::curve_fit, none, spline_field(49, 51, "9998\r"), spline_years, 9998,
          9998},
-        {"spline percent -999", Menu::curve_fit, none, spline_field(50, 52, "-999\r"), spline_percent, -999,
-         -66},
+        {"spline percent -999", Menu::curve_fit, none, refused_field(50, 52, "-999\r", false, true),
+         spline_percent, -999, -66},
         {"spline percent -998", Menu::curve_fit, none, spline_field(50, 52, "-998\r"), spline_percent, -998,
          -998},
         // Curve-fit "Display Opt": Sylvor draws it and opens the display menu (there a click

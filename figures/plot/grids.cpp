@@ -142,15 +142,15 @@ void global_grid(const char* path, const std::string& suffix, const std::string&
     set_label(kLon, col_label(col));
     for (int pass = 1; pass <= kPasses; ++pass) {
         const int k = screen_pass(kLon, nullptr);
+        // A degree outside the grid is said and leaves the band shown.
+        int v = 0;
         if (k == kLat) {
-            int v = 95 - 5 * row - 3; // a value inside the band shown: no Enter keeps it
-            stand::get_int(kLat, v);
-            row = band_row(v);
+            if (stand::typed_number(kLat, v, -89, 90, "Latitude", " degrees"))
+                row = band_row(v);
             set_label(kLat, row_label(row));
         } else if (k == kLon) {
-            int v = 5 * col - 185 + 2;
-            stand::get_int(kLon, v);
-            col = band_col(v);
+            if (stand::typed_number(kLon, v, -180, 179, "Longitude", " degrees"))
+                col = band_col(v);
             set_label(kLon, col_label(col));
         } else if (k == kWrite) {
             break;
@@ -204,12 +204,6 @@ bool read_cyprus(DataLines& in, int years, core::Mat1<double>& t) {
 } // namespace
 
 // ---- arithmetic
-
-// Whether get_real returned a number: Escape (or any other key than Enter) ends the input
-// with -999999, and the cell stays as it was.
-namespace {
-bool grid_number_typed(double v) { return v != -999999.0; }
-} // namespace
 
 int half_row(double lat) {
     if (!(lat >= -90 && lat <= 90))
@@ -320,14 +314,15 @@ void extract30(const GridLayout& g) {
             return;
         if (k == kWrite)
             break;
+        // A degree outside the grid is said and leaves the cell shown.
         double v = 0;
         if (k == kLat) {
-            stand::get_real(kLat, v);
-            row = grid_number_typed(v) ? half_row(v) : row;
+            if (stand::typed_real(kLat, v, -90, 90, "Latitude", " degrees"))
+                row = half_row(v);
             set_label(kLat, core::fmt_f(half_lat(row), 6, 2));
         } else if (k == kLon) {
-            stand::get_real(kLon, v);
-            col = grid_number_typed(v) ? half_col(v) : col;
+            if (stand::typed_real(kLon, v, -180, 180, "Longitude", " degrees"))
+                col = half_col(v);
             set_label(kLon, core::fmt_f(half_lon(col), 7, 2));
         } else if (k >= 471 && k <= 473) {
             b(k).hi = b(k).hi == 1 ? 0 : 1;
@@ -372,15 +367,15 @@ void extract_ustemp(const GridLayout& g) {
     set_label(kLon, us_lon_label(lon5));
     for (int pass = 1; pass <= kPasses; ++pass) {
         const int k = screen_pass(kLon, nullptr);
+        // A degree outside the grid is said and leaves the box shown.
+        int v = 0;
         if (k == kLat) {
-            int v = lat5;
-            stand::get_int(kLat, v);
-            lat5 = us_lat5(v);
+            if (stand::typed_number(kLat, v, -90, 85, "Latitude", " degrees"))
+                lat5 = us_lat5(v);
             set_label(kLat, us_lat_label(lat5));
         } else if (k == kLon) {
-            int v = -lon5;
-            stand::get_int(kLon, v);
-            lon5 = us_lon5(v);
+            if (stand::typed_number(kLon, v, -180, 175, "Longitude", " degrees west"))
+                lon5 = us_lon5(v);
             set_label(kLon, us_lon_label(lon5));
         } else if (k == kWrite) {
             break;
@@ -450,14 +445,15 @@ void extract_pdsi(const GridLayout& g) {
     bool chosen = false;
     for (int pass = 1; pass <= kPasses && !chosen; ++pass) {
         const int k = screen_pass(kLon, texts);
+        // A degree outside the data set's area is said and leaves the cell shown.
         double v = 0;
         if (k == kLat) {
-            stand::get_real(kLat, v);
-            row = grid_number_typed(v) ? pdsi_row(v) : row;
+            if (stand::typed_real(kLat, v, 35, 70, "Latitude", " degrees", true))
+                row = pdsi_row(v);
             set_label(kLat, core::fmt_f(half_lat(row), 6, 2));
         } else if (k == kLon) {
-            stand::get_real(kLon, v);
-            col = grid_number_typed(v) ? pdsi_col(v) : col;
+            if (stand::typed_real(kLon, v, 10, 60, "Longitude", " degrees", true))
+                col = pdsi_col(v);
             set_label(kLon, core::fmt_f(half_lon(col), 6, 2));
         } else if (k == kWrite) {
             chosen = true;

@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/set_page.h"
 
@@ -355,8 +356,15 @@ TEST_F(GridScreen, PdsiCellInTheLastBlock) {
     type_lon("20.25\r");
     type_lon("3\x1b"); // Escape: the cell stays
     type_lat("6\x1b");
+    type_lat("75\r"); // outside the data set's area: said, and the cell stays
+    answer();
+    type_lon("-\r"); // a lone minus is no number: the cell stays
     write();
-    plot::extract_pdsi({1901, 3, 12, 1, 12, 5});
+    {
+        testsupport::Heard heard;
+        plot::extract_pdsi({1901, 3, 12, 1, 12, 5});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Latitude 35 to under 70 degrees: 75 not taken"});
+    }
     EXPECT_NE(gfx::test::find_text("Filename D 60.25N 20.25E.met"), nullptr);
     const auto l = lines_of("D 60.25N 20.25E.met");
     ASSERT_EQ(l.size(), 4U);
