@@ -401,6 +401,41 @@ Field int_at(std::string_view line, int col, int width, int& out) {
     return int_quick(columns(line, col, width), out);
 }
 
+namespace {
+// Whether column `col` (from 1) is blank or past the end of the line.
+inline bool blank_col(std::string_view line, std::size_t col) {
+    return col > line.size() || line[col - 1] == ' ' || line[col - 1] == '\t';
+}
+} // namespace
+
+Field value_at(std::string_view line, int col, int width, int& out) {
+    const std::string_view f = columns(line, col, width);
+    if (plain_int(f, out))
+        return kOk;
+    return int_rules(f, out, blank_col(line, static_cast<std::size_t>(col + width)));
+}
+
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left) {
+    const std::string_view f = columns(line, col, width);
+    std::string why = "out of range";
+    if (f.find_first_not_of(" \t+-0123456789") != std::string_view::npos) {
+        why = "no number";
+    } else {
+        const std::size_t b = f.find_first_of("0123456789");
+        const std::size_t gap = b == std::string_view::npos ? b : f.find_first_of(" \t", b);
+        const std::size_t more = gap == std::string_view::npos ? gap : f.find_first_of("0123456789", gap);
+        if (b == std::string_view::npos || f.find_first_of("+-", b) != std::string_view::npos ||
+            f.find_first_of("+-") != f.find_last_of("+-"))
+            why = "no number";
+        else if (more != std::string_view::npos)
+            why = "a blank between digits";
+        else if (gap != std::string_view::npos)
+            why = left ? "a number across the field's edge" : "not right-aligned";
+    }
+    return std::string(what) + " (columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) +
+           ") \"" + std::string(f) + "\": " + why;
+}
+
 Field real_text(std::string_view text, int decimals, double& out) {
     out = 0.0;
     const std::size_t b = text.find_first_not_of(" \t");
@@ -431,13 +466,22 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
     for (int k = 1; k <= 10; ++k) {
-        // A whole field of the usual kind is read in place; any other by int_at's full rules.
+        // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
         if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k)))
             t.f(k) = kOk;
         else
-            t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
+            t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
     }
+}
+
+std::string tucson_fault(std::string_view line, const TucsonLine& t) {
+    if (t.year_f == kBad)
+        return field_fault(line, "year", 9, 4, false);
+    for (int k = 1; k <= 10; ++k)
+        if (t.f(k) == kBad)
+            return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    return "a line that does not read";
 }
 
 bool same_series(std::string& name, const std::string& line_name) {

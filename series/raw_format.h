@@ -191,6 +191,15 @@ Field int_text(std::string_view text, int& out);
 // leading blanks are blanks, a blank after the first digit is damage ("0  " does not read), as a
 // line shifted by a stray blank leaves its fields.
 Field int_at(std::string_view line, int col, int width, int& out);
+// A value in columns col .. col + width - 1, right-aligned or written left inside its own
+// columns: blanks after its digits are blanks where the next field begins with a blank (or the
+// line ends), as some writers leave a value one column left ("  090 "). Damage is a blank between
+// digits or a number running across the field's edge (blanks after the digits, the next column
+// not blank).
+Field value_at(std::string_view line, int col, int width, int& out);
+// Why the field of columns col .. col + width - 1 does not read (value_at's rules, or int_at's
+// with `left` false): "<what> (columns a-b) "<text>": <why>", for a series refused by it.
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left = true);
 // A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
 // a blank inside it is damage. (Compact fields are padded where a short line ends.)
 Field real_text(std::string_view text, int decimals, double& out);
@@ -230,6 +239,9 @@ struct TucsonStarts {
 inline long second_line_pos(int first) {
     return 10L * ((first >= 0 ? first : first - 9) / 10 + 1) - first + 1;
 }
+// Why the Tucson line `line` (parsed into `t`) does not read: its year field, else its first
+// value that does not (field_fault).
+std::string tucson_fault(std::string_view line, const TucsonLine& t);
 // Position 1..10 of the last end marker among a line's values, 0 without one.
 int last_marker(const core::Vec1<int>& v);
 
@@ -263,7 +275,7 @@ enum class BadLine {
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
 // are passed over; `lines` counts every line read. A line continues the series when its name is
 // the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
-// stores its values (false refuses it and ends the run); spoiled(l) is told of a line of the
+// stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
 // series that does not read (kesta rule). Both are called at every line: a template, so that
 // they are inlined rather than called through std::function.
 template <class Keep, class Spoiled>
@@ -312,7 +324,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
             return ends(RunEnd::next);
         if (l.year_f == kBad) {
             // Its year does not read: it takes its decade, the series spoiled.
-            spoiled(l);
+            spoiled(l, v);
             s.p += 10;
             continue;
         }
@@ -320,7 +332,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         if (y != s.first + s.p - 1)
             return ends(RunEnd::next);
         if (!l.values_ok())
-            spoiled(l);
+            spoiled(l, v);
         if (!keep(s.p, l))
             return ends(RunEnd::refused);
         take_last(s, l);

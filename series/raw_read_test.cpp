@@ -756,7 +756,10 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 2);
     expect_series(1, {"A", 1955, 1956, 2, 1});
     expect_series(2, {"C", 1955, 1956, 2, 3});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 B fail err =    22: Invalid argument"});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
+                                       "11\": a blank between digits"});
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -765,7 +768,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     read("f.rwl");
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1955, 1956, 2, 1});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 B fail err =    22: Invalid argument"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
+                                       "11\": a blank between digits"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -805,10 +810,11 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(1, {"A", 1995, 2000, 6, 1});
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
-    EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read2 t.rwl line 6 B fail err =    22: Invalid argument",
-                                        "Read2 t.rwl line 9 D fail err =    22: Invalid argument"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "t.rwl - E not read: no rings",
+                              "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number",
+                              "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number"}));
+    EXPECT_TRUE(errors().empty());
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -1344,7 +1350,7 @@ class RawReal : public Raw {
             }
             int v = 0;
             while (ls >> v) {
-                if (v == 999) {
+                if (v == 999 || v == -9999) {
                     open = false;
                     ++marker_count;
                     break;
@@ -1383,6 +1389,37 @@ TEST_F(RawReal, Ca533) {
     EXPECT_EQ(lo, 626);
     EXPECT_EQ(hi, 1983);
     EXPECT_TRUE(messages().empty());
+}
+
+// ITRDB files with their writers' habits: tx042.rwl writes its values from line 2344 on one
+// column left inside their fields ("  090   095") or zero-padded ("0300"), nm580e.rwl one
+// "   0  " field (CRE112L, line 2022); each is the number written in its field, every series read.
+TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
+    for (const char* file : {"public/tx042.rwl", "public/nm580e.rwl"}) {
+        SCOPED_TRACE(file);
+        // The series after the three ITRDB header lines.
+        std::string text = slurp(real_ / file);
+        for (int h = 0; h < 3; ++h)
+            text.erase(0, text.find('\n') + 1);
+        int markers = 0;
+        const auto exp = tucson_tokens(text, markers);
+        ASSERT_EQ(static_cast<int>(exp.size()), markers);
+        detdata::nc = 0;
+        gfx::erase();
+        ASSERT_TRUE(read(path(file)));
+        ASSERT_EQ(detdata::nc, markers);
+        for (int i = 1; i <= detdata::nc; ++i)
+            expect_values(i, exp[static_cast<std::size_t>(i - 1)], 1000.0);
+        EXPECT_TRUE(messages().empty());
+    }
+    int cre = 0;
+    for (int i = 1; i <= detdata::nc; ++i)
+        cre = detdata::nam(i) == "CRE112L" ? i : cre;
+    ASSERT_GT(cre, 0);
+    EXPECT_EQ(detdata::fy(cre), 667);
+    EXPECT_EQ(detdata::yr(cre), 263);
+    EXPECT_DOUBLE_EQ(ring(cre, 742 - 667 + 1), 0.0); // "   0  ", line 2022
+    EXPECT_DOUBLE_EQ(ring(cre, 743 - 667 + 1), 0.35);
 }
 
 TEST_F(RawReal, GpWithItsPithFile) {

@@ -70,10 +70,6 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         return;
     }
     parse_tucson(line, t);
-    if (t.year_f == kBad) {
-        problems.io(lab.first, file + " line " + std::to_string(in.line_number()), EINVAL);
-        return;
-    }
     TucsonValues& buf = tucson_values();
     buf.size_for(std::max(room.rings, rules.series_max) + 20);
 
@@ -84,18 +80,41 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
     int ord = 1;               // number of the series in the file
     int at = in.line_number(); // the series' first line
     int series_lines = 0;      // lines of the series read
-    s.start(t);
-    l = t; // the line read last
     auto prev_name = [&] { return core::pad(out.series.empty() ? s.name : out.series.back().name, 12); };
-    auto bad_line = [&](const TucsonLine& x) {
-        problems.io(lab.lines, file + " line " + std::to_string(in.line_number()) + " " + core::rtrim(x.name),
-                    EINVAL);
+    // A line that does not read refuses its series: said with the line, the field and why.
+    auto bad_line = [&](const TucsonLine& x, std::string_view text) {
+        problems.refuse(x.name, "line " + std::to_string(in.line_number()) + ", " + tucson_fault(text, x));
+    };
+    // A first line whose year does not read refuses its series: its lines are passed over up to
+    // the next series' first line, left in `x`; true when the file ends first.
+    auto pass_bad = [&](TucsonLine& x) {
+        while (x.year_f == kBad) {
+            const std::string bad = x.name;
+            bad_line(x, line);
+            ++ord;
+            do {
+                if (!next_line()) {
+                    if (status != -1) {
+                        out.read_error = status;
+                        problems.io(lab.lines, file, status);
+                    }
+                    return true;
+                }
+                if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
+                    problems.say(file + " line " + std::to_string(in.line_number()) +
+                                 ": a line without a name ends the file");
+                    return true;
+                }
+                parse_tucson(line, x);
+            } while (x.name == bad);
+        }
+        return false;
     };
     // A line that does not read spoils its series: a year that does not read is said each time,
     // values the first time.
-    auto spoil = [&](const TucsonLine& x) {
+    auto spoil = [&](const TucsonLine& x, std::string_view text) {
         if (x.year_f == kBad || !spoiled)
-            bad_line(x);
+            bad_line(x, text);
         spoiled = true;
     };
     // Values by position; positions beyond the buffer are not kept (the series is cut). The
@@ -119,8 +138,13 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
             }
         return true;
     };
+    if (pass_bad(t))
+        return;
+    s.start(t);
+    l = t; // the line read last
+    at = in.line_number();
     if (!t.values_ok())
-        spoil(t);
+        spoil(t, line);
     store(1, t);
 
     bool finished = false;
@@ -242,33 +266,8 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         }
         if (finished)
             break;
-        // The line that ended the series is the first line of the next; a first line whose year
-        // does not read refuses that series: its lines are passed over.
-        while (l.year_f == kBad) {
-            const std::string bad = l.name;
-            bad_line(l);
-            ++ord;
-            do {
-                if (!next_line()) {
-                    if (status != -1) {
-                        out.read_error = status;
-                        problems.io(lab.lines, file, status);
-                    }
-                    finished = true;
-                    break;
-                }
-                if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
-                    problems.say(file + " line " + std::to_string(in.line_number()) +
-                                 ": a line without a name ends the file");
-                    finished = true;
-                    break;
-                }
-                parse_tucson(line, l);
-            } while (l.name == bad);
-            if (finished)
-                break;
-        }
-        if (finished)
+        // The line that ended the series is the first line of the next.
+        if (pass_bad(l))
             break;
         s.start(l);
         at = in.line_number();
@@ -278,7 +277,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         for (int j = 1; j <= std::min(buf.f.size(), 11); ++j)
             buf.f(j) = kBlank;
         if (!l.values_ok())
-            spoil(l);
+            spoil(l, line);
         store(1, l);
     }
     unnamed.report(problems, file, "series number");
