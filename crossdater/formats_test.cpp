@@ -1481,7 +1481,7 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
 // Tucson files that two control flows once read apart, through the one parse: a first line
 // padded to ten fields (its values past its decade zeros, or values said as not read), an id of
 // 8 characters whose column 8 is "-" before a year after 999 (the sign of a year before -999), and a
-// mistyped year inside a series (the series without its end marker ends the reading, said).
+// mistyped year inside a series (that series is refused, said, and the rest of the file read).
 TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
     const std::string rest = "AAA001  1960   110   111   999\n";
     const std::string padded =
@@ -1495,11 +1495,9 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
                              "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
     const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
     const std::string sign_end =
-        "not read {Bad end signs.rwl STUVWXY--1910-1902STUVWXY-    } {signs.rwl - STUVWXY- "
-        "not read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}";
     const std::string year_end =
-        "not read {Bad end year.rwl AAA001   1970 1949AAA001      } {year.rwl - AAA001 not "
-        "read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}";
     expect_both({
         {"padded.rwl", padded, false, seven, seven},
         {"spilled.rwl", spilled, false,

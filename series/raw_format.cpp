@@ -451,11 +451,42 @@ Field real_text(std::string_view text, int decimals, double& out) {
 // ---- Tucson decadal layout
 
 bool TucsonLine::values_ok() const {
+    if (over || lost_at > 0)
+        return false;
     for (char c : f)
         if (c == kBad)
             return false;
     return true;
 }
+
+namespace {
+
+// The value from which a Tucson line lost a column (a character deleted): the values before it
+// right-aligned, it and every value after it one column left ("   12 "), the last one maybe
+// cut by the line's end; 0 for any other line. A line written left whole (tx042.rwl's habit)
+// shows no such edge.
+int lost_column(std::string_view line) {
+    int from = 0;
+    bool right = false, full_left = false;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string_view f = columns(line, 7 + 6 * k, 6);
+        if (blank(f))
+            continue;
+        const bool end = f.back() != ' ' && f.back() != '\t';
+        const bool left1 = f.size() == 6 ? !end && f[4] != ' ' && f[4] != '\t' : end && f.size() == 5;
+        if (from == 0 && f.size() == 6 && end) {
+            right = true;
+        } else if (left1 && (from > 0 || right)) {
+            from = from > 0 ? from : k;
+            full_left = full_left || f.size() == 6;
+        } else {
+            return 0;
+        }
+    }
+    return full_left ? from : 0;
+}
+
+} // namespace
 
 void parse_tucson(std::string_view line, TucsonLine& t) {
     // Columns 1-8, blank-padded, in place (no new string per line).
@@ -465,14 +496,19 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
+    bool left = false; // a value written left inside its columns
     for (int k = 1; k <= 10; ++k) {
         // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k)))
+        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k))) {
             t.f(k) = kOk;
-        else
+        } else {
             t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
+            left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
+        }
     }
+    t.over = line.size() > 72 && !blank(line.substr(72));
+    t.lost_at = left ? lost_column(line) : 0;
 }
 
 std::string tucson_fault(std::string_view line, const TucsonLine& t) {
@@ -481,6 +517,13 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
     for (int k = 1; k <= 10; ++k)
         if (t.f(k) == kBad)
             return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    if (t.over)
+        return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
+    if (t.lost_at > 0)
+        return "value " + std::to_string(t.lost_at) + " (columns " + std::to_string(7 + 6 * t.lost_at) + "-" +
+               std::to_string(12 + 6 * t.lost_at) + ") \"" +
+               std::string(columns(line, 7 + 6 * t.lost_at, 6)) + "\": the values after column " +
+               std::to_string(6 + 6 * t.lost_at) + " one column left";
     return "a line that does not read";
 }
 
@@ -499,6 +542,8 @@ void take_last(TucsonRun& s, const TucsonLine& l) {
     s.last.name = l.name;
     s.last.year_f = l.year_f;
     s.last.year = l.year;
+    s.last.over = l.over;
+    s.last.lost_at = l.lost_at;
     std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
     std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
     s.lastp = s.p;

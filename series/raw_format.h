@@ -219,6 +219,10 @@ struct TucsonLine {
     int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
     core::Vec1<int> v{10};  // the ten values
     core::Vec1<char> f{10}; // Field of each value
+    // Damage no single field shows: text past column 72 (a value pushed past the line, two
+    // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
+    bool over = false;
+    int lost_at = 0;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }

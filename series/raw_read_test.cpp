@@ -798,6 +798,44 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
 }
 
+// One damaged character in a Tucson series costs that series, said with its line and what is
+// wrong, never a value read as another: a value pushed past column 72, a digit or a blank lost
+// (the values after it one column left), two lines joined, a year that is not the one due. The
+// series after it reads whole.
+TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
+    std::vector<int> v;
+    for (int j = 0; j < 30; ++j)
+        v.push_back(110 + 3 * j);
+    const std::string a = tucson("A", 1950, v, 999), b = tucson("B", 1950, {7, 8, 9}, 999);
+    const std::size_t l2 = a.find("A       1960"), l3 = a.find("A       1970");
+    auto edit = [&](std::size_t at, std::size_t erase, const std::string& put) {
+        std::string t = a;
+        t.replace(at, erase, put);
+        return t;
+    };
+    const struct {
+        std::string text, said;
+    } cases[] = {
+        {edit(l2 + 66, 0, " "), "line 2, text past column 72 \"7\""},
+        {edit(l2 + 33, 1, ""),
+         "line 2, value 4 (columns 31-36) \"   49 \": the values after column 30 one column left"},
+        {edit(l2 + 32, 1, ""),
+         "line 2, value 4 (columns 31-36) \"  149 \": the values after column 30 one column left"},
+        {edit(l3 - 1, 1, ""), "line 2, text past column 72 \"A       1970\""},
+        {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", c.text + b);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"B", 1950, 1952, 3, 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - A not read: " + c.said});
+    }
+}
+
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
 
 TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {

@@ -87,26 +87,33 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
     };
     // A first line whose year does not read refuses its series: its lines are passed over up to
     // the next series' first line, left in `x`; true when the file ends first.
+    // Passes over the lines of the series `x` is a line of, up to the first line of another left
+    // in `x`; true when the file ends first.
+    auto pass_series = [&](TucsonLine& x) {
+        std::string bad = x.name;
+        do {
+            if (!next_line()) {
+                if (status != -1) {
+                    out.read_error = status;
+                    problems.io(lab.lines, file, status);
+                }
+                return true;
+            }
+            if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
+                problems.say(file + " line " + std::to_string(in.line_number()) +
+                             ": a line without a name ends the file");
+                return true;
+            }
+            parse_tucson(line, x);
+        } while (same_series(bad, x.name));
+        return false;
+    };
     auto pass_bad = [&](TucsonLine& x) {
         while (x.year_f == kBad) {
-            const std::string bad = x.name;
             bad_line(x, line);
             ++ord;
-            do {
-                if (!next_line()) {
-                    if (status != -1) {
-                        out.read_error = status;
-                        problems.io(lab.lines, file, status);
-                    }
-                    return true;
-                }
-                if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
-                    problems.say(file + " line " + std::to_string(in.line_number()) +
-                                 ": a line without a name ends the file");
-                    return true;
-                }
-                parse_tucson(line, x);
-            } while (x.name == bad);
+            if (pass_series(x))
+                return true;
         }
         return false;
     };
@@ -177,7 +184,18 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
             out.read_error = status;
             problems.io(lab.lines, file + " " + prev_name(), status);
         }
-        if (spoiled) {
+        // A series whose last line holds no end marker, followed by a line of its name whose year
+        // is not the one due (a damaged year, two lines joined), is refused and the rest of its
+        // lines passed over: the rest of the file is read.
+        std::string cont = s.name;
+        if (end == RunEnd::next && k == 0 && same_series(cont, l.name)) {
+            if (!spoiled)
+                problems.refuse(s.name, "line " + std::to_string(in.line_number()) + ", year " +
+                                            std::to_string(lastyear) + " where " +
+                                            std::to_string(s.first + s.p - 1) + " is due");
+            if (pass_series(l))
+                break;
+        } else if (spoiled) {
             // Said when its line was read.
         } else if (k == 0) {
             if (!read_failed) {
