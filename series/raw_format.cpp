@@ -445,6 +445,12 @@ Field real_text(std::string_view text, int decimals, double& out) {
     const std::string t(text.substr(b, e - b + 1));
     if (t.find_first_of(" \t") != std::string::npos)
         return kBad; // a blank inside the number: a damaged or shifted field
+    // Plain decimals only: no writer of these layouts writes an exponent, so "3d6", "3e6" or
+    // "1.5-3" is a damaged value, never 3,000,000 or 0.0015.
+    const std::size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (t.find_first_not_of("0123456789.", digits) != std::string::npos ||
+        std::count(t.begin(), t.end(), '.') > 1)
+        return kBad;
     return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
 }
 
@@ -1049,6 +1055,16 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 d.header = true;
                 return;
             }
+            // A line of values ends on its grid, within h.per fields: a character lost or added
+            // (a value pushed past the line, two lines joined) shifts its values.
+            const std::size_t cols = line.find_last_not_of(" \t") + 1; // 0 for a blank line
+            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > static_cast<std::size_t>(h.per * h.w)) &&
+                d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_line = in.line_number();
+                d.bad_status = EINVAL;
+                d.grid_cols = static_cast<int>(cols);
+            }
         }
         double v = 0.0;
         const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
@@ -1241,7 +1257,7 @@ bool blank_or_right_aligned(std::string_view f) {
 }
 } // namespace
 
-void heidel_values(const std::string& raw, std::vector<std::string>& out) {
+HeidelLine heidel_values(const std::string& raw, std::vector<std::string>& out) {
     out.clear();
     const std::string line = core::rtrim(raw);
     // Fixed fields: every field blank or ending in its last column, one of them a whole number.
@@ -1256,25 +1272,32 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
             out.push_back(core::trim(line.substr(c, 6)));
-        return;
+        return HeidelLine::fixed;
     }
     std::size_t c = 0;
+    bool gridded = false; // the first number after blanks, ending on the 6-column grid
     while (true) {
         const std::size_t b = line.find_first_not_of(" \t", c);
         if (b == std::string::npos)
             break;
         const std::size_t e = line.find_first_of(" \t", b);
         out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (c == 0)
+            gridded = b > 0 && line[0] == ' ' && (e == std::string::npos ? line.size() : e) % 6 == 0;
         c = e;
         if (e == std::string::npos)
             break;
     }
+    return gridded ? HeidelLine::off : HeidelLine::free;
 }
 
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string> fields;
-    long before = 0; // values read before the last line
+    long before = 0;   // values read before the last line
+    bool grid = false; // a line of the block read as 6-column fields
+    int free_line = 0; // the first blank-separated line, and the ring of its first value
+    long free_at = 0;
     while (static_cast<long>(d.values.size()) < count) {
         before = static_cast<long>(d.values.size());
         if (!read_line(in, line, d.status))
@@ -1283,7 +1306,21 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.header = true;
             return;
         }
-        heidel_values(line, fields);
+        // A line off the grid, or blank-separated among 6-column lines, has its values shifted.
+        const HeidelLine kind = heidel_values(line, fields);
+        if (kind == HeidelLine::fixed)
+            grid = true;
+        else if (d.off_line == 0 && (kind == HeidelLine::off || grid)) {
+            d.off_line = in.line_number();
+            d.off_at = before + 1;
+        } else if (kind == HeidelLine::free && free_line == 0) {
+            free_line = in.line_number();
+            free_at = before + 1;
+        }
+        if (grid && d.off_line == 0 && free_line > 0) {
+            d.off_line = free_line;
+            d.off_at = free_at;
+        }
         for (const std::string& t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;

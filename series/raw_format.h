@@ -201,7 +201,8 @@ Field value_at(std::string_view line, int col, int width, int& out);
 // with `left` false): "<what> (columns a-b) "<text>": <why>", for a series refused by it.
 std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left = true);
 // A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
-// a blank inside it is damage. (Compact fields are padded where a short line ends.)
+// a blank inside it is damage, and so is an exponent ("3d6", "3e6", "1.5-3"), which no writer of
+// these layouts writes. (Compact fields are padded where a short line ends.)
 Field real_text(std::string_view text, int decimals, double& out);
 
 // ---- Tucson decadal layout
@@ -495,6 +496,7 @@ struct CompactData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    int grid_cols = 0;          // a line off its grid at bad_line: its columns (trailing blanks aside)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
@@ -551,8 +553,11 @@ bool starts_upper(std::string_view line, std::string_view what);
 bool single_values(const std::string& data_line, bool chrono);
 // The values of a data line: 6-column fields when every field is blank or ends in its last
 // column and one holds a whole number (a field with a blank inside is then one damaged value),
-// else the blank-separated numbers.
-void heidel_values(const std::string& line, std::vector<std::string>& out);
+// else the blank-separated numbers. Says which: `fixed`, `free`, or `off` for blank-separated
+// numbers of a line that begins as 6-column fields do (its first number after blanks, ending in
+// column 6, 12, ...): a character lost or added has shifted the values after it.
+enum class HeidelLine { fixed, free, off };
+HeidelLine heidel_values(const std::string& line, std::vector<std::string>& out);
 
 // The values of a Heidelberg block, read value by value from the line after its "DATA:" line
 // until `count` are read: the fields of each line as heidel_values splits them (one value a line
@@ -563,8 +568,12 @@ struct HeidelData {
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
-    bool header = false;        // a "HEADER:" line came before `count` values
-    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    // The first line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose
+    // other lines are 6-column fields): its number and the ring of its first value, 0 none.
+    int off_line = 0;
+    long off_at = 0;
+    bool header = false; // a "HEADER:" line came before `count` values
+    int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines
     // of values after it (lines that are no key or block line, one field a number and each
     // holding a digit), but for the zeros that fill up the last line; a field that is no number

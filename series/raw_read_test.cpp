@@ -374,7 +374,6 @@ TEST_F(Raw, CompactExponentsWidthsAndDecimals) {
          "(10F5.1)",
          {"12.5", "125", "-0.4", "0"},
          {0.0125, 0.0125, 0, 0}}, // -0.0004 mm is read as 0
-        {"exponent -1, exponent form", " -1", "(10F5.0)", {"1.5+1", "2E0"}, {1.5, 0.2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -836,6 +835,51 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
     }
 }
 
+// One damaged character in a compact or Heidelberg series costs that series, said with its
+// line: a digit lost or a character added leaves a compact line off its grid or a Heidelberg
+// line off its 6-column fields (its values shifted), and a letter "d" or "e" is no exponent (no
+// writer writes one). The series after it reads whole.
+TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    std::vector<std::string> texts;
+    for (int x : v)
+        texts.push_back(std::to_string(x));
+    const std::string comp = compact_header(20, 1990, "A", " -2", "(10F4.0)") + compact_values(texts, 10, 4),
+                      comp_b = compact_header(2, 1990, "B", " -2", "(10F4.0)") + "   7   8\n";
+    const std::string heid = heidel("A", 1990, v, "1/100 mm"), heid_b = heidel("B", 1990, {7, 8}, "1/100 mm");
+    // The second line of values: compact line 3, Heidelberg line 8 (1/100 mm, 2000 on).
+    const std::size_t c2 = comp.find(" 370"), h2 = heid.find("   370");
+    auto edit = [](std::string t, std::size_t at, std::size_t erase, const std::string& put) {
+        return t.replace(at, erase, put);
+    };
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"c.rwm", edit(comp, c2 + 1, 1, ""),
+         "line 3 holds 39 columns, off its grid of 10 values of 4 columns"},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"),
+         "line 3 holds 41 columns, off its grid of 10 values of 4 columns"},
+        {"c.rwm", edit(comp, c2 + 2, 1, "d"), "no number in 2000 (line 3)"},
+        {"c.rwm", edit(comp, c2 + 2, 1, "e"), "no number in 2000 (line 3)"},
+        {"h.fh", edit(heid, h2 + 3, 1, ""), "line 8, values off their 6-column fields from 2000"},
+        {"h.fh", edit(heid, h2 + 4, 0, " "), "line 8, values off their 6-column fields from 2000"},
+        {"h.fh", edit(heid, h2 + 4, 1, "d"), "no number in 2000 (line 8)"},
+        {"h.fh", edit(heid, h2 + 4, 1, "e"), "no number in 2000 (line 8)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b));
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"B", 1990, 1991, 2, 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.file + " - A not read: " + c.said});
+    }
+}
+
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
 
 TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
@@ -1030,8 +1074,9 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
     detdata::nc = 0;
-    write_file("h.fh",
-               "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n1e25 -1e25 100\n");
+    const std::string e25 = "1" + std::string(25, '0');
+    write_file("h.fh", "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + e25 +
+                           " -" + e25 + " 100\n");
     ASSERT_TRUE(read("h.fh"));
     EXPECT_EQ(flag(1, 1), 1);
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e23);
@@ -1045,25 +1090,28 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
 // its year; the series after it are read. No infinity enters the store.
 TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     write_file("h.fh", "HEADER:\nKeyCode=BIG\nDateBegin=1990\nLength=3\nUnit=1000 mm\nDATA:Tree\n"
-                       "100 1e306 100\n"
-                       "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n"
-                       "1e300 2\n");
+                       "100 1" +
+                           std::string(306, '0') +
+                           " 100\n"
+                           "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n1" +
+                           std::string(300, '0') + " 2\n");
     ASSERT_TRUE(read("h.fh"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e303);
     EXPECT_DOUBLE_EQ(ring(1, 2), 2000.0);
     EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - BIG not read: value out of range in 1991"});
-    // The compact layout alike, its exponent applied.
+    // The compact layout: 5 columns under an exponent of 300 stay finite, and an exponent inside
+    // a value ("1e300") is no number.
     gfx::erase();
     detdata::nc = 0;
     write_file("c.rwm", compact_header(2, 1990, "BIG", " 99", "(2F5.0)") + "    11e300\n" +
-                            compact_header(1, 1990, "FITS", " -2", "(2F5.0)") + "   12\n");
+                            compact_header(1, 1990, "FITS", "300", "(2F5.0)") + "99999\n");
     ASSERT_TRUE(read("c.rwm"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"c.rwm - BIG not read: value out of range in 1991 (line 2)"});
+    EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
+    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - BIG not read: no number in 1991 (line 2)"});
 }
 
 // ---- pith files
