@@ -782,30 +782,22 @@ TEST_F(Formats, FixtureLayoutsGiveTheSameSeriesInBothPrograms) {
 }
 
 // The fixtures' garbage texts (empty, binary, an overlong line, blank lines, numbers that are
-// none) give neither program a series: each leaves its store as it was. The one exception is
-// Vimo's: a line of 6000 nines is, by its first 85 columns, an index line (site 999999, year
-// 9999, ten pairs 9999 and 999), read as a chronology of the one year 9999.
+// none) give neither program a series: each leaves its store as it was. A line of 6000 nines is
+// no index line either: digits run on past its column 80.
 TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
     const auto texts = fixtures::garbage_texts();
     for (std::size_t g = 0; g < texts.size(); ++g) {
-        const bool nines = texts[g].starts_with("9999999999");
         SCOPED_TRACE(g);
         vimotest::write_file("garbage", texts[g]);
         const Loaded k = kesta_load("garbage"), v = vimo_load("garbage");
         EXPECT_FALSE(k.ok);
         EXPECT_TRUE(k.names.empty());
         EXPECT_TRUE(k.kept);
-        EXPECT_EQ(v.ok, nines);
+        EXPECT_FALSE(v.ok);
         EXPECT_TRUE(v.names.empty());
-        EXPECT_EQ(vimodata::rftype(1), nines ? 4 : 5);
+        EXPECT_EQ(vimodata::rftype(1), 5);
         EXPECT_EQ(vimodata::nc, 1); // the core in store before
-        if (nines) {
-            EXPECT_EQ(vimodata::cfy(1), 9999);
-            EXPECT_EQ(vimodata::cyr(1), 1);
-            EXPECT_DOUBLE_EQ(vimodata::crn(1, 1), 9.999);
-        } else {
-            EXPECT_TRUE(v.kept);
-        }
+        EXPECT_TRUE(v.kept);
     }
 }
 
@@ -1369,7 +1361,14 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     for (int k = 0; k < 10; ++k)
         shifted += "   110";
     shifted += "\nB       1970   999\n";
+    // A blank put in before the last depth: "  1" and a "2" past column 80, no depth of 1.
+    std::string pushed = letter;
+    pushed[18] = '0';
+    pushed.insert(77, " ");
     expect_both({
+        {"pushed.crn", pushed + "\n" + rest, true,
+         "not read {Read1 SITE (pushed.crn line 1) fail err =    22: Invalid argument}",
+         "not read {Read2 pushed.crn line 1 fail err =    22: Invalid argument}"},
         {"letter.crn", letter + "  STD\n" + rest, true,
          "not read {Read1 SITE (letter.crn line 1) fail err =    22: Invalid argument}",
          "not read {Read2 letter.crn line 1 fail err =    22: Invalid argument}"},

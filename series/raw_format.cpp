@@ -652,7 +652,9 @@ bool parse_index(std::string_view line, IndexLine& l) {
     for (int k = 0; k < 10; ++k)
         if (!index_int(line, 11 + 7 * k, 4, l.v[k]) || !index_int(line, 15 + 7 * k, 3, l.d[k]))
             return false;
-    return true;
+    // A digit past column 80 is a depth pushed past the line or a line joined to it (a label
+    // such as "  STD" after the pairs is no part of them).
+    return line.size() <= 80 || line.find_first_of("0123456789", 80) == std::string_view::npos;
 }
 
 bool holds_numbers(std::string_view line) {

@@ -353,7 +353,7 @@ struct IndexLine {
     int year = 0;         // columns 7-10 with the sign of column 6
     int v[10]{}, d[10]{}; // the ten pairs
 };
-// False when a field does not read as an integer.
+// False when a field does not read as an integer, or a digit follows column 80.
 bool parse_index(std::string_view line, IndexLine& l);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).

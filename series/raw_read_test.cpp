@@ -1142,6 +1142,23 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
+// A distance pushed on past column 24 by a character added before it ("    40." and "5") is no
+// distance of 40 cm: the line is said and the series takes the defaults. A column of its own
+// after the distance (figure sets' pith files) is no part of it.
+TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
+    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1900, ramp(5, 1), -9999));
+    std::string pth = pith_line("P1", 1890, 40.5);
+    pth.insert(16, " ");
+    write_file("site.pth", pth + core::rtrim(pith_line("P2", 1880, 40.5)) + "  3273\n");
+    ASSERT_TRUE(read("site.rwl"));
+    EXPECT_EQ(detdata::pth(1), 1899);
+    EXPECT_DOUBLE_EQ(detdata::pthr(1), 1.0);
+    EXPECT_EQ(detdata::pth(2), 1880);
+    EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument"});
+}
+
 TEST_F(Raw, PithFileNames) {
     struct Case {
         std::string raw, pith;
