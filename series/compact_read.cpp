@@ -142,6 +142,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.line = head_at;
             s.mm = std::move(v);
             zero_small_negatives(file, s, problems);
+            say_widths_no_tree_grows(file, s, problems);
             used += cnt;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

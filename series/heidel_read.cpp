@@ -263,6 +263,7 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             for (double x : v)
                 s.mm.push_back(x / unit);
             zero_small_negatives(file, s, problems);
+            say_widths_no_tree_grows(file, s, problems);
             used += n;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

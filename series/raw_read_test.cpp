@@ -640,7 +640,7 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         {"Unit 1/100 mm", v, "1/100 mm", 10, 6, 100.0},
         {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
         {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
-        {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
+        {"values filling their fields", {123456, 234567, -99999, 100000}, "1/10000 mm", 10, 6, 10000.0},
         {"Unit 1/10 mm", v, "1/10 mm", 10, 6, 10.0},
         {"Unit 0.01 mm", v, "0.01 mm", 10, 6, 100.0},
         {"Unit micron", v, "micron", 10, 6, 1000.0},
@@ -880,6 +880,35 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     }
 }
 
+// A damaged unit that gives widths no tree grows is said with the series' line, the series read
+// as written: an exponent "-2" become "- 2" (values 10,000 times too large), "Unit=1000 mm" and
+// "Unit=100" (rings of metres). A unit that gives widths a tree grows is not said.
+TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"c.rwm", compact_header(3, 1990, "A", "- 2", "(10F4.0)") + " 315 300 290\n",
+         "c.rwm line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit "
+         "right?"},
+        {"c.rwm", compact_header(3, 1990, "A", " -2", "(10F4.0)") + " 315 300 290\n", ""},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1000 mm"),
+         "h.fh line 1 - A: a mean ring width of 3.017e+05 mm, wider than any tree grows: is its unit right?"},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "100"),
+         "h.fh line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit right?"},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1/100 mm"), ""},
+        {"h.fh", heidel("A", 1990, {9999, 10001}, "1/100 mm"), ""}, // 100 mm on average: a tree may
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file(c.file, c.text);
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 1);
+        EXPECT_EQ(messages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+}
+
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
 
 TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
@@ -1082,8 +1111,11 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e23);
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
-    EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    // Read as written; widths no tree grows are said.
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"c.rwm line 1 - BIG: a mean ring width of 5e+18 mm, "
+                                                      "wider than any tree grows: is its unit right?",
+                                                      "h.fh line 1 - H: a mean ring width of 5e+22 mm, wider "
+                                                      "than any tree grows: is its unit right?"}));
 }
 
 // A value that no number in mm holds once its unit is applied refuses its series, said with
@@ -1100,7 +1132,10 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e303);
     EXPECT_DOUBLE_EQ(ring(1, 2), 2000.0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - BIG not read: value out of range in 1991"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "h.fh - BIG not read: value out of range in 1991",
+                              "h.fh line 8 - FITS: a mean ring width of 5e+302 mm, wider than any tree "
+                              "grows: is its unit right?"}));
     // The compact layout: 5 columns under an exponent of 300 stay finite, and an exponent inside
     // a value ("1e300") is no number.
     gfx::erase();
@@ -1111,7 +1146,10 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
-    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - BIG not read: no number in 1991 (line 2)"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "c.rwm - BIG not read: no number in 1991 (line 2)",
+                              "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
+                              "grows: is its unit right?"}));
 }
 
 // ---- pith files

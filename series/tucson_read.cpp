@@ -266,6 +266,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                 for (long j = 1; j <= n; ++j)
                     ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
                 zero_small_negatives(file, ps, problems);
+                say_widths_no_tree_grows(file, ps, problems);
                 used += n;
                 out.series.push_back(std::move(ps));
                 if (static_cast<int>(out.series.size()) >= room.series) {
