@@ -662,7 +662,6 @@ bool holds_numbers(std::string_view line) {
     // of it.
     const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
     int numbers = 0, others = 0;
-    bool first = true;
     for (std::size_t c = 0;;) {
         const std::size_t b = body.find_first_not_of(" \t", c);
         if (b == std::string_view::npos)
@@ -675,17 +674,15 @@ bool holds_numbers(std::string_view line) {
         if (t.front() == '-' || t.front() == '+')
             t.remove_prefix(1);
         const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-        // The year leads; damaged fields (a digit and a letter, "5x002") may be among the
+        // Damaged fields (a digit and a letter, "5x002", the year "19O0") may be among the
         // numbers, a word may not.
         if (number) {
             ++numbers;
         } else {
-            const bool digit = whole.find_first_of("0123456789") != std::string_view::npos;
-            if (first || !digit)
+            if (whole.find_first_of("0123456789") == std::string_view::npos)
                 return false;
             ++others;
         }
-        first = false;
         c = e;
     }
     // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a

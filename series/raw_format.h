@@ -358,8 +358,8 @@ bool parse_index(std::string_view line, IndexLine& l);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).
 inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
-// Whether a line holds numbers in columns 7-80 (three or more, the first of them leading;
-// damaged fields holding a digit, such as "5x002", fewer than half as many, may be among them;
+// Whether a line holds numbers in columns 7-80 (three or more; damaged fields holding a digit,
+// such as "5x002" or a year "19O0", fewer than half as many, may be among them;
 // a word makes a title; text after column 80 is not looked at): a data line, read or said as
 // one, never a title or header line passed over.
 bool holds_numbers(std::string_view line);

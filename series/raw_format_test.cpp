@@ -247,6 +247,8 @@ TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
         {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},
         {"CO524  1950 2000 100 Mesa", false},
         {"XY    Site 1950 2000 100", false},
+        {"ABC001  19O0   100   200   300", true}, // a damaged year leads
+        {"XY    A1 B2 C3 12", false},
         {"                    Name of the chronology", false},
         {"", false},
     };

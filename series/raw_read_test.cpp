@@ -822,6 +822,8 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
          "line 2, value 4 (columns 31-36) \"  149 \": the values after column 30 one column left"},
         {edit(l3 - 1, 1, ""), "line 2, text past column 72 \"A       1970\""},
         {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
+        // The first line of the file: no header passed over.
+        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
