@@ -1365,7 +1365,13 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     std::string pushed = letter;
     pushed[18] = '0';
     pushed.insert(77, " ");
+    // Three title lines before the damaged first decade line: the file is still a chronology file,
+    // read from that line and the damage said.
+    const std::string titles = "SITE   1 A site\nSITE   2 Its place\nSITE   3 Its people\n";
     expect_both({
+        {"titled.crn", titles + letter + "\n" + rest, true,
+         "not read {Read1 SITE (titled.crn line 4) fail err =    22: Invalid argument}",
+         "not read {Read2 titled.crn line 4 fail err =    22: Invalid argument}"},
         {"pushed.crn", pushed + "\n" + rest, true,
          "not read {Read1 SITE (pushed.crn line 1) fail err =    22: Invalid argument}",
          "not read {Read2 pushed.crn line 1 fail err =    22: Invalid argument}"},

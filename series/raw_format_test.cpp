@@ -114,8 +114,9 @@ TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
         int v = 77;
         EXPECT_EQ(rawfmt::value_at(line, 3, 6, v), c.field);
         EXPECT_EQ(v, c.field == kOk ? c.value : 0);
-        if (c.field == kBad)
+        if (c.field == kBad) {
             EXPECT_EQ(rawfmt::field_fault(line, "value", 3, 6), c.fault);
+        }
     }
     // A year written left is damage whatever follows it (cana209.rwl's "EGR108 1713" would read
     // as 713).

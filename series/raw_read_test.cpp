@@ -1219,8 +1219,9 @@ TEST_F(Raw, PithFileNames) {
         write_file(c.pith, pith_line("P1", 1800, 1.5));
         const stand::PithFile named = stand::pith_file(c.raw);
         EXPECT_EQ(named.there, c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(named.name, c.pith);
+        }
         ASSERT_TRUE(read(c.raw));
         EXPECT_EQ(detdata::pth(1), c.found ? 1800 : 1899);
         EXPECT_DOUBLE_EQ(detdata::pthr(1), c.found ? 15.0 : 0.1);
