@@ -782,44 +782,85 @@ TEST_F(Formats, FixtureLayoutsGiveTheSameSeriesInBothPrograms) {
 }
 
 // The fixtures' garbage texts (empty, binary, an overlong line, blank lines, numbers that are
-// none) give neither program a series: each leaves its store as it was. The one exception is
-// Vimo's: a line of 6000 nines is, by its first 85 columns, an index line (site 999999, year
-// 9999, ten pairs 9999 and 999), read as a chronology of the one year 9999.
+// none) give neither program a series: each leaves its store as it was. A line of 6000 nines is
+// no index line either: digits run on past its column 80.
 TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
     const auto texts = fixtures::garbage_texts();
     for (std::size_t g = 0; g < texts.size(); ++g) {
-        const bool nines = texts[g].starts_with("9999999999");
         SCOPED_TRACE(g);
         vimotest::write_file("garbage", texts[g]);
         const Loaded k = kesta_load("garbage"), v = vimo_load("garbage");
         EXPECT_FALSE(k.ok);
         EXPECT_TRUE(k.names.empty());
         EXPECT_TRUE(k.kept);
-        EXPECT_EQ(v.ok, nines);
+        EXPECT_FALSE(v.ok);
         EXPECT_TRUE(v.names.empty());
-        EXPECT_EQ(vimodata::rftype(1), nines ? 4 : 5);
+        EXPECT_EQ(vimodata::rftype(1), 5);
         EXPECT_EQ(vimodata::nc, 1); // the core in store before
-        if (nines) {
-            EXPECT_EQ(vimodata::cfy(1), 9999);
-            EXPECT_EQ(vimodata::cyr(1), 1);
-            EXPECT_DOUBLE_EQ(vimodata::crn(1, 1), 9.999);
-        } else {
-            EXPECT_TRUE(v.kept);
-        }
+        EXPECT_TRUE(v.kept);
     }
 }
 
+// Every real file, the public ITRDB ones too, read whole by both programs: the series and values
+// each file holds, counted by a token pass over the file (a series ends at its end marker) and
+// checked by hand: cana209.rwl less EGR108 (103 values; its line 438 "EGR108 1713" has its
+// year one column left, said), cana326_error.rwl up to NRX14B, whose end marker is missing (the
+// reading stops there, said).
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
     if (!fs::exists(real))
         GTEST_SKIP() << "no real data at " << real;
-    for (const char* file : {"ca533.rwl", "gp.rwl", "DOEL1.fh", "twyn01_compact.rwm"}) {
-        SCOPED_TRACE(file);
-        fs::copy_file(real / file, file, fs::copy_options::overwrite_existing);
-        const Loaded k = kesta_load(file), v = vimo_load(file);
+    struct Case {
+        const char* file;
+        int series;
+        long values;
+        int said; // messages
+    };
+    const Case cases[] = {
+        {"ca533.rwl", 34, 23276, 0},
+        {"gp.rwl", 58, 16408, 0},
+        {"DOEL1.fh", 7, 732, 2},
+        {"twyn01_compact.rwm", 1, 176, 0},
+        {"public/ca667.rwl", 311, 142507, 0},
+        {"public/cana209.rwl", 21, 4122, 1},
+        {"public/cana326_error.rwl", 28, 6973, 2},
+        {"public/co021.rwl", 35, 19772, 0},
+        {"public/nc004.rwl", 30, 7655, 0},
+        {"public/nm580.rwl", 119, 35005, 0},
+        {"public/nm580e.rwl", 119, 35009, 0},
+        {"public/nm580l.rwl", 109, 32718, 0},
+        {"public/th001.rwl", 77, 12369, 0},
+        {"public/tx042.rwl", 95, 25371, 0},
+        {"public/viet001.rwl", 82, 33511, 0},
+        {"public/wa082.rwl", 23, 4537, 0},
+        {"public/wwr.rwl", 20, 3144, 0},
+        {"public/xDateRtest.rwl", 18, 10170, 0},
+    };
+    // Every file of the folders is in the table.
+    int held = 0;
+    for (const fs::path& dir : {real, real / "public"})
+        for (const auto& e : fs::directory_iterator(dir))
+            held += e.path().extension() == ".rwl" || e.path().extension() == ".fh" ||
+                    e.path().extension() == ".rwm";
+    EXPECT_EQ(held, static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = fs::path(c.file).filename().string();
+        fs::copy_file(real / c.file, file, fs::copy_options::overwrite_existing);
+        testsupport::Heard heard;
+        const Loaded k = kesta_load(file);
+        EXPECT_EQ(static_cast<int>(heard.said().size()), c.said) << all(heard.said());
+        heard.clear();
+        const Loaded v = vimo_load(file);
+        EXPECT_EQ(static_cast<int>(heard.said().size()), c.said) << all(heard.said());
         ASSERT_TRUE(k.ok);
         ASSERT_TRUE(v.ok);
+        long values = 0;
+        for (const auto& w : k.widths)
+            values += static_cast<long>(w.size());
+        EXPECT_EQ(static_cast<int>(k.names.size()), c.series);
+        EXPECT_EQ(values, c.values);
         EXPECT_EQ(v.names, k.names);
         EXPECT_EQ(v.first, k.first);
         ASSERT_EQ(v.widths.size(), k.widths.size());
@@ -1320,7 +1361,20 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     for (int k = 0; k < 10; ++k)
         shifted += "   110";
     shifted += "\nB       1970   999\n";
+    // A blank put in before the last depth: "  1" and a "2" past column 80, no depth of 1.
+    std::string pushed = letter;
+    pushed[18] = '0';
+    pushed.insert(77, " ");
+    // Three title lines before the damaged first decade line: the file is still a chronology file,
+    // read from that line and the damage said.
+    const std::string titles = "SITE   1 A site\nSITE   2 Its place\nSITE   3 Its people\n";
     expect_both({
+        {"titled.crn", titles + letter + "\n" + rest, true,
+         "not read {Read1 SITE (titled.crn line 4) fail err =    22: Invalid argument}",
+         "not read {Read2 titled.crn line 4 fail err =    22: Invalid argument}"},
+        {"pushed.crn", pushed + "\n" + rest, true,
+         "not read {Read1 SITE (pushed.crn line 1) fail err =    22: Invalid argument}",
+         "not read {Read2 pushed.crn line 1 fail err =    22: Invalid argument}"},
         {"letter.crn", letter + "  STD\n" + rest, true,
          "not read {Read1 SITE (letter.crn line 1) fail err =    22: Invalid argument}",
          "not read {Read2 letter.crn line 1 fail err =    22: Invalid argument}"},
@@ -1337,8 +1391,12 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
          "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
          "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
-         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}",
-         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}"},
+         "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
+         "a "
+         "blank between digits}",
+         "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
+         "a "
+         "blank between digits}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
@@ -1428,7 +1486,7 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
 // Tucson files that two control flows once read apart, through the one parse: a first line
 // padded to ten fields (its values past its decade zeros, or values said as not read), an id of
 // 8 characters whose column 8 is "-" before a year after 999 (the sign of a year before -999), and a
-// mistyped year inside a series (the series without its end marker ends the reading, said).
+// mistyped year inside a series (that series is refused, said, and the rest of the file read).
 TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
     const std::string rest = "AAA001  1960   110   111   999\n";
     const std::string padded =
@@ -1442,11 +1500,9 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
                              "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
     const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
     const std::string sign_end =
-        "not read {Bad end signs.rwl STUVWXY--1910-1902STUVWXY-    } {signs.rwl - STUVWXY- "
-        "not read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}";
     const std::string year_end =
-        "not read {Bad end year.rwl AAA001   1970 1949AAA001      } {year.rwl - AAA001 not "
-        "read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}";
     expect_both({
         {"padded.rwl", padded, false, seven, seven},
         {"spilled.rwl", spilled, false,
@@ -1539,13 +1595,17 @@ std::vector<Held> real_and_demo_files() {
     const std::vector<std::string> exts = {".raw", ".rwl", ".rwm", ".fh", ".crn"};
     auto add = [&](const fs::path& p, bool every_end) {
         const std::string ext = p.extension().string();
-        held.push_back({p.filename().string(), fixtures::slurp(p), ext == ".crn", every_end});
+        // As LF text: files written with CR LF (the ITRDB ones) are read under every line end too.
+        std::string text = fixtures::slurp(p);
+        std::erase(text, '\r');
+        held.push_back({p.filename().string(), text, ext == ".crn", every_end});
     };
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
-    if (fs::exists(real))
-        for (const auto& e : fs::directory_iterator(real))
-            if (std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
-                add(e.path(), true);
+    for (const fs::path& dir : {real, real / "public"})
+        if (fs::exists(dir))
+            for (const auto& e : fs::directory_iterator(dir))
+                if (std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+                    add(e.path(), true);
     std::vector<fs::path> demo;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(TR_SOURCE_DIR "/demo")))
         if (e.is_regular_file() &&

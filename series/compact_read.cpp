@@ -119,6 +119,11 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         }
         if (short_values)
             problems.refuse(name, values_short(vals.filled_to, h.count, in.line_number(), have));
+        else if (vals.grid_cols > 0)
+            problems.refuse(name, "line " + std::to_string(vals.bad_line) + " holds " +
+                                      std::to_string(vals.grid_cols) + " columns, off its grid of " +
+                                      std::to_string(h.per) + " values of " + std::to_string(h.w) +
+                                      " columns");
         else if (vals.bad_at > 0)
             problems.refuse(name, (vals.bad_status == ERANGE ? "value out of range in " : "no number in ") +
                                       std::to_string(h.year + vals.bad_at - 1) + " (line " +
@@ -137,6 +142,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.line = head_at;
             s.mm = std::move(v);
             zero_small_negatives(file, s, problems);
+            say_widths_no_tree_grows(file, s, problems);
             used += cnt;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

@@ -175,7 +175,8 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
         const CountFit fit =
             fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()), first,
                       k.begin, k.end, room.rings - used, vals.more_broken);
-        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 && n == count) {
+        const bool off = vals.off_line > 0 && vals.off_at <= count; // values of the count shifted
+        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 && !off && n == count) {
             v.insert(v.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
             problems.say(fit.said(file, k.length_at, shown));
             n = fit.count;
@@ -212,6 +213,10 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
         bool ok = false;
         if (count == 0)
             problems.refuse(shown, "no rings");
+        else if (off)
+            problems.refuse(shown, "line " + std::to_string(vals.off_line) +
+                                       ", values off their 6-column fields from " +
+                                       std::to_string(from + vals.off_at - 1));
         else if (cut_short)
             problems.refuse(shown, values_short(n, count, in.line_number(), vals.header));
         else if (vals.bad_at > 0)
@@ -258,6 +263,7 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             for (double x : v)
                 s.mm.push_back(x / unit);
             zero_small_negatives(file, s, problems);
+            say_widths_no_tree_grows(file, s, problems);
             used += n;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

@@ -53,7 +53,7 @@ Found find_layout(TextFile& in) {
         return f;
     }
     int numbers_at = 0; // the first line of numbers
-    for (int examined = 1; examined <= 4; ++examined) {
+    for (int examined = 1;; ++examined) {
         const auto found = [&](Layout l) {
             f.layout = l;
             f.skip = (numbers_at > 0 ? numbers_at : lines) - 1;
@@ -68,7 +68,9 @@ Found find_layout(TextFile& in) {
             return found(Layout::index);
         if (numbers_at == 0 && holds_numbers(line))
             numbers_at = lines;
-        if (examined == 4 || !next_nonblank())
+        // A line of numbers among the first four (a damaged first data line after three title
+        // lines) has the line after it examined too, so that the reader starts at it and says it.
+        if (examined >= (numbers_at > 0 ? 5 : 4) || !next_nonblank())
             break;
     }
     return f;

@@ -1,7 +1,8 @@
 // The one detection of a raw or index file's layout from its first lines, which Kesta, Sylvor
 // and Vimo read with: Heidelberg ("HEADER:" in any case), compact (a header found by its
-// markers, or the format in columns 72-79), then lines 1 to 4 that are not blank, each tried as
-// the first decade line of a Tucson index file and as the first line of a Tucson raw series.
+// markers, or the format in columns 72-79), then lines 1 to 4 that are not blank (and a fifth
+// after a line of numbers among them), each tried as the first decade line of a Tucson index
+// file and as the first line of a Tucson raw series.
 // A line of numbers is never passed over as a header: the reader starts at it (and says what
 // in it does not read).
 #pragma once

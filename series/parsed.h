@@ -43,6 +43,14 @@ class Problems;
 // series it gives. Returns the number of widths read as 0.
 int zero_small_negatives(const std::string& file, ParsedSeries& s, Problems& problems);
 
+// Widest mean ring width a tree grows, in mm: a series wider on average was read in a wrong
+// unit (a damaged "Unit=" line or compact exponent gives widths 100 or 10,000 times too large).
+inline constexpr double kWidestMean = 100.0;
+// Says a series whose measured rings average wider than kWidestMean, as "<file> line <line> -
+// <name>: a mean ring width of <x> mm, wider than any tree grows: is its unit right?"; the series
+// is read as written. Each layout's parse calls it on every series it gives; true when said.
+bool say_widths_no_tree_grows(const std::string& file, const ParsedSeries& s, Problems& problems);
+
 struct Parsed {
     std::vector<ParsedSeries> series;
     bool full = false;  // the store's room ended the reading

@@ -401,6 +401,41 @@ Field int_at(std::string_view line, int col, int width, int& out) {
     return int_quick(columns(line, col, width), out);
 }
 
+namespace {
+// Whether column `col` (from 1) is blank or past the end of the line.
+inline bool blank_col(std::string_view line, std::size_t col) {
+    return col > line.size() || line[col - 1] == ' ' || line[col - 1] == '\t';
+}
+} // namespace
+
+Field value_at(std::string_view line, int col, int width, int& out) {
+    const std::string_view f = columns(line, col, width);
+    if (plain_int(f, out))
+        return kOk;
+    return int_rules(f, out, blank_col(line, static_cast<std::size_t>(col + width)));
+}
+
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left) {
+    const std::string_view f = columns(line, col, width);
+    std::string why = "out of range";
+    if (f.find_first_not_of(" \t+-0123456789") != std::string_view::npos) {
+        why = "no number";
+    } else {
+        const std::size_t b = f.find_first_of("0123456789");
+        const std::size_t gap = b == std::string_view::npos ? b : f.find_first_of(" \t", b);
+        const std::size_t more = gap == std::string_view::npos ? gap : f.find_first_of("0123456789", gap);
+        if (b == std::string_view::npos || f.find_first_of("+-", b) != std::string_view::npos ||
+            f.find_first_of("+-") != f.find_last_of("+-"))
+            why = "no number";
+        else if (more != std::string_view::npos)
+            why = "a blank between digits";
+        else if (gap != std::string_view::npos)
+            why = left ? "a number across the field's edge" : "not right-aligned";
+    }
+    return std::string(what) + " (columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) +
+           ") \"" + std::string(f) + "\": " + why;
+}
+
 Field real_text(std::string_view text, int decimals, double& out) {
     out = 0.0;
     const std::size_t b = text.find_first_not_of(" \t");
@@ -410,17 +445,54 @@ Field real_text(std::string_view text, int decimals, double& out) {
     const std::string t(text.substr(b, e - b + 1));
     if (t.find_first_of(" \t") != std::string::npos)
         return kBad; // a blank inside the number: a damaged or shifted field
+    // Plain decimals only: no writer of these layouts writes an exponent, so "3d6", "3e6" or
+    // "1.5-3" is a damaged value, never 3,000,000 or 0.0015.
+    const std::size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (t.find_first_not_of("0123456789.", digits) != std::string::npos ||
+        std::count(t.begin(), t.end(), '.') > 1)
+        return kBad;
     return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
 }
 
 // ---- Tucson decadal layout
 
 bool TucsonLine::values_ok() const {
+    if (over || lost_at > 0)
+        return false;
     for (char c : f)
         if (c == kBad)
             return false;
     return true;
 }
+
+namespace {
+
+// The value from which a Tucson line lost a column (a character deleted): the values before it
+// right-aligned, it and every value after it one column left ("   12 "), the last one maybe
+// cut by the line's end; 0 for any other line. A line written left whole (tx042.rwl's habit)
+// shows no such edge.
+int lost_column(std::string_view line) {
+    int from = 0;
+    bool right = false, full_left = false;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string_view f = columns(line, 7 + 6 * k, 6);
+        if (blank(f))
+            continue;
+        const bool end = f.back() != ' ' && f.back() != '\t';
+        const bool left1 = f.size() == 6 ? !end && f[4] != ' ' && f[4] != '\t' : end && f.size() == 5;
+        if (from == 0 && f.size() == 6 && end) {
+            right = true;
+        } else if (left1 && (from > 0 || right)) {
+            from = from > 0 ? from : k;
+            full_left = full_left || f.size() == 6;
+        } else {
+            return 0;
+        }
+    }
+    return full_left ? from : 0;
+}
+
+} // namespace
 
 void parse_tucson(std::string_view line, TucsonLine& t) {
     // Columns 1-8, blank-padded, in place (no new string per line).
@@ -430,14 +502,35 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
+    bool left = false; // a value written left inside its columns
     for (int k = 1; k <= 10; ++k) {
-        // A whole field of the usual kind is read in place; any other by int_at's full rules.
+        // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k)))
+        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k))) {
             t.f(k) = kOk;
-        else
-            t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
+        } else {
+            t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
+            left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
+        }
     }
+    t.over = line.size() > 72 && !blank(line.substr(72));
+    t.lost_at = left ? lost_column(line) : 0;
+}
+
+std::string tucson_fault(std::string_view line, const TucsonLine& t) {
+    if (t.year_f == kBad)
+        return field_fault(line, "year", 9, 4, false);
+    for (int k = 1; k <= 10; ++k)
+        if (t.f(k) == kBad)
+            return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    if (t.over)
+        return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
+    if (t.lost_at > 0)
+        return "value " + std::to_string(t.lost_at) + " (columns " + std::to_string(7 + 6 * t.lost_at) + "-" +
+               std::to_string(12 + 6 * t.lost_at) + ") \"" +
+               std::string(columns(line, 7 + 6 * t.lost_at, 6)) + "\": the values after column " +
+               std::to_string(6 + 6 * t.lost_at) + " one column left";
+    return "a line that does not read";
 }
 
 bool same_series(std::string& name, const std::string& line_name) {
@@ -455,6 +548,8 @@ void take_last(TucsonRun& s, const TucsonLine& l) {
     s.last.name = l.name;
     s.last.year_f = l.year_f;
     s.last.year = l.year;
+    s.last.over = l.over;
+    s.last.lost_at = l.lost_at;
     std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
     std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
     s.lastp = s.p;
@@ -557,7 +652,9 @@ bool parse_index(std::string_view line, IndexLine& l) {
     for (int k = 0; k < 10; ++k)
         if (!index_int(line, 11 + 7 * k, 4, l.v[k]) || !index_int(line, 15 + 7 * k, 3, l.d[k]))
             return false;
-    return true;
+    // A digit past column 80 is a depth pushed past the line or a line joined to it (a label
+    // such as "  STD" after the pairs is no part of them).
+    return line.size() <= 80 || line.find_first_of("0123456789", 80) == std::string_view::npos;
 }
 
 bool holds_numbers(std::string_view line) {
@@ -565,7 +662,6 @@ bool holds_numbers(std::string_view line) {
     // of it.
     const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
     int numbers = 0, others = 0;
-    bool first = true;
     for (std::size_t c = 0;;) {
         const std::size_t b = body.find_first_not_of(" \t", c);
         if (b == std::string_view::npos)
@@ -578,17 +674,15 @@ bool holds_numbers(std::string_view line) {
         if (t.front() == '-' || t.front() == '+')
             t.remove_prefix(1);
         const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-        // The year leads; damaged fields (a digit and a letter, "5x002") may be among the
+        // Damaged fields (a digit and a letter, "5x002", the year "19O0") may be among the
         // numbers, a word may not.
         if (number) {
             ++numbers;
         } else {
-            const bool digit = whole.find_first_of("0123456789") != std::string_view::npos;
-            if (first || !digit)
+            if (whole.find_first_of("0123456789") == std::string_view::npos)
                 return false;
             ++others;
         }
-        first = false;
         c = e;
     }
     // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a
@@ -960,6 +1054,16 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 d.header = true;
                 return;
             }
+            // A line of values ends on its grid, within h.per fields: a character lost or added
+            // (a value pushed past the line, two lines joined) shifts its values.
+            const std::size_t cols = line.find_last_not_of(" \t") + 1; // 0 for a blank line
+            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > static_cast<std::size_t>(h.per * h.w)) &&
+                d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_line = in.line_number();
+                d.bad_status = EINVAL;
+                d.grid_cols = static_cast<int>(cols);
+            }
         }
         double v = 0.0;
         const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
@@ -1152,7 +1256,7 @@ bool blank_or_right_aligned(std::string_view f) {
 }
 } // namespace
 
-void heidel_values(const std::string& raw, std::vector<std::string>& out) {
+HeidelLine heidel_values(const std::string& raw, std::vector<std::string>& out) {
     out.clear();
     const std::string line = core::rtrim(raw);
     // Fixed fields: every field blank or ending in its last column, one of them a whole number.
@@ -1167,25 +1271,32 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
             out.push_back(core::trim(line.substr(c, 6)));
-        return;
+        return HeidelLine::fixed;
     }
     std::size_t c = 0;
+    bool gridded = false; // the first number after blanks, ending on the 6-column grid
     while (true) {
         const std::size_t b = line.find_first_not_of(" \t", c);
         if (b == std::string::npos)
             break;
         const std::size_t e = line.find_first_of(" \t", b);
         out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (c == 0)
+            gridded = b > 0 && line[0] == ' ' && (e == std::string::npos ? line.size() : e) % 6 == 0;
         c = e;
         if (e == std::string::npos)
             break;
     }
+    return gridded ? HeidelLine::off : HeidelLine::free;
 }
 
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string> fields;
-    long before = 0; // values read before the last line
+    long before = 0;   // values read before the last line
+    bool grid = false; // a line of the block read as 6-column fields
+    int free_line = 0; // the first blank-separated line, and the ring of its first value
+    long free_at = 0;
     while (static_cast<long>(d.values.size()) < count) {
         before = static_cast<long>(d.values.size());
         if (!read_line(in, line, d.status))
@@ -1194,7 +1305,21 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.header = true;
             return;
         }
-        heidel_values(line, fields);
+        // A line off the grid, or blank-separated among 6-column lines, has its values shifted.
+        const HeidelLine kind = heidel_values(line, fields);
+        if (kind == HeidelLine::fixed)
+            grid = true;
+        else if (d.off_line == 0 && (kind == HeidelLine::off || grid)) {
+            d.off_line = in.line_number();
+            d.off_at = before + 1;
+        } else if (kind == HeidelLine::free && free_line == 0) {
+            free_line = in.line_number();
+            free_at = before + 1;
+        }
+        if (grid && d.off_line == 0 && free_line > 0) {
+            d.off_line = free_line;
+            d.off_at = free_at;
+        }
         for (const std::string& t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;

@@ -191,8 +191,18 @@ Field int_text(std::string_view text, int& out);
 // leading blanks are blanks, a blank after the first digit is damage ("0  " does not read), as a
 // line shifted by a stray blank leaves its fields.
 Field int_at(std::string_view line, int col, int width, int& out);
+// A value in columns col .. col + width - 1, right-aligned or written left inside its own
+// columns: blanks after its digits are blanks where the next field begins with a blank (or the
+// line ends), as some writers leave a value one column left ("  090 "). Damage is a blank between
+// digits or a number running across the field's edge (blanks after the digits, the next column
+// not blank).
+Field value_at(std::string_view line, int col, int width, int& out);
+// Why the field of columns col .. col + width - 1 does not read (value_at's rules, or int_at's
+// with `left` false): "<what> (columns a-b) "<text>": <why>", for a series refused by it.
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left = true);
 // A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
-// a blank inside it is damage. (Compact fields are padded where a short line ends.)
+// a blank inside it is damage, and so is an exponent ("3d6", "3e6", "1.5-3"), which no writer of
+// these layouts writes. (Compact fields are padded where a short line ends.)
 Field real_text(std::string_view text, int decimals, double& out);
 
 // ---- Tucson decadal layout
@@ -210,6 +220,10 @@ struct TucsonLine {
     int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
     core::Vec1<int> v{10};  // the ten values
     core::Vec1<char> f{10}; // Field of each value
+    // Damage no single field shows: text past column 72 (a value pushed past the line, two
+    // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
+    bool over = false;
+    int lost_at = 0;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
@@ -230,6 +244,9 @@ struct TucsonStarts {
 inline long second_line_pos(int first) {
     return 10L * ((first >= 0 ? first : first - 9) / 10 + 1) - first + 1;
 }
+// Why the Tucson line `line` (parsed into `t`) does not read: its year field, else its first
+// value that does not (field_fault).
+std::string tucson_fault(std::string_view line, const TucsonLine& t);
 // Position 1..10 of the last end marker among a line's values, 0 without one.
 int last_marker(const core::Vec1<int>& v);
 
@@ -263,7 +280,7 @@ enum class BadLine {
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
 // are passed over; `lines` counts every line read. A line continues the series when its name is
 // the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
-// stores its values (false refuses it and ends the run); spoiled(l) is told of a line of the
+// stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
 // series that does not read (kesta rule). Both are called at every line: a template, so that
 // they are inlined rather than called through std::function.
 template <class Keep, class Spoiled>
@@ -312,7 +329,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
             return ends(RunEnd::next);
         if (l.year_f == kBad) {
             // Its year does not read: it takes its decade, the series spoiled.
-            spoiled(l);
+            spoiled(l, v);
             s.p += 10;
             continue;
         }
@@ -320,7 +337,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         if (y != s.first + s.p - 1)
             return ends(RunEnd::next);
         if (!l.values_ok())
-            spoiled(l);
+            spoiled(l, v);
         if (!keep(s.p, l))
             return ends(RunEnd::refused);
         take_last(s, l);
@@ -336,13 +353,13 @@ struct IndexLine {
     int year = 0;         // columns 7-10 with the sign of column 6
     int v[10]{}, d[10]{}; // the ten pairs
 };
-// False when a field does not read as an integer.
+// False when a field does not read as an integer, or a digit follows column 80.
 bool parse_index(std::string_view line, IndexLine& l);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).
 inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
-// Whether a line holds numbers in columns 7-80 (three or more, the first of them leading;
-// damaged fields holding a digit, such as "5x002", fewer than half as many, may be among them;
+// Whether a line holds numbers in columns 7-80 (three or more; damaged fields holding a digit,
+// such as "5x002" or a year "19O0", fewer than half as many, may be among them;
 // a word makes a title; text after column 80 is not looked at): a data line, read or said as
 // one, never a title or header line passed over.
 bool holds_numbers(std::string_view line);
@@ -479,6 +496,7 @@ struct CompactData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    int grid_cols = 0;          // a line off its grid at bad_line: its columns (trailing blanks aside)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
@@ -535,8 +553,11 @@ bool starts_upper(std::string_view line, std::string_view what);
 bool single_values(const std::string& data_line, bool chrono);
 // The values of a data line: 6-column fields when every field is blank or ends in its last
 // column and one holds a whole number (a field with a blank inside is then one damaged value),
-// else the blank-separated numbers.
-void heidel_values(const std::string& line, std::vector<std::string>& out);
+// else the blank-separated numbers. Says which: `fixed`, `free`, or `off` for blank-separated
+// numbers of a line that begins as 6-column fields do (its first number after blanks, ending in
+// column 6, 12, ...): a character lost or added has shifted the values after it.
+enum class HeidelLine { fixed, free, off };
+HeidelLine heidel_values(const std::string& line, std::vector<std::string>& out);
 
 // The values of a Heidelberg block, read value by value from the line after its "DATA:" line
 // until `count` are read: the fields of each line as heidel_values splits them (one value a line
@@ -547,8 +568,12 @@ struct HeidelData {
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
-    bool header = false;        // a "HEADER:" line came before `count` values
-    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    // The first line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose
+    // other lines are 6-column fields): its number and the ring of its first value, 0 none.
+    int off_line = 0;
+    long off_at = 0;
+    bool header = false; // a "HEADER:" line came before `count` values
+    int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines
     // of values after it (lines that are no key or block line, one field a number and each
     // holding a digit), but for the zeros that fill up the last line; a field that is no number

@@ -83,11 +83,54 @@ TEST(RawFormat, IntegersReadRightAlignedFieldsAndRefuseShiftedOnes) {
     }
 }
 
-// A Tucson line's fields read in place as int_at reads them alone: every kind of value field
+// A value written left inside its own columns reads where the next field begins with a blank or
+// the line ends there (as ITRDB's tx042.rwl writes "  090   095"); a number running on into the
+// next field, or a blank between digits, is damage. A year keeps to its right-aligned column.
+TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
+    struct Case {
+        const char* line; // the field at columns 3-8, then what follows it
+        rawfmt::Field field;
+        int value;
+        const char* fault; // field_fault of a field that does not read
+    };
+    using rawfmt::kBad, rawfmt::kBlank, rawfmt::kOk;
+    const Case cases[] = {
+        {"xy  090   095", kOk, 90, ""},
+        {"xy   0     350", kOk, 0, ""},
+        {"xy  039", kOk, 39, ""},       // the line ends within the field
+        {"xy  039 ", kOk, 39, ""},      // or right after it
+        {"xy   123   4", kOk, 123, ""}, // right-aligned, as before
+        {"xy123456123456", kOk, 123456, ""},
+        {"xy      ", kBlank, 0, ""},
+        {"xy  12  3456", kBad, 0, "value (columns 3-8) \"  12  \": a number across the field's edge"},
+        {"xy 1 2 3   4", kBad, 0, "value (columns 3-8) \" 1 2 3\": a blank between digits"},
+        {"xy  0 9 ", kBad, 0, "value (columns 3-8) \"  0 9 \": a blank between digits"},
+        {"xy  12a    4", kBad, 0, "value (columns 3-8) \"  12a \": no number"},
+        {"xy  1-2    4", kBad, 0, "value (columns 3-8) \"  1-2 \": no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.line + "'");
+        const std::string line = c.line;
+        int v = 77;
+        EXPECT_EQ(rawfmt::value_at(line, 3, 6, v), c.field);
+        EXPECT_EQ(v, c.field == kOk ? c.value : 0);
+        if (c.field == kBad) {
+            EXPECT_EQ(rawfmt::field_fault(line, "value", 3, 6), c.fault);
+        }
+    }
+    // A year written left is damage whatever follows it (cana209.rwl's "EGR108 1713" would read
+    // as 713).
+    int y = 0;
+    EXPECT_EQ(rawfmt::int_at("EGR108 1713   156", 9, 4, y), kBad);
+    EXPECT_EQ(rawfmt::field_fault("EGR108 1713   156", "year", 9, 4, false),
+              "year (columns 9-12) \"713 \": not right-aligned");
+}
+
+// A Tucson line's fields read in place as value_at reads them alone: every kind of value field
 // (the usual ones and those left to the full rules), at the first, a middle and the last place of
 // a full line and of a line cut within its last field; the name padded to 8 columns whatever the
 // line before held.
-TEST(RawFormat, TucsonLineFieldsReadAsIntAt) {
+TEST(RawFormat, TucsonLineFieldsReadAsValueAt) {
     const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0",  "999999", "-99999",
                             "12    ", " 1 2 3", "  -  5", "   +42", "\t   77", "      ", "     -",
                             "  12a ", "1-2   ", "--1   ", "  1.5 ", "    1:",  "   /1 "};
@@ -110,7 +153,7 @@ TEST(RawFormat, TucsonLineFieldsReadAsIntAt) {
                 EXPECT_EQ(t.year, 1950);
                 for (int j = 1; j <= 10; ++j) {
                     int want = 0;
-                    const rawfmt::Field f = rawfmt::int_at(line, 7 + 6 * j, 6, want);
+                    const rawfmt::Field f = rawfmt::value_at(line, 7 + 6 * j, 6, want);
                     EXPECT_EQ(t.f(j), f) << j;
                     EXPECT_EQ(t.v(j), want) << j;
                 }
@@ -205,6 +248,8 @@ TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
         {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},
         {"CO524  1950 2000 100 Mesa", false},
         {"XY    Site 1950 2000 100", false},
+        {"ABC001  19O0   100   200   300", true}, // a damaged year leads
+        {"XY    A1 B2 C3 12", false},
         {"                    Name of the chronology", false},
         {"", false},
     };

@@ -374,7 +374,6 @@ TEST_F(Raw, CompactExponentsWidthsAndDecimals) {
          "(10F5.1)",
          {"12.5", "125", "-0.4", "0"},
          {0.0125, 0.0125, 0, 0}}, // -0.0004 mm is read as 0
-        {"exponent -1, exponent form", " -1", "(10F5.0)", {"1.5+1", "2E0"}, {1.5, 0.2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -641,7 +640,7 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         {"Unit 1/100 mm", v, "1/100 mm", 10, 6, 100.0},
         {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
         {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
-        {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
+        {"values filling their fields", {123456, 234567, -99999, 100000}, "1/10000 mm", 10, 6, 10000.0},
         {"Unit 1/10 mm", v, "1/10 mm", 10, 6, 10.0},
         {"Unit 0.01 mm", v, "0.01 mm", 10, 6, 100.0},
         {"Unit micron", v, "micron", 10, 6, 1000.0},
@@ -756,7 +755,10 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 2);
     expect_series(1, {"A", 1955, 1956, 2, 1});
     expect_series(2, {"C", 1955, 1956, 2, 3});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 B fail err =    22: Invalid argument"});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
+                                       "11\": a blank between digits"});
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -765,7 +767,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     read("f.rwl");
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1955, 1956, 2, 1});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 B fail err =    22: Invalid argument"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
+                                       "11\": a blank between digits"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -793,6 +797,120 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
 }
 
+// One damaged character in a Tucson series costs that series, said with its line and what is
+// wrong, never a value read as another: a value pushed past column 72, a digit or a blank lost
+// (the values after it one column left), two lines joined, a year that is not the one due. The
+// series after it reads whole.
+TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
+    std::vector<int> v;
+    for (int j = 0; j < 30; ++j)
+        v.push_back(110 + 3 * j);
+    const std::string a = tucson("A", 1950, v, 999), b = tucson("B", 1950, {7, 8, 9}, 999);
+    const std::size_t l2 = a.find("A       1960"), l3 = a.find("A       1970");
+    auto edit = [&](std::size_t at, std::size_t erase, const std::string& put) {
+        std::string t = a;
+        t.replace(at, erase, put);
+        return t;
+    };
+    const struct {
+        std::string text, said;
+    } cases[] = {
+        {edit(l2 + 66, 0, " "), "line 2, text past column 72 \"7\""},
+        {edit(l2 + 33, 1, ""),
+         "line 2, value 4 (columns 31-36) \"   49 \": the values after column 30 one column left"},
+        {edit(l2 + 32, 1, ""),
+         "line 2, value 4 (columns 31-36) \"  149 \": the values after column 30 one column left"},
+        {edit(l3 - 1, 1, ""), "line 2, text past column 72 \"A       1970\""},
+        {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
+        // The first line of the file: no header passed over.
+        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", c.text + b);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"B", 1950, 1952, 3, 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - A not read: " + c.said});
+    }
+}
+
+// One damaged character in a compact or Heidelberg series costs that series, said with its
+// line: a digit lost or a character added leaves a compact line off its grid or a Heidelberg
+// line off its 6-column fields (its values shifted), and a letter "d" or "e" is no exponent (no
+// writer writes one). The series after it reads whole.
+TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    std::vector<std::string> texts;
+    for (int x : v)
+        texts.push_back(std::to_string(x));
+    const std::string comp = compact_header(20, 1990, "A", " -2", "(10F4.0)") + compact_values(texts, 10, 4),
+                      comp_b = compact_header(2, 1990, "B", " -2", "(10F4.0)") + "   7   8\n";
+    const std::string heid = heidel("A", 1990, v, "1/100 mm"), heid_b = heidel("B", 1990, {7, 8}, "1/100 mm");
+    // The second line of values: compact line 3, Heidelberg line 8 (1/100 mm, 2000 on).
+    const std::size_t c2 = comp.find(" 370"), h2 = heid.find("   370");
+    auto edit = [](std::string t, std::size_t at, std::size_t erase, const std::string& put) {
+        return t.replace(at, erase, put);
+    };
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"c.rwm", edit(comp, c2 + 1, 1, ""),
+         "line 3 holds 39 columns, off its grid of 10 values of 4 columns"},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"),
+         "line 3 holds 41 columns, off its grid of 10 values of 4 columns"},
+        {"c.rwm", edit(comp, c2 + 2, 1, "d"), "no number in 2000 (line 3)"},
+        {"c.rwm", edit(comp, c2 + 2, 1, "e"), "no number in 2000 (line 3)"},
+        {"h.fh", edit(heid, h2 + 3, 1, ""), "line 8, values off their 6-column fields from 2000"},
+        {"h.fh", edit(heid, h2 + 4, 0, " "), "line 8, values off their 6-column fields from 2000"},
+        {"h.fh", edit(heid, h2 + 4, 1, "d"), "no number in 2000 (line 8)"},
+        {"h.fh", edit(heid, h2 + 4, 1, "e"), "no number in 2000 (line 8)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b));
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"B", 1990, 1991, 2, 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.file + " - A not read: " + c.said});
+    }
+}
+
+// A damaged unit that gives widths no tree grows is said with the series' line, the series read
+// as written: an exponent "-2" become "- 2" (values 10,000 times too large), "Unit=1000 mm" and
+// "Unit=100" (rings of metres). A unit that gives widths a tree grows is not said.
+TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"c.rwm", compact_header(3, 1990, "A", "- 2", "(10F4.0)") + " 315 300 290\n",
+         "c.rwm line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit "
+         "right?"},
+        {"c.rwm", compact_header(3, 1990, "A", " -2", "(10F4.0)") + " 315 300 290\n", ""},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1000 mm"),
+         "h.fh line 1 - A: a mean ring width of 3.017e+05 mm, wider than any tree grows: is its unit right?"},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "100"),
+         "h.fh line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit right?"},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1/100 mm"), ""},
+        {"h.fh", heidel("A", 1990, {9999, 10001}, "1/100 mm"), ""}, // 100 mm on average: a tree may
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file(c.file, c.text);
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 1);
+        EXPECT_EQ(messages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+}
+
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
 
 TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
@@ -805,10 +923,11 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(1, {"A", 1995, 2000, 6, 1});
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
-    EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read2 t.rwl line 6 B fail err =    22: Invalid argument",
-                                        "Read2 t.rwl line 9 D fail err =    22: Invalid argument"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "t.rwl - E not read: no rings",
+                              "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number",
+                              "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number"}));
+    EXPECT_TRUE(errors().empty());
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -986,40 +1105,53 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
     detdata::nc = 0;
-    write_file("h.fh",
-               "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n1e25 -1e25 100\n");
+    const std::string e25 = "1" + std::string(25, '0');
+    write_file("h.fh", "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + e25 +
+                           " -" + e25 + " 100\n");
     ASSERT_TRUE(read("h.fh"));
     EXPECT_EQ(flag(1, 1), 1);
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e23);
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
-    EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    // Read as written; widths no tree grows are said.
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"c.rwm line 1 - BIG: a mean ring width of 5e+18 mm, "
+                                                      "wider than any tree grows: is its unit right?",
+                                                      "h.fh line 1 - H: a mean ring width of 5e+22 mm, wider "
+                                                      "than any tree grows: is its unit right?"}));
 }
 
 // A value that no number in mm holds once its unit is applied refuses its series, said with
 // its year; the series after it are read. No infinity enters the store.
 TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     write_file("h.fh", "HEADER:\nKeyCode=BIG\nDateBegin=1990\nLength=3\nUnit=1000 mm\nDATA:Tree\n"
-                       "100 1e306 100\n"
-                       "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n"
-                       "1e300 2\n");
+                       "100 1" +
+                           std::string(306, '0') +
+                           " 100\n"
+                           "HEADER:\nKeyCode=FITS\nDateBegin=1990\nLength=2\nUnit=1000 mm\nDATA:Tree\n1" +
+                           std::string(300, '0') + " 2\n");
     ASSERT_TRUE(read("h.fh"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e303);
     EXPECT_DOUBLE_EQ(ring(1, 2), 2000.0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - BIG not read: value out of range in 1991"});
-    // The compact layout alike, its exponent applied.
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "h.fh - BIG not read: value out of range in 1991",
+                              "h.fh line 8 - FITS: a mean ring width of 5e+302 mm, wider than any tree "
+                              "grows: is its unit right?"}));
+    // The compact layout: 5 columns under an exponent of 300 stay finite, and an exponent inside
+    // a value ("1e300") is no number.
     gfx::erase();
     detdata::nc = 0;
     write_file("c.rwm", compact_header(2, 1990, "BIG", " 99", "(2F5.0)") + "    11e300\n" +
-                            compact_header(1, 1990, "FITS", " -2", "(2F5.0)") + "   12\n");
+                            compact_header(1, 1990, "FITS", "300", "(2F5.0)") + "99999\n");
     ASSERT_TRUE(read("c.rwm"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"c.rwm - BIG not read: value out of range in 1991 (line 2)"});
+    EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "c.rwm - BIG not read: no number in 1991 (line 2)",
+                              "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
+                              "grows: is its unit right?"}));
 }
 
 // ---- pith files
@@ -1050,6 +1182,23 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
+// A distance pushed on past column 24 by a character added before it ("    40." and "5") is no
+// distance of 40 cm: the line is said and the series takes the defaults. A column of its own
+// after the distance (figure sets' pith files) is no part of it.
+TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
+    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1900, ramp(5, 1), -9999));
+    std::string pth = pith_line("P1", 1890, 40.5);
+    pth.insert(16, " ");
+    write_file("site.pth", pth + core::rtrim(pith_line("P2", 1880, 40.5)) + "  3273\n");
+    ASSERT_TRUE(read("site.rwl"));
+    EXPECT_EQ(detdata::pth(1), 1899);
+    EXPECT_DOUBLE_EQ(detdata::pthr(1), 1.0);
+    EXPECT_EQ(detdata::pth(2), 1880);
+    EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument"});
+}
+
 TEST_F(Raw, PithFileNames) {
     struct Case {
         std::string raw, pith;
@@ -1070,8 +1219,9 @@ TEST_F(Raw, PithFileNames) {
         write_file(c.pith, pith_line("P1", 1800, 1.5));
         const stand::PithFile named = stand::pith_file(c.raw);
         EXPECT_EQ(named.there, c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(named.name, c.pith);
+        }
         ASSERT_TRUE(read(c.raw));
         EXPECT_EQ(detdata::pth(1), c.found ? 1800 : 1899);
         EXPECT_DOUBLE_EQ(detdata::pthr(1), c.found ? 15.0 : 0.1);
@@ -1344,7 +1494,7 @@ class RawReal : public Raw {
             }
             int v = 0;
             while (ls >> v) {
-                if (v == 999) {
+                if (v == 999 || v == -9999) {
                     open = false;
                     ++marker_count;
                     break;
@@ -1383,6 +1533,37 @@ TEST_F(RawReal, Ca533) {
     EXPECT_EQ(lo, 626);
     EXPECT_EQ(hi, 1983);
     EXPECT_TRUE(messages().empty());
+}
+
+// ITRDB files with their writers' habits: tx042.rwl writes its values from line 2344 on one
+// column left inside their fields ("  090   095") or zero-padded ("0300"), nm580e.rwl one
+// "   0  " field (CRE112L, line 2022); each is the number written in its field, every series read.
+TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
+    for (const char* file : {"public/tx042.rwl", "public/nm580e.rwl"}) {
+        SCOPED_TRACE(file);
+        // The series after the three ITRDB header lines.
+        std::string text = slurp(real_ / file);
+        for (int h = 0; h < 3; ++h)
+            text.erase(0, text.find('\n') + 1);
+        int markers = 0;
+        const auto exp = tucson_tokens(text, markers);
+        ASSERT_EQ(static_cast<int>(exp.size()), markers);
+        detdata::nc = 0;
+        gfx::erase();
+        ASSERT_TRUE(read(path(file)));
+        ASSERT_EQ(detdata::nc, markers);
+        for (int i = 1; i <= detdata::nc; ++i)
+            expect_values(i, exp[static_cast<std::size_t>(i - 1)], 1000.0);
+        EXPECT_TRUE(messages().empty());
+    }
+    int cre = 0;
+    for (int i = 1; i <= detdata::nc; ++i)
+        cre = detdata::nam(i) == "CRE112L" ? i : cre;
+    ASSERT_GT(cre, 0);
+    EXPECT_EQ(detdata::fy(cre), 667);
+    EXPECT_EQ(detdata::yr(cre), 263);
+    EXPECT_DOUBLE_EQ(ring(cre, 742 - 667 + 1), 0.0); // "   0  ", line 2022
+    EXPECT_DOUBLE_EQ(ring(cre, 743 - 667 + 1), 0.35);
 }
 
 TEST_F(RawReal, GpWithItsPithFile) {

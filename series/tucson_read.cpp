@@ -70,10 +70,6 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         return;
     }
     parse_tucson(line, t);
-    if (t.year_f == kBad) {
-        problems.io(lab.first, file + " line " + std::to_string(in.line_number()), EINVAL);
-        return;
-    }
     TucsonValues& buf = tucson_values();
     buf.size_for(std::max(room.rings, rules.series_max) + 20);
 
@@ -84,18 +80,48 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
     int ord = 1;               // number of the series in the file
     int at = in.line_number(); // the series' first line
     int series_lines = 0;      // lines of the series read
-    s.start(t);
-    l = t; // the line read last
     auto prev_name = [&] { return core::pad(out.series.empty() ? s.name : out.series.back().name, 12); };
-    auto bad_line = [&](const TucsonLine& x) {
-        problems.io(lab.lines, file + " line " + std::to_string(in.line_number()) + " " + core::rtrim(x.name),
-                    EINVAL);
+    // A line that does not read refuses its series: said with the line, the field and why.
+    auto bad_line = [&](const TucsonLine& x, std::string_view text) {
+        problems.refuse(x.name, "line " + std::to_string(in.line_number()) + ", " + tucson_fault(text, x));
+    };
+    // A first line whose year does not read refuses its series: its lines are passed over up to
+    // the next series' first line, left in `x`; true when the file ends first.
+    // Passes over the lines of the series `x` is a line of, up to the first line of another left
+    // in `x`; true when the file ends first.
+    auto pass_series = [&](TucsonLine& x) {
+        std::string bad = x.name;
+        do {
+            if (!next_line()) {
+                if (status != -1) {
+                    out.read_error = status;
+                    problems.io(lab.lines, file, status);
+                }
+                return true;
+            }
+            if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
+                problems.say(file + " line " + std::to_string(in.line_number()) +
+                             ": a line without a name ends the file");
+                return true;
+            }
+            parse_tucson(line, x);
+        } while (same_series(bad, x.name));
+        return false;
+    };
+    auto pass_bad = [&](TucsonLine& x) {
+        while (x.year_f == kBad) {
+            bad_line(x, line);
+            ++ord;
+            if (pass_series(x))
+                return true;
+        }
+        return false;
     };
     // A line that does not read spoils its series: a year that does not read is said each time,
     // values the first time.
-    auto spoil = [&](const TucsonLine& x) {
+    auto spoil = [&](const TucsonLine& x, std::string_view text) {
         if (x.year_f == kBad || !spoiled)
-            bad_line(x);
+            bad_line(x, text);
         spoiled = true;
     };
     // Values by position; positions beyond the buffer are not kept (the series is cut). The
@@ -119,8 +145,13 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
             }
         return true;
     };
+    if (pass_bad(t))
+        return;
+    s.start(t);
+    l = t; // the line read last
+    at = in.line_number();
     if (!t.values_ok())
-        spoil(t);
+        spoil(t, line);
     store(1, t);
 
     bool finished = false;
@@ -153,7 +184,18 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
             out.read_error = status;
             problems.io(lab.lines, file + " " + prev_name(), status);
         }
-        if (spoiled) {
+        // A series whose last line holds no end marker, followed by a line of its name whose year
+        // is not the one due (a damaged year, two lines joined), is refused and the rest of its
+        // lines passed over: the rest of the file is read.
+        std::string cont = s.name;
+        if (end == RunEnd::next && k == 0 && same_series(cont, l.name)) {
+            if (!spoiled)
+                problems.refuse(s.name, "line " + std::to_string(in.line_number()) + ", year " +
+                                            std::to_string(lastyear) + " where " +
+                                            std::to_string(s.first + s.p - 1) + " is due");
+            if (pass_series(l))
+                break;
+        } else if (spoiled) {
             // Said when its line was read.
         } else if (k == 0) {
             if (!read_failed) {
@@ -224,6 +266,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                 for (long j = 1; j <= n; ++j)
                     ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
                 zero_small_negatives(file, ps, problems);
+                say_widths_no_tree_grows(file, ps, problems);
                 used += n;
                 out.series.push_back(std::move(ps));
                 if (static_cast<int>(out.series.size()) >= room.series) {
@@ -242,33 +285,8 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         }
         if (finished)
             break;
-        // The line that ended the series is the first line of the next; a first line whose year
-        // does not read refuses that series: its lines are passed over.
-        while (l.year_f == kBad) {
-            const std::string bad = l.name;
-            bad_line(l);
-            ++ord;
-            do {
-                if (!next_line()) {
-                    if (status != -1) {
-                        out.read_error = status;
-                        problems.io(lab.lines, file, status);
-                    }
-                    finished = true;
-                    break;
-                }
-                if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
-                    problems.say(file + " line " + std::to_string(in.line_number()) +
-                                 ": a line without a name ends the file");
-                    finished = true;
-                    break;
-                }
-                parse_tucson(line, l);
-            } while (l.name == bad);
-            if (finished)
-                break;
-        }
-        if (finished)
+        // The line that ended the series is the first line of the next.
+        if (pass_bad(l))
             break;
         s.start(l);
         at = in.line_number();
@@ -278,7 +296,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         for (int j = 1; j <= std::min(buf.f.size(), 11); ++j)
             buf.f(j) = kBlank;
         if (!l.values_ok())
-            spoil(l);
+            spoil(l, line);
         store(1, l);
     }
     unnamed.report(problems, file, "series number");

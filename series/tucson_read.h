@@ -3,10 +3,13 @@
 // values from 13; a series' first line runs to the end of its decade, each later line holds one
 // decade, and the value after the last ring is the end marker (999: 0.01 mm, -9999: 0.001 mm).
 //
-// A series whose line does not read, or holds a blank value among its rings, is refused by
-// name and the rest of the file read; a series without an end marker on its last line (a
-// mistyped year splits a series so) ends the reading, the series before it kept; a line
-// without a name ends the file. What each stop leaves unread is said with its line.
+// A series whose line does not read (a field that is no number, text past column 72, values one
+// column left from a lost character on), or holds a blank value among its rings, is refused by
+// name, with its line, field and why, and the rest of the file read; so is a series whose name
+// goes on past a year not due (a mistyped year, two lines joined), its lines passed over. A
+// series without an end marker followed by another series ends the reading, the series before
+// it kept; a line without a name ends the file. What each stop leaves unread is said with its
+// line.
 #pragma once
 
 #include <string>
