@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -683,12 +684,25 @@ void write_ind() {
 void write_indcrn() {
     using namespace vimodata;
     const std::string file = "Index.prn";
+    const int c = cf;
+    // A value its decade lines cannot hold is never clamped onto the missing code: the save is
+    // refused and the column file named, which holds it.
+    for (int j = 1; j <= std::clamp(cyr(c), 0, kYears); ++j) {
+        if (num(j, c) <= 0)
+            continue;
+        const double w = crn(j, c) * 1000.0;
+        if (!std::isfinite(w) || core::nint(w) < -999 || core::nint(w) > 9999) {
+            core::message(file + " not written: " + core::rtrim(cnam(c)) +
+                          " holds values beyond -0.999 to 9.999, which its decade lines cannot hold; "
+                          "Column on saves Column.prn, which holds them");
+            return;
+        }
+    }
     if (!stand::may_replace(file, "Save Crn"))
         return;
     OutFile out;
     if (!out.open(file, false, "Open"))
         return;
-    const int c = cf;
     const std::string name = core::pad(cnam(c), kLabel);
     if (!out.put(name, "Write", file))
         return;
@@ -703,8 +717,14 @@ void write_indcrn() {
             long long v = kNoYear, depth = 0;
             if (j >= 1 && j <= n) {
                 depth = fit(num(j, c), 0, 999, out, "sample depths clamped to 0..999");
-                if (num(j, c) > 0)
-                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out, "values clamped to -999..9989");
+                if (num(j, c) > 0) {
+                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out,
+                            "values of 9990 to 9999 (9990, the code of a year without data) written as 9989");
+                    if (v == -999) { // the missing-value code
+                        v = -998;
+                        out.changed("values of -999, the missing-value code, written as -998");
+                    }
+                }
             }
             line += core::fmt_i(v, 4) + core::fmt_i(depth, 3);
         }

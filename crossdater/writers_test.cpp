@@ -193,18 +193,35 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
         crn(j, 1) = 0.5;
         num(j, 1) = 3;
     }
-    crn(2, 1) = 12.5; // above 9.989
-    crn(3, 1) = -2.0; // below -0.999
     num(4, 1) = 1500; // above 999
+    // A value beyond what the decade lines hold refuses the save, above and below, naming the
+    // column file: nothing is written as the missing-value code.
+    for (const double beyond : {10.0, -1.0}) {
+        testsupport::Heard heard;
+        crn(2, 1) = beyond;
+        vimotest::answer(1);
+        vimoutil::write_indcrn();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Index.prn not written: " + core::rtrim(cnam(1)) +
+                                                         " holds values beyond -0.999 to 9.999, which its "
+                                                         "decade lines cannot hold; Column on saves "
+                                                         "Column.prn, which holds them"});
+        EXPECT_FALSE(std::filesystem::exists("Index.prn"));
+    }
+    gfx::test::clear_script();
+    crn(2, 1) = 9.995;  // 9990 to 9999: off the code of a year without data
+    crn(3, 1) = -0.999; // the missing-value code
+    testsupport::Heard heard;
     vimotest::answer(2);
     vimoutil::write_indcrn();
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0],
-              "Index.prn - values clamped to -999..9989: 2; sample depths clamped to 0..999: 1");
+    ASSERT_EQ(heard.said().size(), 2u);
+    EXPECT_EQ(heard.said()[0],
+              "Index.prn - values of 9990 to 9999 (9990, the code of a year without data) "
+              "written as 9989: 1; values of -999, the missing-value code, written as -998: 1; "
+              "sample depths clamped to 0..999: 1");
     auto lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "neg.cr  -5");
-    EXPECT_EQ(lines[1].substr(10 + 5 * 7, 28), " 500  39989  3-999  3 500999");
+    EXPECT_EQ(lines[1].substr(10 + 5 * 7, 28), " 500  39989  3-998  3 500999");
     EXPECT_EQ(lines[2].substr(0, 10), "neg.cr   0");
 
     // Years below -999: the sign in column 6; both index readers take the line back.
