@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -1434,14 +1435,9 @@ namespace {
 // Whether a file's first line ends in CR LF: the line end its appended lines take. False for a
 // file that cannot be read or holds no line end.
 bool first_line_crlf(const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr)
-        return false;
-    int prev = EOF, c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n')
-        prev = c;
-    std::fclose(f);
-    return c == '\n' && prev == '\r';
+    std::ifstream in(name, std::ios::binary);
+    std::string line;
+    return in && std::getline(in, line) && !in.eof() && !line.empty() && line.back() == '\r';
 }
 
 } // namespace
