@@ -804,8 +804,8 @@ TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
 // Every real file, the public ITRDB ones too, read whole by both programs: the series and values
 // each file holds, counted by a token pass over the file (a series ends at its end marker) and
 // checked by hand: cana209.rwl less EGR108 (103 values; its line 438 "EGR108 1713" has its
-// year one column left, said), cana326_error.rwl up to NRX14B, whose end marker is missing (the
-// reading stops there, said).
+// year one column left, said), cana326_error.rwl less NRX14B (284 values; its lines 733-737
+// carry the name NRX14A, said) and FAD23B's value past its first line (line 3117, said).
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
@@ -824,7 +824,7 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
         {"twyn01_compact.rwm", 1, 176, 0},
         {"public/ca667.rwl", 311, 142507, 0},
         {"public/cana209.rwl", 21, 4122, 1},
-        {"public/cana326_error.rwl", 28, 6973, 2},
+        {"public/cana326_error.rwl", 217, 57320, 2},
         {"public/co021.rwl", 35, 19772, 0},
         {"public/nc004.rwl", 30, 7655, 0},
         {"public/nm580.rwl", 119, 35005, 0},

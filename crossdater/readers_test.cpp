@@ -907,7 +907,7 @@ TEST_F(VimoRead, RealFiles) {
           Case{"DOEL1.fh", 1, 7, 1158, 1324, 2}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0},
           // The public ITRDB files (their value counts are pinned in formats_test.cpp).
           Case{"public/ca667.rwl", 3, 311, -2649, 2005, 0}, Case{"public/cana209.rwl", 3, 21, 1735, 2001, 1},
-          Case{"public/cana326_error.rwl", 3, 28, 1213, 2000, 2},
+          Case{"public/cana326_error.rwl", 3, 217, 1067, 2002, 2},
           Case{"public/co021.rwl", 3, 35, 1176, 1963, 0}, Case{"public/nc004.rwl", 3, 30, 1641, 1983, 0},
           Case{"public/nm580.rwl", 3, 119, -136, 2004, 0}, Case{"public/nm580e.rwl", 3, 119, -136, 2004, 0},
           Case{"public/nm580l.rwl", 3, 109, -136, 2004, 0}, Case{"public/th001.rwl", 3, 77, 1558, 2005, 0},
@@ -957,6 +957,15 @@ TEST_F(VimoRead, RealFiles) {
     EXPECT_EQ(vimodata::nam(1), "CAM011  ");
     EXPECT_EQ(vimodata::fy(1), 1530);
     EXPECT_DOUBLE_EQ(width(1, 1), 1.04);
+    // cana326: NRX14B's lines 733-737 carry the name NRX14A; the series after it are read.
+    gfx::erase();
+    vimotest::answer(2);
+    load("cana326_error.rwl");
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(),
+              "cana326_error.rwl - NRX14B not read: line 733, name \"NRX14A\" where NRX14B's 1300 is due");
+    EXPECT_EQ(vimodata::nam(29), "NRX15   ");
+    EXPECT_EQ(vimodata::fy(29), 1667);
     // gp.po.txt is no layout Vimo reads.
     fs::copy_file(real / "gp.po.txt", "gp.po.txt", fs::copy_options::overwrite_existing);
     vimotest::list_one("gp.po.txt");

@@ -799,8 +799,8 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
 
 // One damaged character in a Tucson series costs that series, said with its line and what is
 // wrong, never a value read as another: a value pushed past column 72, a digit or a blank lost
-// (the values after it one column left), two lines joined, a year that is not the one due. The
-// series after it reads whole.
+// (the values after it one column left), two lines joined, a year that is not the one due, a
+// name that is not the series'. The series after it reads whole.
 TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
     std::vector<int> v;
     for (int j = 0; j < 30; ++j)
@@ -822,6 +822,12 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
          "line 2, value 4 (columns 31-36) \"  149 \": the values after column 30 one column left"},
         {edit(l3 - 1, 1, ""), "line 2, text past column 72 \"A       1970\""},
         {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
+        // A damaged name where a decade is due: the series' lines of either name are passed
+        // over through its end marker, on a middle line, on the line holding the marker, or
+        // when the damage gives the next series' name.
+        {edit(l2, 1, "X"), "line 2, name \"X\" where A's 1960 is due"},
+        {edit(a.find("A       1980"), 1, "X"), "line 4, name \"X\" where A's 1980 is due"},
+        {edit(l3, 1, "B"), "line 3, name \"B\" where A's 1970 is due"},
         // The first line of the file: no header passed over.
         {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
     };

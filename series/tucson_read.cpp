@@ -85,28 +85,47 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
     auto bad_line = [&](const TucsonLine& x, std::string_view text) {
         problems.refuse(x.name, "line " + std::to_string(in.line_number()) + ", " + tucson_fault(text, x));
     };
-    // A first line whose year does not read refuses its series: its lines are passed over up to
-    // the next series' first line, left in `x`; true when the file ends first.
+    // Reads the next line into `x`; true when the file ends first (a read error or a line
+    // without a name said).
+    auto next_parsed = [&](TucsonLine& x) {
+        if (!next_line()) {
+            if (status != -1) {
+                out.read_error = status;
+                problems.io(lab.lines, file, status);
+            }
+            return true;
+        }
+        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
+            problems.say(file + " line " + std::to_string(in.line_number()) +
+                         ": a line without a name ends the file");
+            return true;
+        }
+        parse_tucson(line, x);
+        return false;
+    };
     // Passes over the lines of the series `x` is a line of, up to the first line of another left
     // in `x`; true when the file ends first.
     auto pass_series = [&](TucsonLine& x) {
         std::string bad = x.name;
         do {
-            if (!next_line()) {
-                if (status != -1) {
-                    out.read_error = status;
-                    problems.io(lab.lines, file, status);
-                }
+            if (next_parsed(x))
                 return true;
-            }
-            if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
-                problems.say(file + " line " + std::to_string(in.line_number()) +
-                             ": a line without a name ends the file");
-                return true;
-            }
-            parse_tucson(line, x);
         } while (same_series(bad, x.name));
         return false;
+    };
+    // Passes over the lines of a series named `name` whose line `x` carries a damaged name,
+    // lines of either name through the first holding an end marker, up to the first line of
+    // another series left in `x`; true when the file ends first.
+    auto pass_damaged = [&](TucsonLine& x, std::string name) {
+        std::string other = x.name;
+        bool ended = last_marker(x.v) > 0;
+        while (true) {
+            if (next_parsed(x))
+                return true;
+            if (ended || !(same_series(name, x.name) || x.name == other))
+                return false;
+            ended = last_marker(x.v) > 0;
+        }
     };
     auto pass_bad = [&](TucsonLine& x) {
         while (x.year_f == kBad) {
@@ -194,6 +213,16 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                                             std::to_string(lastyear) + " where " +
                                             std::to_string(s.first + s.p - 1) + " is due");
             if (pass_series(l))
+                break;
+        } else if (end == RunEnd::next && k == 0 && l.year_f == kOk && l.signed_year() == s.first + s.p - 1) {
+            // Another name on the line where the series' next decade is due: its name columns
+            // damaged, not another series begun. The series is refused and its lines passed
+            // over, those of either name, through its end marker.
+            if (!spoiled)
+                problems.refuse(s.name, "line " + std::to_string(in.line_number()) + ", name \"" +
+                                            core::rtrim(l.name) + "\" where " + core::rtrim(s.name) + "'s " +
+                                            std::to_string(s.first + s.p - 1) + " is due");
+            if (pass_damaged(l, s.name))
                 break;
         } else if (spoiled) {
             // Said when its line was read.

@@ -6,10 +6,10 @@
 // A series whose line does not read (a field that is no number, text past column 72, values one
 // column left from a lost character on), or holds a blank value among its rings, is refused by
 // name, with its line, field and why, and the rest of the file read; so is a series whose name
-// goes on past a year not due (a mistyped year, two lines joined), its lines passed over. A
-// series without an end marker followed by another series ends the reading, the series before
-// it kept; a line without a name ends the file. What each stop leaves unread is said with its
-// line.
+// goes on past a year not due (a mistyped year, two lines joined), or whose line where a decade
+// is due carries another name (a damaged name), its lines passed over. A series without an
+// end marker followed by another series ends the reading, the series before it kept; a line
+// without a name ends the file. What each stop leaves unread is said with its line.
 #pragma once
 
 #include <string>
