@@ -495,6 +495,7 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         appended_ = o.appended_;
         existed_ = o.existed_;
         line_end_ = o.line_end_;
+        crlf_ = o.crlf_;
         unchanged_ = o.unchanged_;
         old_size_ = o.old_size_;
         old_text_ = std::move(o.old_text_);
@@ -511,8 +512,9 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
 
 WholeFile::~WholeFile() { abandon(); }
 
-int WholeFile::open(const std::string& name, bool append) {
+int WholeFile::open(const std::string& name, bool append, bool crlf) {
     abandon();
+    crlf_ = crlf;
     name_ = name;
     left_.clear();
     int err = 0;
@@ -561,7 +563,7 @@ int WholeFile::open(const std::string& name, bool append) {
     // The line end goes first into what is appended, and is taken back at the commit when
     // nothing followed it.
     if (line_end_)
-        std::fputc('\n', f_);
+        std::fputs(crlf_ ? "\r\n" : "\n", f_);
     return 0;
 }
 
@@ -688,7 +690,7 @@ int WholeFile::finish() {
     struct stat st {};
     if (err == 0 && ::fstat(fd, &st) != 0)
         err = errno;
-    if (err == 0 && line_end_ && st.st_size == old_size_ + 1) {
+    if (err == 0 && line_end_ && st.st_size == old_size_ + (crlf_ ? 2 : 1)) {
         // Only the line end added at open was written: the file is left as it was.
         if (way_ == Way::beside)
             unchanged_ = true;

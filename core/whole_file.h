@@ -47,8 +47,9 @@ class WholeFile {
     // that writes nothing leaves the file as it was). Says first what leftovers of unfinished
     // saves its folder holds. Returns 0, or the errno of what failed (EACCES for a file or
     // folder the user may not write, or a file to append to or write in place that the user
-    // may not read; EISDIR for a folder); nothing is changed then.
-    int open(const std::string& name, bool append);
+    // may not read; EISDIR for a folder); nothing is changed then. With crlf, the line end that
+    // ends an earlier last line left without one is CR LF.
+    int open(const std::string& name, bool append, bool crlf = false);
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
     bool is_open() const { return f_ != nullptr; }
@@ -93,7 +94,8 @@ class WholeFile {
     bool active_ = false;   // opened and neither committed nor abandoned
     bool appended_ = false; // opened to append
     bool existed_ = false;
-    bool line_end_ = false;  // an append: an LF was put first, to end the file's last line
+    bool line_end_ = false;  // an append: a line end was put first, to end the file's last line
+    bool crlf_ = false;      // that line end is CR LF (the file's lines end so)
     bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
     off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
     std::string old_text_;   // in place: the earlier text to put back

@@ -1515,7 +1515,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     unwinding_ = std::uncaught_exceptions();
     crlf_ = app && first_line_crlf(name_);
     errno = 0;
-    if (const int err = file_.open(name_, app); err != 0) {
+    if (const int err = file_.open(name_, app, crlf_); err != 0) {
         fail(label, name_, err);
         return false;
     }

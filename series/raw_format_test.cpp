@@ -1023,6 +1023,7 @@ TEST(RawFormat, OutFileAppendKeepsTheFileLineEnds) {
         {"A\nB\r\n", "A\nB\r\nC\nD\n"},
         {nullptr, "C\nD\n"},
         {"A", "A\nC\nD\n"},
+        {"A\r\nB", "A\r\nB\r\nC\r\nD\r\n"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove("a.crn");
