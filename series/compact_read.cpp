@@ -1,13 +1,196 @@
 #include "series/compact_read.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/fields.h"
 #include "core/text.h"
 
 namespace rawfmt {
+
+namespace {
+
+// The format "(nnFw.d)": values per line, field width and decimals.
+bool compact_format(std::string_view f, CompactHead& h) {
+    std::size_t c = 1;
+    auto digits = [&](int& out) {
+        const std::size_t b = c;
+        while (c < f.size() && std::isdigit(static_cast<unsigned char>(f[c])))
+            ++c;
+        return c > b && c - b <= 4 && core::parse_int(f.substr(b, c - b), out);
+    };
+    if (!digits(h.per) || c >= f.size() || (f[c] != 'F' && f[c] != 'f'))
+        return false;
+    ++c;
+    if (!digits(h.w))
+        return false;
+    h.d = 0;
+    if (c < f.size() && f[c] == '.') {
+        ++c;
+        if (c < f.size() && f[c] != ')' && !digits(h.d))
+            return false;
+    }
+    return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
+}
+
+bool is_integer(std::string_view s) {
+    int v = 0;
+    return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
+}
+
+} // namespace
+
+Head compact_head(std::string_view raw, CompactHead& h) {
+    std::string s = core::rtrim(raw);
+    if (!s.empty() && s.back() == '~')
+        s = core::rtrim(s.substr(0, s.size() - 1));
+    const std::size_t n_at = s.find("=N");
+    const std::size_t i_at = n_at == std::string::npos ? n_at : s.find("=I", n_at + 2);
+    if (i_at == std::string::npos)
+        return Head::none;
+    const std::size_t open = s.rfind('(');
+    if (open == std::string::npos || open < i_at + 2 || !compact_format(std::string_view(s).substr(open), h))
+        return blank(s.substr(i_at + 2)) ? Head::blank_name : Head::bad;
+    // Between "=I" and the format: the name, then the exponent (an integer touching the format,
+    // or a signed one after the name).
+    const std::string mid = s.substr(i_at + 2, open - i_at - 2);
+    const std::string mid_r = core::rtrim(mid);
+    const std::size_t sp = mid_r.find_last_of(" \t");
+    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
+    const std::string last = mid_r.substr(tok);
+    const bool touching = mid_r.size() == mid.size();
+    const bool signed_after_name =
+        tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
+    std::string name_part = mid_r;
+    h.e = 0;
+    if (is_integer(last) && (touching || signed_after_name)) {
+        core::parse_int(last, h.e);
+        name_part = mid_r.substr(0, tok);
+    }
+    h.name = core::rtrim(core::cut(core::ltrim(name_part), 12));
+    if (int_text(s.substr(0, n_at), h.count) == kBad ||
+        int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
+        return Head::bad;
+    if (h.name.empty())
+        return Head::blank_name;
+    if (h.count < 0 || !year_ok(h.year) || h.e < -300 || h.e > 300)
+        return Head::bad;
+    return Head::ok;
+}
+
+bool is_compact_head(std::string_view line) {
+    CompactHead h;
+    return compact_head(line, h) != Head::none;
+}
+
+Scale compact_scale(int e, int w, NoExponent rule) {
+    if (e < 0)
+        return {std::pow(10.0, -e), true};
+    if (e > 0)
+        return {std::pow(10.0, e), false};
+    if (rule == NoExponent::vimo)
+        return {w == 4 ? 1000.0 : 100.0, true};
+    return {w == 3 ? 100.0 : 1000.0, true};
+}
+
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d) {
+    d = CompactData{};
+    d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
+    CompactHead next;
+    for (long j = 0; j < count; ++j) {
+        const int k = static_cast<int>(j % h.per);
+        if (k == 0) {
+            if (!read_line(in, line, d.status))
+                return;
+            if (compact_head(line, next) != Head::none) {
+                d.header = true;
+                return;
+            }
+            // A line of values ends on its grid, within h.per fields: a character lost or added
+            // (a value pushed past the line, two lines joined) shifts its values.
+            const std::size_t cols = line.find_last_not_of(" \t") + 1; // 0 for a blank line
+            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > static_cast<std::size_t>(h.per * h.w)) &&
+                d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_line = in.line_number();
+                d.bad_status = EINVAL;
+                d.grid_cols = static_cast<int>(cols);
+            }
+        }
+        double v = 0.0;
+        const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+        if (f == kBlank && d.blank_at == 0)
+            d.blank_at = j + 1;
+        if (f != kBlank)
+            d.filled_to = j + 1;
+        v = scale.apply(v);
+        if (f == kBad || !std::isfinite(v)) {
+            if (d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_line = in.line_number();
+                d.bad_status = f == kBad ? EINVAL : ERANGE;
+            }
+            v = 0.0;
+        }
+        d.values.push_back(v);
+    }
+    if (d.values.size() < static_cast<std::size_t>(std::max(count, 0L)) || d.header)
+        return;
+    // Past the count: the rest of the last line, then the lines of numbers up to one that is none.
+    // A field that is no number, or a value after a blank field, cannot be given its year: the
+    // values past the count are then not taken (the reader says how many it did not read).
+    bool gap = false;
+    const auto field_values = [&](int from) {
+        for (int k = from; k < h.per; ++k) {
+            double v = 0.0;
+            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+            if (f == kBlank) {
+                gap = true;
+                continue;
+            }
+            v = scale.apply(v);
+            if (gap || f != kOk || !std::isfinite(v))
+                d.more_broken = true;
+            d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
+        }
+    };
+    // A line of values: no header, within the line's fields, one of them a number and each
+    // blank or holding a digit (a damaged number such as "1x6" is one of its values, counted and
+    // not taken).
+    const auto numbers = [&](std::string_view l) {
+        if (blank(l) || compact_head(l, next) != Head::none)
+            return false;
+        bool any = false;
+        for (int k = 0; k < h.per; ++k) {
+            const std::string t = core::sub(l, 1 + k * h.w, h.w);
+            double v = 0.0;
+            if (!blank(t) && !has_digit(t))
+                return false;
+            any = any || real_text(t, h.d, v) == kOk;
+        }
+        return any && core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
+    };
+    if (count > 0 && count % h.per != 0)
+        field_values(static_cast<int>(count % h.per));
+    while (true) {
+        if (!read_line(in, line, d.status))
+            return;
+        if (blank(line))
+            continue;
+        if (!numbers(line)) {
+            d.ahead = true;
+            return;
+        }
+        field_values(0);
+    }
+}
 
 namespace {
 

@@ -9,11 +9,70 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "series/fields.h"
 #include "series/parsed.h"
-#include "series/raw_format.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
+
+struct CompactHead {
+    int count = 0, year = 0, e = 0;
+    int per = 0, w = 0, d = 0; // values per line, field width, implied decimals
+    std::string name;          // at most 12 characters
+};
+enum class Head { ok, blank_name, bad, none };
+// Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
+// left-aligned headers read alike: none when the markers are missing, blank_name when it has
+// no name (which ends the file), bad when a field does not read, the count is negative, the
+// first year is beyond +-kYearLimit or the exponent beyond +-300. A reader refuses a header
+// that reads as ok but whose last year is beyond the limit (years_ok) as one that is bad.
+Head compact_head(std::string_view line, CompactHead& h);
+// Whether a line is a compact header, one that reads or not (its markers are there).
+bool is_compact_head(std::string_view line);
+// Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
+// field width as the rule says. Dividing by a power of ten keeps decimal values exact.
+struct Scale {
+    double f = 1.0;
+    bool divide = true;
+    double apply(double v) const { return divide ? v / f : v * f; }
+};
+enum class NoExponent {
+    kesta, // 0.01 mm for 3-column fields, else 0.001 mm
+    vimo,  // 0.001 mm for 4-column fields, else 0.01 mm
+};
+Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
+
+// The values of one compact series, read from the lines after its header: `count` fields of
+// h.w columns, h.per a line, as numbers with h.d implied decimals (blanks ignored), scaled to
+// mm. Reading stops early at a line that is a compact header (left in `line`) or at the end of
+// the file or a read error.
+struct CompactData {
+    std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
+    long blank_at = 0;          // ring number of the first blank field, 0 none
+    long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
+    int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    int grid_cols = 0;          // a line off its grid at bad_line: its columns (trailing blanks aside)
+    bool header = false;        // a header line came before `count` values
+    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    // Ring number of the last field that is not blank, 0 none: where the values of a series cut
+    // short stop (its last line may be shorter than its fields).
+    long filled_to = 0;
+    // Past the count (read when the count was reached): the values on the rest of the last line
+    // and on the lines of values after it (no header, one field a number and each blank or
+    // holding a digit), scaled, a field that is no number counted as 0 (more_broken), up to a
+    // line that is none (left in `line`, `ahead` set) or the end of the file (status -1) or a
+    // read error (status).
+    std::vector<double> more;
+    bool more_broken = false; // a field past the count is no number or follows a blank one
+    bool ahead = false;
+};
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d);
 
 // The error-box labels of a program's reader: a header line, the values.
 struct CompactLabels {

@@ -1,14 +1,271 @@
 #include "series/heidel_read.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/fields.h"
 #include "core/text.h"
 
 namespace rawfmt {
+
+bool heidel_key(const std::string& line, std::string& key, std::string& value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = core::upper(core::trim(line.substr(0, eq)));
+    value = core::rtrim(line.substr(eq + 1));
+    return true;
+}
+
+namespace {
+
+// A decimal number "12", "0.01" or "0,01" as numerator / 10^k (exact for the short numbers of a
+// unit); false for anything else.
+bool unit_number(std::string_view t, double& num, double& den) {
+    num = 0.0;
+    den = 1.0;
+    bool digits = false, point = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            num = 10.0 * num + (c - '0');
+            if (point)
+                den *= 10.0;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && num <= 1e15 && den <= 1e15;
+}
+
+// Micrometres: "um", "micron(s)", "micrometre(s)", "micrometer(s)", with the micro sign in
+// Latin-1 or UTF-8 ("\xb5m", "\xc2\xb5m", "\xce\xbcm").
+bool micrometres(std::string_view w) {
+    return w == "um" || w == "micron" || w == "microns" || w == "micrometre" || w == "micrometres" ||
+           w == "micrometer" || w == "micrometers" || w == "\xb5m" || w == "\xc2\xb5m" || w == "\xce\xbcm";
+}
+
+} // namespace
+
+HeidelUnit heidel_unit(std::string_view value) {
+    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one. The unit is
+    // a number ("0.01", "1/100", none for 1) followed by "mm" or a micrometre word (none for mm).
+    std::string u = squeeze(value);
+    for (char& c : u)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t w = u.find_first_not_of("0123456789.,/");
+    const std::string_view number = std::string_view(u).substr(0, std::min(w, u.size()));
+    const std::string_view word = w == std::string::npos ? std::string_view() : std::string_view(u).substr(w);
+    double mm = 0.0; // millimetres per file unit
+    if (word.empty() || word == "mm")
+        mm = 1.0;
+    else if (micrometres(word))
+        mm = 0.001;
+    // Numerator and denominator of the number, both as decimal fractions.
+    double a = 1.0, ad = 1.0, b = 1.0, bd = 1.0;
+    const std::size_t slash = number.find('/');
+    bool ok = mm > 0.0 && !(number.empty() && word.empty());
+    if (ok && !number.empty()) {
+        ok = unit_number(number.substr(0, slash), a, ad);
+        if (ok && slash != std::string_view::npos)
+            ok = unit_number(number.substr(slash + 1), b, bd);
+    }
+    // Values are divided by the file units per millimetre: (b / bd) / (a / ad) / mm, kept exact
+    // for whole divisors such as 100 or 1000.
+    const double divisor = ok && a > 0.0 && b > 0.0 ? (b * ad) / (a * bd) / mm : 0.0;
+    if (!(divisor >= 1e-3 && divisor <= 1e6)) // a unit from 1 nm to 1 m
+        return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+    const double whole = std::round(divisor);
+    return {std::fabs(divisor - whole) <= 1e-9 * divisor ? whole : divisor, ""};
+}
+
+std::string unit_text(double divisor) {
+    if (divisor == 1.0)
+        return "mm";
+    if (divisor == std::round(divisor))
+        return "1/" + core::fmt_i(static_cast<long long>(divisor), 1) + " mm";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g mm", 1.0 / divisor);
+    return buf;
+}
+
+void UnitKeys::add(std::string_view value, int line) {
+    const HeidelUnit u = heidel_unit(value);
+    const std::string text = core::trim(std::string(value));
+    if (given && u.divisor != unit.divisor && clash.empty())
+        clash = "Unit=" + first + " and Unit=" + text + " (line " + std::to_string(line) + ") disagree";
+    if (!given)
+        first = text;
+    given = true;
+    unit = u;
+}
+
+std::string UnitKeys::said(std::string_view file, std::string_view name) const {
+    if (clash.empty())
+        return {};
+    return std::string(file) + " - " + std::string(name) + ": " + clash + ", values read in " +
+           unit_text(unit.divisor);
+}
+
+bool starts_upper(std::string_view line, std::string_view what) {
+    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
+}
+
+bool single_values(const std::string& data_line, bool chrono) {
+    if (chrono)
+        return false;
+    const std::string kind =
+        core::upper(core::trim(data_line.substr(std::min<std::size_t>(5, data_line.size()))));
+    return kind.empty() || kind == "TREE" || kind == "SINGLE";
+}
+
+namespace {
+// Whether a 6-column field is blank or holds one number right-aligned.
+bool blank_or_right_aligned(std::string_view f) {
+    const std::size_t b = f.find_first_not_of(' ');
+    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
+}
+} // namespace
+
+HeidelLine heidel_values(const std::string& raw, std::vector<std::string>& out) {
+    out.clear();
+    const std::string line = core::rtrim(raw);
+    // Fixed fields: every field blank or ending in its last column, one of them a whole number.
+    // A field with a blank inside (a stray blank) is then one damaged value, not two.
+    bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
+    for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
+        const std::string_view f = std::string_view(line).substr(c, 6);
+        fixed = blank(f) || f.back() != ' ';
+        whole = whole || (!blank(f) && blank_or_right_aligned(f));
+    }
+    fixed = fixed && whole;
+    if (fixed) {
+        for (std::size_t c = 0; c < line.size(); c += 6)
+            out.push_back(core::trim(line.substr(c, 6)));
+        return HeidelLine::fixed;
+    }
+    std::size_t c = 0;
+    bool gridded = false; // the first number after blanks, ending on the 6-column grid
+    while (true) {
+        const std::size_t b = line.find_first_not_of(" \t", c);
+        if (b == std::string::npos)
+            break;
+        const std::size_t e = line.find_first_of(" \t", b);
+        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (c == 0)
+            gridded = b > 0 && line[0] == ' ' && (e == std::string::npos ? line.size() : e) % 6 == 0;
+        c = e;
+        if (e == std::string::npos)
+            break;
+    }
+    return gridded ? HeidelLine::off : HeidelLine::free;
+}
+
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
+    d = HeidelData{};
+    std::vector<std::string> fields;
+    long before = 0;   // values read before the last line
+    bool grid = false; // a line of the block read as 6-column fields
+    int free_line = 0; // the first blank-separated line, and the ring of its first value
+    long free_at = 0;
+    while (static_cast<long>(d.values.size()) < count) {
+        before = static_cast<long>(d.values.size());
+        if (!read_line(in, line, d.status))
+            return;
+        if (starts_upper(line, "HEADER:")) {
+            d.header = true;
+            return;
+        }
+        // A line off the grid, or blank-separated among 6-column lines, has its values shifted.
+        const HeidelLine kind = heidel_values(line, fields);
+        if (kind == HeidelLine::fixed)
+            grid = true;
+        else if (d.off_line == 0 && (kind == HeidelLine::off || grid)) {
+            d.off_line = in.line_number();
+            d.off_at = before + 1;
+        } else if (kind == HeidelLine::free && free_line == 0) {
+            free_line = in.line_number();
+            free_at = before + 1;
+        }
+        if (grid && d.off_line == 0 && free_line > 0) {
+            d.off_line = free_line;
+            d.off_at = free_at;
+        }
+        for (const std::string& t : fields) {
+            if (static_cast<long>(d.values.size()) == count)
+                break;
+            const long j = static_cast<long>(d.values.size()) + 1;
+            double v = 0.0;
+            const Field f = real_text(t, 0, v);
+            if (f == kBlank && d.blank_at == 0)
+                d.blank_at = j;
+            if (f == kBad || !std::isfinite(v)) {
+                if (d.bad_at == 0) {
+                    d.bad_at = j;
+                    d.bad_line = in.line_number();
+                }
+                v = 0.0;
+            }
+            d.values.push_back(v);
+        }
+    }
+    if (d.header || static_cast<long>(d.values.size()) < count)
+        return;
+    // Past the count: the rest of the last line, then the lines of values up to one that is
+    // none; the zeros that fill up the last line are no values.
+    // A field past the count that is no number cannot be given its year: the values past the
+    // count are then not taken (the reader says how many it did not read, that field one).
+    std::size_t kept = 0; // values up to the last field that is no number: none of them padding
+    const auto take = [&d, &kept](const std::string& t) {
+        double v = 0.0;
+        const Field f = real_text(t, 0, v);
+        if (f == kBlank)
+            return;
+        const bool number = f == kOk && std::isfinite(v);
+        d.more.push_back(number ? v : 0.0);
+        if (!number) {
+            d.more_broken = true;
+            kept = d.more.size();
+        }
+    };
+    const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
+    for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
+        take(fields[k]);
+    while (true) {
+        if (!read_line(in, line, d.status))
+            break;
+        if (blank(line))
+            continue;
+        // A line of values: no key or block line, one of its fields a number and each holding a
+        // digit (a damaged number such as "1x7" is one of its values).
+        heidel_values(line, fields);
+        bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
+                       !starts_upper(line, "DATA:");
+        bool any = false;
+        for (const std::string& t : fields) {
+            double v = 0.0;
+            numbers = numbers && has_digit(t);
+            any = any || real_text(t, 0, v) == kOk;
+        }
+        numbers = numbers && any;
+        if (!numbers) {
+            d.ahead = true;
+            break;
+        }
+        for (const std::string& t : fields)
+            take(t);
+    }
+    while (d.more.size() > kept && d.more.back() == 0.0)
+        d.more.pop_back();
+}
 
 namespace {
 

@@ -9,12 +9,86 @@
 // block is in force; one of another size than the first is said.
 #pragma once
 
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "series/fields.h"
 #include "series/parsed.h"
-#include "series/raw_format.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
+
+// A date or count key not yet read: no value a key can hold (any int year is one).
+inline constexpr long long kKeyUnset = std::numeric_limits<long long>::min();
+
+// The key of a header line, "key=value" with the key in any case, in upper case ("KEYCODE",
+// "DATEBEGIN", "DATEEND", "LENGTH", "UNIT", "DATAFORMAT", ...) and its value text (the rest of
+// the line); false for a line that is no key line.
+bool heidel_key(const std::string& line, std::string& key, std::string& value);
+// The unit of a "Unit=" value by its size, however its blanks and case stand: a number (a
+// decimal such as "0.01", a fraction such as "1/100", or none for 1) and "mm" or micrometres
+// ("um", "micron", ...; no word is mm): the file units per millimetre that values are divided
+// by ("1/100 mm" and "0.01 mm" 100, "1/10 mm" 10, "micron" 1000). A text that is no unit, or
+// one outside 1 nm to 1 m, is read as 1/1000 mm, with `note` "Unit=<value> not known" for the
+// reader to say.
+struct HeidelUnit {
+    double divisor = 1000.0;
+    std::string note; // empty for a unit understood
+};
+HeidelUnit heidel_unit(std::string_view value);
+// A divisor as a unit: "1/100 mm", "mm", or the millimetres of one unit ("2.5 mm").
+std::string unit_text(double divisor);
+// The "Unit=" keys of one block: the last one is in force; a later one of another size than the
+// first is a clash, said by the reader.
+struct UnitKeys {
+    HeidelUnit unit;
+    bool given = false;
+    std::string first; // the first key's value
+    std::string clash; // "Unit=<a> and Unit=<b> (line <n>) disagree", empty when none
+    void add(std::string_view value, int line);
+    // "<file> - <name>: <clash>, values read in <unit>", empty without a clash.
+    std::string said(std::string_view file, std::string_view name) const;
+};
+// Whether the line begins with `what` in any case.
+bool starts_upper(std::string_view line, std::string_view what);
+// Whether a block's "DATA:" line and its DataFormat say one value per ring.
+bool single_values(const std::string& data_line, bool chrono);
+// The values of a data line: 6-column fields when every field is blank or ends in its last
+// column and one holds a whole number (a field with a blank inside is then one damaged value),
+// else the blank-separated numbers. Says which: `fixed`, `free`, or `off` for blank-separated
+// numbers of a line that begins as 6-column fields do (its first number after blanks, ending in
+// column 6, 12, ...): a character lost or added has shifted the values after it.
+enum class HeidelLine { fixed, free, off };
+HeidelLine heidel_values(const std::string& line, std::vector<std::string>& out);
+
+// The values of a Heidelberg block, read value by value from the line after its "DATA:" line
+// until `count` are read: the fields of each line as heidel_values splits them (one value a line
+// or ten), the rest of the last line ignored. Reading stops early at a "HEADER:" line (left in
+// `line`) or at the end of the file.
+struct HeidelData {
+    std::vector<double> values; // the values as written, one per ring read; a field that is no number 0
+    long blank_at = 0;          // ring number of the first blank field, 0 none
+    long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
+    // The first line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose
+    // other lines are 6-column fields): its number and the ring of its first value, 0 none.
+    int off_line = 0;
+    long off_at = 0;
+    bool header = false; // a "HEADER:" line came before `count` values
+    int status = 0;      // the status of a read that ended early (-1 the end of the file)
+    // Past the count, as in CompactData: the values on the rest of the last line and on the lines
+    // of values after it (lines that are no key or block line, one field a number and each
+    // holding a digit), but for the zeros that fill up the last line; a field that is no number
+    // is counted as 0 and sets more_broken. `line` holds the first line after them that is not
+    // blank when `ahead`.
+    std::vector<double> more;
+    bool more_broken = false; // a field past the count is no number or follows a blank one
+    bool ahead = false;
+};
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 
 // How a block without a "Unit=" line is read: in 1/100 mm, or in 1/1000 mm where the mean of
 // its values as written is above 300 and else in 1/100 mm.

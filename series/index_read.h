@@ -7,10 +7,124 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "series/raw_format.h"
+#include "series/fields.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
+
+inline constexpr int kNoData = 9990; // an index year without data
+struct IndexLine {
+    std::string site;     // columns 1-6
+    int year = 0;         // columns 7-10 with the sign of column 6
+    int v[10]{}, d[10]{}; // the ten pairs
+};
+// False when a field does not read as an integer, or a digit follows column 80.
+bool parse_index(std::string_view line, IndexLine& l);
+// Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
+// blank pairs read).
+inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
+// Whether a line holds numbers in columns 7-80 (three or more; damaged fields holding a digit,
+// such as "5x002" or a year "19O0", fewer than half as many, may be among them;
+// a word makes a title; text after column 80 is not looked at): a data line, read or said as
+// one, never a title or header line passed over.
+bool holds_numbers(std::string_view line);
+// Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
+// carries the sign of a year below -999 in column 6).
+bool same_site(std::string_view line, const std::string& site);
+
+// Reading the decade lines of one chronology into rows from its first year. The two programs
+// differ in the rules below; index_chron takes them as arguments and says where it stopped, so
+// that each reader keeps its own messages.
+
+// Which pair of the first line is the first row.
+enum class IndexFirst {
+    place, // the pair of the line's year in its decade (1953 pair 4, -5 pair 6); the year is the first
+    // The leading fillers (index_filler) are passed over. On a decade year's line the first year is that of
+    // the first other pair (a line of ten 9990 gives no row); on another year's line the year
+    // is the first, from the first other pair (a line with data from pair 1 reads so), or from
+    // the year's own pair when the 9990 run past it (a first year without data).
+    fillers,
+};
+// Which lines after the first belong to the chronology. Each line's year must be the one due
+// after the line before (the decade after; the second line's any year after the first's within
+// ten); a later decade than due leaves the decades between as years without data (IndexChron::
+// gaps) when the line after it carries on from it, is a later decade still, is no line of the
+// chronology or is none (a later decade followed by a line of an earlier or another year is a
+// stray year, such as 2970 for 1970); any other year ends the chronology before that line
+// (IndexEnd::stray), save a line of no data at all (the closing line of a chronology whose year
+// does not fit its field). A decade line's values go to the rows of its own year: years left
+// out are years without data, and the fillers (index_filler) of the line before that run past it are dropped;
+// where values run past it the line's rows are shifted, said in IndexChron::shifts.
+enum class IndexNext {
+    // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
+    // line's too); a line that is none ends the chronology (IndexEnd::next).
+    decades,
+    // Every line up to a blank line or the end of the file.
+    unblank,
+};
+// Which trailing 9990 are not part of the chronology.
+enum class IndexTail {
+    last_line, // those of the last line after its last other value
+    last_rows, // those among the last 11 rows
+};
+struct IndexRules {
+    IndexFirst first = IndexFirst::place;
+    IndexNext next = IndexNext::unblank;
+    IndexTail tail = IndexTail::last_rows;
+    int capacity = 0; // rows the reader can store
+    // More rows than that: the first `capacity` are kept and the chronology is read to its end
+    // (cut); else reading stops at once (IndexEnd::full). Trailing 9990 that the tail rule drops
+    // are no rows.
+    bool cut = false;
+};
+struct IndexRow {
+    int value = 0; // thousandths; kNoData a year without data
+    int depth = 0;
+};
+// Why index_chron stopped: the end of the file, a read error (status), a line of the chronology
+// that does not read, a line that does not continue it (left in `line`), a line whose year does
+// not follow (left in `line`), or full (see cut).
+enum class IndexEnd { eof, read_error, bad_line, next, stray, full };
+struct IndexGap {
+    int at = 0;           // number of the line after the gap (1 the chronology's first)
+    int from = 0, to = 0; // the years without data
+};
+// A line whose values are not read from its own year: the rows before it run past that year
+// with values (a first line left-aligned whose values reach into the next decade).
+struct IndexShift {
+    int at = 0;      // number of the line (1 the chronology's first)
+    int year = 0;    // its year
+    int read_at = 0; // the year its first value was read as
+};
+struct IndexChron {
+    std::string site;           // columns 1-6 of the first line
+    int first = 0;              // the year of row 1
+    std::vector<IndexRow> rows; // from the first year, at most `capacity`
+    IndexEnd end = IndexEnd::eof;
+    int lines = 0;              // lines of the chronology read, the first one included
+    int at = 0;                 // read_error, bad_line, stray: the number of the line (1 the first)
+    int year = 0;               // stray, other: the year of that line
+    int due = 0;                // stray, other: the year due there
+    std::vector<IndexGap> gaps; // decades left out, in the order met
+    int status = 0;             // read_error: the status of the read
+    bool cut = false;           // rows were left out for the capacity (rules.cut)
+    // next (decades): the site of the decade line that ended the chronology where its year was
+    // due, when that is another site's; empty otherwise.
+    std::string other;
+    std::vector<IndexShift> shifts; // lines not read from their own year, in the order met
+    // Rows of 9990 (no data) with a depth above 0, read as years without data (depth 0): how
+    // many, and the year of the first.
+    int nodata_depth = 0, nodata_first = 0;
+};
+// Reads the chronology whose first line is in `line`. next(line, status) reads the following
+// line into `line`: false at the end of the file (status -1) or on a read error. After a read
+// error or a line that does not read the rows are those read so far.
+void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
+                 const IndexRules& rules, IndexChron& c);
 
 // Whether a line reads as a decade line, its year right-aligned (column 10 not blank).
 bool is_decade_line(const std::string& line);

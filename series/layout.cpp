@@ -4,6 +4,10 @@
 #include <string>
 
 #include "core/text.h"
+#include "series/fields.h"
+#include "series/heidel_read.h"
+#include "series/index_read.h"
+#include "series/tucson_read.h"
 
 namespace rawfmt {
 

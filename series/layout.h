@@ -7,7 +7,8 @@
 // in it does not read).
 #pragma once
 
-#include "series/raw_format.h"
+#include "series/compact_read.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
 

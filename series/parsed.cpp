@@ -1,9 +1,13 @@
 #include "series/parsed.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "series/raw_format.h"
+#include "core/text.h"
+#include "series/fields.h"
+#include "series/problems.h"
 
 namespace rawfmt {
 
@@ -38,6 +42,45 @@ bool say_widths_no_tree_grows(const std::string& file, const ParsedSeries& s, Pr
     problems.say(file + " line " + std::to_string(s.line) + " - " + s.name + ": a mean ring width of " +
                  mean + " mm, wider than any tree grows: is its unit right?");
     return true;
+}
+
+CountFit fit_count(std::string_view what, long count, long more, long long first,
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room,
+                   bool broken) {
+    CountFit f{count, first, ""};
+    if (more <= 0)
+        return f;
+    if (count <= 0) {
+        // A header of no rings is refused as such; the values after it are none of its own.
+        f.note = std::string(what) + ", " + std::to_string(more) + (more == 1 ? " value" : " values") +
+                 " not read";
+        return f;
+    }
+    const long n = count + more;
+    long long whole_first = first;
+    if (begin)
+        whole_first = *begin;
+    else if (end)
+        whole_first = *end - n + 1;
+    bool whole = !broken && n <= room && years_ok(whole_first, n);
+    if (begin && end)
+        whole = whole && *end - *begin + 1 == n;
+    if (whole) {
+        f.count = n;
+        f.first = whole_first;
+    }
+    const auto years = [&f](long k) {
+        return std::to_string(f.first) + " to " + std::to_string(f.first + k - 1);
+    };
+    f.note = std::string(what) + ", the data hold " + std::to_string(n) + " values: ";
+    f.note += whole ? "read as " + years(n)
+                    : std::to_string(count) + " read as " + years(count) + ", the other " +
+                          std::to_string(more) + " not read";
+    return f;
+}
+
+std::string CountFit::said(std::string_view file, int line, std::string_view name) const {
+    return std::string(file) + " line " + std::to_string(line) + " - " + core::rtrim(name) + ": " + note;
 }
 
 } // namespace rawfmt

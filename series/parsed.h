@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rawfmt {
@@ -62,5 +64,24 @@ struct Parsed {
         return n;
     }
 };
+
+// A header whose count is smaller than the values its data hold (`more` past it): the values
+// are read whole where the dates the header gives (`begin`, `end`) agree with them and all their
+// years are within the year limit (years_ok), else the count is read. `first` is the first year
+// the header makes of its dates and count; `note` tells the reader's message, "<what>, the data
+// hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the other <m> not
+// read" where the count is kept. No more than `room` values are taken, and none where they are
+// `broken` (a field among them is no number or follows a blank one). A header of no rings is
+// refused as such; the values after it are said as "<what>, <m> values not read".
+struct CountFit {
+    long count = 0;
+    long long first = 0;
+    std::string note; // empty when the data hold no more than the count
+    // The reader's message: "<file> line <line> - <name>: <note>", `line` the header's.
+    std::string said(std::string_view file, int line, std::string_view name) const;
+};
+CountFit fit_count(std::string_view what, long count, long more, long long first,
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room,
+                   bool broken = false);
 
 } // namespace rawfmt

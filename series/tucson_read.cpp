@@ -1,15 +1,179 @@
 #include "series/tucson_read.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 
 namespace rawfmt {
+
+bool TucsonLine::values_ok() const {
+    if (over || lost_at > 0)
+        return false;
+    for (char c : f)
+        if (c == kBad)
+            return false;
+    return true;
+}
+
+namespace {
+
+// The value from which a Tucson line lost a column (a character deleted): the values before it
+// right-aligned, it and every value after it one column left ("   12 "), the last one maybe
+// cut by the line's end; 0 for any other line. A line written left whole (tx042.rwl's habit)
+// shows no such edge.
+int lost_column(std::string_view line) {
+    int from = 0;
+    bool right = false, full_left = false;
+    for (int k = 1; k <= 10; ++k) {
+        const std::string_view f = columns(line, 7 + 6 * k, 6);
+        if (blank(f))
+            continue;
+        const bool end = f.back() != ' ' && f.back() != '\t';
+        const bool left1 = f.size() == 6 ? !end && f[4] != ' ' && f[4] != '\t' : end && f.size() == 5;
+        if (from == 0 && f.size() == 6 && end) {
+            right = true;
+        } else if (left1 && (from > 0 || right)) {
+            from = from > 0 ? from : k;
+            full_left = full_left || f.size() == 6;
+        } else {
+            return 0;
+        }
+    }
+    return full_left ? from : 0;
+}
+
+} // namespace
+
+void parse_tucson(std::string_view line, TucsonLine& t) {
+    // Columns 1-8, blank-padded, in place (no new string per line).
+    const std::size_t n = std::min<std::size_t>(line.size(), 8);
+    if (t.name.size() != 8)
+        t.name.assign(8, ' ');
+    std::copy_n(line.data(), n, t.name.begin());
+    std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
+    t.year_f = int_at(line, 9, 4, t.year);
+    bool left = false; // a value written left inside its columns
+    for (int k = 1; k <= 10; ++k) {
+        // A whole field of the usual kind is read in place; any other by value_at's full rules.
+        const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
+        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k))) {
+            t.f(k) = kOk;
+        } else {
+            t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
+            left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
+        }
+    }
+    t.over = line.size() > 72 && !blank(line.substr(72));
+    t.lost_at = left ? lost_column(line) : 0;
+}
+
+std::string tucson_fault(std::string_view line, const TucsonLine& t) {
+    if (t.year_f == kBad)
+        return field_fault(line, "year", 9, 4, false);
+    for (int k = 1; k <= 10; ++k)
+        if (t.f(k) == kBad)
+            return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    if (t.over)
+        return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
+    if (t.lost_at > 0)
+        return "value " + std::to_string(t.lost_at) + " (columns " + std::to_string(7 + 6 * t.lost_at) + "-" +
+               std::to_string(12 + 6 * t.lost_at) + ") \"" +
+               std::string(columns(line, 7 + 6 * t.lost_at, 6)) + "\": the values after column " +
+               std::to_string(6 + 6 * t.lost_at) + " one column left";
+    return "a line that does not read";
+}
+
+bool same_series(std::string& name, const std::string& line_name) {
+    if (line_name == name)
+        return true;
+    if (name.size() < 8 || line_name.size() < 8 || name[7] != '-' || line_name.compare(0, 7, name, 0, 7) != 0)
+        return false;
+    name[7] = line_name[7];
+    return true;
+}
+
+void take_last(TucsonRun& s, const TucsonLine& l) {
+    // Copied field by field into its arrays (an assignment of the arrays would allocate anew at
+    // every line).
+    s.last.name = l.name;
+    s.last.year_f = l.year_f;
+    s.last.year = l.year;
+    s.last.over = l.over;
+    s.last.lost_at = l.lost_at;
+    std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
+    std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
+    s.lastp = s.p;
+}
+
+int last_marker(const core::Vec1<int>& v) {
+    for (int j = v.size(); j >= 1; --j)
+        if (is_marker(v(j)))
+            return j;
+    return 0;
+}
+
+namespace {
+
+// A first series that ends on its own first line: m values, the last an end marker, within
+// the room the first line of its decade gives.
+bool ends_within(const TucsonLine& t, int len, int room) {
+    if ((len - 12) % 6 != 0)
+        return false;
+    const int m = (len - 12) / 6;
+    return m >= 1 && m <= room && is_marker(t.v(m));
+}
+
+bool first_kesta(const std::string& line) {
+    const int len = static_cast<int>(line.size());
+    if (len < 18 || len > 72)
+        return false;
+    const char c12 = line[11];
+    int d = 0;
+    if (std::isdigit(static_cast<unsigned char>(c12)))
+        d = c12 - '0';
+    else if (c12 != ' ')
+        return false;
+    TucsonLine t;
+    parse_tucson(line, t);
+    if (t.year_f == kBad || !t.values_ok())
+        return false;
+    const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
+    if (len == 72 - 6 * d)
+        return true;
+    if (bc && len == 6 * d + 12)
+        return true;
+    return ends_within(t, len, bc ? (d > 0 ? d : 10) : 10 - d);
+}
+
+bool first_vimo(const std::string& line) {
+    const int len = static_cast<int>(line.size());
+    if (len < 18 || len > 79)
+        return false;
+    int y = 0, d = 0;
+    if (!core::try_int_field(line, 9, 4, y) || !core::try_int_field(line, 12, 1, d))
+        return false;
+    const bool bc = y < 0 || (y > 999 && line[7] == '-');
+    if (d != 0 && bc)
+        d = 10 - d;
+    TucsonLine t;
+    parse_tucson(line, t);
+    if (t.year_f != kOk || !t.values_ok())
+        return false;
+    // Values the first line of the series can hold: d is already counted from the decade's end
+    // for BC years.
+    return len == 72 - 6 * d || ends_within(t, len, 10 - d);
+}
+
+} // namespace
+
+bool tucson_first(std::string_view raw, FirstLine rule) {
+    const std::string line = core::rtrim(core::cut(raw, 85));
+    return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
+}
 
 namespace {
 

@@ -12,12 +12,157 @@
 // without a name ends the file. What each stop leaves unread is said with its line.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "core/array.h"
+#include "series/fields.h"
 #include "series/parsed.h"
-#include "series/raw_format.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
+
+inline constexpr int kEnd001 = -9999;  // end marker, values in 0.001 mm
+inline constexpr int kEnd01 = 999;     // end marker, values in 0.01 mm
+inline constexpr int kMissing = -9990; // missing ring as the writers put it back
+inline bool is_marker(int v) { return v == kEnd01 || v == kEnd001; }
+// Millimetres per file unit for an end marker.
+inline double marker_unit(int marker) { return marker == kEnd01 ? 100.0 : 1000.0; }
+
+struct TucsonLine {
+    std::string name;       // columns 1-8
+    Field year_f = kOk;     // the year field read (blank reads 0), or not
+    int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
+    core::Vec1<int> v{10};  // the ten values
+    core::Vec1<char> f{10}; // Field of each value
+    // Damage no single field shows: text past column 72 (a value pushed past the line, two
+    // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
+    bool over = false;
+    int lost_at = 0;
+    bool values_ok() const;
+    // The year with the sign of column 8.
+    int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
+};
+void parse_tucson(std::string_view line, TucsonLine& t);
+// Whether a line named `line_name` continues the series named `name`: the same name, or one
+// whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
+// the line's column 8). A line that continues must also hold the next decade's year.
+bool same_series(std::string& name, const std::string& line_name);
+// Whether a Tucson line begins another series than the line before it: its name field is
+// another (same_series); rest_of_file's `begins` for Tucson files.
+struct TucsonStarts {
+    std::string prev;
+    bool operator()(std::string_view l);
+};
+// Position of the first value of a series' second line (years from `first`, position 1 the
+// first year): that of the smallest multiple of 10 above `first`.
+inline long second_line_pos(int first) {
+    return 10L * ((first >= 0 ? first : first - 9) / 10 + 1) - first + 1;
+}
+// Why the Tucson line `line` (parsed into `t`) does not read: its year field, else its first
+// value that does not (field_fault).
+std::string tucson_fault(std::string_view line, const TucsonLine& t);
+// Position 1..10 of the last end marker among a line's values, 0 without one.
+int last_marker(const core::Vec1<int>& v);
+
+// Reading the lines of one Tucson series after its first line. Values go to a buffer by
+// position: position j is year first + j - 1, so a line's ten values take positions p .. p + 9.
+struct TucsonRun {
+    std::string name; // name field as the series goes on (column 8 may carry the year's sign)
+    int first = 0;    // first year, signed
+    TucsonLine last;  // the series' last line read into the buffer
+    long lastp = 1;   // buffer position of its first value
+    long p = 0;       // position the next line of the series would take
+    // Starts a series at its first line, whose values take positions 1 .. 10.
+    void start(const TucsonLine& t) {
+        name = t.name;
+        first = t.signed_year();
+        last = t;
+        lastp = 1;
+        p = second_line_pos(first);
+    }
+};
+// Why tucson_run stopped: a line that begins another series (left parsed in `l`), the end of
+// the file, a line without a name (columns 1-8 blank), a read error (status), a line that does
+// not read (vimo rule), or keep refused a line.
+enum class RunEnd { next, eof, no_name, read_error, bad_line, refused };
+// How a series' line that does not read is taken.
+enum class BadLine {
+    kesta, // the series is spoiled (told to `spoiled`); a line whose year does not read still
+           // takes its decade, one whose values do not read is kept
+    vimo,  // any line that does not read, of this series or the next, ends the run
+};
+// Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
+// are passed over; `lines` counts every line read. A line continues the series when its name is
+// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
+// stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
+// series that does not read (kesta rule). Both are called at every line: a template, so that
+// they are inlined rather than called through std::function.
+template <class Keep, class Spoiled>
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, Keep&& keep, Spoiled&& spoiled);
+
+// How the first line of a Tucson series is recognised.
+enum class FirstLine {
+    // The line's length must match the values the year's last digit leaves on the first line
+    // of a decade (years <= -1000 and BC years counted from the other end), or the line must
+    // close with an end marker within that room.
+    kesta,
+    // As Vimo's detection: 18 to 79 columns, the digit d of column 12 becomes 10 - d for BC
+    // years, length 72 - 6d and every field an integer; a first series shorter than its first
+    // decade (its end marker on the line) is accepted too, so every file Vimo writes reads back.
+    vimo,
+};
+bool tucson_first(std::string_view line, FirstLine rule);
+
+// The line `l` becomes the series' last (tucson_run, after keep).
+void take_last(TucsonRun& s, const TucsonLine& l);
+
+template <class Keep, class Spoiled>
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, Keep&& keep, Spoiled&& spoiled) {
+    // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
+    std::string_view v;
+    auto ends = [&](RunEnd why) {
+        line.assign(v.data(), v.size());
+        return why;
+    };
+    while (true) {
+        do {
+            if (!in.next(v, status)) {
+                v = {};
+                return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
+            }
+            ++lines;
+        } while (blank(v));
+        if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
+            return ends(RunEnd::no_name);
+        parse_tucson(v, l);
+        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
+            return ends(RunEnd::bad_line);
+        if (!same_series(s.name, l.name))
+            return ends(RunEnd::next);
+        if (l.year_f == kBad) {
+            // Its year does not read: it takes its decade, the series spoiled.
+            spoiled(l, v);
+            s.p += 10;
+            continue;
+        }
+        const int y = s.name[7] == '-' ? -l.year : l.year;
+        if (y != s.first + s.p - 1)
+            return ends(RunEnd::next);
+        if (!l.values_ok())
+            spoiled(l, v);
+        if (!keep(s.p, l))
+            return ends(RunEnd::refused);
+        take_last(s, l);
+        s.p += 10;
+    }
+}
 
 // The error-box labels of a program's reader: a header line, the first line, a later line.
 struct TucsonLabels {

@@ -1,0 +1,131 @@
+#include "series/fields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <string>
+
+#include "core/fields.h"
+
+namespace rawfmt {
+
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+bool has_digit(std::string_view s) {
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string squeeze(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\t')
+            r += c;
+    return r;
+}
+
+namespace {
+
+// An integer by the rules of int_text: leading blanks, an optional sign, digits. A blank after
+// the first digit is damage (a field shifted by a stray blank), unless `trailing` allows blanks
+// after the last digit (free text rather than a column field).
+Field int_rules(std::string_view text, int& out, bool trailing) {
+    out = 0;
+    long long v = 0;
+    bool sign = false, neg = false, digits = false, after = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            after = after || digits;
+            continue;
+        }
+        if (after)
+            return kBad;
+        if ((c == '-' || c == '+') && !sign && !digits) {
+            sign = true;
+            neg = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            v = 10 * v + (c - '0');
+            if (v > INT_MAX)
+                return kBad;
+        } else {
+            return kBad;
+        }
+    }
+    if (!digits)
+        return sign ? kBad : kBlank;
+    if (after && !trailing)
+        return kBad;
+    out = static_cast<int>(neg ? -v : v);
+    return kOk;
+}
+
+// A column field, its usual form read inline (the Tucson values go through here).
+inline Field int_quick(std::string_view text, int& out) {
+    return plain_int(text, out) ? kOk : int_rules(text, out, false);
+}
+
+} // namespace
+
+Field int_text(std::string_view text, int& out) {
+    return plain_int(text, out) ? kOk : int_rules(text, out, true);
+}
+
+Field int_at(std::string_view line, int col, int width, int& out) {
+    return int_quick(columns(line, col, width), out);
+}
+
+namespace {
+// Whether column `col` (from 1) is blank or past the end of the line.
+inline bool blank_col(std::string_view line, std::size_t col) {
+    return col > line.size() || line[col - 1] == ' ' || line[col - 1] == '\t';
+}
+} // namespace
+
+Field value_at(std::string_view line, int col, int width, int& out) {
+    const std::string_view f = columns(line, col, width);
+    if (plain_int(f, out))
+        return kOk;
+    return int_rules(f, out, blank_col(line, static_cast<std::size_t>(col + width)));
+}
+
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left) {
+    const std::string_view f = columns(line, col, width);
+    std::string why = "out of range";
+    if (f.find_first_not_of(" \t+-0123456789") != std::string_view::npos) {
+        why = "no number";
+    } else {
+        const std::size_t b = f.find_first_of("0123456789");
+        const std::size_t gap = b == std::string_view::npos ? b : f.find_first_of(" \t", b);
+        const std::size_t more = gap == std::string_view::npos ? gap : f.find_first_of("0123456789", gap);
+        if (b == std::string_view::npos || f.find_first_of("+-", b) != std::string_view::npos ||
+            f.find_first_of("+-") != f.find_last_of("+-"))
+            why = "no number";
+        else if (more != std::string_view::npos)
+            why = "a blank between digits";
+        else if (gap != std::string_view::npos)
+            why = left ? "a number across the field's edge" : "not right-aligned";
+    }
+    return std::string(what) + " (columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) +
+           ") \"" + std::string(f) + "\": " + why;
+}
+
+Field real_text(std::string_view text, int decimals, double& out) {
+    out = 0.0;
+    const std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return kBlank;
+    const std::size_t e = text.find_last_not_of(" \t");
+    const std::string t(text.substr(b, e - b + 1));
+    if (t.find_first_of(" \t") != std::string::npos)
+        return kBad; // a blank inside the number: a damaged or shifted field
+    // Plain decimals only: no writer of these layouts writes an exponent, so "3d6", "3e6" or
+    // "1.5-3" is a damaged value, never 3,000,000 or 0.0015.
+    const std::size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (t.find_first_not_of("0123456789.", digits) != std::string::npos ||
+        std::count(t.begin(), t.end(), '.') > 1)
+        return kBad;
+    return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
+}
+
+} // namespace rawfmt

@@ -1,0 +1,79 @@
+// Fixed-width and free-text fields of the raw layouts: integers right-aligned in their columns,
+// values written left inside their own, numbers with implied decimals, and why a field does not
+// read.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace rawfmt {
+
+enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };
+
+inline constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused
+inline bool year_ok(long long y) { return y >= -kYearLimit && y <= kYearLimit; }
+// Whether a series of n rings from year `first` has its first and last year within the limit.
+inline bool years_ok(long long first, long long n) {
+    return year_ok(first) && year_ok(first + std::max(n, 1LL) - 1);
+}
+
+// Largest multiple of 10 not above y.
+inline int decade_of(int y) { return y >= 0 ? y - y % 10 : -((-y + 9) / 10) * 10; }
+
+bool blank(std::string_view s);
+// The text without blanks and tabs.
+std::string squeeze(std::string_view s);
+// Whether the text holds a digit.
+bool has_digit(std::string_view s);
+// The usual integer field read inline: leading blanks, an optional minus and up to 9 digits to
+// its end. False for anything else (inner or trailing blanks, tabs, a plus sign, a bad
+// character, more digits), which the callers read by their full rules.
+inline bool plain_int(std::string_view text, int& out) {
+    const std::size_t n = text.size();
+    std::size_t b = 0;
+    while (b < n && text[b] == ' ')
+        ++b;
+    const bool minus = b < n && text[b] == '-';
+    if (minus)
+        ++b;
+    if (b >= n || n - b > 9)
+        return false;
+    int v = 0;
+    for (std::size_t i = b; i < n; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+        if (d > 9)
+            return false;
+        v = 10 * v + static_cast<int>(d);
+    }
+    out = minus ? -v : v;
+    return true;
+}
+
+// An integer in free text (a key's value, a compact header's count): blanks around it, an
+// optional sign, then digits; a blank between digits is damage ("  1 23" does not read).
+Field int_text(std::string_view text, int& out);
+// The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
+inline std::string_view columns(std::string_view line, int col, int width) {
+    const std::size_t b = static_cast<std::size_t>(col - 1);
+    return b >= line.size() ? std::string_view() : line.substr(b, static_cast<std::size_t>(width));
+}
+// The integer in columns col .. col + width - 1 (blank past the end of the line), right-aligned:
+// leading blanks are blanks, a blank after the first digit is damage ("0  " does not read), as a
+// line shifted by a stray blank leaves its fields.
+Field int_at(std::string_view line, int col, int width, int& out);
+// A value in columns col .. col + width - 1, right-aligned or written left inside its own
+// columns: blanks after its digits are blanks where the next field begins with a blank (or the
+// line ends), as some writers leave a value one column left ("  090 "). Damage is a blank between
+// digits or a number running across the field's edge (blanks after the digits, the next column
+// not blank).
+Field value_at(std::string_view line, int col, int width, int& out);
+// Why the field of columns col .. col + width - 1 does not read (value_at's rules, or int_at's
+// with `left` false): "<what> (columns a-b) "<text>": <why>", for a series refused by it.
+std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left = true);
+// A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
+// a blank inside it is damage, and so is an exponent ("3d6", "3e6", "1.5-3"), which no writer of
+// these layouts writes. (Compact fields are padded where a short line ends.)
+Field real_text(std::string_view text, int decimals, double& out);
+
+} // namespace rawfmt

@@ -1,0 +1,86 @@
+// Where a raw-file reader's messages go: the boxes of one file, the first few shown and the rest
+// counted, problems that repeat said once with their names, and names given to series that
+// have none.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rawfmt {
+
+// A message box (text, acknowledged by a key) and an I/O error box ("<label> <name> fail err =
+// <status>") for a status other than 0; the box returns true when it was shown.
+struct Report {
+    std::function<void(const std::string&)> message;
+    std::function<bool(std::string_view label, std::string_view name, int status)> io_error;
+};
+// Core's message hooks (core::message, core::io_error).
+Report hook_report();
+
+inline constexpr int kShownProblems = 5; // boxes per file before the rest are counted
+
+// The problems of one file: the first five are shown, the rest counted and told once by close()
+// as "<n> more problems in <file>".
+class Problems {
+  public:
+    Problems() : Problems(std::string()) {}
+    explicit Problems(std::string file, Report report = hook_report());
+    // Starts the count for another file.
+    void start(std::string file);
+    // A message box about the file (counted).
+    void say(std::string_view text);
+    // The I/O error box for a status other than 0 (counted).
+    void io(std::string_view label, std::string_view name, int status);
+    // "<file> - <name> not read: <why>": a series refused, the rest of the file read.
+    void refuse(std::string_view name, const std::string& why);
+    // A problem that may repeat in one file, such as a block passed over: said once by close(),
+    // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
+    // and joined by ", " (the first kRepeatNames of them, then "...").
+    void repeat(const std::string& text, std::string_view name, const std::string& tail = "");
+    // Says the repeated problems, then the problems that were not shown, once.
+    void close();
+    const std::string& file() const { return file_; }
+    int shown() const { return shown_; }
+    // A message has said why the file gave nothing (more).
+    bool explained = false;
+    // The same count (where the reports go is not compared).
+    bool operator==(const Problems& o) const {
+        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained &&
+               repeats_ == o.repeats_;
+    }
+
+  private:
+    struct Repeat {
+        std::string text, tail;
+        std::vector<std::string> names;
+        bool operator==(const Repeat&) const = default;
+    };
+    std::string file_;
+    Report report_;
+    int shown_ = 0, more_ = 0;
+    std::vector<Repeat> repeats_; // in the order first seen
+};
+inline constexpr int kRepeatNames = 5; // names a repeated problem lists
+
+// Name of the k-th series (or block) of a file that gives it none: the file's own name without
+// extension, cut to leave room for "_" and k within 8 characters.
+std::string unnamed_name(const std::string& file, int k);
+
+// The series of a file kept without a name of their own: named by unnamed_name, told in one
+// message for the file. No series enters a store with a blank name.
+struct Unnamed {
+    int n = 0;
+    std::string first; // the name given to the first of them
+    // The name of the k-th series or block; counts it as kept.
+    std::string name(const std::string& file, int k);
+    // Said once at the end of the file; `what` is what k counts ("block number", "series number").
+    void report(Problems& problems, const std::string& file, const std::string& what) const;
+};
+
+// Why a series is refused whose values stop before its count: "<got> of <count> values, the file
+// ends at line <line>", or "..., the next header at line <line>" when a header cut it short.
+std::string values_short(long got, long count, int line, bool at_header);
+
+} // namespace rawfmt

@@ -1,0 +1,192 @@
+#include "series/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/lines.h"
+#include "core/text.h"
+#include "series/file_data.h"
+
+namespace rawfmt {
+
+bool read_line(std::ifstream& in, std::string& line, int& status) {
+    errno = 0;
+    if (core::read_line(in, line)) {
+        status = 0;
+        return true;
+    }
+    line.clear();
+    if (in.bad() || (!in.eof() && errno != 0))
+        status = errno != 0 ? errno : EIO;
+    else
+        status = -1;
+    return false;
+}
+
+namespace {
+constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
+} // namespace
+
+void TextFile::fail_reads_after(std::size_t bytes, int err) {
+    stand::file_data.fail_at = bytes;
+    stand::file_data.fail_err = err;
+}
+
+bool TextFile::open(const std::string& path) {
+    close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    begin_ = end_ = 0;
+    searched_ = 0;
+    eof_ = false;
+    error_ = 0;
+    read_ = 0;
+    lines_ = 0;
+    fail_at_ = stand::file_data.fail_at;
+    fail_err_ = stand::file_data.fail_err;
+    return fd_ >= 0;
+}
+
+TextFile& TextFile::operator=(TextFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = std::exchange(o.fd_, -1);
+        buf_ = std::move(o.buf_);
+        size_ = std::exchange(o.size_, 0);
+        begin_ = std::exchange(o.begin_, 0);
+        end_ = std::exchange(o.end_, 0);
+        searched_ = std::exchange(o.searched_, 0);
+        eof_ = o.eof_;
+        error_ = o.error_;
+        read_ = o.read_;
+        fail_at_ = o.fail_at_;
+        fail_err_ = o.fail_err_;
+        lines_ = std::exchange(o.lines_, 0);
+    }
+    return *this;
+}
+
+void TextFile::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buf_.reset();
+    size_ = 0;
+    begin_ = end_ = 0;
+    searched_ = 0;
+}
+
+bool TextFile::fill() {
+    if (eof_ || fd_ < 0)
+        return false;
+    // The unread rest moves to the front; a line longer than the buffer grows it.
+    if (begin_ > 0) {
+        std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (size_ - end_ < kBlock / 2) {
+        const std::size_t size = std::max(kBlock, 2 * size_);
+        std::unique_ptr<char[]> bigger(new char[size]); // default-initialised: not zeroed
+        std::copy(buf_.get(), buf_.get() + end_, bigger.get());
+        buf_ = std::move(bigger);
+        size_ = size;
+    }
+    while (true) {
+        std::size_t room = size_ - end_;
+        if (fail_err_ != 0) {
+            if (read_ >= fail_at_) {
+                eof_ = true;
+                error_ = fail_err_;
+                return false;
+            }
+            room = std::min(room, fail_at_ - read_);
+        }
+        const ssize_t got = ::read(fd_, buf_.get() + end_, room);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            read_ += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        eof_ = true;
+        if (got < 0)
+            error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+}
+
+bool TextFile::next(std::string_view& line, int& status) {
+    bool more = true; // the file may hold more than the buffer
+    while (true) {
+        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched_, !more, stop);
+        if (after != std::string_view::npos) {
+            line = rest.substr(0, stop);
+            begin_ += after;
+            break;
+        }
+        if (!more) {
+            // At the end of the file (or a read error) the rest is the last line.
+            if (!rest.empty()) {
+                line = rest;
+                begin_ = end_;
+                break;
+            }
+            line = {};
+            searched_ = 0;
+            status = error_ != 0 ? error_ : -1;
+            return false;
+        }
+        searched_ = stop; // a CR at the end of the buffer is looked at again with what follows
+        more = fill();
+    }
+    searched_ = 0;
+    ++lines_;
+    status = 0;
+    return true;
+}
+
+bool read_line(TextFile& in, std::string& line, int& status) {
+    std::string_view v;
+    const bool ok = in.next(v, status);
+    line.assign(v.data(), v.size());
+    return ok;
+}
+
+Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins) {
+    Rest r;
+    const auto count = [&](std::string_view l) {
+        if (blank(l))
+            return;
+        ++r.lines;
+        if (begins(l))
+            ++r.series;
+    };
+    count(first);
+    std::string_view l;
+    while (in.next(l, r.status))
+        count(l);
+    return r;
+}
+
+bool TucsonStarts::operator()(std::string_view l) {
+    const std::string name = core::pad(core::cut(l, 8), 8);
+    const bool other = prev.empty() || !same_series(prev, name);
+    prev = name;
+    return other;
+}
+
+std::string rest_text(const Rest& r) {
+    return std::string(r.status != -1 ? "at least " : "") + std::to_string(r.series) + " more series (" +
+           std::to_string(r.lines) + (r.lines == 1 ? " line" : " lines") + ") not read";
+}
+
+} // namespace rawfmt

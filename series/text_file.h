@@ -1,0 +1,77 @@
+// Lines of a text file as the raw-file readers take them: read in large blocks, each line
+// without its line end (LF, CR LF, CR CR LF or a lone CR), and what is left of a file where a
+// reader stops.
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace rawfmt {
+
+// Reads the next line of `in` without its line end (core/lines.h: LF, CR LF, CR CR LF or a lone
+// CR); status 0, or at the end of the
+// file -1 and on a read error the errno, false then.
+bool read_line(std::ifstream& in, std::string& line, int& status);
+
+// A text file read in large blocks (one system read per MiB) whose lines are taken from the
+// block in memory: the raw-file readers' source. Lines end as core/lines.h says (LF, CR LF,
+// CR CR LF or a lone CR); the line end is not part of the line; a last line without one is a line.
+class TextFile {
+  public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    // Takes over another's file (a module reset); a file of its own is closed.
+    TextFile(TextFile&& o) noexcept { *this = std::move(o); }
+    TextFile& operator=(TextFile&& o) noexcept;
+    ~TextFile() { close(); }
+    // Opens the file for reading; false with errno set when it cannot be opened.
+    bool open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+    // The next line, valid until the next call; status 0, or at the end of the file -1 and on a
+    // read error the errno, false then.
+    bool next(std::string_view& line, int& status);
+    // Lines read since the file was opened: the number of the line read last.
+    int line_number() const { return lines_; }
+
+    // For tests of what a reader does on a read error: every file opened after this call has
+    // its reads fail with `err` once `bytes` bytes of it have been read; err 0 or
+    // stand::reset_files turns it off.
+    static void fail_reads_after(std::size_t bytes, int err);
+
+  private:
+    bool fill(); // more of the file after the unread rest; false at the end or on an error
+    int fd_ = -1;
+    std::unique_ptr<char[]> buf_;     // not zeroed: only the bytes read are used
+    std::size_t size_ = 0;            // of buf_
+    std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
+    // Unread bytes already searched for a line end (core::line_end) before the buffer was
+    // filled up, so that a long line is searched once.
+    std::size_t searched_ = 0;
+    bool eof_ = false;
+    int error_ = 0;
+    std::size_t read_ = 0;    // bytes read from the file
+    std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
+    int fail_err_ = 0;
+    int lines_ = 0;
+};
+// As read_line above, from a TextFile.
+bool read_line(TextFile& in, std::string& line, int& status);
+
+// What is left of a file where a reader stops: from `first` (a line not read as data; a blank
+// one is not counted) to the end of the file, the lines that are not blank and the series among
+// them, a line for which `begins` is true beginning one. `status` is that of the read that ended
+// the count (-1 the end of the file); after a read error the counts are a lower bound.
+struct Rest {
+    int series = 0, lines = 0, status = -1;
+};
+Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins);
+// "<n> more series (<m> lines) not read", "at least " before the counts after a read error.
+std::string rest_text(const Rest& r);
+
+} // namespace rawfmt
