@@ -48,6 +48,33 @@ void read_failed(int status, std::string_view label, const std::string& file) {
     io_failed(label, file);
 }
 
+// The store's ids of a file's series named `names` (`made`: named for want of a name): cut to
+// the store's 8 characters, and made unique where a cut or made name would repeat another;
+// `cut` holds every name the cut changed with the id it became, `made` the made names changed.
+struct StoreIds {
+    std::vector<std::string> ids;
+    std::vector<rawfmt::Renamed> cut, made;
+};
+StoreIds store_ids(const std::vector<std::string>& names, const std::vector<bool>& made) {
+    using vimodata::kId;
+    std::vector<rawfmt::NameField> cut;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& id = names[i];
+        cut.push_back(
+            {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId) || made[i], id});
+    }
+    StoreIds got;
+    for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
+        if (made[r.field])
+            got.made.push_back(r);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!made[i] && names[i].size() > static_cast<std::size_t>(kId))
+            got.cut.push_back({names[i], cut[i].name, i});
+        got.ids.push_back(cut[i].name);
+    }
+    return got;
+}
+
 // Series of a file gathered before they replace the cores, so a refused file leaves the store
 // as it was.
 struct Staged {
@@ -190,35 +217,93 @@ bool take_parsed(Staged& st, const rawfmt::Parsed& got) {
     return st.commit();
 }
 
-bool read_raw() {
+rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::Layout layout, int skip,
+                         ParseFor what, rawfmt::Problems& problems) {
     using namespace vimodata;
-    Staged st(entry_name());
-    const std::string& file = st.file;
-    rawfmt::TextFile in;
-    if (!read_open(in, file))
-        return false;
-    rawfmt::TucsonRules rules;
-    rules.labels = {"Read Headers ", "Read2", "Read2"};
-    rules.series_max = kLineBuf;
+    // The cores take the store's room left (at most kHeidel series of a Heidelberg file); a file
+    // looked at gives as many series as the store holds, a backup each series the store held,
+    // however long.
+    rawfmt::StoreRoom room;
+    if (what == ParseFor::cores) {
+        room = vimo_room(layout == rawfmt::Layout::heidelberg ? kHeidel : kSlots);
+    } else {
+        room.series = kSlots;
+        room.rings = kPool;
+    }
     rawfmt::Parsed got;
-    rawfmt::parse_tucson_file(in, file, rfhead(cf), rules, vimo_room(kSlots), st.problems, got);
-    return take_parsed(st, got);
+    switch (layout) {
+    case rawfmt::Layout::tucson: {
+        rawfmt::TucsonRules rules;
+        rules.labels = {"Read Headers ", "Read2", "Read2"};
+        rules.series_max = what == ParseFor::backup ? 0 : kLineBuf;
+        rawfmt::parse_tucson_file(in, file, skip, rules, room, problems, got);
+        break;
+    }
+    case rawfmt::Layout::heidelberg: {
+        // Without a "Unit=" line by the series' mean value.
+        rawfmt::HeidelRules rules;
+        rules.no_unit = rawfmt::NoUnit::by_mean;
+        rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+        rawfmt::parse_heidel(in, file, rules, room, problems, got);
+        break;
+    }
+    case rawfmt::Layout::compact: {
+        // Without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where Kesta takes 0.01 mm
+        // for 3-column fields only).
+        rawfmt::CompactRules rules;
+        rules.labels = {"Read c1", "Read c2"};
+        rules.no_exponent = rawfmt::NoExponent::vimo;
+        rawfmt::parse_compact(in, file, rules, room, problems, got);
+        break;
+    }
+    default:
+        break;
+    }
+    return got;
+}
+
+std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
+    rawfmt::TextFile in;
+    if (!in.open(file))
+        return {};
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    in.close();
+    if (found.status != 0 || !in.open(file))
+        return {};
+    rawfmt::Problems quiet(file,
+                           rawfmt::Report{[](const std::string&) {},
+                                          [](std::string_view, std::string_view, int) { return false; }});
+    rawfmt::Parsed got = parse_raw(in, file, found.layout, found.skip, ParseFor::look, quiet);
+    if (got.read_error != 0)
+        return {};
+    std::vector<std::string> names;
+    std::vector<bool> made;
+    for (const rawfmt::ParsedSeries& p : got.series) {
+        names.push_back(p.name);
+        made.push_back(p.made);
+    }
+    const std::vector<std::string> ids = store_ids(names, made).ids;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        got.series[i].name = ids[i];
+    return got.series;
+}
+
+bool read_raw() {
+    Staged st(entry_name());
+    rawfmt::TextFile in;
+    if (!read_open(in, st.file))
+        return false;
+    return take_parsed(st, parse_raw(in, st.file, rawfmt::Layout::tucson, vimodata::rfhead(cf),
+                                     ParseFor::cores, st.problems));
 }
 
 bool read_heidel() {
-    using namespace vimodata;
     Staged st(entry_name());
-    const std::string& file = st.file;
     rawfmt::TextFile in;
-    if (!read_open(in, file))
+    if (!read_open(in, st.file))
         return false;
-    // At most kHeidel series of one file; without a "Unit=" line by the series' mean value.
-    rawfmt::HeidelRules rules;
-    rules.no_unit = rawfmt::NoUnit::by_mean;
-    rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
-    rawfmt::Parsed got;
-    rawfmt::parse_heidel(in, file, rules, vimo_room(kHeidel), st.problems, got);
-    return take_parsed(st, got);
+    return take_parsed(st,
+                       parse_raw(in, st.file, rawfmt::Layout::heidelberg, 0, ParseFor::cores, st.problems));
 }
 
 bool read_compact() {
@@ -232,14 +317,7 @@ bool read_compact() {
     }
     if (!open_in(in, file, "open"))
         return false;
-    // Without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where Kesta takes 0.01 mm
-    // for 3-column fields only).
-    rawfmt::CompactRules rules;
-    rules.labels = {"Read c1", "Read c2"};
-    rules.no_exponent = rawfmt::NoExponent::vimo;
-    rawfmt::Parsed got;
-    rawfmt::parse_compact(in, file, rules, vimo_room(kSlots), st.problems, got);
-    return take_parsed(st, got);
+    return take_parsed(st, parse_raw(in, file, rawfmt::Layout::compact, 0, ParseFor::cores, st.problems));
 }
 
 bool read_ind() {

@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "crossdater/files.h"
+#include "crossdater/readers.h"
 #include "crossdater/store.h"
-#include "series/compact_read.h"
-#include "series/heidel_read.h"
-#include "series/layout.h"
 #include "series/names.h"
-#include "series/tucson_read.h"
 #include "series/warn.h"
 
 namespace vimoutil {
@@ -207,52 +203,6 @@ void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) 
     rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
 }
 
-std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
-    using namespace vimodata;
-    rawfmt::TextFile in;
-    if (!in.open(file))
-        return {};
-    const rawfmt::Found found = rawfmt::find_layout(in);
-    in.close();
-    if (found.status != 0 || !in.open(file))
-        return {};
-    rawfmt::Problems quiet(file,
-                           rawfmt::Report{[](const std::string&) {},
-                                          [](std::string_view, std::string_view, int) { return false; }});
-    rawfmt::StoreRoom room;
-    room.series = kSlots;
-    room.rings = kPool;
-    rawfmt::Parsed got;
-    // The rules of Vimo's readers of each layout.
-    switch (found.layout) {
-    case rawfmt::Layout::tucson: {
-        rawfmt::TucsonRules rules;
-        rules.series_max = kLineBuf;
-        rawfmt::parse_tucson_file(in, file, found.skip, rules, room, quiet, got);
-        break;
-    }
-    case rawfmt::Layout::heidelberg: {
-        rawfmt::HeidelRules rules;
-        rules.no_unit = rawfmt::NoUnit::by_mean;
-        rawfmt::parse_heidel(in, file, rules, room, quiet, got);
-        break;
-    }
-    case rawfmt::Layout::compact: {
-        rawfmt::CompactRules rules;
-        rules.no_exponent = rawfmt::NoExponent::vimo;
-        rawfmt::parse_compact(in, file, rules, room, quiet, got);
-        break;
-    }
-    default:
-        return {};
-    }
-    if (got.read_error != 0)
-        return {};
-    for (rawfmt::ParsedSeries& p : got.series)
-        p.name = core::rtrim(core::cut(p.name, kId));
-    return got.series;
-}
-
 bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b) {
     if (a.first != b.first || a.mm.size() != b.mm.size())
         return false;
@@ -297,10 +247,9 @@ std::string id_list(const std::vector<std::string>& ids) {
     return text;
 }
 
-} // namespace
-
-std::string replace_drops(const std::string& file, const std::vector<int>& slots) {
-    const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+// replace_drops of raw file `file`, whose series as Vimo reads them are `held`.
+std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSeries>& held,
+                     const std::vector<int>& slots) {
     if (held.empty())
         return ""; // no raw series to lose: its count says so
     std::vector<bool> matched(held.size(), false);
@@ -359,68 +308,29 @@ std::string replace_drops(const std::string& file, const std::vector<int>& slots
     return said;
 }
 
+} // namespace
+
+std::string replace_drops(const std::string& file, const std::vector<int>& slots) {
+    return drops_of(file, series_in(file), slots);
+}
+
 namespace {
 
-// The ids of the series a raw file's text holds as Vimo's readers of its layout (that of
-// `record`) read them back: Tucson names of the lines that read, a "-" in column 8 (a year's
-// sign) left out; Heidelberg "KeyCode=" values, a block without one named as the reader names it;
-// compact header names; each cut to the store's 8 characters. `file` is the file's name.
-std::vector<std::string> ids_in(const std::string& text, void (*record)(int, OutFile&),
-                                const std::string& file) {
-    using namespace vimodata;
+// The ids of `held`, a raw file's series as Vimo's readers read them (series_in).
+std::vector<std::string> ids_of(const std::vector<rawfmt::ParsedSeries>& held) {
     std::vector<std::string> ids;
-    auto hold = [&ids](const std::string& id) { ids.push_back(core::rtrim(core::cut(core::trim(id), kId))); };
-    std::istringstream in(text);
-    std::string line;
-    int block = 0;      // Heidelberg blocks begun
-    bool keyed = false; // the block in hand has a key
-    auto end_block = [&] {
-        if (block > 0 && !keyed)
-            hold(rawfmt::unnamed_name(file, block));
-    };
-    while (core::read_line(in, line)) {
-        if (record == write_rrec) {
-            rawfmt::TucsonLine t;
-            rawfmt::parse_tucson(line, t);
-            if (t.year_f == rawfmt::kBad || !t.values_ok() || rawfmt::blank(core::cut(line, 8)))
-                continue;
-            std::string id = core::pad(t.name, 8);
-            if (id[7] == '-')
-                id[7] = ' ';
-            hold(id);
-        } else if (record == write_hrec) {
-            std::string key, value;
-            if (core::sub(line, 1, 4) == "HEAD") {
-                end_block();
-                ++block;
-                keyed = false;
-            } else if (rawfmt::heidel_key(line, key, value) && key == "KEYCODE" && !rawfmt::blank(value)) {
-                block = std::max(block, 1);
-                keyed = true;
-                hold(value);
-            }
-        } else {
-            rawfmt::CompactHead h;
-            if (rawfmt::compact_head(line, h) == rawfmt::Head::ok)
-                hold(h.name);
-        }
-    }
-    if (record == write_hrec)
-        end_block();
+    for (const rawfmt::ParsedSeries& h : held)
+        ids.push_back(h.name);
     return ids;
 }
 
-// The ids of a Tucson text's lines of years before -1000 (7 characters there), each once.
-std::vector<std::string> early_ids_in(const std::string& text) {
+// The ids of those of `held` with Tucson lines of years before -999 (from a first year of -1000
+// or before), as those lines hold them: 7 characters, each once.
+std::vector<std::string> early_ids_of(const std::vector<rawfmt::ParsedSeries>& held) {
     std::vector<std::string> ids;
-    std::istringstream in(text);
-    for (std::string line; core::read_line(in, line);) {
-        rawfmt::TucsonLine t;
-        rawfmt::parse_tucson(line, t);
-        if (t.year_f == rawfmt::kBad || !t.values_ok() || t.signed_year() > -1000)
-            continue;
-        const std::string id = core::rtrim(core::cut(t.name, 7));
-        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+    for (const rawfmt::ParsedSeries& h : held) {
+        const std::string id = core::rtrim(core::cut(h.name, 7));
+        if (h.first <= -1000 && !id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
     return ids;
@@ -532,8 +442,14 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
         *held_alike = alike;
     else
         say_alike(name, alike);
-    return write_records(added, record, out, name, ids_in(text, record, name), made_ids,
-                         record == write_rrec ? early_ids_in(text) : std::vector<std::string>{});
+    // A Tucson series with lines before -999 holds 7 characters of its id there: an id written
+    // that repeats those would read as that series.
+    std::vector<std::string> ids = ids_of(held), early;
+    if (record == write_rrec) {
+        early = early_ids_of(held);
+        ids.insert(ids.end(), early.begin(), early.end());
+    }
+    return write_records(added, record, out, name, ids, made_ids, early);
 }
 
 void say_alike(const std::string& name, const std::vector<std::string>& ids) {
@@ -543,33 +459,13 @@ void say_alike(const std::string& name, const std::vector<std::string>& ids) {
 }
 
 std::string rww_holds(const std::string& file, const std::vector<int>& slots) {
-    std::string text;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    // The series of the layout that reads the most from it: a run of lines of one id is one, a
-    // Tucson series across -999 included (7 characters of its id on its lines before -1000).
-    std::size_t most = 0;
-    for (void (*record)(int, OutFile&) : {write_rrec, write_hrec, write_crec}) {
-        const std::vector<std::string> ids = ids_in(text, record, file);
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const bool goes_on = i > 0 && (ids[i] == ids[i - 1] ||
-                                           (record == write_rrec && ids[i - 1].size() == 7 &&
-                                            ids[i].size() == 8 && ids[i].compare(0, 7, ids[i - 1]) == 0));
-            n += goes_on ? 0 : 1;
-        }
-        most = std::max(most, n);
-    }
-    std::string said = std::to_string(most) + " series";
+    const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+    std::string said = std::to_string(held.size()) + " series";
     if (const std::string at = saved_at(file); !at.empty())
         said += ", saved " + at;
     if (const std::string source = work_source(); later_than(file, source))
         said += ", later than " + source;
-    if (const std::string drops = replace_drops(file, slots); !drops.empty())
+    if (const std::string drops = drops_of(file, held, slots); !drops.empty())
         said += "; " + drops;
     return said;
 }

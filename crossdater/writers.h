@@ -51,10 +51,6 @@ std::string rww_holds(const std::string& file, const std::vector<int>& slots);
 // lacks (moved out of it or deleted), which come back, with the other listed raw files that hold
 // them alike (where they were moved); "" when it holds the cores alike or no raw series.
 std::string replace_drops(const std::string& file, const std::vector<int>& slots);
-// The series of raw file `file` as Vimo's readers of its layout read them (ids cut to the
-// store's 8 characters, widths in mm, a negative width a missing ring), nothing said; empty when
-// the file cannot be read or is no raw file.
-std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
 // Whether two series have the same years and rings (widths to 0.001 mm, missing rings alike).
 bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b);
 // Whether core k has the years and rings of `s` (alike).

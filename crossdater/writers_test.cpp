@@ -410,9 +410,11 @@ TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
     add_core("A", 1900, widths(3, 1.0));
     vimotest::list_one("site.rwl", 3);
     const vimotest::UtcZone utc;
-    const std::vector<std::string> lines = {"ABCDEF1-1002  3000  3001",      "ABCDEF1-1000  3002  3003",
+    const std::string decade =
+        "     0     0     0     0     0     0     0     0     0     0"; // -1000 .. -991
+    const std::vector<std::string> lines = {"ABCDEF1-1002  3000  3001",      "ABCDEF1-1000" + decade,
                                             "ABCDEF1A-990  3004 -9999",      "ABCDEF1-1002  4000  4001",
-                                            "ABCDEF1-1000  4002  4003",      "ABCDEF1B-990  4004 -9999",
+                                            "ABCDEF1-1000" + decade,         "ABCDEF1B-990  4004 -9999",
                                             "OTHER8AA1900  5000  5001 -9999"};
     std::string text;
     for (const std::string& l : lines)
@@ -480,6 +482,69 @@ TEST_F(VimoWrite, AppendedAcrossMinus999ApartFromTheHeldSeries) {
               (std::vector<std::string>{
                   "ca533.rwl - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
                   "ca533.rwl - ids cut to 7 characters (series across -999 alike in their first 7): 1"}));
+}
+
+// Records appended to a file are told apart from the ids Vimo reads from it, as its reader reads
+// them: a Tucson name after a blank first column keeps that blank (ca667.rwl's habit), a
+// Heidelberg block under a "header:" in small letters and without a key bears the name the
+// reader makes for it. A core of such an id with other rings is added under an id made unique.
+TEST_F(VimoWrite, AppendedIdsApartFromTheIdsVimoReads) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* id;
+        void (*record)(int, vimoutil::OutFile&);
+        std::vector<std::string> added;
+        const char* said;
+    };
+    const std::string lower_case = "header:\nlength=3\ndatebegin=1900\ndata:tree\n   100   101   102\n" +
+                                   fixtures::heidel("B", 1900, {200, 201, 202});
+    const Case cases[] = {
+        {"ca667.rwl",
+         fixtures::tucson(" SS25B", 1900, {100, 101, 102}, -9999),
+         " SS25B",
+         vimoutil::write_rrec,
+         {" SS25B_21900  4000  4001  4002 -9999"},
+         "ca667.rwl - ids that would repeat as written made unique:  SS25B as  SS25B_2"},
+        {"site.fh",
+         lower_case,
+         "site_1",
+         vimoutil::write_hrec,
+         {"HEADER:", "KeyCode=site_1_2"},
+         "site.fh - ids that would repeat as written made unique: site_1 as site_1_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimodata::reset();
+        const int k = add_core(c.id, 1900, widths(3, 4.0));
+        vimotest::write_file(c.file, c.text);
+        const std::vector<std::string> before = lines_of(c.file);
+        vimotest::answer(4);
+        testsupport::Heard heard;
+        {
+            vimoutil::OutFile out;
+            ASSERT_TRUE(vimoutil::append_whole(c.file, {k}, c.record, out));
+            out.close();
+        }
+        const std::vector<std::string> after = lines_of(c.file);
+        ASSERT_GE(after.size(), before.size() + c.added.size());
+        EXPECT_TRUE(
+            std::equal(c.added.begin(), c.added.end(), after.begin() + static_cast<long>(before.size())));
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+    }
+}
+
+// The question over an earlier saved-series file counts the series Vimo reads from it: a
+// Heidelberg file's value lines (lapp.fh's, ten 6-column fields) are no series of their own.
+TEST_F(VimoWrite, HeldHeidelbergSeriesCounted) {
+    add_core("A", 1900, widths(3, 1.0));
+    vimotest::list_one("site.fh", 1);
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW",
+                         fixtures::heidel("LP001A", 1900, fixtures::ramp(25, 4815), "1/1000 mm") +
+                             fixtures::heidel("LP001B", 1901, fixtures::ramp(12, 2962), "1/1000 mm"));
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW", {}).rfind("2 series, saved 2020-01-01 00:02;", 0), 0u);
 }
 
 // A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
