@@ -8,6 +8,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "crossdater/copies.h"
+#include "crossdater/files.h"
 #include "crossdater/readers.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
@@ -28,7 +29,6 @@ constexpr int kBoxBottom = 1640;
 constexpr int kNoBackupX = 200, kNoBackupY = 1650;      // under the table: what to do without Edit.raw
 constexpr int kStepCaptionX = 1200, kStepCaptionY = 45; // right of the step buttons 120 .. 125
 constexpr const char* kBackup = "Edit.raw";
-constexpr int kEnd = rawfmt::kEnd001;
 
 // The last pool position in use, working copies included.
 int edit_pool_end() {
@@ -38,13 +38,9 @@ int edit_pool_end() {
     return ad(nd + 3) - 1;
 }
 
-struct Saved {
-    int first = 0;
-    std::vector<int> v; // 0.001 mm, negative = missing
-};
-
-// The series of "Edit.raw" in order: each runs from its first line to its end marker -9999.
-bool read_backup(std::vector<Saved>& out, int count) {
+// The series of "Edit.raw" in order, as Vimo's Tucson reader reads them; false after the error
+// box when it cannot be read or gives fewer than `count`.
+bool read_backup(std::vector<rawfmt::ParsedSeries>& out, int count) {
     using namespace vimodata;
     rawfmt::TextFile in;
     if (!in.open(kBackup)) {
@@ -52,41 +48,17 @@ bool read_backup(std::vector<Saved>& out, int count) {
         io_err("Open", kBackup);
         return false;
     }
-    std::string line;
-    for (int i = 1; i <= count; ++i) {
-        Saved s;
-        bool first = true, ended = false;
-        while (!ended) {
-            int status = 0;
-            if (!rawfmt::read_line(in, line, status)) {
-                ios = -1;
-                io_err(first && i == 1 ? "Read" : "Read2", kBackup);
-                return false;
-            }
-            rawfmt::TucsonLine t;
-            rawfmt::parse_tucson(line, t);
-            if (t.year_f == rawfmt::kBad) {
-                ios = EINVAL;
-                io_err("Read2", kBackup);
-                return false;
-            }
-            if (first)
-                s.first = t.signed_year();
-            first = false;
-            for (int k = 1; k <= 10 && !ended && t.f(k) != rawfmt::kBlank; ++k) {
-                if (t.f(k) == rawfmt::kBad) {
-                    ios = EINVAL;
-                    io_err("Read2", kBackup);
-                    return false;
-                }
-                if (t.v(k) == kEnd)
-                    ended = true;
-                else if (static_cast<int>(s.v.size()) < kLineBuf)
-                    s.v.push_back(t.v(k));
-            }
-        }
-        out.push_back(std::move(s));
+    rawfmt::Problems problems(kBackup, report());
+    rawfmt::Parsed got = parse_raw(in, kBackup, rawfmt::Layout::tucson, 0, ParseFor::backup, problems);
+    problems.close();
+    if (got.read_error != 0)
+        return false; // said by the parse
+    if (static_cast<int>(got.series.size()) < count) {
+        ios = problems.shown() > 0 ? EINVAL : -1; // a series refused, or the file ended
+        io_err(got.series.empty() ? "Read" : "Read2", kBackup);
+        return false;
     }
+    out = std::move(got.series);
     return true;
 }
 
@@ -111,12 +83,12 @@ bool edit_write() {
 
 bool edit_read() {
     using namespace vimodata;
-    std::vector<Saved> saved;
+    std::vector<rawfmt::ParsedSeries> saved;
     if (!read_backup(saved, chs))
         return false;
     long long growth = 0;
     for (int i = 1; i <= chs; ++i)
-        growth += static_cast<long long>(saved[static_cast<std::size_t>(i - 1)].v.size()) - yr(chc(i));
+        growth += static_cast<long long>(saved[static_cast<std::size_t>(i - 1)].mm.size()) - yr(chc(i));
     if (edit_pool_end() + growth > kPool) {
         out_err("Would be too many rings");
         return false;
@@ -124,7 +96,7 @@ bool edit_read() {
     for (int i = 1; i <= chs; ++i) {
         const int k = chc(i);
         const auto& s = saved[static_cast<std::size_t>(i - 1)];
-        const int n = static_cast<int>(s.v.size());
+        const int n = static_cast<int>(s.mm.size());
         const int d = n - yr(k);
         if (d != 0) {
             const int end = edit_pool_end();
@@ -149,10 +121,10 @@ bool edit_read() {
         fy(k) = s.first;
         ly(k) = s.first + n - 1;
         int j = 0;
-        for (const int v : s.v) {
+        for (const double w : s.mm) {
             const int p = ring_pos(k, ++j);
-            x(p) = v / 1000.0;
-            xok(p) = v >= 0 ? 1 : 0;
+            x(p) = w;
+            xok(p) = w >= 0.0 ? 1 : 0;
             tx(p) = ax(p) = 1.0;
         }
     }

@@ -17,9 +17,11 @@ namespace vimoutil {
 // Writes the chosen series to "Edit.raw" as Tucson raw records; false (after the error box)
 // when the file could not be written.
 bool edit_write();
-// Restores the chosen series from "Edit.raw" (years, ring count and rings; the later series
-// move with a changed length), then estimates the missing rings of the cores again. False
-// (after the error box) when the file could not be read; the store is then unchanged.
+// Restores the chosen series from "Edit.raw", read by position as Vimo's Tucson reader reads
+// it (years, ring count and rings; the later series move with a changed length), then estimates
+// the missing rings of the cores again. False (after the error box, or the parse's word on a
+// series it refused) when the file could not be read or gives fewer series than were chosen;
+// the store is then unchanged.
 bool edit_read();
 // Columns, their buttons and the first row year.
 void edit_setup();

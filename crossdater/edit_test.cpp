@@ -401,6 +401,44 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
     }
 }
 
+// The backup reads as Vimo's Tucson reader reads a file, by position: a series longer than a
+// Tucson file's series may be (10010 rings) comes back whole, as the store held it; a damaged
+// backup restores nothing, the parse naming what it refused.
+TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
+    using namespace vimodata;
+    const std::vector<double> w = edit_ramp(10020, 1.0);
+    add_core("LONG", -3000, w);
+    add_core("B", 1900, edit_ramp(12, 2.0));
+    edit({1, 2});
+    ASSERT_TRUE(vimoutil::edit_write());
+    fy(1) = -2995;
+    x(ring_pos(1, 10020)) = 9.0;
+    ASSERT_TRUE(vimoutil::edit_read());
+    EXPECT_EQ(fy(1), -3000);
+    ASSERT_EQ(yr(1), 10020);
+    EXPECT_NEAR(x(ring_pos(1, 10020)), w.back(), 5e-7);
+
+    // B's second line ("B       1910") with a letter in a value field.
+    std::vector<std::string> lines = vimotest::lines_of("Edit.raw");
+    std::string& b_line = lines[lines.size() - 1];
+    ASSERT_EQ(b_line.substr(0, 12), "B       1910");
+    b_line[14] = 'x';
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    vimotest::write_file("Edit.raw", text);
+    fy(2) = 1950;
+    vimotest::answer(2);
+    testsupport::Heard heard;
+    EXPECT_FALSE(vimoutil::edit_read());
+    EXPECT_EQ(fy(2), 1950);
+    EXPECT_EQ(fy(1), -3000);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
+                  "Read2 Edit.raw fail err =    22: Invalid argument"}));
+}
+
 } // namespace
 
 // The backup goes through the one writer of Tucson records: ids the layout would write alike (cut
