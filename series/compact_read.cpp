@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/late_years.h"
 
 namespace rawfmt {
 
@@ -326,6 +327,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.mm = std::move(v);
             zero_small_negatives(file, s, problems);
             say_widths_no_tree_grows(file, s, problems);
+            say_after_this_year(file, name, head_at, static_cast<long long>(h.year) + cnt - 1, problems);
             used += cnt;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {
