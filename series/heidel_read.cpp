@@ -349,10 +349,6 @@ std::size_t joined_key(const std::string& line, const std::string& file, int at,
     return from;
 }
 
-} // namespace
-
-namespace {
-
 // How a block's key lines ended: at its "DATA:" line, at the next "HEADER:" or after 200 lines
 // without one, or at the end of the file (said there).
 enum class KeysEnd { data, no_data, eof };

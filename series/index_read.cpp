@@ -112,10 +112,6 @@ bool no_data(std::string_view line) {
     return core::sub(line, 11, 71).find_first_not_of("90 ") == std::string::npos;
 }
 
-} // namespace
-
-namespace {
-
 // Whether a line where the decade `due` of `site` is due holds that site and year with a blank
 // moved inside them ("ABC  1 960" for "ABC   1960"): a damaged line, never a chronology of
 // another site (a code ending in a digit) at a year before 1000.
