@@ -318,8 +318,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             // Without an exponent, fields of 3 columns are read in 0.01 mm and of 4 in 0.001 mm by
             // every program; other widths by the program's own rule, said.
             if (h.e == 0 && h.w != 3 && h.w != 4)
-                problems.repeat(file + " - no unit exponent, values of ", name,
-                                sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
+                problems.note_repeat(file + " - no unit exponent, values of ", name,
+                                     sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
             ParsedSeries s;
             s.name = name;
             s.first = h.year;

@@ -538,8 +538,8 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
 }
 
 // How values were scaled is always said, however many problems the file showed before: the unit
-// note is never folded into "n more problems", and it names the "Unit=" line.
-TEST_F(Raw, HeidelbergUnitNoteIsNeverFoldedIntoTheCount) {
+// note is never folded into "n more problems", and a Heidelberg one names its "Unit=" line.
+TEST_F(Raw, UnitNoteIsNeverFoldedIntoTheCount) {
     std::string text;
     for (int b = 1; b <= 6; ++b)
         text += "HEADER:\nKeyCode=B" + std::to_string(b) + "\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n";
@@ -554,6 +554,22 @@ TEST_F(Raw, HeidelbergUnitNoteIsNeverFoldedIntoTheCount) {
                        " not read");
     want.push_back("h.fh - Unit=1/100 inch not known, values of V1 (line 41) read as 1/1000 mm");
     want.push_back("1 more problems in h.fh");
+    EXPECT_EQ(messages(), want);
+    // A compact series without an exponent, after as many problems.
+    detdata::nc = 0;
+    gfx::erase();
+    std::string rwm;
+    for (int b = 1; b <= 6; ++b)
+        rwm += compact_header(0, 1900, "Z" + std::to_string(b), " -2", "(10F4.0)");
+    write_file("c.rwm", rwm + compact_header(2, 1900, "N1", "   ", "(10F5.0)") + "  100  200\n");
+    ASSERT_TRUE(read("c.rwm"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.2);
+    want.clear();
+    for (int b = 1; b <= 5; ++b)
+        want.push_back("c.rwm - Z" + std::to_string(b) + " not read: no rings");
+    want.push_back("c.rwm - no unit exponent, values of N1 read as 1/1000 mm");
+    want.push_back("1 more problems in c.rwm");
     EXPECT_EQ(messages(), want);
 }
 
