@@ -964,9 +964,13 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
         vimotest::answer(1); // "Saved ..."
         vimoutil::write_raw();
         const std::string file = vimoutil::rww_name("site.rwl");
+        // LONG's years after this one are read as written, said.
+        const std::string late =
+            file +
+            " - years after this one, read as written: LONG (line 2) ends in 5998; are the years right?";
         for (const Loaded& r : {vimo_load(file), kesta_load(file)}) {
             EXPECT_TRUE(r.ok);
-            EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+            EXPECT_EQ(r.msgs, std::vector<std::string>{late + " - hit key to continue"});
             EXPECT_EQ(r.names, names);
             EXPECT_EQ(r.first, firsts);
             ASSERT_EQ(r.widths.size(), 3u);
@@ -981,8 +985,8 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
 
 // A chronology written by either program's writer reads back in both with the same years,
 // values and depths (Kesta's bank marks the years with data), whatever its line ends: 2 years
-// from 1953, 10000 years from -4001 with years without data (depth 0) inside, and 23 years from
-// year 1 whose first year has no data.
+// from 1953, 10000 years from -4001 with years without data (depth 0) inside (its years after
+// this one said, read as written), and 23 years from year 1 whose first year has no data.
 TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
     struct Case {
         int first, n;
@@ -1046,6 +1050,13 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimoutil::find_rftyp();
                 ASSERT_EQ(vimodata::rftype(1), 4);
                 EXPECT_EQ(vimodata::rfhead(1), header);
+                const bool late = n == 10000; // to 5998
+                const std::vector<std::string> said =
+                    late ? std::vector<std::string>{file + " - years after this one, read as written: " +
+                                                    (kesta_writes ? "SITE (line 4)" : "site. (line 2)") +
+                                                    " ends in 5998; are the years right?"}
+                         : std::vector<std::string>{};
+                vimotest::answer(late ? 1 : 0);
                 ASSERT_TRUE(vimoutil::read_ind());
                 EXPECT_EQ(vimodata::cfy(1), first);
                 ASSERT_EQ(vimodata::cyr(1), n);
@@ -1053,7 +1064,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                     ASSERT_EQ(vimodata::num(j, 1), depth(j)) << j;
                     ASSERT_NEAR(vimodata::crn(j, 1), data(j) ? value(j) : 1.0, 1e-12) << j;
                 }
-                EXPECT_TRUE(vimotest::messages().empty());
+                EXPECT_EQ(vimotest::messages(), said);
 
                 // Kesta's chronology reader takes the same file into the bank: values, depths and
                 // the years with data.
@@ -1061,7 +1072,10 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 testsupport::reset_data();
                 testsupport::open_test_page();
                 detdata::icf = 0;
+                testsupport::Heard heard;
+                gfx::test::keys(late ? " " : "");
                 crcsutil::read_index(file);
+                EXPECT_EQ(heard.said(), said);
                 ASSERT_EQ(detdata::icf, 1);
                 EXPECT_EQ(detdata::cfy(1), first);
                 ASSERT_EQ(detdata::cyr(1), n);
@@ -1144,7 +1158,8 @@ TEST_F(Formats, HeidelbergUnitSpellingsReadAlike) {
     const std::string high = "   452   460   470\n", low = "   152   160   170\n";
     const std::string tenfold = "read [H1 1900: 4.520 4.600 4.700]",
                       small = "read [H1 1900: 0.152 0.160 0.170]";
-    const std::string garbled = small + " {u4.fh - Unit=;/100 mm not known, values of H1 read as 1/1000 mm}";
+    const std::string garbled =
+        small + " {u4.fh - Unit=;/100 mm not known, values of H1 (line 5) read as 1/1000 mm}";
     expect_both({
         {"u1.fh", unit(" 1/100 mm", high), false, tenfold, tenfold},
         {"u2.fh", unit("1/100mm", high), false, tenfold, tenfold},
@@ -1261,12 +1276,21 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
         return "read [" + id + " " + took + "]" + said(file, line, id, what);
     };
     const std::string kept = ", the other 3 not read";
+    // Years after this one: read as written, said with the line that gives them.
+    const auto late = [](const std::string& file, const std::string& id, int line, int last) {
+        return " {" + file + " - years after this one, read as written: " + id + " (line " +
+               std::to_string(line) + ") ends in " + std::to_string(last) + "; are the years right?}";
+    };
     const std::string y1 = gives("y1.rwm", 1, "C1", "999998: 1.000 1.010 1.020",
-                                 "header count 2, the data hold 3 values: read as 999998 to 1000000");
-    const std::string y2 = gives("y2.rwm", 1, "C1", "999998: 1.000 1.010",
-                                 "header count 2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+                                 "header count 2, the data hold 3 values: read as 999998 to 1000000") +
+                           late("y1.rwm", "C1", 1, 1000000);
+    const std::string y2 =
+        gives("y2.rwm", 1, "C1", "999998: 1.000 1.010",
+              "header count 2, the data hold 5 values: 2 read as 999998 to 999999" + kept) +
+        late("y2.rwm", "C1", 1, 999999);
     const std::string y3 = gives("y3.fh", 3, "H1", "999998: 1.010 1.020",
-                                 "Length=2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+                                 "Length=2, the data hold 5 values: 2 read as 999998 to 999999" + kept) +
+                           late("y3.fh", "H1", 4, 999999);
     const std::string y4 = gives("y4.fh", 3, "H1", "-1000000: 1.010 1.020 1.030",
                                  "Length=2, the data hold 3 values: read as -1000000 to -999998");
     const std::string y5 = gives("y5.fh", 3, "H1", "-999999: 1.010 1.020",
@@ -1368,7 +1392,27 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     // Three title lines before the damaged first decade line: the file is still a chronology file,
     // read from that line and the damage said.
     const std::string titles = "SITE   1 A site\nSITE   2 Its place\nSITE   3 Its people\n";
+    // The first decade line joined to the last title line (its line end lost): read from column
+    // 20 of that line, said; the decade is not lost.
+    std::string whole = letter, all1950;
+    whole[18] = '0';
+    for (int k = 0; k < 10; ++k)
+        all1950 += formats_fmt(" %.3f", (1000 + k) / 1000.0);
+    const std::string joined = titles.substr(0, titles.size() - 1) + whole + "\n" + rest;
+    const auto joined_said = [](const std::string& file) {
+        return " {" + file +
+               " line 3 - a decade line joined to the title line at column 20: read as SITE's 1950 line}";
+    };
+    // SITE's 1960 line with a blank moved into its year ("SITE 1 960"): no chronology "SITE 1" of
+    // the years 960-969 where SITE's 1960 is due, but a damaged line, said.
+    std::string moved = whole + "\n" + rest;
+    moved.replace(81, 10, "SITE 1 960");
     expect_both({
+        {"joined.crn", joined, true, "read [ 1950:" + all1950 + values + "]" + joined_said("joined.crn"),
+         "read [index 1950:" + all1950 + values + "]" + joined_said("joined.crn")},
+        {"moved.crn", moved, true,
+         "not read {Read2 SITE (moved.crn line 2) fail err =    22: Invalid argument}",
+         "not read {Read3 moved.crn line 2 fail err =    22: Invalid argument}"},
         {"titled.crn", titles + letter + "\n" + rest, true,
          "not read {Read1 SITE (titled.crn line 4) fail err =    22: Invalid argument}",
          "not read {Read2 titled.crn line 4 fail err =    22: Invalid argument}"},
@@ -1454,16 +1498,29 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
     const std::string ten = "   100   101   102   103   104   105   106   107   108   109\n";
     const std::string read1950 =
         "read [D1 1950: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
-    const auto disagrees = [](const std::string& file, int line) {
-        return " {" + file + " line " + std::to_string(line) +
-               " - D1: DateEnd=1958 disagrees with DateBegin=1950 and 10 values: read as 1950 to 1959}";
+    // Said with the line of each key: either may be the damaged one.
+    const auto disagrees = [](const std::string& file, int end, int begin) {
+        return " {" + file + " line " + std::to_string(end) +
+               " - D1: DateEnd=1958 disagrees with DateBegin=1950 (line " + std::to_string(begin) +
+               ") and 10 values: read as 1950 to 1959}";
     };
-    const std::string d1 = read1950 + disagrees("d1.fh", 4), d2 = read1950 + disagrees("d2.fh", 3),
-                      d3 = read1950 + disagrees("d3.fh", 4);
+    const std::string d1 = read1950 + disagrees("d1.fh", 4, 3), d2 = read1950 + disagrees("d2.fh", 3, 5),
+                      d3 = read1950 + disagrees("d3.fh", 4, 5);
     const std::string typo =
         "read [D1 1093: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090] {d4.fh "
-        "line 4 - D1: DateEnd=1959 disagrees with DateBegin=1093 and 10 values: read as 1093 "
+        "line 4 - D1: DateEnd=1959 disagrees with DateBegin=1093 (line 3) and 10 values: read as 1093 "
         "to 1102}";
+    // Lines joined where a line end was lost: a key after "HEADER:", two keys on one line; each
+    // read as the key lines it holds, said with its line. A key name one character off a key the
+    // readers take is said with its line, not passed over unsaid.
+    const std::string three = "   100   200   300\n";
+    const auto read_j = [](const std::string& name) { return "read [" + name + " 1900: 1.000 2.000 3.000]"; };
+    const std::string hj = read_j("J1") + " {hj.fh line 1 - \"HEADER:KeyCode=J1\": a key line joined to its "
+                                          "HEADER: line, read as KeyCode=J1}";
+    const std::string kj = read_j("J2") + " {kj.fh line 2 - \"KeyCode=J2DateBegin=1900\": two key lines "
+                                          "joined, read as KeyCode=J2 and DateBegin=1900}";
+    const std::string uk = read_j("J3") + " {uk.fh line 5 - \"Unt=1/100 mm\": no key the readers know, "
+                                          "passed over: is it Unit=?}";
     const std::string nodata = "read [nodata_2 1900: 1.000]" +
                                std::string(" {nodata.fh - a series without a name is named nodata_2}") +
                                " {Heidelberg block not read N1 - no DATA line, length or dates}";
@@ -1480,6 +1537,42 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
          "HEADER:\nKeyCode=N1\nDateBegin=1900\nLength=1\n" + u +
              heid_block("DateBegin=1900\nLength=1\n" + u, "   100\n"),
          false, nodata, nodata},
+        {"hj.fh", "HEADER:KeyCode=J1\nDateBegin=1900\nLength=3\n" + u + "DATA:Tree\n" + three, false, hj, hj},
+        {"kj.fh", heid_block("KeyCode=J2DateBegin=1900\nLength=3\n" + u, three), false, kj, kj},
+        {"uk.fh", heid_block("KeyCode=J3\nDateBegin=1900\nLength=3\nUnt=1/100 mm\n" + u, three), false, uk,
+         uk},
+    });
+}
+
+// A series whose years run past this calendar year is read as written in every layout and by
+// both programs, said with its file, line and last year (a damaged first year such as 19900);
+// one that ends before it is not said.
+TEST_F(Formats, YearsAfterThisYearAreReadAsWrittenAndSaid) {
+    const std::string u = "Unit=1/100 mm\n";
+    const auto said = [](const std::string& file, const std::string& names) {
+        return " {" + file + " - years after this one, read as written: " + names + "; are the years right?}";
+    };
+    std::string crn = "SITE  2990";
+    for (int k = 0; k < 10; ++k)
+        crn += k < 3 ? formats_fmt("%4d%3d", 1000 + 100 * k, 5) : std::string("9990  0");
+    const std::string late_rwm =
+        "read [A 19900: 1.000 2.000 3.000]" + said("late.rwm", "A (line 1) ends in 19902");
+    const std::string late_fh =
+        "read [B 20897: 1.000 2.000 3.000] [D 1990: 1.000]" + said("late.fh", "B (line 3) ends in 20899");
+    const std::string late_rwl = "read [C 2990: 1.000 2.000 3.000] [E 1990: 1.000 2.000]" +
+                                 said("late.rwl", "C (line 1) ends in 2992");
+    const std::string crn_said = said("late.crn", "SITE (line 1) ends in 2992");
+    expect_both({
+        {"late.rwm", formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 19900, "A", "") + " 100 200 300\n",
+         false, late_rwm, late_rwm},
+        {"late.fh",
+         heid_block("KeyCode=B\nDateBegin=20897\nLength=3\n" + u, "   100   200   300\n") +
+             heid_block("KeyCode=D\nDateEnd=1990\nLength=1\n" + u, "   100\n"),
+         false, late_fh, late_fh},
+        {"late.rwl", "C       2990   100   200   300   999\nE       1990   100   200   999\n", false,
+         late_rwl, late_rwl},
+        {"late.crn", crn + "\n", true, "read [SITE 2990: 1.000 1.100 1.200]" + crn_said,
+         "read [index 2990: 1.000 1.100 1.200]" + crn_said},
     });
 }
 

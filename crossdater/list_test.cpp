@@ -69,9 +69,9 @@ std::string index_file(const std::string& code, int first, const std::vector<int
     return out;
 }
 
-// Two Heidelberg series spanning 12001 years, -5000 to 7000.
-const std::string kLong = fixtures::heidel("LONG1", -5000, std::vector<int>(10, 500), "1/1000 mm") +
-                          fixtures::heidel("LONG2", 6991, std::vector<int>(10, 500), "1/1000 mm");
+// Two Heidelberg series spanning 12001 years, -10000 to 2000.
+const std::string kLong = fixtures::heidel("LONG1", -10000, std::vector<int>(10, 500), "1/1000 mm") +
+                          fixtures::heidel("LONG2", 1991, std::vector<int>(10, 500), "1/1000 mm");
 
 class VimoList : public vimotest::VimoTest {
   protected:

@@ -392,7 +392,7 @@ TEST_F(VimoRead, TucsonRawLineBufferLimit) {
     // A series of 10010 rings is read from any first year (from a decade's first year, whose
     // lines hold buffer positions 1-10, 11-20, ..., and from a year ending in 1, 2-11, ...); one
     // of 10011 is refused by name with its line, the series around it kept.
-    for (const int first : {-4000, -4001}) {
+    for (const int first : {-8000, -8001}) {
         SCOPED_TRACE(first);
         const std::size_t said = messages().size();
         write_file("fit.rwl", readers_tucson("LONG", first, std::vector<int>(10010, 150), 999));
@@ -641,18 +641,28 @@ TEST_F(VimoRead, PoolLimit) {
     };
     const std::string big = series(1199999, "BIG");
     write_file("fit.rwm", big + series(1, "ONE"));
+    // BIG's years run to 599999, after this one: read as written, said.
+    const auto late = [](const std::string& file) {
+        return file +
+               " - years after this one, read as written: BIG (line 1) ends in 599999; are the years right?";
+    };
+    vimotest::answer(1);
     ASSERT_TRUE(load("fit.rwm"));
     EXPECT_EQ(vimodata::ad(3), 1200001);
+    EXPECT_EQ(messages().back(), late("fit.rwm"));
     // One more: the whole series that fit are kept, and where the file was cut is said.
     write_file("over.rwm", big + series(2, "TWO") + series(1, "THREE"));
-    vimotest::answer(1);
+    vimotest::answer(2);
     EXPECT_TRUE(load("over.rwm"));
     EXPECT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "BIG     ");
     EXPECT_EQ(vimodata::yr(1), 1199999);
+    const std::vector<std::string> said = messages();
+    ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(
-        messages().back(),
+        said[said.size() - 2],
         "over.rwm - TWO not read: 2 rings, room for 1; from line 15002 on, 2 more series (4 lines) not read");
+    EXPECT_EQ(said.back(), late("over.rwm"));
 }
 
 // ---- index files
@@ -697,15 +707,19 @@ TEST_F(VimoRead, IndexLongerThanTheBankIsRefused) {
     EXPECT_EQ(messages().back(), "Chronology too long in long.crn, max=  12000");
     write_file("fits.crn",
                readers_index_file("LONG", -5000, std::vector<int>(12000, 1000), std::vector<int>(12000, 5)));
+    vimotest::answer(1); // its years after this one, said
     ASSERT_TRUE(load("fits.crn"));
     EXPECT_EQ(vimodata::cyr(1), 12000);
     EXPECT_EQ(vimodata::cfy(1), -5000);
     EXPECT_EQ(vimodata::cly(1), 6999);
+    EXPECT_EQ(
+        messages().back(),
+        "fits.crn - years after this one, read as written: LONG (line 1) ends in 6999; are the years right?");
 }
 
 // A chronology as long as the bank column reads back from the file Vimo writes, whose last
 // decade line is filled up with 9990 past the last year (a whole line of them after a year
-// ending in 9).
+// ending in 9); its years after this one are said, read as written.
 TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
     using namespace vimodata;
     for (const int first : {-5000, -4999}) {
@@ -722,15 +736,20 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         std::filesystem::remove("Index.prn"); // the case before's: a new run would be asked about it
         vimotest::answer(1);
         vimoutil::write_indcrn();
-        gfx::erase(); // "Saved ..."; the reader says nothing
+        gfx::erase(); // "Saved ..."
         crn(kYears, 1) = 0.0;
+        vimotest::answer(1);
         ASSERT_TRUE(load("Index.prn"));
         EXPECT_EQ(cfy(1), first);
         EXPECT_EQ(cyr(1), kYears);
         EXPECT_DOUBLE_EQ(crn(kYears, 1), 1.0 + (kYears % 7) / 1000.0);
         EXPECT_EQ(num(kYears, 1), kYears % 9 + 1);
+        EXPECT_EQ(messages(), std::vector<std::string>{
+                                  "Index.prn - years after this one, read as written: site. (line 2) "
+                                  "ends in " +
+                                  std::to_string(first + kYears - 1) + "; are the years right?"});
+        gfx::erase();
     }
-    EXPECT_TRUE(messages().empty());
 }
 
 // A file of several chronologies keeps its first whole and says what follows; another site's

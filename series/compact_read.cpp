@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/late_years.h"
 
 namespace rawfmt {
 
@@ -317,8 +318,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             // Without an exponent, fields of 3 columns are read in 0.01 mm and of 4 in 0.001 mm by
             // every program; other widths by the program's own rule, said.
             if (h.e == 0 && h.w != 3 && h.w != 4)
-                problems.repeat(file + " - no unit exponent, values of ", name,
-                                sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
+                problems.note_repeat(file + " - no unit exponent, values of ", name,
+                                     sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
             ParsedSeries s;
             s.name = name;
             s.first = h.year;
@@ -326,6 +327,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.mm = std::move(v);
             zero_small_negatives(file, s, problems);
             say_widths_no_tree_grows(file, s, problems);
+            say_after_this_year(file, name, head_at, static_cast<long long>(h.year) + cnt - 1, problems);
             used += cnt;
             out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {

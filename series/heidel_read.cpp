@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/late_years.h"
 
 namespace rawfmt {
 
@@ -106,6 +107,7 @@ void UnitKeys::add(std::string_view value, int line) {
         first = text;
     given = true;
     unit = u;
+    this->line = line;
 }
 
 std::string UnitKeys::said(std::string_view file, std::string_view name) const {
@@ -287,278 +289,455 @@ struct Keys {
     bool chrono = false;
     // The first year: DateBegin=, else DateEnd= less the count.
     long long first() const { return begin ? *begin : end && length ? *end - *length + 1 : kKeyUnset; }
+    // The line that gives the first year.
+    int first_at() const { return begin ? begin_at : end_at; }
 };
+
+// The keys the readers take, as files spell them.
+constexpr std::string_view kKeyNames[] = {"KeyCode", "DateBegin", "DateEnd", "Length", "Unit", "DataFormat"};
+
+// Whether a and b (upper case) differ by one character added, lost or changed.
+bool one_edit(std::string_view a, std::string_view b) {
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (a == b || b.size() - a.size() > 1)
+        return false;
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i])
+        ++i;
+    return a.size() == b.size() ? a.substr(i + 1) == b.substr(i + 1) : a.substr(i) == b.substr(i + 1);
+}
+
+// A line among a block's keys that is a key the readers take with one character added, lost or
+// changed ("Unt=", "DateBegin1900" without its "="): the key it stands for, "" for none.
+std::string_view near_key(const std::string& line) {
+    const std::size_t eq = line.find('=');
+    const std::string key = core::upper(core::trim(line.substr(0, eq)));
+    for (std::string_view k : kKeyNames) {
+        const std::string name = core::upper(std::string(k));
+        if (eq == std::string::npos ? key.starts_with(name) : one_edit(key, name))
+            return k;
+    }
+    return {};
+}
+
+// A key line that runs on into another (a line end lost): "HEADER:" with a key after it, or a
+// key whose value holds another key the readers take or the "DATA:" line. Returns where the
+// second line begins (0 for none) and says it with the file and line.
+std::size_t joined_key(const std::string& line, const std::string& file, int at, Problems& problems) {
+    const std::string up = core::upper(line);
+    std::size_t from = 0;
+    if (up.starts_with("HEADER:")) {
+        from = line.find('=', 7) == std::string::npos ? 0 : line.find_first_not_of(" \t", 7);
+    } else if (const std::size_t eq = up.find('='); eq != std::string::npos) {
+        from = std::string::npos;
+        for (std::string_view k : kKeyNames)
+            if (const std::size_t p = up.find(core::upper(std::string(k)) + "=", eq + 1); p < from)
+                from = p;
+        if (const std::size_t p = up.find("DATA:", eq + 1); p < from)
+            from = p;
+    }
+    if (from == 0 || from == std::string::npos)
+        return 0;
+    const std::string said = "line " + std::to_string(at) + " - \"" + core::cut(line, 60) + "\": ";
+    const std::string second = core::rtrim(line.substr(from));
+    if (up.starts_with("HEADER:"))
+        problems.say(file + " " + said + "a key line joined to its HEADER: line, read as " + second);
+    else
+        problems.say(file + " " + said + "two key lines joined, read as " +
+                     core::rtrim(line.substr(0, from)) + " and " + second);
+    return from;
+}
+
+// How a block's key lines ended: at its "DATA:" line, at the next "HEADER:" or after 200 lines
+// without one, or at the end of the file (said there).
+enum class KeysEnd { data, no_data, eof };
+
+// One Heidelberg file as it is read, block by block: the steps of parse_heidel.
+class HeidelFile {
+  public:
+    HeidelFile(TextFile& in, const std::string& file, const HeidelRules& rules, const StoreRoom& room,
+               Problems& problems, Parsed& out)
+        : in_(in), file_(file), rules_(rules), room_(room), problems_(problems), out_(out) {}
+
+    // The file's first line; false (said) for a file without one.
+    bool first_line() {
+        if (next(line_))
+            return true;
+        problems_.io(rules_.labels.first, file_, status_);
+        return false;
+    }
+    // Reads the block whose "HEADER:" line is at hand; false where the file ends with it.
+    bool read_block();
+    // The closing notes: the units taken by the mean value, the series named for want of a name.
+    void close() {
+        say_units_by_mean();
+        unnamed_.report(problems_, file_, "block number");
+    }
+    bool told() const { return told_; }
+
+  private:
+    bool next(std::string& l) {
+        const bool ok = read_line(in_, l, status_);
+        if (!ok && status_ != -1)
+            out_.read_error = status_;
+        return ok;
+    }
+    KeysEnd read_keys(Keys& k, std::string& bad);
+    void take_key(Keys& k, const std::string& key, const std::string& value, std::string& bad);
+    bool refused(const Keys& k, const std::string& bad, bool data, const std::string& shown);
+    bool pass_block();
+    bool no_room(long count, const std::string& shown, int block_at);
+    double unit_of(const Keys& k, const std::vector<double>& v, long n, bool& thousandths) const;
+    bool values_refused(const std::vector<double>& v, long count, long n, long long from, double unit,
+                        bool off, bool cut_short, const std::string& shown);
+    void say_keys_read(const Keys& k, long long from, long n, double unit, bool thousandths,
+                       const std::string& shown);
+    bool take_series(const Keys& k, std::vector<double>& v, long n, long long from, double unit, int block_at,
+                     const std::string& shown);
+    bool after_values();
+    void say_units_by_mean();
+
+    TextFile& in_;
+    const std::string& file_;
+    const HeidelRules& rules_;
+    const StoreRoom& room_;
+    Problems& problems_;
+    Parsed& out_;
+    std::string line_; // the line at hand
+    int status_ = 0;   // of the last read
+    bool told_ = false;
+    long used_ = 0; // rings taken
+    int block_ = 0;
+    Unnamed unnamed_;
+    HeidelData vals_;
+    int by_mean_[2] = {0, 0}; // blocks without a "Unit=" line read in 1/100 mm, in 1/1000 mm (by_mean)
+};
+
+// A key the block's reading takes: its name, dates, count, unit and data format; a date or count
+// that does not read is kept in `bad` (the first only) to refuse the block.
+void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& value, std::string& bad) {
+    int v = 0;
+    if (key == "KEYCODE") {
+        k.name = core::trim(value);
+    } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
+        const bool length = key == "LENGTH";
+        if (int_text(value, v) != kOk || !year_ok(v) || (length && v < 0)) {
+            if (bad.empty())
+                bad =
+                    "line " + std::to_string(in_.line_number()) + " " + core::rtrim(core::cut(line_, 32)) +
+                    (length ? " is no count of rings" : " is no year within +-" + std::to_string(kYearLimit));
+        } else if (key == "DATEBEGIN") {
+            k.begin = v;
+            k.begin_at = in_.line_number();
+        } else if (key == "DATEEND") {
+            k.end = v;
+            k.end_at = in_.line_number();
+        } else {
+            k.length = v;
+            k.length_at = in_.line_number();
+        }
+    } else if (key == "UNIT") {
+        // The unit by its size; one not understood is read as 1/1000 mm, said.
+        k.units.add(value, in_.line_number());
+    } else if (key == "DATAFORMAT") {
+        k.chrono = core::upper(value).find("CHRONO") != std::string::npos;
+    }
+}
+
+// Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block
+// without data. Lines run together are read apart, a key one character off is said.
+KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
+    std::string key, value;
+    std::string joined; // a key line joined to the line before it, read next
+    bool keys = false;
+    for (int hl = 1; hl <= 200; ++hl) {
+        if (heidel_header(line_) && keys)
+            return KeysEnd::no_data;
+        if (starts_upper(line_, "DATA:"))
+            return KeysEnd::data;
+        const std::size_t second = joined_key(line_, file_, in_.line_number(), problems_);
+        if (second > 0) {
+            joined = line_.substr(second);
+            line_.resize(second);
+        }
+        if (heidel_key(line_, key, value)) {
+            keys = true;
+            take_key(k, key, value, bad);
+        }
+        if (const std::string_view near = near_key(line_); !near.empty())
+            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " - \"" +
+                          core::rtrim(core::cut(line_, 32)) +
+                          "\": no key the readers know, passed over: is it " + std::string(near) + "=?");
+        if (!joined.empty()) {
+            line_ = std::move(joined);
+            joined.clear();
+            continue;
+        }
+        if (!next(line_)) {
+            // Blank lines (or lines without keys) after the last block end the file quietly; a
+            // block the end of the file cuts among its keys is said.
+            if (status_ != -1)
+                problems_.io(rules_.labels.keys, file_, status_);
+            else if (keys)
+                problems_.repeat("Heidelberg block not read ",
+                                 k.name.empty() ? unnamed_name(file_, block_) : k.name,
+                                 " - no DATA line, length or dates");
+            return KeysEnd::eof;
+        }
+    }
+    return KeysEnd::no_data;
+}
+
+// Whether the block is passed over: a key that does not read (said with its file and line), or a
+// block that is no series of one value per ring or cannot be placed in years (said once for this
+// state of the file, with the reason).
+bool HeidelFile::refused(const Keys& k, const std::string& bad, bool data, const std::string& shown) {
+    const long long first = k.first();
+    const bool dated = k.length && first != kKeyUnset;
+    const bool placed = !dated || years_ok(first, *k.length);
+    const bool single = data && single_values(line_, k.chrono);
+    if (!bad.empty()) {
+        problems_.say(file_ + " " + bad + ": block " + shown + " not read");
+        return true;
+    }
+    if (single && dated && placed)
+        return false;
+    if (!rules_.notes_told)
+        problems_.repeat("Heidelberg block not read ", shown,
+                         data && !single ? " - mean curves: only single series are read"
+                         : !placed       ? " - years beyond +-" + std::to_string(kYearLimit)
+                                         : " - no DATA line, length or dates");
+    told_ = true;
+    return true;
+}
+
+// Up to the next block; false where the file ends first (its closing notes still follow).
+bool HeidelFile::pass_block() {
+    bool more = true;
+    while (more && !heidel_header(line_)) {
+        more = next(line_);
+        if (!more && status_ != -1)
+            problems_.io(rules_.labels.after, file_, status_);
+    }
+    return more;
+}
+
+// The store's room: a series that does not fit ends the reading, the series before it kept (true,
+// said with what the file holds from the block on).
+bool HeidelFile::no_room(long count, const std::string& shown, int block_at) {
+    if (static_cast<int>(out_.series.size()) < room_.series && count <= room_.rings - used_)
+        return false;
+    const bool rings = static_cast<int>(out_.series.size()) < room_.series;
+    if (rings && room_.rings_full)
+        room_.rings_full(shown);
+    const int head_lines = in_.line_number() - block_at + 1;
+    Rest rest = rest_of_file(in_, "", heidel_header);
+    ++rest.series;
+    rest.lines += head_lines;
+    const std::string what = rings ? core::rtrim(shown) + " not read: " + std::to_string(count) +
+                                         (count == 1 ? " ring" : " rings") + ", room for " +
+                                         std::to_string(std::max(room_.rings - used_, 0L))
+                                   : room_.series_full;
+    heidel_cut(problems_, file_, what, block_at, rest);
+    out_.full = true;
+    return true;
+}
+
+// File units per mm: the block's "Unit=" line, else by the program's rule (by the mean value,
+// `thousandths` then telling which was taken).
+double HeidelFile::unit_of(const Keys& k, const std::vector<double>& v, long n, bool& thousandths) const {
+    thousandths = false;
+    if (k.units.given && k.units.unit.divisor != 0.0)
+        return k.units.unit.divisor;
+    double sum = 0.0;
+    for (double x : v)
+        sum += x;
+    thousandths = rules_.no_unit == NoUnit::by_mean && n > 0 && sum / static_cast<double>(n) > 300.0;
+    return thousandths ? 1000.0 : 100.0;
+}
+
+// Whether the values refuse the series (said with why): none, shifted off their fields, fewer
+// than the count, one that is no number, blank or too large to hold in mm.
+bool HeidelFile::values_refused(const std::vector<double>& v, long count, long n, long long from, double unit,
+                                bool off, bool cut_short, const std::string& shown) {
+    // A value too large to hold in mm (a large unit such as 1000 mm) is no number.
+    long huge_at = 0, j = 0;
+    for (const double x : v) {
+        if (++j > n)
+            break;
+        if (!std::isfinite(x / unit)) {
+            huge_at = j;
+            break;
+        }
+    }
+    if (count == 0)
+        problems_.refuse(shown, "no rings");
+    else if (off)
+        problems_.refuse(shown, "line " + std::to_string(vals_.off_line) +
+                                    ", values off their 6-column fields from " +
+                                    std::to_string(from + vals_.off_at - 1));
+    else if (cut_short)
+        problems_.refuse(shown, values_short(n, count, in_.line_number(), vals_.header));
+    else if (vals_.bad_at > 0)
+        problems_.refuse(shown, "no number in " + std::to_string(from + vals_.bad_at - 1) + " (line " +
+                                    std::to_string(vals_.bad_line) + ")");
+    else if (vals_.blank_at > 0)
+        problems_.refuse(shown, "blank value in " + std::to_string(from + vals_.blank_at - 1));
+    else if (huge_at > 0)
+        problems_.refuse(shown, "value out of range in " + std::to_string(from + huge_at - 1));
+    else
+        return false;
+    return true;
+}
+
+// What the keys of a series read make of it: a DateEnd= that disagrees with DateBegin= and the
+// count (the years DateBegin= gives are read, whatever order the keys stand in), the unit taken,
+// two "Unit=" lines that disagree. How the values were scaled is always said.
+void HeidelFile::say_keys_read(const Keys& k, long long from, long n, double unit, bool thousandths,
+                               const std::string& shown) {
+    if (k.begin && k.end && *k.end != from + n - 1)
+        problems_.say(file_ + " line " + std::to_string(k.end_at) + " - " + shown + ": DateEnd=" +
+                      std::to_string(*k.end) + " disagrees with DateBegin=" + std::to_string(*k.begin) +
+                      " (line " + std::to_string(k.begin_at) + ") and " + std::to_string(n) +
+                      " values: read as " + std::to_string(from) + " to " + std::to_string(from + n - 1));
+    std::string unit_said = k.units.unit.note;
+    if (!k.units.given) {
+        if (rules_.no_unit == NoUnit::by_mean)
+            ++by_mean_[thousandths ? 1 : 0];
+        else
+            unit_said = "no Unit line";
+    }
+    if (!unit_said.empty() && !rules_.notes_told) {
+        problems_.note_repeat(file_ + " - " + unit_said + ", values of ",
+                              k.units.given ? shown + " (line " + std::to_string(k.units.line) + ")" : shown,
+                              " read as " + unit_text(unit));
+        told_ = true;
+    }
+    if (!k.units.clash.empty() && !rules_.notes_told) {
+        problems_.note(k.units.said(file_, shown));
+        told_ = true;
+    }
+}
+
+// The series into `out` in mm, checked as every layout's parse checks its series; false where
+// the store is then full (what the file holds after it said).
+bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long long from, double unit,
+                             int block_at, const std::string& shown) {
+    ParsedSeries s;
+    s.name = shown;
+    s.made = k.name.empty();
+    if (s.made)
+        unnamed_.name(file_, block_);
+    s.first = static_cast<int>(from);
+    s.line = block_at;
+    s.mm.reserve(v.size());
+    for (double x : v)
+        s.mm.push_back(x / unit);
+    zero_small_negatives(file_, s, problems_);
+    say_widths_no_tree_grows(file_, s, problems_);
+    say_after_this_year(file_, shown, k.first_at(), from + n - 1, problems_);
+    used_ += n;
+    out_.series.push_back(std::move(s));
+    if (static_cast<int>(out_.series.size()) < room_.series)
+        return true;
+    // The store is full: what the file holds after this series is said.
+    if (room_.last_taken)
+        room_.last_taken(out_.series.back().name);
+    const bool held = vals_.header || vals_.ahead; // `line` holds the line after the values
+    const int at = in_.line_number() + (held ? 0 : 1);
+    const Rest rest = rest_of_file(in_, held ? line_ : "", heidel_header);
+    if (rest.lines > 0 || rest.status != -1) {
+        heidel_cut(problems_, file_, room_.series_full, at, rest);
+        out_.full = true;
+    }
+    return false;
+}
+
+// After a block's values: the first line that is not blank begins the next block; false at the
+// end of the file (a read error said).
+bool HeidelFile::after_values() {
+    if (vals_.header || vals_.ahead)
+        return true;
+    if (status_ != -1) {
+        out_.read_error = status_;
+        problems_.io(rules_.labels.after, file_, status_);
+    }
+    return false;
+}
+
+bool HeidelFile::read_block() {
+    ++block_;
+    const int block_at = in_.line_number();
+    Keys k;
+    std::string bad;
+    const KeysEnd keys = read_keys(k, bad);
+    if (keys == KeysEnd::eof)
+        return false;
+    const std::string shown = k.name.empty() ? unnamed_name(file_, block_) : k.name;
+    if (refused(k, bad, keys == KeysEnd::data, shown))
+        return pass_block();
+    const long count = static_cast<long>(*k.length);
+    if (no_room(count, shown, block_at))
+        return false;
+    // Values, value by value, until the count is reached; values past it are read where the
+    // dates of the keys agree, said.
+    heidel_data(in_, line_, count, vals_);
+    std::vector<double> v = vals_.values;
+    long n = static_cast<long>(v.size());
+    long long from = k.first();
+    const CountFit fit =
+        fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals_.more.size()), from,
+                  k.begin, k.end, room_.rings - used_, vals_.more_broken);
+    const bool off = vals_.off_line > 0 && vals_.off_at <= count; // values of the count shifted
+    if (!fit.note.empty() && vals_.bad_at == 0 && vals_.blank_at == 0 && !off && n == count) {
+        v.insert(v.end(), vals_.more.begin(), vals_.more.begin() + (fit.count - count));
+        problems_.say(fit.said(file_, k.length_at, shown));
+        n = fit.count;
+        from = fit.first;
+    }
+    status_ = vals_.status;
+    const bool cut_short = n < count;
+    if (cut_short && !vals_.header && status_ != -1) {
+        out_.read_error = status_;
+        problems_.io(rules_.labels.values, file_ + " " + shown, status_);
+        return false;
+    }
+    bool thousandths = false;
+    const double unit = unit_of(k, v, n, thousandths);
+    if (!values_refused(v, count, n, from, unit, off, cut_short, shown)) {
+        say_keys_read(k, from, n, unit, thousandths, shown);
+        if (!take_series(k, v, n, from, unit, block_at, shown))
+            return false;
+    }
+    return after_values();
+}
+
+// Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300, else
+// in 1/100 mm: a tenfold choice, said.
+void HeidelFile::say_units_by_mean() {
+    if (by_mean_[0] + by_mean_[1] == 0)
+        return;
+    std::string took;
+    if (by_mean_[0] > 0)
+        took = std::to_string(by_mean_[0]) + " read in 1/100 mm";
+    if (by_mean_[1] > 0)
+        took +=
+            (took.empty() ? "" : ", ") + std::to_string(by_mean_[1]) + " in 1/1000 mm (mean value above 300)";
+    problems_.note(file_ + " - series without a \"Unit=\" line: " + took);
+}
 
 } // namespace
 
 bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rules, const StoreRoom& room,
                   Problems& problems, Parsed& out) {
-    const HeidelLabels& lab = rules.labels;
-    bool told = false;
-    int status = 0;
-    auto next = [&](std::string& l) {
-        const bool ok = read_line(in, l, status);
-        if (!ok && status != -1)
-            out.read_error = status;
-        return ok;
-    };
-    std::string line;
-    if (!next(line)) {
-        problems.io(lab.first, file, status);
-        return told;
+    HeidelFile h(in, file, rules, room, problems, out);
+    if (!h.first_line())
+        return false;
+    while (h.read_block()) {
     }
-    long used = 0; // rings taken
-    int block = 0;
-    Unnamed unnamed;
-    HeidelData vals;
-    int by_mean[2] = {0, 0}; // blocks without a "Unit=" line read in 1/100 mm, in 1/1000 mm (by_mean)
-    while (true) {
-        // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a
-        // block without data.
-        ++block;
-        const int block_at = in.line_number();
-        Keys k;
-        std::string key, value, bad;
-        bool data = false, keys = false, eof = false;
-        for (int hl = 1; hl <= 200; ++hl) {
-            if (heidel_header(line) && keys)
-                break;
-            if (starts_upper(line, "DATA:")) {
-                data = true;
-                break;
-            }
-            if (heidel_key(line, key, value)) {
-                keys = true;
-                int v = 0;
-                if (key == "KEYCODE") {
-                    k.name = core::trim(value);
-                } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
-                    const bool length = key == "LENGTH";
-                    if (int_text(value, v) != kOk || !year_ok(v) || (length && v < 0)) {
-                        if (bad.empty())
-                            bad = "line " + std::to_string(in.line_number()) + " " +
-                                  core::rtrim(core::cut(line, 32)) +
-                                  (length ? " is no count of rings"
-                                          : " is no year within +-" + std::to_string(kYearLimit));
-                    } else if (key == "DATEBEGIN") {
-                        k.begin = v;
-                        k.begin_at = in.line_number();
-                    } else if (key == "DATEEND") {
-                        k.end = v;
-                        k.end_at = in.line_number();
-                    } else {
-                        k.length = v;
-                        k.length_at = in.line_number();
-                    }
-                } else if (key == "UNIT") {
-                    // The unit by its size; one not understood is read as 1/1000 mm, said.
-                    k.units.add(value, in.line_number());
-                } else if (key == "DATAFORMAT") {
-                    k.chrono = core::upper(value).find("CHRONO") != std::string::npos;
-                }
-            }
-            if (!next(line)) {
-                // Blank lines (or lines without keys) after the last block end the file quietly;
-                // a block the end of the file cuts among its keys is said.
-                if (status != -1)
-                    problems.io(lab.keys, file, status);
-                else if (keys)
-                    problems.repeat("Heidelberg block not read ",
-                                    k.name.empty() ? unnamed_name(file, block) : k.name,
-                                    " - no DATA line, length or dates");
-                eof = true;
-                break;
-            }
-        }
-        if (eof)
-            break;
-        const std::string shown = k.name.empty() ? unnamed_name(file, block) : k.name;
-        const long long first = k.first();
-        const bool dated = k.length && first != kKeyUnset;
-        const bool placed = !dated || years_ok(first, *k.length);
-        const bool single = data && single_values(line, k.chrono);
-        bool pass = false;
-        if (!bad.empty()) {
-            // A key that does not read: said with its file and line, the block passed over.
-            problems.say(file + " " + bad + ": block " + shown + " not read");
-            pass = true;
-        } else if (!single || !dated || !placed) {
-            // Not a block of one value per ring, or not placeable in years: said once for this
-            // state of the file, with the reason.
-            if (!rules.notes_told)
-                problems.repeat("Heidelberg block not read ", shown,
-                                data && !single ? " - mean curves: only single series are read"
-                                : !placed       ? " - years beyond +-" + std::to_string(kYearLimit)
-                                                : " - no DATA line, length or dates");
-            told = true;
-            pass = true;
-        }
-        if (pass) {
-            // Up to the next block; a file that ends here still gets its closing notes below.
-            bool more = true;
-            while (more && !heidel_header(line)) {
-                more = next(line);
-                if (!more && status != -1)
-                    problems.io(lab.after, file, status);
-            }
-            if (more)
-                continue;
-            break;
-        }
-        // The store's room: a series that does not fit ends the reading, the series before it kept.
-        const long count = static_cast<long>(*k.length);
-        if (static_cast<int>(out.series.size()) >= room.series || count > room.rings - used) {
-            const bool rings = static_cast<int>(out.series.size()) < room.series;
-            if (rings && room.rings_full)
-                room.rings_full(shown);
-            const int head_lines = in.line_number() - block_at + 1;
-            Rest rest = rest_of_file(in, "", heidel_header);
-            ++rest.series;
-            rest.lines += head_lines;
-            const std::string what = rings ? core::rtrim(shown) + " not read: " + std::to_string(count) +
-                                                 (count == 1 ? " ring" : " rings") + ", room for " +
-                                                 std::to_string(std::max(room.rings - used, 0L))
-                                           : room.series_full;
-            heidel_cut(problems, file, what, block_at, rest);
-            out.full = true;
-            break;
-        }
-        // Values, value by value, until the count is reached; values past it are read where the
-        // dates of the keys agree, said.
-        heidel_data(in, line, count, vals);
-        std::vector<double> v = vals.values;
-        long n = static_cast<long>(v.size());
-        long long from = first;
-        const CountFit fit =
-            fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()), first,
-                      k.begin, k.end, room.rings - used, vals.more_broken);
-        const bool off = vals.off_line > 0 && vals.off_at <= count; // values of the count shifted
-        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 && !off && n == count) {
-            v.insert(v.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            problems.say(fit.said(file, k.length_at, shown));
-            n = fit.count;
-            from = fit.first;
-        }
-        status = vals.status;
-        const bool cut_short = n < count;
-        if (cut_short && !vals.header && status != -1) {
-            out.read_error = status;
-            problems.io(lab.values, file + " " + shown, status);
-            break;
-        }
-        // File units per mm: the block's "Unit=" line, else by the program's rule.
-        const bool by_mean_rule = rules.no_unit == NoUnit::by_mean;
-        bool thousandths = false;
-        double unit = k.units.given ? k.units.unit.divisor : 0.0;
-        if (unit == 0.0) {
-            double sum = 0.0;
-            for (double x : v)
-                sum += x;
-            thousandths = by_mean_rule && n > 0 && sum / static_cast<double>(n) > 300.0;
-            unit = thousandths ? 1000.0 : 100.0;
-        }
-        // A value too large to hold in mm (a large unit such as 1000 mm) is no number.
-        long huge_at = 0, j = 0;
-        for (const double x : v) {
-            if (++j > n)
-                break;
-            if (!std::isfinite(x / unit)) {
-                huge_at = j;
-                break;
-            }
-        }
-        bool ok = false;
-        if (count == 0)
-            problems.refuse(shown, "no rings");
-        else if (off)
-            problems.refuse(shown, "line " + std::to_string(vals.off_line) +
-                                       ", values off their 6-column fields from " +
-                                       std::to_string(from + vals.off_at - 1));
-        else if (cut_short)
-            problems.refuse(shown, values_short(n, count, in.line_number(), vals.header));
-        else if (vals.bad_at > 0)
-            problems.refuse(shown, "no number in " + std::to_string(from + vals.bad_at - 1) + " (line " +
-                                       std::to_string(vals.bad_line) + ")");
-        else if (vals.blank_at > 0)
-            problems.refuse(shown, "blank value in " + std::to_string(from + vals.blank_at - 1));
-        else if (huge_at > 0)
-            problems.refuse(shown, "value out of range in " + std::to_string(from + huge_at - 1));
-        else
-            ok = true;
-        if (ok) {
-            // A DateEnd= that disagrees with DateBegin= and the count: the years DateBegin= gives
-            // are read, whatever order the keys stand in.
-            if (k.begin && k.end && *k.end != from + n - 1)
-                problems.say(file + " line " + std::to_string(k.end_at) + " - " + shown +
-                             ": DateEnd=" + std::to_string(*k.end) + " disagrees with DateBegin=" +
-                             std::to_string(*k.begin) + " and " + std::to_string(n) + " values: read as " +
-                             std::to_string(from) + " to " + std::to_string(from + n - 1));
-            std::string unit_said = k.units.unit.note;
-            if (!k.units.given) {
-                if (by_mean_rule)
-                    ++by_mean[thousandths ? 1 : 0];
-                else
-                    unit_said = "no Unit line";
-            }
-            if (!unit_said.empty() && !rules.notes_told) {
-                problems.repeat(file + " - " + unit_said + ", values of ", shown,
-                                unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
-                told = true;
-            }
-            if (!k.units.clash.empty() && !rules.notes_told) {
-                problems.say(k.units.said(file, shown));
-                told = true;
-            }
-            ParsedSeries s;
-            s.name = shown;
-            s.made = k.name.empty();
-            if (s.made)
-                unnamed.name(file, block);
-            s.first = static_cast<int>(from);
-            s.line = block_at;
-            s.mm.reserve(v.size());
-            for (double x : v)
-                s.mm.push_back(x / unit);
-            zero_small_negatives(file, s, problems);
-            say_widths_no_tree_grows(file, s, problems);
-            used += n;
-            out.series.push_back(std::move(s));
-            if (static_cast<int>(out.series.size()) >= room.series) {
-                // The store is full: what the file holds after this series is said.
-                if (room.last_taken)
-                    room.last_taken(out.series.back().name);
-                const bool held = vals.header || vals.ahead; // `line` holds the line after the values
-                const int at = in.line_number() + (held ? 0 : 1);
-                const Rest rest = rest_of_file(in, held ? line : "", heidel_header);
-                if (rest.lines > 0 || rest.status != -1) {
-                    heidel_cut(problems, file, room.series_full, at, rest);
-                    out.full = true;
-                }
-                break;
-            }
-        }
-        // The first line after the values that is not blank begins the next block.
-        if (vals.header || vals.ahead)
-            continue;
-        if (status != -1) {
-            out.read_error = status;
-            problems.io(lab.after, file, status);
-        }
-        break;
-    }
-    if (by_mean[0] + by_mean[1] > 0) {
-        // Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300,
-        // else in 1/100 mm: a tenfold choice, said.
-        std::string took;
-        if (by_mean[0] > 0)
-            took = std::to_string(by_mean[0]) + " read in 1/100 mm";
-        if (by_mean[1] > 0)
-            took += (took.empty() ? "" : ", ") + std::to_string(by_mean[1]) +
-                    " in 1/1000 mm (mean value above 300)";
-        problems.say(file + " - series without a \"Unit=\" line: " + took);
-    }
-    unnamed.report(problems, file, "block number");
-    return told;
+    h.close();
+    return h.told();
 }
 
 } // namespace rawfmt

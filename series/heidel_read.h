@@ -47,6 +47,7 @@ struct UnitKeys {
     HeidelUnit unit;
     bool given = false;
     std::string first; // the first key's value
+    int line = 0;      // the line of the key in force
     std::string clash; // "Unit=<a> and Unit=<b> (line <n>) disagree", empty when none
     void add(std::string_view value, int line);
     // "<file> - <name>: <clash>, values read in <unit>", empty without a clash.

@@ -7,6 +7,7 @@
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "series/late_years.h"
 
 namespace rawfmt {
 
@@ -111,214 +112,293 @@ bool no_data(std::string_view line) {
     return core::sub(line, 11, 71).find_first_not_of("90 ") == std::string::npos;
 }
 
-} // namespace
+// Whether a line where the decade `due` of `site` is due holds that site and year with a blank
+// moved inside them ("ABC  1 960" for "ABC   1960"): a damaged line, never a chronology of
+// another site (a code ending in a digit) at a year before 1000.
+bool moved_site_or_year(std::string_view line, const std::string& site, int due) {
+    int y = 0;
+    return decade_year(line, y) && y != due && !no_data(line) &&
+           squeeze(core::sub(line, 1, 10)) == squeeze(site) + std::to_string(due);
+}
 
-namespace {
+// The rows of one chronology as its lines are read: the steps of index_rows.
+class IndexRows {
+  public:
+    IndexRows(std::string& line, const std::function<bool(std::string&, int&)>& next, const IndexRules& rules,
+              IndexChron& c)
+        : line_(line), next_(next), rules_(rules), c_(c), decades_(rules.next == IndexNext::decades),
+          cap_(static_cast<std::size_t>(std::max(rules.capacity, 0))),
+          hold_(cap_ + (rules.tail == IndexTail::last_rows ? 11 : 10)) {}
+
+    // The first line's rows; false where it ends the chronology (said in c).
+    bool first_line();
+    // The next line of the chronology: true while the chronology goes on; false at its end, the
+    // end said in c (the rows then final).
+    bool next_line();
+    // The trailing years without data that are no part of the chronology dropped, the capacity
+    // kept.
+    void tail();
+
+  private:
+    bool read(std::string& into, int& status);
+    bool take(const IndexLine& l, int from);
+    bool full() {
+        c_.end = IndexEnd::full;
+        c_.rows.resize(std::min(c_.rows.size(), cap_));
+        return false;
+    }
+    bool bad_line(int at) {
+        c_.end = IndexEnd::bad_line;
+        c_.at = at;
+        return false;
+    }
+    bool breaks_on(const std::string& s, int y) const;
+    bool align(int y);
+    bool ends_before(int& y);
+    bool stray_decade(int y, bool& stray);
+    bool follows_on(int y, bool stray);
+
+    std::string& line_;
+    const std::function<bool(std::string&, int&)>& next_;
+    const IndexRules& rules_;
+    IndexChron& c_;
+    const bool decades_;
+    const std::size_t cap_;
+    // Rows past the capacity are held while they are 9990 that the tail rule may still drop.
+    const std::size_t hold_;
+    IndexLine l_;
+    std::size_t last_from_ = 0; // the first row of the last line read
+    int due_ = 0;               // the year the next line is due to hold: the decade after the last line's
+    int first_year_ = 0;
+    // The line read ahead of a later decade's line (whether it carries on from it), handed out by
+    // the next read.
+    bool held_ = false, held_ok_ = false;
+    int held_status_ = 0;
+    std::string after_;
+};
+
+// The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
+bool IndexRows::take(const IndexLine& l, int from) {
+    last_from_ = c_.rows.size();
+    for (int k = from; k < 10 && !c_.cut; ++k) {
+        if (c_.rows.size() >= cap_ && (l.v[k] != kNoData || c_.rows.size() >= hold_)) {
+            if (!rules_.cut)
+                return false;
+            c_.cut = true;
+            break;
+        }
+        c_.rows.push_back({l.v[k], l.d[k]});
+    }
+    return true;
+}
+
+bool IndexRows::first_line() {
+    c_.lines = 1;
+    if ((decades_ && core::sub(line_, 10, 1) == " ") || !parse_index(line_, l_))
+        return bad_line(1);
+    c_.site = l_.site;
+    const int place = l_.year - decade_of(l_.year); // pairs before the year's own, from 0
+    int from = place;
+    if (rules_.first == IndexFirst::fillers) {
+        int j = 0;
+        while (j < 10 && index_filler(l_.v[j], l_.d[j]))
+            ++j;
+        from = place == 0 ? j : std::min(j, place);
+    }
+    c_.first = place == 0 ? l_.year + from : l_.year;
+    if (!take(l_, from))
+        return full();
+    due_ = decade_of(l_.year) + 10;
+    first_year_ = l_.year;
+    return true;
+}
+
+bool IndexRows::read(std::string& into, int& status) {
+    if (!held_)
+        return next_(into, status);
+    held_ = false;
+    into.swap(after_);
+    status = held_status_;
+    return held_ok_;
+}
+
+// Whether a line read after a later decade y's line is a line of the chronology whose year is
+// neither y + 10 nor a later decade (more decade lines left out): y's line is then no gap but a
+// stray year.
+bool IndexRows::breaks_on(const std::string& s, int y) const {
+    int year = 0;
+    IndexLine next_l;
+    if (decades_) {
+        if (!decade_year(s, year) || !same_site(s, c_.site))
+            return false;
+    } else {
+        if (blank(s) || !parse_index(s, next_l))
+            return false;
+        year = next_l.year;
+    }
+    return !(year > y && decade_of(year) == year) && !no_data(s);
+}
+
+// Rows up to the year before decade line y's: years left out are filled as years without data;
+// the 9990 of the last line that run past y are dropped, and values that do leave the line
+// shifted (said). False when the rows do not fit.
+bool IndexRows::align(int y) {
+    const long long want = static_cast<long long>(y) - c_.first;
+    while (static_cast<long long>(c_.rows.size()) > want && c_.rows.size() > last_from_ &&
+           index_filler(c_.rows.back().value, c_.rows.back().depth))
+        c_.rows.pop_back();
+    if (static_cast<long long>(c_.rows.size()) > want) {
+        c_.shifts.push_back({c_.lines, y, c_.first + static_cast<int>(c_.rows.size())});
+        return true;
+    }
+    while (static_cast<long long>(c_.rows.size()) < want && !c_.cut) {
+        if (c_.rows.size() >= hold_) {
+            if (!rules_.cut)
+                return false;
+            c_.cut = true;
+            break;
+        }
+        c_.rows.push_back({kNoData, 0});
+    }
+    return true;
+}
+
+// Whether the line at hand is no line of the chronology (its end said in c): by decades, one
+// that is no decade line or one of another site (another site's line where this one's next
+// decade was due is said, as is a line holding this site and that year with a blank moved
+// inside them); else a blank line, or one that does not read. Leaves its year in y.
+bool IndexRows::ends_before(int& y) {
+    if (decades_) {
+        if (decade_year(line_, y) && same_site(line_, c_.site))
+            return false;
+        c_.end = IndexEnd::next;
+        if (decade_year(line_, y) && y == due_ && !no_data(line_)) {
+            c_.other = core::rtrim(core::sub(line_, 1, col_char(line_, 6) == '-' ? 5 : 6));
+            c_.year = c_.due = y;
+        } else if (moved_site_or_year(line_, c_.site, due_)) {
+            c_.lines = c_.lines + 1;
+            bad_line(c_.lines);
+        }
+        return true;
+    }
+    if (blank(line_)) {
+        c_.end = IndexEnd::next;
+        return true;
+    }
+    if (!parse_index(line_, l_)) {
+        if (no_data(line_)) { // a closing line whose five-digit year shifts its fields
+            c_.end = IndexEnd::next;
+            return true;
+        }
+        c_.lines = c_.lines + 1;
+        bad_line(c_.lines);
+        return true;
+    }
+    y = l_.year;
+    return false;
+}
+
+// A later decade is a gap only when the line after it carries on from it or is no line of the
+// chronology; else it is a stray year (a mistyped 1970 as 2970). A line of no data is read as
+// before (no line read ahead). False after a read error (said in c).
+bool IndexRows::stray_decade(int y, bool& stray) {
+    stray = false;
+    if (!(y > due_ && decade_of(y) == y && !no_data(line_)))
+        return true;
+    held_ok_ = next_(after_, held_status_);
+    held_ = true;
+    if (!held_ok_ && held_status_ != -1) {
+        c_.end = IndexEnd::read_error;
+        c_.status = held_status_;
+        c_.at = c_.lines + 2;
+        return false;
+    }
+    stray = held_ok_ && breaks_on(after_, y);
+    return true;
+}
+
+// Whether a line of year y that does not follow on is still read: decades left out are read as
+// years without data (said with the line); else the chronology ends before it (a line of no
+// data closes it, any other is a stray year, said in c).
+bool IndexRows::follows_on(int y, bool stray) {
+    if (y > due_ && decade_of(y) == y && !stray) {
+        c_.gaps.push_back({c_.lines + 1, due_, y - 1});
+        return true;
+    }
+    if (no_data(line_)) {
+        c_.end = IndexEnd::next;
+        return false;
+    }
+    c_.end = IndexEnd::stray;
+    c_.at = c_.lines + 1;
+    c_.year = y;
+    c_.due = due_;
+    return false;
+}
+
+bool IndexRows::next_line() {
+    int status = 0;
+    if (!read(line_, status)) {
+        if (status != -1) {
+            c_.end = IndexEnd::read_error;
+            c_.status = status;
+            c_.at = c_.lines + 1;
+            return false;
+        }
+        c_.end = IndexEnd::eof;
+        return false;
+    }
+    int y = 0;
+    if (ends_before(y))
+        return false;
+    // The second line may carry any year after the first's up to ten on (the first decade's
+    // end), as files written with the first year on both lines do.
+    const bool follows = y == due_ || (c_.lines == 1 && y > first_year_ && y <= first_year_ + 10);
+    bool stray = false;
+    if (!follows && !stray_decade(y, stray))
+        return false;
+    if (!follows && !follows_on(y, stray))
+        return false;
+    due_ = y + 10;
+    ++c_.lines;
+    if (decades_ && !parse_index(line_, l_))
+        return bad_line(c_.lines);
+    if (decade_of(y) == y && !c_.cut && !align(y))
+        return full();
+    if (!take(l_, 0))
+        return full();
+    return true;
+}
+
+void IndexRows::tail() {
+    if (c_.cut) {
+        c_.rows.resize(cap_);
+        return;
+    }
+    const std::size_t keep =
+        rules_.tail == IndexTail::last_line ? last_from_ : (c_.rows.size() > 11 ? c_.rows.size() - 11 : 0);
+    while (c_.rows.size() > keep && c_.rows.back().value == kNoData)
+        c_.rows.pop_back();
+    if (c_.rows.size() > cap_) {
+        if (!rules_.cut) {
+            full();
+            return;
+        }
+        c_.cut = true;
+        c_.rows.resize(cap_);
+    }
+}
 
 void index_rows(std::string& line, const std::function<bool(std::string&, int&)>& next,
                 const IndexRules& rules, IndexChron& c) {
     c = IndexChron();
-    const bool decades = rules.next == IndexNext::decades;
-    const std::size_t cap = static_cast<std::size_t>(std::max(rules.capacity, 0));
-    // Rows past the capacity are held while they are 9990 that the tail rule may still drop.
-    const std::size_t hold = cap + (rules.tail == IndexTail::last_rows ? 11 : 10);
-    std::size_t last_from = 0; // the first row of the last line read
-    // The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
-    auto take = [&](const IndexLine& l, int from) {
-        last_from = c.rows.size();
-        for (int k = from; k < 10 && !c.cut; ++k) {
-            if (c.rows.size() >= cap && (l.v[k] != kNoData || c.rows.size() >= hold)) {
-                if (!rules.cut)
-                    return false;
-                c.cut = true;
-                break;
-            }
-            c.rows.push_back({l.v[k], l.d[k]});
-        }
-        return true;
-    };
-    auto full = [&] {
-        c.end = IndexEnd::full;
-        c.rows.resize(std::min(c.rows.size(), cap));
-    };
-
-    IndexLine l;
-    c.lines = 1;
-    if ((decades && core::sub(line, 10, 1) == " ") || !parse_index(line, l)) {
-        c.end = IndexEnd::bad_line;
-        c.at = 1;
+    IndexRows rows(line, next, rules, c);
+    if (!rows.first_line())
         return;
+    while (rows.next_line()) {
     }
-    c.site = l.site;
-    const int place = l.year - decade_of(l.year); // pairs before the year's own, from 0
-    int from = place;
-    if (rules.first == IndexFirst::fillers) {
-        int j = 0;
-        while (j < 10 && index_filler(l.v[j], l.d[j]))
-            ++j;
-        from = place == 0 ? j : std::min(j, place);
-    }
-    c.first = place == 0 ? l.year + from : l.year;
-    if (!take(l, from))
-        return full();
-
-    // The year the next line is due to hold: the decade after the last line's.
-    int due = decade_of(l.year) + 10;
-    const int first_year = l.year;
-    // The line read ahead of a later decade's line (whether it carries on from it), handed out
-    // by the next read.
-    bool held = false, held_ok = false;
-    int held_status = 0;
-    std::string after;
-    const auto read = [&](std::string& into, int& status) {
-        if (!held)
-            return next(into, status);
-        held = false;
-        into.swap(after);
-        status = held_status;
-        return held_ok;
-    };
-    // Whether a line read after a later decade y's line is a line of the chronology whose year is
-    // neither y + 10 nor a later decade (more decade lines left out): y's line is then no gap but
-    // a stray year.
-    const auto breaks_on = [&](const std::string& s, int y) {
-        int year = 0;
-        IndexLine next_l;
-        if (decades) {
-            if (!decade_year(s, year) || !same_site(s, c.site))
-                return false;
-        } else {
-            if (blank(s) || !parse_index(s, next_l))
-                return false;
-            year = next_l.year;
-        }
-        return !(year > y && decade_of(year) == year) && !no_data(s);
-    };
-    // Rows up to the year before decade line y's: years left out are filled as years without
-    // data; the 9990 of the last line that run past y are dropped, and values that do leave
-    // the line shifted (said). False when the rows do not fit.
-    const auto align = [&](int y) {
-        const long long want = static_cast<long long>(y) - c.first;
-        while (static_cast<long long>(c.rows.size()) > want && c.rows.size() > last_from &&
-               index_filler(c.rows.back().value, c.rows.back().depth))
-            c.rows.pop_back();
-        if (static_cast<long long>(c.rows.size()) > want) {
-            c.shifts.push_back({c.lines, y, c.first + static_cast<int>(c.rows.size())});
-            return true;
-        }
-        while (static_cast<long long>(c.rows.size()) < want && !c.cut) {
-            if (c.rows.size() >= hold) {
-                if (!rules.cut)
-                    return false;
-                c.cut = true;
-                break;
-            }
-            c.rows.push_back({kNoData, 0});
-        }
-        return true;
-    };
-    while (true) {
-        int status = 0;
-        if (!read(line, status)) {
-            if (status != -1) {
-                c.end = IndexEnd::read_error;
-                c.status = status;
-                c.at = c.lines + 1;
-                return;
-            }
-            c.end = IndexEnd::eof;
-            break;
-        }
-        int y = 0;
-        if (decades) {
-            // A line that is no decade line, or one of another site, begins the next chronology.
-            if (!decade_year(line, y) || !same_site(line, c.site)) {
-                c.end = IndexEnd::next;
-                // Another site's line where this one's next decade was due is said: its values
-                // are never joined to this chronology's.
-                if (decade_year(line, y) && y == due && !no_data(line)) {
-                    c.other = core::rtrim(core::sub(line, 1, col_char(line, 6) == '-' ? 5 : 6));
-                    c.year = c.due = y;
-                }
-                break;
-            }
-        } else if (blank(line)) {
-            c.end = IndexEnd::next;
-            break;
-        }
-        if (!decades && !parse_index(line, l)) {
-            if (no_data(line)) { // a closing line whose five-digit year shifts its fields
-                c.end = IndexEnd::next;
-                break;
-            }
-            c.end = IndexEnd::bad_line;
-            c.at = c.lines + 1;
-            c.lines = c.at;
-            return;
-        }
-        if (!decades)
-            y = l.year;
-        // The second line may carry any year after the first's up to ten on (the first decade's
-        // end), as files written with the first year on both lines do.
-        const bool follows = y == due || (c.lines == 1 && y > first_year && y <= first_year + 10);
-        bool stray_decade = false;
-        if (!follows && y > due && decade_of(y) == y && !no_data(line)) {
-            // A later decade is a gap only when the line after it carries on from it or is no
-            // line of the chronology; else it is a stray year (a mistyped 1970 as 2970). A line
-            // of no data is read as before (no line read ahead).
-            held_ok = next(after, held_status);
-            held = true;
-            if (!held_ok && held_status != -1) {
-                c.end = IndexEnd::read_error;
-                c.status = held_status;
-                c.at = c.lines + 2;
-                return;
-            }
-            stray_decade = held_ok && breaks_on(after, y);
-        }
-        if (!follows) {
-            if (y > due && decade_of(y) == y && !stray_decade) {
-                // Decades left out: years without data, said with the line.
-                c.gaps.push_back({c.lines + 1, due, y - 1});
-            } else if (no_data(line)) {
-                c.end = IndexEnd::next;
-                break;
-            } else {
-                // A year that does not follow: the chronology ends before that line.
-                c.end = IndexEnd::stray;
-                c.at = c.lines + 1;
-                c.year = y;
-                c.due = due;
-                break;
-            }
-        }
-        due = y + 10;
-        ++c.lines;
-        if (decades && !parse_index(line, l)) {
-            c.end = IndexEnd::bad_line;
-            c.at = c.lines;
-            return;
-        }
-        if (decade_of(y) == y && !c.cut && !align(y))
-            return full();
-        if (!take(l, 0))
-            return full();
-    }
-
-    if (c.cut) {
-        c.rows.resize(cap);
-        return;
-    }
-    const std::size_t keep =
-        rules.tail == IndexTail::last_line ? last_from : (c.rows.size() > 11 ? c.rows.size() - 11 : 0);
-    while (c.rows.size() > keep && c.rows.back().value == kNoData)
-        c.rows.pop_back();
-    if (c.rows.size() > cap) {
-        if (!rules.cut)
-            return full();
-        c.cut = true;
-        c.rows.resize(cap);
-    }
+    if (c.end == IndexEnd::eof || c.end == IndexEnd::next || c.end == IndexEnd::stray)
+        rows.tail();
 }
 
 } // namespace
@@ -355,6 +435,30 @@ std::string index_site_name(const std::string& line) {
     return core::rtrim(core::sub(line, 1, core::sub(line, 6, 1) == "-" ? 5 : 6));
 }
 
+namespace {
+
+// A decade line of the title line's own site (columns 1-6) joined to the end of a title line, its
+// line end lost: left in `line` and said with the line; false for none.
+bool joined_decade(std::string& line, int at, const std::string& file) {
+    const std::string site = core::sub(line, 1, 6);
+    if (core::trim(site).empty())
+        return false;
+    for (std::size_t p = line.find(site, 6); p != std::string::npos; p = line.find(site, p + 1)) {
+        IndexLine l;
+        const std::string decade = line.substr(p);
+        if (!is_decade_line(decade) || !parse_index(decade, l))
+            continue;
+        core::message(file + " line " + std::to_string(at) +
+                      " - a decade line joined to the title line at column " + std::to_string(p + 1) +
+                      ": read as " + index_site_name(decade) + "'s " + std::to_string(l.year) + " line");
+        line = decade;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
                            const std::string& file) {
     IndexHead h;
@@ -373,6 +477,10 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
         return h;
     }
     h.name = core::rtrim(core::sub(line, 21, 20));
+    if (joined_decade(line, at, file)) {
+        h.kind = IndexStart::decade;
+        return h;
+    }
     const int name_at = at;
     bool text = index_has_data(line); // more than no-data lines since the name line
     for (int t = 0; t < 3; ++t) {
@@ -396,6 +504,10 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
                 h.name = index_site_name(line);
             return h;
         }
+        if (joined_decade(line, at, file)) {
+            h.kind = IndexStart::decade;
+            return h;
+        }
     }
     h.kind = IndexStart::no_decade;
     return h;
@@ -410,6 +522,12 @@ void say_read(const IndexChron& c, const std::string& file, int first_line) {
         core::message(at_line(m.at) + " - the values of the " + std::to_string(m.year) + " line read from " +
                       std::to_string(m.read_at) + ": the line before holds values up to " +
                       std::to_string(m.read_at - 1));
+    if (!c.rows.empty()) {
+        Problems late(file);
+        say_after_this_year(file, index_site_name(c.site), first_line,
+                            c.first + static_cast<long long>(c.rows.size()) - 1, late);
+        late.close();
+    }
     if (c.nodata_depth > 0)
         core::message(file + " - " + core::rtrim(c.site) + ": " + std::to_string(c.nodata_depth) +
                       (c.nodata_depth == 1 ? " year" : " years") +

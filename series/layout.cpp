@@ -56,7 +56,8 @@ Found find_layout(TextFile& in) {
         f.layout = Layout::compact;
         return f;
     }
-    int numbers_at = 0; // the first line of numbers
+    int numbers_at = 0;       // the first line of numbers
+    std::string numbers_line; // and its text
     for (int examined = 1;; ++examined) {
         const auto found = [&](Layout l) {
             f.layout = l;
@@ -70,12 +71,21 @@ Found find_layout(TextFile& in) {
             return found(Layout::tucson);
         if (index_cut_short(line))
             return found(Layout::index);
-        if (numbers_at == 0 && holds_numbers(line))
+        if (numbers_at == 0 && holds_numbers(line)) {
             numbers_at = lines;
+            numbers_line = line;
+        }
         // A line of numbers among the first four (a damaged first data line after three title
         // lines) has the line after it examined too, so that the reader starts at it and says it.
         if (examined >= (numbers_at > 0 ? 5 : 4) || !next_nonblank())
             break;
+    }
+    // A chronology's decade line with text run on past column 80 (the next line joined to it)
+    // is still a chronology's line: the reader starts at it and says it.
+    IndexLine il;
+    if (numbers_line.size() > 80 && parse_index(std::string_view(numbers_line).substr(0, 80), il)) {
+        f.layout = Layout::index;
+        f.skip = numbers_at - 1;
     }
     return f;
 }

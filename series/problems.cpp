@@ -54,21 +54,33 @@ void Problems::refuse(std::string_view name, const std::string& why) {
 }
 
 void Problems::repeat(const std::string& text, std::string_view name, const std::string& tail) {
+    add_repeat(text, name, tail, false);
+}
+
+void Problems::note(std::string_view text) { report_.message(std::string(text)); }
+
+void Problems::note_repeat(const std::string& text, std::string_view name, const std::string& tail) {
+    add_repeat(text, name, tail, true);
+}
+
+void Problems::add_repeat(const std::string& text, std::string_view name, const std::string& tail,
+                          bool note) {
     for (Repeat& r : repeats_) {
-        if (r.text == text && r.tail == tail) {
+        if (r.text == text && r.tail == tail && r.note == note) {
             r.names.emplace_back(name);
             return;
         }
     }
-    repeats_.push_back({text, tail, {std::string(name)}});
+    repeats_.push_back({text, tail, {std::string(name)}, note});
 }
 
 void Problems::close() {
     std::vector<Repeat> repeats;
     repeats.swap(repeats_);
     for (const Repeat& r : repeats) {
+        const auto tell = [&](const std::string& text) { r.note ? note(text) : say(text); };
         if (r.names.size() == 1) {
-            say(r.text + r.names.front() + r.tail);
+            tell(r.text + r.names.front() + r.tail);
             continue;
         }
         std::string names;
@@ -76,7 +88,7 @@ void Problems::close() {
             names += (k > 0 ? ", " : "") + core::rtrim(r.names[k]);
         if (r.names.size() > std::size_t{kRepeatNames})
             names += ", ...";
-        say(r.text + names + " (" + std::to_string(r.names.size()) + " in all)" + r.tail);
+        tell(r.text + names + " (" + std::to_string(r.names.size()) + " in all)" + r.tail);
     }
     if (more_ == 0)
         return;

@@ -39,6 +39,10 @@ class Problems {
     // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
     // and joined by ", " (the first kRepeatNames of them, then "...").
     void repeat(const std::string& text, std::string_view name, const std::string& tail = "");
+    // A note of how values were read (their unit): shown however many problems came before,
+    // never folded into the count; note_repeat as repeat, said by close() in the same way.
+    void note(std::string_view text);
+    void note_repeat(const std::string& text, std::string_view name, const std::string& tail = "");
     // Says the repeated problems, then the problems that were not shown, once.
     void close();
     const std::string& file() const { return file_; }
@@ -55,8 +59,10 @@ class Problems {
     struct Repeat {
         std::string text, tail;
         std::vector<std::string> names;
+        bool note = false; // always shown (note_repeat)
         bool operator==(const Repeat&) const = default;
     };
+    void add_repeat(const std::string& text, std::string_view name, const std::string& tail, bool note);
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;

@@ -27,8 +27,8 @@
 #include "series/names.h"
 #include "series/options.h"
 #include "series/problems.h"
-#include "series/text_file.h"
 #include "series/store.h"
+#include "series/text_file.h"
 #include "series/tucson_read.h"
 
 namespace stand {
@@ -423,8 +423,10 @@ void read_pith(std::string_view name, int first, int last) {
         }
         int year = 0;
         double dist = 0.0;
-        // A number running on past column 24 (a character added before the distance) is damage.
-        const bool across = line.size() > 24 && line[23] != ' ' && line[24] != ' ' && line[24] != '\t';
+        // A number running on past column 24 (a character added before the distance, a blank
+        // added inside it) is damage; a column of its own after it begins after a blank.
+        const bool across =
+            line.size() > 24 && line[24] != ' ' && line[24] != '\t' && !blank(core::sub(line, 17, 8));
         if (int_at(line, 11, 6, year) == kBad || real_text(core::sub(line, 17, 8), 0, dist) == kBad ||
             across || !std::isfinite(10.0 * dist)) {
             fail(EINVAL, "Read1", name12(i) + pfile);

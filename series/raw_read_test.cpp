@@ -537,10 +537,47 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
               "h.fh line 3 DateBegin=19x0 is no year within +-1000000: block B1 not read");
 }
 
+// How values were scaled is always said, however many problems the file showed before: the unit
+// note is never folded into "n more problems", and a Heidelberg one names its "Unit=" line.
+TEST_F(Raw, UnitNoteIsNeverFoldedIntoTheCount) {
+    std::string text;
+    for (int b = 1; b <= 6; ++b)
+        text += "HEADER:\nKeyCode=B" + std::to_string(b) + "\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n";
+    write_file("h.fh", text + heidel("V1", 1800, {250, 273}, "1/100 inch"));
+    ASSERT_TRUE(read("h.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.273);
+    std::vector<std::string> want;
+    for (int b = 1; b <= 5; ++b)
+        want.push_back("h.fh line " + std::to_string(6 * b - 3) +
+                       " DateBegin=19x0 is no year within +-1000000: block B" + std::to_string(b) +
+                       " not read");
+    want.push_back("h.fh - Unit=1/100 inch not known, values of V1 (line 41) read as 1/1000 mm");
+    want.push_back("1 more problems in h.fh");
+    EXPECT_EQ(messages(), want);
+    // A compact series without an exponent, after as many problems.
+    detdata::nc = 0;
+    gfx::erase();
+    std::string rwm;
+    for (int b = 1; b <= 6; ++b)
+        rwm += compact_header(0, 1900, "Z" + std::to_string(b), " -2", "(10F4.0)");
+    write_file("c.rwm", rwm + compact_header(2, 1900, "N1", "   ", "(10F5.0)") + "  100  200\n");
+    ASSERT_TRUE(read("c.rwm"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.2);
+    want.clear();
+    for (int b = 1; b <= 5; ++b)
+        want.push_back("c.rwm - Z" + std::to_string(b) + " not read: no rings");
+    want.push_back("c.rwm - no unit exponent, values of N1 read as 1/1000 mm");
+    want.push_back("1 more problems in c.rwm");
+    EXPECT_EQ(messages(), want);
+}
+
 // ---- lengths, keys and value lines of Heidelberg files
 
 // A 10000-ring series: Length= is the whole number after "=", and the program's own files of
-// every layout read back with all rings.
+// every layout read back with all rings, its years after this one (to 5999) read as written and
+// said with the line that gives them.
 TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
     testsupport::Heard heard;
     std::vector<int> v;
@@ -568,8 +605,13 @@ TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
         for (int j = 1; j <= 10000; ++j)
             ASSERT_NEAR(ring(1, j), v[static_cast<std::size_t>(j - 1)] / 1000.0, 1e-12) << j;
     }
-    EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    std::vector<std::string> said;
+    for (const char* at : {"long.fh - years after this one, read as written: LONG1 (line 3)",
+                           "long.rwl - years after this one, read as written: LONG1 (line 1)",
+                           "long.rwm - years after this one, read as written: LONG1 (line 1)",
+                           "back.fh - years after this one, read as written: LONG1 (line 4)"})
+        said.push_back(std::string(at) + " ends in 5999; are the years right?");
+    EXPECT_EQ(heard.said(), said);
 }
 
 // Keys in any case; "DataType=" is a key, not the DATA line; a block without a name is named from
@@ -665,8 +707,9 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
                 EXPECT_EQ(flag(1, j), 0) << j;
             }
         EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
-        std::vector<std::string> said = {"v.fh - Unit=1/100 inch not known, values of V1 read as 1/1000 mm",
-                                         "v.fh - no Unit line, values of V2 read as 1/100 mm"};
+        std::vector<std::string> said = {
+            "v.fh - Unit=1/100 inch not known, values of V1 (line 5) read as 1/1000 mm",
+            "v.fh - no Unit line, values of V2 read as 1/100 mm"};
         if (!c.said.empty())
             said = {c.said};
         EXPECT_EQ(messages(), said);
@@ -1188,21 +1231,34 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
-// A distance pushed on past column 24 by a character added before it ("    40." and "5") is no
-// distance of 40 cm: the line is said and the series takes the defaults. A column of its own
-// after the distance (figure sets' pith files) is no part of it.
+// A distance pushed on past column 24 by a character added before it ("    40." and "5"), split
+// by a blank added inside it ("   40.5" and "5" past column 24) or written with an exponent
+// ("5e4", which no writer writes) is no distance: the line is said and the series takes the
+// defaults. A column of its own after the distance (figure sets' pith files) is no part of it.
 TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
-    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1900, ramp(5, 1), -9999));
-    std::string pth = pith_line("P1", 1890, 40.5);
-    pth.insert(16, " ");
-    write_file("site.pth", pth + core::rtrim(pith_line("P2", 1880, 40.5)) + "  3273\n");
+    std::string raw;
+    for (const char* n : {"P1", "P2", "P3", "P4"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    std::string pushed = pith_line("P1", 1890, 40.5);
+    pushed.insert(16, " ");
+    std::string split = pith_line("P3", 1870, 40.55, 2);
+    split.insert(22, " ");
+    write_file("site.pth", pushed + core::rtrim(pith_line("P2", 1880, 40.5)) + "  3273\n" + split +
+                               "P4          1860     5e4\n");
     ASSERT_TRUE(read("site.rwl"));
     EXPECT_EQ(detdata::pth(1), 1899);
     EXPECT_DOUBLE_EQ(detdata::pthr(1), 1.0);
     EXPECT_EQ(detdata::pth(2), 1880);
     EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+    for (int i = 3; i <= 4; ++i) {
+        EXPECT_EQ(detdata::pth(i), 1899) << i;
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), 1.0) << i;
+    }
     EXPECT_EQ(errors(),
-              std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument"});
+              (std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument",
+                                        "Read1 P3          site.pth fail err =    22: Invalid argument",
+                                        "Read1 P4          site.pth fail err =    22: Invalid argument"}));
 }
 
 TEST_F(Raw, PithFileNames) {

@@ -7,6 +7,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/late_years.h"
 
 namespace rawfmt {
 
@@ -460,6 +461,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                     ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
                 zero_small_negatives(file, ps, problems);
                 say_widths_no_tree_grows(file, ps, problems);
+                say_after_this_year(file, nm, at, static_cast<long long>(s.first) + n - 1, problems);
                 used += n;
                 out.series.push_back(std::move(ps));
                 if (static_cast<int>(out.series.size()) >= room.series) {

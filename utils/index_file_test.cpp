@@ -110,6 +110,7 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         {-515, 23, "POLAR-URALS", "POLAR_"},
         {-1015, 31, "POLAR-URALS", "POLAR"},
     };
+    testsupport::Heard heard;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.first));
         reset_store();
@@ -120,6 +121,7 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
         icf = 1;
+        keys(c.n == 9999 ? 1 : 0); // the long one's years after this one, said
         crcsutil::read_index("t.crn");
         ASSERT_EQ(icf, 2);
         EXPECT_EQ(wnam(2), c.name);
@@ -127,7 +129,10 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
     }
-    EXPECT_TRUE(messages().empty());
+    const std::vector<std::string> late = {
+        "t.crn - years after this one, read as written: Torn M (line 4) ends in 9999; are the years right?"};
+    EXPECT_EQ(messages(), late);
+    EXPECT_EQ(heard.said(), late);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -498,19 +503,20 @@ TEST_F(IndexFile, BankCapacity) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Max CRN limit reached   120"});
     EXPECT_EQ(cyr(120), 15);
 
-    // A chronology of more than 10000 years keeps its first 10000.
+    // A chronology of more than 10000 years keeps its first 10000 (years before this one, which
+    // are read without a note).
     std::vector<std::string> big{name_line("big")};
-    for (int y = -1000; y <= 9010; y += 10)
-        big.push_back(decade("BIG", y, std::vector<std::pair<int, int>>(10, {(y + 2000) / 10, 1})));
+    for (int y = -8000; y <= 2010; y += 10)
+        big.push_back(decade("BIG", y, std::vector<std::pair<int, int>>(10, {(y + 9000) / 10, 1})));
     write("big.crn", big);
     icf = 0;
     keys(1);
     crcsutil::read_index("big.crn");
     EXPECT_EQ(messages().back(), "big - more than 10000 years, the rest not read");
     EXPECT_EQ(icf, 1);
-    EXPECT_EQ(cfy(1), -1000);
+    EXPECT_EQ(cfy(1), -8000);
     EXPECT_EQ(cyr(1), 10000);
-    EXPECT_EQ(cly(1), 8999);
+    EXPECT_EQ(cly(1), 1999);
     EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
 
     // Exactly 10000 years are read whole, without a message.
@@ -522,7 +528,7 @@ TEST_F(IndexFile, BankCapacity) {
     crcsutil::read_index("exact.crn");
     EXPECT_EQ(messages().size(), said);
     EXPECT_EQ(cyr(1), 10000);
-    EXPECT_EQ(cly(1), 8999);
+    EXPECT_EQ(cly(1), 1999);
     EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
 
     icf = 120;

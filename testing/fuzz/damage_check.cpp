@@ -585,11 +585,13 @@ constexpr const char* kLastDigitLost =
 const std::vector<Silent>& known_silent() {
     constexpr unsigned ins = damage_bit(Damage::inserted), del = damage_bit(Damage::deleted),
                        dbl = damage_bit(Damage::doubled), let = damage_bit(Damage::letter),
-                       end = damage_bit(Damage::line_end), chars = ins | del | dbl | let;
+                       chars = ins | del | dbl | let;
+    // (A lost line end is read as written or said in every layout: no class of its own.)
     constexpr Verdict wrong = Verdict::wrong, lost = Verdict::lost;
     static const std::vector<Silent> table = {
         {Written::tucson, ins | dbl, "last value of a line", wrong,
-         "a line's last value pushed past column 72 is read without its last digit"},
+         "a blank added inside the last value of a series' short first line (\"    330\") leaves a number "
+         "inside its columns, the digit pushed past them read as the next year's value"},
         {Written::tucson, del, "last value of a line", wrong, kLastDigitLost},
         {Written::tucson, del, "value", wrong,
          "with values written left inside their own columns read as written, a digit lost inside a line "
@@ -597,48 +599,27 @@ const std::vector<Silent>& known_silent() {
          "reads as another number"},
         {Written::tucson, chars, "name|year|value|last value of a line", lost,
          "a damaged first line of the file is taken for a header and passed over without a word"},
-        {Written::tucson, end, "line end", lost,
-         "two lines joined: the text past column 72 (the next series' first line) is dropped without a word"},
-        {Written::compact, chars, "value|last value of a line", wrong,
-         "value lines are not checked against the header's grid: a character added or lost shifts every "
-         "field after it, and a d or e is read as an exponent"},
         {Written::compact, chars, "unit", wrong,
          "a damaged exponent (-93, 3, --3) is taken, and widths no tree grows are not said"},
         {Written::compact, ins | del | dbl, "year", wrong,
-         "a first year of 5 or 3 digits is taken as written"},
+         "a first year of 3 digits (a digit lost) or made negative (a minus added) is taken as written; "
+         "years after this one are said"},
         {Written::compact, ins | dbl | let, "key or title", wrong,
          "a damaged format or marker of a header is read as another format (19F4.09 scales the values)"},
         {Written::compact, chars, "key or title", lost,
          "Vimo lists a file whose first header is damaged as of no known layout without a word"},
-        {Written::heidelberg, chars, "value|last value of a line", wrong,
-         "a line not in 6-column fields is split on blanks: a digit added or lost makes other values, said "
-         "only as a count against Length= on its line; a d or e is read as an exponent"},
-        {Written::heidelberg, ins | del | dbl, "year", wrong,
-         "the years are read from a damaged DateBegin=; the disagreement with DateEnd= is said on the "
-         "DateEnd= line"},
         {Written::heidelberg, chars, "unit", wrong,
-         "a damaged unit is taken as written (1/1009 mm), or one not known read in 1/1000 mm, said by series "
-         "and not by line"},
+         "a damaged unit that still reads as one is taken as written (1/1009 mm, 11/100 mm, 1/10000 mm), "
+         "widths a tree may grow"},
         {Written::heidelberg, chars, "key or title", wrong,
-         "a damaged key (Unt=, KeyCodeO) is passed over: the block is read without its unit or name, said by "
-         "series and not by line"},
+         "a doubled \"=\" (KeyCode==A1) is read as part of the name"},
         {Written::heidelberg, chars, "key or title", lost,
          "Vimo lists a file whose HEADER: line is damaged as of no known layout without a word"},
-        {Written::heidelberg, end, "line end", wrong,
-         "two lines joined: two keys are read as one key's value (KeyCode=A DateBegin=1724 a name), two "
-         "value lines as one line split on blanks"},
         {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
-         "a damaged decade line: Vimo leaves a file whose first decade line is damaged unread without a "
-         "word, and a damaged year ends Kesta's chronology there, the rest unsaid"},
-        {Written::chronology, ins | dbl, "last value of a line", wrong,
-         "a line's last depth pushed past column 80 is read without its last digit"},
+         "a damaged first decade line whose first 80 columns hold a word (\".\", a letter) is no line of "
+         "numbers: Vimo lists the file as of no known layout without a word; a last depth lost leaves a "
+         "year of data at depth 0"},
         {Written::chronology, del, "last value of a line", wrong, kLastDigitLost},
-        {Written::chronology, end, "line end", lost,
-         "two lines joined: the text past column 80 is dropped, and a title line joined to the first decade "
-         "line takes that decade with it, without a word"},
-        {Written::pith, ins | dbl | let, "last value of a line", wrong,
-         "the distance is read from columns 17-24 alone: a digit added pushes it past them, and an e is read "
-         "as an exponent"},
         {Written::pith, del, "last value of a line", wrong, kLastDigitLost},
     };
     return table;
