@@ -407,14 +407,15 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
 TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
     using namespace vimodata;
     const std::vector<double> w = edit_ramp(10020, 1.0);
-    add_core("LONG", -3000, w);
+    // Ends in 2019: no note on years after this one.
+    add_core("LONG", -8000, w);
     add_core("B", 1900, edit_ramp(12, 2.0));
     edit({1, 2});
     ASSERT_TRUE(vimoutil::edit_write());
-    fy(1) = -2995;
+    fy(1) = -7995;
     x(ring_pos(1, 10020)) = 9.0;
     ASSERT_TRUE(vimoutil::edit_read());
-    EXPECT_EQ(fy(1), -3000);
+    EXPECT_EQ(fy(1), -8000);
     ASSERT_EQ(yr(1), 10020);
     EXPECT_NEAR(x(ring_pos(1, 10020)), w.back(), 5e-7);
 
@@ -432,7 +433,7 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
     testsupport::Heard heard;
     EXPECT_FALSE(vimoutil::edit_read());
     EXPECT_EQ(fy(2), 1950);
-    EXPECT_EQ(fy(1), -3000);
+    EXPECT_EQ(fy(1), -8000);
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{
                   "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
