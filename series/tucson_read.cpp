@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
@@ -61,7 +62,7 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     for (int k = 1; k <= 10; ++k) {
         // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k))) {
+        if (at + 6 <= line.size() && plain_int(line.data() + at, 6, t.v(k))) {
             t.f(k) = kOk;
         } else {
             t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
@@ -98,15 +99,7 @@ bool same_series(std::string& name, const std::string& line_name) {
 }
 
 void take_last(TucsonRun& s, const TucsonLine& l) {
-    // Copied field by field into its arrays (an assignment of the arrays would allocate anew at
-    // every line).
-    s.last.name = l.name;
-    s.last.year_f = l.year_f;
-    s.last.year = l.year;
-    s.last.over = l.over;
-    s.last.lost_at = l.lost_at;
-    std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
-    std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
+    std::copy(l.v.begin(), l.v.end(), s.last.begin());
     s.lastp = s.p;
 }
 
@@ -322,11 +315,10 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                     break;
                 }
         }
-        if (p + 9 <= buf.size())
-            for (int k = 1; k <= 10; ++k) {
-                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
-                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
-            }
+        if (p + 9 <= buf.size()) {
+            std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf.v, static_cast<int>(p), 10).begin());
+            std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf.f, static_cast<int>(p), 10).begin());
+        }
         return true;
     };
     if (pass_bad(t))
@@ -360,9 +352,9 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
         long k = 0;
         double unit = 1000.0;
-        if (const int j = last_marker(s.last.v)) {
+        if (const int j = last_marker(s.last)) {
             k = s.lastp + j - 1;
-            unit = marker_unit(s.last.v(j));
+            unit = marker_unit(s.last(j));
         }
         if (read_failed) {
             out.read_error = status;
@@ -456,14 +448,10 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                 ps.name = nm;
                 ps.first = s.first;
                 ps.line = at;
-                ps.mm.reserve(static_cast<std::size_t>(n));
-                for (long j = 1; j <= n; ++j)
-                    ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
-                zero_small_negatives(file, ps, problems);
-                say_widths_no_tree_grows(file, ps, problems);
+                give_series(
+                    file, std::move(ps), n, [&](int j) { return buf.v(j) / unit; }, problems, out);
                 say_after_this_year(file, nm, at, static_cast<long long>(s.first) + n - 1, problems);
                 used += n;
-                out.series.push_back(std::move(ps));
                 if (static_cast<int>(out.series.size()) >= room.series) {
                     if (room.last_taken)
                         room.last_taken(nm);
