@@ -40,6 +40,12 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    // Whether the folder was made; the benchmark is skipped, said, when it was not.
+    bool ready(benchmark::State& state) const {
+        if (path_.empty())
+            state.SkipWithError("no temporary directory");
+        return !path_.empty();
+    }
 
   private:
     std::filesystem::path path_;
@@ -88,24 +94,13 @@ int vimo_read(const std::string& file) {
     cf = 1;
     nfil = 1;
     vimoutil::find_rftyp();
-    bool ok = false;
-    switch (rftype(1)) {
-    case 1:
-        ok = vimoutil::read_heidel();
-        break;
-    case 2:
-        ok = vimoutil::read_compact();
-        break;
-    case 3:
-        ok = vimoutil::read_raw();
-        break;
-    case 4:
-        ok = vimoutil::read_ind();
-        break;
-    default:
-        break;
-    }
-    return ok && rftype(1) != 4 ? ad(nc + 1) - 1 : 0;
+    // Vimo's reader of the kind found: 1 Heidelberg, 2 compact, 3 Tucson raw, 4 Tucson index.
+    const int kind = rftype(1);
+    const bool ok = kind == 1   ? vimoutil::read_heidel()
+                    : kind == 2 ? vimoutil::read_compact()
+                    : kind == 3 ? vimoutil::read_raw()
+                                : kind == 4 && vimoutil::read_ind();
+    return ok && kind != 4 ? ad(nc + 1) - 1 : 0;
 }
 
 // Arguments: rings, rings per series, gap between missing rings, layout, program (0 Kesta,
@@ -113,10 +108,8 @@ int vimo_read(const std::string& file) {
 void BM_read_raw(benchmark::State& state) {
     const benchsupport::Quiet quiet;
     const TempDir dir;
-    if (dir.path().empty()) {
-        state.SkipWithError("no temporary directory");
+    if (!dir.ready(state))
         return;
-    }
     const int n = static_cast<int>(state.range(0));
     const std::string name = make_file(dir.path(), n, static_cast<int>(state.range(1)),
                                        static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
@@ -163,10 +156,8 @@ void BM_vimo_read_ind(benchmark::State& state) {
     using namespace detdata;
     const benchsupport::Quiet quiet;
     const TempDir dir;
-    if (dir.path().empty()) {
-        state.SkipWithError("no temporary directory");
+    if (!dir.ready(state))
         return;
-    }
     const int n = static_cast<int>(state.range(0));
     reset_store();
     core::Rng rng(3);
