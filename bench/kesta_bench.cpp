@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/once.h"
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "engine/detrend.h"
@@ -61,13 +62,13 @@ void rcs_options() {
     itn = 1, ind = 1, isb = 1, idb = 1, jrb = 1, poo = 1, tst = 4, cdsp = 40, cf = 1;
 }
 
+// Kesta with its messages dropped.
 class Quiet {
   public:
-    Quiet() {
-        core::set_program(core::Program::kesta);
-        core::set_message_display([](const std::string&) {});
-    }
-    ~Quiet() { core::set_message_display({}); }
+    Quiet() { core::set_program(core::Program::kesta); }
+
+  private:
+    benchsupport::Quiet quiet_;
 };
 
 void BM_kesta_read_tucson(benchmark::State& state) {

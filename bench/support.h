@@ -48,6 +48,18 @@ inline void linked_climate(int n, std::mt19937& g, std::normal_distribution<doub
     }
 }
 
+// Drops the messages (a reader's, the engine's) while it lives; puts the message display back at
+// the end.
+class Quiet {
+  public:
+    Quiet() {
+        core::set_message_display([](const std::string&) {});
+    }
+    ~Quiet() { core::set_message_display({}); }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+};
+
 // Works in R/a/b of the data tree R = <temp>/<name> (its folders made, files already there kept)
 // as `program` with the engine's messages dropped; puts the working directory and the message
 // display back at the end.

@@ -76,78 +76,67 @@ StoreIds store_ids(const std::vector<std::string>& names, const std::vector<bool
 }
 
 // Series of a file gathered before they replace the cores, so a refused file leaves the store
-// as it was.
+// as it was. They are the parse's own (handed over, not copied): a file's widths are held once
+// before they go to the store.
 struct Staged {
-    std::vector<std::string> ids;
-    core::Vec1<int> first{vimodata::kSlots}, count{vimodata::kSlots}; // of series i at i
-    core::Vec1<double> widths{vimodata::kPool}; // all series one after another, mm: 1 .. rings
-    int rings = 0;
+    std::vector<rawfmt::ParsedSeries> series; // in file order, widths in mm
     std::string file;
     rawfmt::Problems problems{std::string(), report()};
 
     explicit Staged(std::string name) : file(std::move(name)) { problems.start(file); }
 
-    int series() const { return static_cast<int>(ids.size()); }
     // Slots the cores may take: the chronology of each list entry and the two working copies
     // follow them.
     static int slot_room() { return vimodata::kSlots - 2 - std::max(vimodata::nfil, 0); }
 
-    // Series `id` (its whole name: a store id holds 8 characters, cut in commit); `made` when the
-    // reader made the name for a series without one.
-    std::vector<bool> made;
-    void add(const std::string& id, int fy, int n, bool made_name = false) {
-        ids.push_back(core::rtrim(id));
-        made.push_back(made_name);
-        first(series()) = fy;
-        count(series()) = n;
-    }
-    // Appends one width; the parse kept the file within the store's room (vimo_room).
-    void push(double w) { widths(++rings) = w; }
-
     // The series replace the cores (missing rings flagged and estimated) when the file gave any;
     // otherwise the store stays as it was and the file is said to have given none. False then.
+    // The parse kept the file within the store's room (vimo_room).
     bool commit() {
         using namespace vimodata;
         problems.close();
-        if (series() == 0) {
+        if (series.empty()) {
             if (!problems.explained)
                 core::message(file + " - no series read");
             return false;
         }
-        // Ids cut to the store's 8 characters, and ids made for series without a name, that would
-        // repeat another are made unique, said.
+        // Ids cut to the store's 8 characters, and ids made for series without a name (the
+        // reader made the name), that would repeat another are made unique, said.
         std::vector<rawfmt::NameField> cut;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const std::string& id = ids[i];
+        for (const rawfmt::ParsedSeries& s : series) {
+            const std::string id = core::rtrim(s.name);
             cut.push_back({core::rtrim(core::cut(id, kId)), kId,
-                           id.size() > static_cast<std::size_t>(kId) || made[i], id});
+                           id.size() > static_cast<std::size_t>(kId) || s.made, id});
         }
         std::vector<rawfmt::Renamed> cut_renamed, made_renamed;
         for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
-            if (made[r.field])
+            if (series[r.field].made)
                 made_renamed.push_back(r);
         // Every id the store's 8 characters cut is said, with the id it became (made unique
         // where the cut would repeat another).
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (!made[i] && ids[i].size() > static_cast<std::size_t>(kId))
-                cut_renamed.push_back({ids[i], cut[i].name, i});
+        for (std::size_t i = 0; i < series.size(); ++i)
+            if (!series[i].made && cut[i].was.size() > static_cast<std::size_t>(kId))
+                cut_renamed.push_back({cut[i].was, cut[i].name, i});
         rawfmt::say_renamed(file + " - ids cut to 8 characters", cut_renamed);
         rawfmt::say_renamed(rawfmt::made_names_head(file), made_renamed);
-        nc = series();
+        nc = static_cast<int>(series.size());
         rawsrc = file;
         ad(1) = 1;
+        bool missing = false;
         for (int i = 1; i <= nc; ++i) {
+            const rawfmt::ParsedSeries& s = series[static_cast<std::size_t>(i - 1)];
             nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)].name, kId);
-            fy(i) = first(i);
-            yr(i) = count(i);
+            fy(i) = s.first;
+            yr(i) = static_cast<int>(s.rings);
             ly(i) = fy(i) + yr(i) - 1;
             ad(i + 1) = ad(i) + yr(i);
-        }
-        bool missing = false;
-        for (int p = 1; p <= rings; ++p) {
-            x(p) = widths(p);
-            xok(p) = widths(p) >= 0.0 ? 1 : 0;
-            missing = missing || xok(p) == 0;
+            for (int j = 1; j <= yr(i); ++j) {
+                const double w = s.mm[static_cast<std::size_t>(j - 1)];
+                const int p = ring_pos(i, j);
+                x(p) = w;
+                xok(p) = w >= 0.0 ? 1 : 0;
+                missing = missing || xok(p) == 0;
+            }
         }
         if (missing)
             mdet_miss(1, nc);
@@ -204,16 +193,12 @@ rawfmt::StoreRoom vimo_room(int series) {
 
 // The series of a parse replace the cores; a failed read refuses the file (the store stays as
 // it was).
-bool take_parsed(Staged& st, const rawfmt::Parsed& got) {
+bool take_parsed(Staged& st, rawfmt::Parsed&& got) {
     if (got.read_error != 0) {
         st.problems.close();
         return false;
     }
-    for (const rawfmt::ParsedSeries& s : got.series) {
-        st.add(s.name, s.first, static_cast<int>(s.mm.size()), s.made);
-        for (const double w : s.mm)
-            st.push(w);
-    }
+    st.series = std::move(got.series);
     return st.commit();
 }
 

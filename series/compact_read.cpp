@@ -126,7 +126,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             }
         }
         double v = 0.0;
-        const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+        const Field f = real_text(columns(line, 1 + k * h.w, h.w), h.d, v);
         if (f == kBlank && d.blank_at == 0)
             d.blank_at = j + 1;
         if (f != kBlank)
@@ -151,7 +151,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     const auto field_values = [&](int from) {
         for (int k = from; k < h.per; ++k) {
             double v = 0.0;
-            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+            const Field f = real_text(columns(line, 1 + k * h.w, h.w), h.d, v);
             if (f == kBlank) {
                 gap = true;
                 continue;
@@ -170,7 +170,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             return false;
         bool any = false;
         for (int k = 0; k < h.per; ++k) {
-            const std::string t = core::sub(l, 1 + k * h.w, h.w);
+            const std::string_view t = columns(l, 1 + k * h.w, h.w);
             double v = 0.0;
             if (!blank(t) && !has_digit(t))
                 return false;
@@ -324,12 +324,11 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.name = name;
             s.first = h.year;
             s.line = head_at;
-            s.mm = std::move(v);
-            zero_small_negatives(file, s, problems);
-            say_widths_no_tree_grows(file, s, problems);
+            give_series(
+                file, std::move(s), cnt, [&](int j) { return v[static_cast<std::size_t>(j - 1)]; }, problems,
+                out);
             say_after_this_year(file, name, head_at, static_cast<long long>(h.year) + cnt - 1, problems);
             used += cnt;
-            out.series.push_back(std::move(s));
             if (static_cast<int>(out.series.size()) >= room.series) {
                 if (room.last_taken)
                     room.last_taken(name);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/fields.h"
@@ -60,7 +62,7 @@ Field int_rules(std::string_view text, int& out, bool trailing) {
     return kOk;
 }
 
-// A column field, its usual form read inline (the Tucson values go through here).
+// A column field, its usual form read inline.
 inline Field int_quick(std::string_view text, int& out) {
     return plain_int(text, out) ? kOk : int_rules(text, out, false);
 }
@@ -110,22 +112,64 @@ std::string field_fault(std::string_view line, std::string_view what, int col, i
            ") \"" + std::string(f) + "\": " + why;
 }
 
+namespace {
+// 10^k, k = 0 .. 22: every one exact in a double.
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Most digits a number may have to be read exactly from its integer digits: 10^15 < 2^53.
+constexpr int kExactDigits = 15;
+// The factor of `decimals` implied decimals, 10^-decimals, as the field reader computes it
+// (kept for the next value, which has the same decimals).
+double implied(int decimals) {
+    thread_local int last = 0;
+    thread_local double factor = 1.0;
+    if (decimals != last) {
+        factor = std::pow(10.0, -decimals);
+        last = decimals;
+    }
+    return factor;
+}
+} // namespace
+
 Field real_text(std::string_view text, int decimals, double& out) {
     out = 0.0;
     const std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string_view::npos)
         return kBlank;
-    const std::size_t e = text.find_last_not_of(" \t");
-    const std::string t(text.substr(b, e - b + 1));
-    if (t.find_first_of(" \t") != std::string::npos)
-        return kBad; // a blank inside the number: a damaged or shifted field
-    // Plain decimals only: no writer of these layouts writes an exponent, so "3d6", "3e6" or
-    // "1.5-3" is a damaged value, never 3,000,000 or 0.0015.
-    const std::size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    if (t.find_first_not_of("0123456789.", digits) != std::string::npos ||
-        std::count(t.begin(), t.end(), '.') > 1)
+    const std::string_view t = text.substr(b, text.find_last_not_of(" \t") - b + 1);
+    // Plain decimals only: an optional sign, digits and at most one point. A blank inside the
+    // number is a damaged or shifted field; no writer of these layouts writes an exponent, so
+    // "3d6", "3e6" or "1.5-3" is a damaged value, never 3,000,000 or 0.0015.
+    const bool minus = t[0] == '-';
+    std::uint64_t m = 0; // the digits as an integer
+    int digits = 0, after = 0;
+    bool point = false;
+    for (std::size_t i = minus || t[0] == '+' ? 1 : 0; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+        if (d <= 9) {
+            m = digits < kExactDigits ? 10 * m + d : m;
+            ++digits;
+            after += point ? 1 : 0;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return kBad;
+        }
+    }
+    if (digits == 0)
         return kBad;
-    return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
+    if (digits > kExactDigits) // read by the full rules
+        return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
+    // At most 15 digits: the integer and 10^after are exact, so their quotient is the value
+    // rounded once, as a decimal text reads; a field without a point takes its implied decimals.
+    const double whole = static_cast<double>(m);
+    if (point)
+        out = minus ? -(whole / kTens[after]) : whole / kTens[after];
+    else if (decimals > 0)
+        out = m == 0 ? 0.0 : (minus ? -whole : whole) * implied(decimals);
+    else
+        out = minus ? -whole : whole;
+    return kOk;
 }
 
 } // namespace rawfmt

@@ -26,22 +26,22 @@ bool blank(std::string_view s);
 std::string squeeze(std::string_view s);
 // Whether the text holds a digit.
 bool has_digit(std::string_view s);
-// The usual integer field read inline: leading blanks, an optional minus and up to 9 digits to
-// its end. False for anything else (inner or trailing blanks, tabs, a plus sign, a bad
-// character, more digits), which the callers read by their full rules.
-inline bool plain_int(std::string_view text, int& out) {
-    const std::size_t n = text.size();
+// The usual integer field read inline, the n characters from p: leading blanks, an optional
+// minus and up to 9 digits to its end. False for anything else (inner or trailing blanks, tabs, a
+// plus sign, a bad character, more digits), which the callers read by their full rules. Given a
+// constant n (a Tucson value's 6 columns, an index field's 3 or 4), its loops are of known length.
+inline bool plain_int(const char* p, std::size_t n, int& out) {
     std::size_t b = 0;
-    while (b < n && text[b] == ' ')
+    while (b < n && p[b] == ' ')
         ++b;
-    const bool minus = b < n && text[b] == '-';
+    const bool minus = b < n && p[b] == '-';
     if (minus)
         ++b;
     if (b >= n || n - b > 9)
         return false;
     int v = 0;
     for (std::size_t i = b; i < n; ++i) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
         if (d > 9)
             return false;
         v = 10 * v + static_cast<int>(d);
@@ -49,6 +49,7 @@ inline bool plain_int(std::string_view text, int& out) {
     out = minus ? -v : v;
     return true;
 }
+inline bool plain_int(std::string_view text, int& out) { return plain_int(text.data(), text.size(), out); }
 
 // An integer in free text (a key's value, a compact header's count): blanks around it, an
 // optional sign, then digits; a blank between digits is damage ("  1 23" does not read).

@@ -137,21 +137,39 @@ bool blank_or_right_aligned(std::string_view f) {
 }
 } // namespace
 
-HeidelLine heidel_values(const std::string& raw, std::vector<std::string>& out) {
+namespace {
+// What core::trim and core::rtrim drop.
+bool trim_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+// `s` without trailing blanks (as core::rtrim), in place.
+std::string_view rtrimmed(std::string_view s) {
+    while (!s.empty() && trim_char(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+// `s` without leading and trailing blanks (as core::trim), in place.
+std::string_view trimmed(std::string_view s) {
+    s = rtrimmed(s);
+    while (!s.empty() && trim_char(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+} // namespace
+
+HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& out) {
     out.clear();
-    const std::string line = core::rtrim(raw);
+    const std::string_view line = rtrimmed(raw);
     // Fixed fields: every field blank or ending in its last column, one of them a whole number.
     // A field with a blank inside (a stray blank) is then one damaged value, not two.
     bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
     for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
-        const std::string_view f = std::string_view(line).substr(c, 6);
+        const std::string_view f = line.substr(c, 6);
         fixed = blank(f) || f.back() != ' ';
         whole = whole || (!blank(f) && blank_or_right_aligned(f));
     }
     fixed = fixed && whole;
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
-            out.push_back(core::trim(line.substr(c, 6)));
+            out.push_back(trimmed(line.substr(c, 6)));
         return HeidelLine::fixed;
     }
     std::size_t c = 0;
@@ -173,10 +191,10 @@ HeidelLine heidel_values(const std::string& raw, std::vector<std::string>& out) 
 
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
-    std::vector<std::string> fields;
-    long before = 0;   // values read before the last line
-    bool grid = false; // a line of the block read as 6-column fields
-    int free_line = 0; // the first blank-separated line, and the ring of its first value
+    std::vector<std::string_view> fields; // of `line`
+    long before = 0;                      // values read before the last line
+    bool grid = false;                    // a line of the block read as 6-column fields
+    int free_line = 0;                    // the first blank-separated line, and the ring of its first value
     long free_at = 0;
     while (static_cast<long>(d.values.size()) < count) {
         before = static_cast<long>(d.values.size());
@@ -201,7 +219,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.off_line = free_line;
             d.off_at = free_at;
         }
-        for (const std::string& t : fields) {
+        for (const std::string_view t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;
             const long j = static_cast<long>(d.values.size()) + 1;
@@ -226,7 +244,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     // A field past the count that is no number cannot be given its year: the values past the
     // count are then not taken (the reader says how many it did not read, that field one).
     std::size_t kept = 0; // values up to the last field that is no number: none of them padding
-    const auto take = [&d, &kept](const std::string& t) {
+    const auto take = [&d, &kept](std::string_view t) {
         double v = 0.0;
         const Field f = real_text(t, 0, v);
         if (f == kBlank)
@@ -252,7 +270,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
                        !starts_upper(line, "DATA:");
         bool any = false;
-        for (const std::string& t : fields) {
+        for (const std::string_view t : fields) {
             double v = 0.0;
             numbers = numbers && has_digit(t);
             any = any || real_text(t, 0, v) == kOk;
@@ -262,7 +280,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.ahead = true;
             break;
         }
-        for (const std::string& t : fields)
+        for (const std::string_view t : fields)
             take(t);
     }
     while (d.more.size() > kept && d.more.back() == 0.0)
@@ -631,14 +649,11 @@ bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long
         unnamed_.name(file_, block_);
     s.first = static_cast<int>(from);
     s.line = block_at;
-    s.mm.reserve(v.size());
-    for (double x : v)
-        s.mm.push_back(x / unit);
-    zero_small_negatives(file_, s, problems_);
-    say_widths_no_tree_grows(file_, s, problems_);
+    give_series(
+        file_, std::move(s), static_cast<long>(v.size()),
+        [&](int j) { return v[static_cast<std::size_t>(j - 1)] / unit; }, problems_, out_);
     say_after_this_year(file_, shown, k.first_at(), from + n - 1, problems_);
     used_ += n;
-    out_.series.push_back(std::move(s));
     if (static_cast<int>(out_.series.size()) < room_.series)
         return true;
     // The store is full: what the file holds after this series is said.

@@ -63,7 +63,7 @@ bool single_values(const std::string& data_line, bool chrono);
 // numbers of a line that begins as 6-column fields do (its first number after blanks, ending in
 // column 6, 12, ...): a character lost or added has shifted the values after it.
 enum class HeidelLine { fixed, free, off };
-HeidelLine heidel_values(const std::string& line, std::vector<std::string>& out);
+HeidelLine heidel_values(std::string_view line, std::vector<std::string_view>& out);
 
 // The values of a Heidelberg block, read value by value from the line after its "DATA:" line
 // until `count` are read: the fields of each line as heidel_values splits them (one value a line

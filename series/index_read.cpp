@@ -20,11 +20,11 @@ inline char col_char(std::string_view line, std::size_t col) {
 
 // A column field of an index line by int_at's rules (a blank field reads 0; a blank after a
 // digit is damage); false when it does not read.
-inline bool index_int(std::string_view line, int col, int width, int& out) {
+template <std::size_t W> inline bool index_int(std::string_view line, int col, int& out) {
     const std::size_t b0 = static_cast<std::size_t>(col - 1);
-    if (b0 < line.size() && plain_int(line.substr(b0, static_cast<std::size_t>(width)), out))
+    if (b0 + W <= line.size() && plain_int(line.data() + b0, W, out))
         return true;
-    return int_at(line, col, width, out) != kBad;
+    return int_at(line, col, static_cast<int>(W), out) != kBad;
 }
 
 } // namespace
@@ -33,12 +33,12 @@ bool parse_index(std::string_view line, IndexLine& l) {
     // Columns 1-6, blank-padded, in place (no new string per line).
     l.site.assign(line.substr(0, std::min<std::size_t>(line.size(), 6)));
     l.site.resize(6, ' ');
-    if (!index_int(line, 7, 4, l.year))
+    if (!index_int<4>(line, 7, l.year))
         return false;
     if (l.site[5] == '-')
         l.year = -l.year;
     for (int k = 0; k < 10; ++k)
-        if (!index_int(line, 11 + 7 * k, 4, l.v[k]) || !index_int(line, 15 + 7 * k, 3, l.d[k]))
+        if (!index_int<4>(line, 11 + 7 * k, l.v[k]) || !index_int<3>(line, 15 + 7 * k, l.d[k]))
             return false;
     // A digit past column 80 is a depth pushed past the line or a line joined to it (a label
     // such as "  STD" after the pairs is no part of them).
@@ -84,7 +84,7 @@ namespace {
 // false when column 10 is blank or the field does not read.
 bool decade_year(std::string_view line, int& year) {
     int y = 0;
-    if (col_char(line, 10) == ' ' || !index_int(line, 7, 4, y))
+    if (col_char(line, 10) == ' ' || !index_int<4>(line, 7, y))
         return false;
     year = col_char(line, 6) == '-' ? -y : y;
     return true;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/text.h"
 #include "series/fields.h"
@@ -11,37 +12,21 @@
 
 namespace rawfmt {
 
-int zero_small_negatives(const std::string& file, ParsedSeries& s, Problems& problems) {
-    int n = 0;
-    for (double& w : s.mm) {
-        // The rounding of the ring flags: a width whose thousandths round to 0 or more (half
-        // away from 0) is measured, in floating point as the flags decide it.
-        if (w < 0.0 && 1000.0 * w > -0.5) {
-            w = 0.0;
-            ++n;
-        }
-    }
-    if (n > 0)
+void series_given(const std::string& file, ParsedSeries&& s, long n, const WidthTally& tally,
+                  Problems& problems, Parsed& out) {
+    if (tally.zeroed > 0)
         problems.repeat(file + " - widths between -0.0005 and 0 mm read as 0 in ", s.name);
-    return n;
-}
-
-bool say_widths_no_tree_grows(const std::string& file, const ParsedSeries& s, Problems& problems) {
-    double sum = 0.0;
-    long n = 0;
-    for (const double w : s.mm) {
-        if (w >= 0.0) {
-            sum += w;
-            ++n;
-        }
+    const double mean = tally.measured > 0 ? tally.sum / static_cast<double>(tally.measured) : 0.0;
+    if (tally.measured > 0 && mean > kWidestMean) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.4g", mean);
+        problems.say(file + " line " + std::to_string(s.line) + " - " + s.name + ": a mean ring width of " +
+                     text + " mm, wider than any tree grows: is its unit right?");
     }
-    if (n == 0 || !(sum / static_cast<double>(n) > kWidestMean))
-        return false;
-    char mean[40];
-    std::snprintf(mean, sizeof mean, "%.4g", sum / static_cast<double>(n));
-    problems.say(file + " line " + std::to_string(s.line) + " - " + s.name + ": a mean ring width of " +
-                 mean + " mm, wider than any tree grows: is its unit right?");
-    return true;
+    s.rings = n;
+    if (out.pooled)
+        out.used += n;
+    out.series.push_back(std::move(s));
 }
 
 CountFit fit_count(std::string_view what, long count, long more, long long first,

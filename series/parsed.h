@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/array.h"
 
 namespace rawfmt {
 
@@ -17,8 +20,9 @@ struct ParsedSeries {
     std::string name;       // as the file gives it, trimmed; a made name where `made`
     bool made = false;      // named after the file (unnamed_name) for want of a name
     int first = 0;          // first year
-    std::vector<double> mm; // widths in mm, ring by ring; a negative one (-0.0005 or less) marks a
-                            // missing ring
+    long rings = 0;         // number of rings
+    std::vector<double> mm; // widths in mm, ring by ring, where the parse keeps them (Parsed::pooled
+                            // false); a negative one (-0.0005 or less) marks a missing ring
     int line = 0;           // the line its header (block, first line) begins on
 };
 
@@ -38,32 +42,81 @@ struct StoreRoom {
 
 class Problems;
 
-// A width below 0 mm that rounds to 0.000 mm (above -0.0005 mm, as a decimal file may give) is
-// read as a measured width of 0, so that every program flags the ring alike and no negative
-// width reaches a result; the series is named once for the file, at its close, in "<file> -
-// widths between -0.0005 and 0 mm read as 0 in <series>". Each layout's parse calls it on every
-// series it gives. Returns the number of widths read as 0.
-int zero_small_negatives(const std::string& file, ParsedSeries& s, Problems& problems);
-
 // Widest mean ring width a tree grows, in mm: a series wider on average was read in a wrong
 // unit (a damaged "Unit=" line or compact exponent gives widths 100 or 10,000 times too large).
 inline constexpr double kWidestMean = 100.0;
-// Says a series whose measured rings average wider than kWidestMean, as "<file> line <line> -
-// <name>: a mean ring width of <x> mm, wider than any tree grows: is its unit right?"; the series
-// is read as written. Each layout's parse calls it on every series it gives; true when said.
-bool say_widths_no_tree_grows(const std::string& file, const ParsedSeries& s, Problems& problems);
 
 struct Parsed {
     std::vector<ParsedSeries> series;
+    // Where the widths go. Pooled: into `pool`, the series one after another from position 1 (a
+    // store's room, or a reader's staging, at least the room's rings long), so that a file's
+    // widths are held once; otherwise each series keeps its own in `mm`.
+    bool pooled = false;
+    core::Span1<double> pool;
+    long used = 0;      // positions of the pool taken
     bool full = false;  // the store's room ended the reading
     int read_error = 0; // the status of a read that failed (0 none)
-    long rings() const {
-        long n = 0;
-        for (const ParsedSeries& s : series)
-            n += static_cast<long>(s.mm.size());
-        return n;
+
+    // Widths into `to` from its position 1 on.
+    void into(core::Span1<double> to) {
+        pooled = true;
+        pool = to;
+        used = 0;
     }
 };
+
+// Counts of one series' widths as they are given (give_series).
+struct WidthTally {
+    long zeroed = 0;   // widths above -0.0005 mm and below 0 read as 0
+    long measured = 0; // widths of 0 or more
+    double sum = 0.0;  // of the measured widths
+};
+
+// The series `s` joins `out` (its name, year and line set by the parse) and says what its
+// widths showed (tally): widths between -0.0005 and 0 mm, "<file> - widths between -0.0005 and 0
+// mm read as 0 in <series>" (once for the file, at its close); a mean wider than kWidestMean,
+// "<file> line <line> - <name>: a mean ring width of <x> mm, wider than any tree grows: is its
+// unit right?" (the series read as written).
+void series_given(const std::string& file, ParsedSeries&& s, long n, const WidthTally& tally,
+                  Problems& problems, Parsed& out);
+
+// Gives the series `s` of `n` rings whose width j (1 .. n) in mm is width(j): each width goes
+// where `out` keeps them as it is read. A width below 0 mm that rounds to 0.000 mm (above
+// -0.0005 mm, as a decimal file may give) is read as a measured width of 0, so that every
+// program flags the ring alike and no negative width reaches a result. Each layout's parse gives
+// every series it reads through here; the room was checked before.
+template <class Width>
+void give_series(const std::string& file, ParsedSeries&& s, long n, Width&& width, Problems& problems,
+                 Parsed& out) {
+    core::Span1<double> to;
+    if (out.pooled) {
+        if (n > 0)
+            core::check_index(out.used + n, out.pool.size(), "parse pool");
+        to = core::Span1<double>(out.pool.data() + out.used, static_cast<int>(n));
+    } else {
+        s.mm.resize(static_cast<std::size_t>(n));
+        to = core::Span1<double>(s.mm.data(), static_cast<int>(n));
+    }
+    WidthTally t;
+    long missing = 0; // widths that are not measured
+    for (int j = 1; j <= static_cast<int>(n); ++j) {
+        const double w = width(j);
+        if (w >= 0.0) {
+            t.sum += w;
+            to(j) = w;
+        } else if (w < 0.0 && 1000.0 * w > -0.5) {
+            // The rounding of the ring flags: a width whose thousandths round to 0 or more
+            // (half away from 0) is measured, in floating point as the flags decide it.
+            to(j) = 0.0;
+            ++t.zeroed;
+        } else {
+            to(j) = w;
+            ++missing;
+        }
+    }
+    t.measured = n - missing;
+    series_given(file, std::move(s), n, t, problems, out);
+}
 
 // A header whose count is smaller than the values its data hold (`more` past it): the values
 // are read whole where the dates the header gives (`begin`, `end`) agree with them and all their

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fields.h"
@@ -81,6 +83,67 @@ TEST(RawFormat, IntegersReadRightAlignedFieldsAndRefuseShiftedOnes) {
         EXPECT_EQ(rawfmt::int_at(line, 3, static_cast<int>(line.size()) - 2, v), c.column);
         EXPECT_EQ(v, c.column == kOk ? c.value : 0);
     }
+}
+
+// Decimal numbers as the compact and Heidelberg values are read: blanks around them, one leading
+// sign, digits and at most one point; without a point a field takes its implied decimals, a zero
+// reading +0 whatever its sign. The value is the decimal rounded once (what a literal gives),
+// however many digits it has. A blank inside, an exponent ("3e6", "3d6", "1.5-3"), a second point
+// or sign, or no digit is no number; a blank field is blank.
+TEST(RawFormat, DecimalsReadAsWrittenAndRefuseExponents) {
+    struct Case {
+        const char* text;
+        int decimals;
+        rawfmt::Field field;
+        double value;
+    };
+    using rawfmt::kBad, rawfmt::kBlank, rawfmt::kOk;
+    const Case cases[] = {
+        {"   1.5", 0, kOk, 1.5},
+        {" 0.1", 0, kOk, 0.1},
+        {"2.675", 3, kOk, 2.675}, // a point: no implied decimals
+        {"  -0.25\t", 0, kOk, -0.25},
+        {"+12", 0, kOk, 12.0},
+        {".5", 0, kOk, 0.5},
+        {"5.", 2, kOk, 5.0},
+        {"-.125", 0, kOk, -0.125},
+        {"123456789012345", 0, kOk, 123456789012345.0},
+        {"0.123456789012345678", 0, kOk, 0.123456789012345678}, // past the digits a double holds
+        {"12345678901234567", 0, kOk, 12345678901234567.0},
+        {"  1234", 2, kOk, 12.34},
+        {"0400", 3, kOk, 0.4},
+        {"-999", 2, kOk, -9.99},
+        {"", 0, kBlank, 0.0},
+        {" \t ", 3, kBlank, 0.0},
+        {"1 2", 0, kBad, 0.0},
+        {"1e3", 0, kBad, 0.0},
+        {"3d6", 0, kBad, 0.0},
+        {"1.5-3", 0, kBad, 0.0},
+        {"1.2.3", 0, kBad, 0.0},
+        {"--5", 0, kBad, 0.0},
+        {"+-5", 0, kBad, 0.0},
+        {"-", 0, kBad, 0.0},
+        {".", 2, kBad, 0.0},
+        {"12x", 0, kBad, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' decimals " + std::to_string(c.decimals));
+        double v = 77.0;
+        EXPECT_EQ(rawfmt::real_text(c.text, c.decimals, v), c.field);
+        if (c.decimals > 0 && std::string_view(c.text).find('.') == std::string_view::npos)
+            EXPECT_DOUBLE_EQ(v, c.value); // the digits times 10^-decimals
+        else
+            EXPECT_EQ(v, c.value);
+    }
+    // The sign of a zero: kept as written with a point or without implied decimals, dropped
+    // where implied decimals scale it.
+    double v = 1.0;
+    EXPECT_EQ(rawfmt::real_text("-0.0", 0, v), kOk);
+    EXPECT_TRUE(v == 0.0 && std::signbit(v));
+    EXPECT_EQ(rawfmt::real_text("-0", 0, v), kOk);
+    EXPECT_TRUE(v == 0.0 && std::signbit(v));
+    EXPECT_EQ(rawfmt::real_text("-000", 3, v), kOk);
+    EXPECT_TRUE(v == 0.0 && !std::signbit(v));
 }
 
 // A value written left inside its own columns reads where the next field begins with a blank or

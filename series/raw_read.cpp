@@ -189,10 +189,10 @@ void tucson_read(const std::string& file, int skip);
 void compact_read(const std::string& file);
 void heidel_read(const std::string& file);
 
-// Copies the series a parse gave into the store after series nc (the pool from ad(nc + 1)) and
-// closes the file. Names of more than `width` characters are cut, said; a cut name, or a name
-// made for a series without one (8 characters), that repeats another name of the store is made
-// unique, said.
+// Sets the store's entries of the series a parse gave, whose widths it put in the pool from
+// ad(nc + 1) on (store_room), after series nc, and closes the file. Names of more than `width`
+// characters are cut, said; a cut name, or a name made for a series without one (8
+// characters), that repeats another name of the store is made unique, said.
 void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Parsed& got,
                  std::size_t width) {
     using namespace detdata;
@@ -217,9 +217,7 @@ void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Pa
         const std::size_t k = static_cast<std::size_t>(i - 1);
         if (!s.made && s.name.size() > width)
             cut.push_back({s.name, names[k].name, k});
-        set_rings(i, names[k].name, s.first, static_cast<long>(s.mm.size()));
-        for (std::size_t v = 0; v < s.mm.size(); ++v)
-            x(ad(i) + static_cast<int>(v)) = s.mm[v];
+        set_rings(i, names[k].name, s.first, s.rings);
         ++i;
     }
     for (const std::string& l :
@@ -230,8 +228,10 @@ void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Pa
 }
 
 // The store's room for the series of a file read after series nc: Tucson series keep 11 pool
-// positions short of its end, the other layouts 15.
-rawfmt::StoreRoom store_room(const std::string& file, long margin) {
+// positions short of its end, the other layouts 15. The parse puts the widths straight into
+// the pool from ad(nc + 1) on, so that a file's widths are held once: the series before stay
+// as they are.
+rawfmt::StoreRoom store_room(const std::string& file, long margin, rawfmt::Parsed& got) {
     rawfmt::StoreRoom room;
     room.series = detdata::max_series() - detdata::nc;
     room.rings = ring_room(detdata::nc + 1, margin);
@@ -240,6 +240,8 @@ rawfmt::StoreRoom store_room(const std::string& file, long margin) {
         say("Too many trees - Last tree read " + core::pad(name, 12));
         problems.explained = true;
     };
+    got.into(core::Span1<double>(detdata::x, detdata::ad(detdata::nc + 1),
+                                 static_cast<int>(std::max(room.rings, 0L))));
     return room;
 }
 
@@ -251,7 +253,7 @@ void tucson_read(const std::string& file, int skip) {
     if (!store_has_room())
         return;
     rawfmt::Parsed got;
-    rawfmt::parse_tucson_file(in, file, skip, rawfmt::TucsonRules{}, store_room(file, kTucsonMargin),
+    rawfmt::parse_tucson_file(in, file, skip, rawfmt::TucsonRules{}, store_room(file, kTucsonMargin, got),
                               problems, got);
     take_parsed(in, file, got, 8);
 }
@@ -263,7 +265,8 @@ void compact_read(const std::string& file) {
     if (!store_has_room())
         return;
     rawfmt::Parsed got;
-    rawfmt::parse_compact(in, file, rawfmt::CompactRules{}, store_room(file, kBlockMargin), problems, got);
+    rawfmt::parse_compact(in, file, rawfmt::CompactRules{}, store_room(file, kBlockMargin, got), problems,
+                          got);
     take_parsed(in, file, got, 12);
 }
 
@@ -277,7 +280,7 @@ void heidel_read(const std::string& file) {
     rawfmt::HeidelRules rules;
     rules.notes_told = blocks_noted(stamp);
     rawfmt::Parsed got;
-    if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin), problems, got))
+    if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin, got), problems, got))
         note_blocks(stamp);
     // The store holds names of 12 characters: a longer key is cut, said.
     take_parsed(in, file, got, 12);

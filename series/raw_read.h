@@ -34,7 +34,7 @@ bool read_line(std::ifstream& in, std::string& line);
 // Reads a raw data file in any of the three layouts: appends its series, reads their pith
 // file, sets detdata::cc to 1, flags the new rings measured (xok 1) or missing (xok 0, a value
 // of -0.0005 mm or less), and estimates the missing rings of all series. A width between -0.0005
-// and 0 mm is read as a measured 0, said (rawfmt::zero_small_negatives). Returns true when it added
+// and 0 mm is read as a measured 0, said (rawfmt::give_series). Returns true when it added
 // at least one series. Returns false, with the store unchanged, when the file does not exist,
 // cannot be opened, is of no known layout ("File type unknown ") or a compact file of unknown
 // type; and false, saying "<file> - no series read", when the file gave no series.

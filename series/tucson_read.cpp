@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
@@ -61,7 +62,7 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     for (int k = 1; k <= 10; ++k) {
         // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k))) {
+        if (at + 6 <= line.size() && plain_int(line.data() + at, 6, t.v(k))) {
             t.f(k) = kOk;
         } else {
             t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
@@ -98,15 +99,7 @@ bool same_series(std::string& name, const std::string& line_name) {
 }
 
 void take_last(TucsonRun& s, const TucsonLine& l) {
-    // Copied field by field into its arrays (an assignment of the arrays would allocate anew at
-    // every line).
-    s.last.name = l.name;
-    s.last.year_f = l.year_f;
-    s.last.year = l.year;
-    s.last.over = l.over;
-    s.last.lost_at = l.lost_at;
-    std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
-    std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
+    std::copy(l.v.begin(), l.v.end(), s.last.begin());
     s.lastp = s.p;
 }
 
@@ -205,84 +198,133 @@ void tucson_cut(Problems& problems, const std::string& file, const std::string& 
     problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
 }
 
-} // namespace
+// One Tucson file being parsed: the line read last, the series being read, what was taken.
+class TucsonParse {
+  public:
+    TucsonParse(TextFile& in, const std::string& file, const TucsonRules& rules, const StoreRoom& room,
+                Problems& problems, Parsed& out)
+        : in_(in), file_(file), rules_(rules), lab_(rules.labels), room_(room), problems_(problems),
+          out_(out), buf_(tucson_values()) {}
 
-void parse_tucson_file(TextFile& in, const std::string& file, int skip, const TucsonRules& rules,
-                       const StoreRoom& room, Problems& problems, Parsed& out) {
-    const TucsonLabels& lab = rules.labels;
-    int status = 0;
-    std::string line;
-    for (int s = 0; s < skip; ++s) {
-        if (!read_line(in, line, status)) {
-            out.read_error = status == -1 ? 0 : status;
-            problems.io(lab.headers, file, status);
+    // The steps of a file: its header lines passed over, its first line, then series by series
+    // until the file or the store's room ends.
+    void run(int skip) {
+        if (!skip_headers(skip) || room_.series <= 0 || !first_line())
             return;
+        if (pass_bad(t_))
+            return;
+        start_series(t_, false);
+        while (!series_read()) {
+            // The line that ended the series is the first line of the next.
+            if (pass_bad(l_))
+                break;
+            start_series(l_, true);
         }
+        unnamed_.report(problems_, file_, "series number");
     }
-    auto next_line = [&] {
-        while (read_line(in, line, status))
-            if (!blank(line))
+
+  private:
+    TextFile& in_;
+    const std::string& file_;
+    const TucsonRules& rules_;
+    const TucsonLabels& lab_;
+    const StoreRoom& room_;
+    Problems& problems_;
+    Parsed& out_;
+    TucsonValues& buf_;
+
+    int status_ = 0;
+    std::string line_;     // the line read last
+    TucsonLine t_, l_;     // the file's first line; the line read last
+    long used_ = 0;        // rings taken
+    TucsonRun s_;          // the series being read
+    bool spoiled_ = false; // a line of the series did not read (said)
+    Unnamed unnamed_;
+    int ord_ = 1;          // number of the series in the file
+    int at_ = 0;           // the series' first line
+    int series_lines_ = 0; // lines of the series read
+    int lines_ = 0;        // lines the runs read
+
+    // Passes over the `skip` lines before the first series; false when the file ends first (said).
+    bool skip_headers(int skip) {
+        for (int k = 0; k < skip; ++k) {
+            if (!read_line(in_, line_, status_)) {
+                out_.read_error = status_ == -1 ? 0 : status_;
+                problems_.io(lab_.headers, file_, status_);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The next line that is not blank into line_; false at the end of the file or a read error.
+    bool next_line() {
+        while (read_line(in_, line_, status_))
+            if (!blank(line_))
                 return true;
         return false;
-    };
-    if (room.series <= 0)
-        return;
-    TucsonLine t, l;
-    if (!next_line()) {
-        if (status != -1)
-            out.read_error = status;
-        problems.io(lab.first, file, status);
-        return;
     }
-    parse_tucson(line, t);
-    TucsonValues& buf = tucson_values();
-    buf.size_for(std::max(room.rings, rules.series_max) + 20);
 
-    long used = 0; // rings taken
-    TucsonRun s;
-    bool spoiled = false; // a line of the series did not read (said)
-    Unnamed unnamed;
-    int ord = 1;               // number of the series in the file
-    int at = in.line_number(); // the series' first line
-    int series_lines = 0;      // lines of the series read
-    auto prev_name = [&] { return core::pad(out.series.empty() ? s.name : out.series.back().name, 12); };
+    // The file's first line, parsed into t_, and the buffer sized for the store's room; false when
+    // the file holds none (said).
+    bool first_line() {
+        if (!next_line()) {
+            if (status_ != -1)
+                out_.read_error = status_;
+            problems_.io(lab_.first, file_, status_);
+            return false;
+        }
+        parse_tucson(line_, t_);
+        buf_.size_for(std::max(room_.rings, rules_.series_max) + 20);
+        at_ = in_.line_number();
+        return true;
+    }
+
+    // The name of the series taken last, or of the series being read, 12 columns.
+    std::string prev_name() const {
+        return core::pad(out_.series.empty() ? s_.name : out_.series.back().name, 12);
+    }
+
     // A line that does not read refuses its series: said with the line, the field and why.
-    auto bad_line = [&](const TucsonLine& x, std::string_view text) {
-        problems.refuse(x.name, "line " + std::to_string(in.line_number()) + ", " + tucson_fault(text, x));
-    };
+    void bad_line(const TucsonLine& x, std::string_view text) {
+        problems_.refuse(x.name, "line " + std::to_string(in_.line_number()) + ", " + tucson_fault(text, x));
+    }
+
     // Reads the next line into `x`; true when the file ends first (a read error or a line
     // without a name said).
-    auto next_parsed = [&](TucsonLine& x) {
+    bool next_parsed(TucsonLine& x) {
         if (!next_line()) {
-            if (status != -1) {
-                out.read_error = status;
-                problems.io(lab.lines, file, status);
+            if (status_ != -1) {
+                out_.read_error = status_;
+                problems_.io(lab_.lines, file_, status_);
             }
             return true;
         }
-        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8)))) {
-            problems.say(file + " line " + std::to_string(in.line_number()) +
-                         ": a line without a name ends the file");
+        if (blank(std::string_view(line_).substr(0, std::min<std::size_t>(line_.size(), 8)))) {
+            problems_.say(file_ + " line " + std::to_string(in_.line_number()) +
+                          ": a line without a name ends the file");
             return true;
         }
-        parse_tucson(line, x);
+        parse_tucson(line_, x);
         return false;
-    };
+    }
+
     // Passes over the lines of the series `x` is a line of, up to the first line of another left
     // in `x`; true when the file ends first.
-    auto pass_series = [&](TucsonLine& x) {
+    bool pass_series(TucsonLine& x) {
         std::string bad = x.name;
         do {
             if (next_parsed(x))
                 return true;
         } while (same_series(bad, x.name));
         return false;
-    };
+    }
+
     // Passes over the lines of a series named `name` whose line `x` carries a damaged name,
     // lines of either name through the first holding an end marker, up to the first line of
     // another series left in `x`; true when the file ends first.
-    auto pass_damaged = [&](TucsonLine& x, std::string name) {
-        std::string other = x.name;
+    bool pass_damaged(TucsonLine& x, std::string name) {
+        const std::string other = x.name;
         bool ended = last_marker(x.v) > 0;
         while (true) {
             if (next_parsed(x))
@@ -291,210 +333,251 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                 return false;
             ended = last_marker(x.v) > 0;
         }
-    };
-    auto pass_bad = [&](TucsonLine& x) {
+    }
+
+    // Refuses the series whose first line `x` has a year that does not read, and each after it
+    // alike; true when the file ends first.
+    bool pass_bad(TucsonLine& x) {
         while (x.year_f == kBad) {
-            bad_line(x, line);
-            ++ord;
+            bad_line(x, line_);
+            ++ord_;
             if (pass_series(x))
                 return true;
         }
         return false;
-    };
+    }
+
     // A line that does not read spoils its series: a year that does not read is said each time,
     // values the first time.
-    auto spoil = [&](const TucsonLine& x, std::string_view text) {
-        if (x.year_f == kBad || !spoiled)
+    void spoil(const TucsonLine& x, std::string_view text) {
+        if (x.year_f == kBad || !spoiled_)
             bad_line(x, text);
-        spoiled = true;
-    };
+        spoiled_ = true;
+    }
+
     // Values by position; positions beyond the buffer are not kept (the series is cut). The
     // first line's values past its decade are the next line's years: when they are not zeros
     // padding the line, they are said as not read.
-    auto store = [&](long p, const TucsonLine& x) {
-        ++series_lines;
+    bool store(long p, const TucsonLine& x) {
+        ++series_lines_;
         if (p > 1 && p <= 10) {
             for (long j = p; j <= 10; ++j)
-                if (buf.f(static_cast<int>(j)) == kOk && buf.v(static_cast<int>(j)) != 0) {
-                    problems.say(file + " line " + std::to_string(at) + " - " + core::rtrim(s.name) +
-                                 ": values past " + std::to_string(s.first + p - 2) +
-                                 " on the series' first line not read");
+                if (buf_.f(static_cast<int>(j)) == kOk && buf_.v(static_cast<int>(j)) != 0) {
+                    problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
+                                  ": values past " + std::to_string(s_.first + p - 2) +
+                                  " on the series' first line not read");
                     break;
                 }
         }
-        if (p + 9 <= buf.size())
-            for (int k = 1; k <= 10; ++k) {
-                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
-                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
-            }
-        return true;
-    };
-    if (pass_bad(t))
-        return;
-    s.start(t);
-    l = t; // the line read last
-    at = in.line_number();
-    if (!t.values_ok())
-        spoil(t, line);
-    store(1, t);
-
-    bool finished = false;
-    int lines = 0;
-    while (true) {
-        const RunEnd end = tucson_run(in, line, l, s, BadLine::kesta, lines, status, store, spoil);
-        const bool read_failed = end == RunEnd::read_error;
-        if (end == RunEnd::no_name) {
-            // The line without a name and what it leaves unread are said; a read error cuts the
-            // count short (said, the count a lower bound).
-            const int here = in.line_number();
-            const Rest rest = rest_of_file(in, "", TucsonStarts{});
-            problems.say(file + " line " + std::to_string(here) + ": a line without a name ends the file" +
-                         (rest.lines > 0 || rest.status != -1 ? ", " + rest_text(rest) : std::string()));
-            if (rest.status != -1)
-                problems.io(lab.lines, file + " line " + std::to_string(in.line_number() + 1), rest.status);
+        if (p + 9 <= buf_.size()) {
+            std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
+            std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
         }
-        finished = end != RunEnd::next;
-        const std::string lastname = l.name; // name field and year of the line read last
-        const int lastyear = l.signed_year();
+        return true;
+    }
 
+    // Begins the series whose first line is `x` (the line read last); `again` for every series
+    // after the file's first, whose buffer is cleared of the series before.
+    void start_series(const TucsonLine& x, bool again) {
+        s_.start(x);
+        if (!again)
+            l_ = x;
+        at_ = in_.line_number();
+        if (again) {
+            series_lines_ = 0;
+            spoiled_ = false;
+            ++ord_;
+            for (int j = 1; j <= std::min(buf_.f.size(), 11); ++j)
+                buf_.f(j) = kBlank;
+        }
+        if (!x.values_ok())
+            spoil(x, line_);
+        store(1, x);
+    }
+
+    // Reads the rest of the series begun and decides on it; true when the reading stops.
+    bool series_read() {
+        const RunEnd end = tucson_run(
+            in_, line_, l_, s_, BadLine::kesta, lines_, status_,
+            [this](long p, const TucsonLine& x) { return store(p, x); },
+            [this](const TucsonLine& x, std::string_view text) { spoil(x, text); });
+        if (end == RunEnd::no_name)
+            say_no_name();
+        const bool finished = end != RunEnd::next;
+        const bool stop = series_ended(end);
+        return stop || finished;
+    }
+
+    // A line without a name ends the file: said, with what it leaves unread; a read error cuts
+    // the count short (said, the count a lower bound).
+    void say_no_name() {
+        const int here = in_.line_number();
+        const Rest rest = rest_of_file(in_, "", TucsonStarts{});
+        problems_.say(file_ + " line " + std::to_string(here) + ": a line without a name ends the file" +
+                      (rest.lines > 0 || rest.status != -1 ? ", " + rest_text(rest) : std::string()));
+        if (rest.status != -1)
+            problems_.io(lab_.lines, file_ + " line " + std::to_string(in_.line_number() + 1), rest.status);
+    }
+
+    // The series the run ended on `end`: refused, taken, or the reading ends with it; true when
+    // the reading stops.
+    bool series_ended(RunEnd end) {
+        const bool read_failed = end == RunEnd::read_error;
+        const std::string lastname = l_.name; // name field and year of the line read last
+        const int lastyear = l_.signed_year();
         // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
         long k = 0;
         double unit = 1000.0;
-        if (const int j = last_marker(s.last.v)) {
-            k = s.lastp + j - 1;
-            unit = marker_unit(s.last.v(j));
+        if (const int j = last_marker(s_.last)) {
+            k = s_.lastp + j - 1;
+            unit = marker_unit(s_.last(j));
         }
         if (read_failed) {
-            out.read_error = status;
-            problems.io(lab.lines, file + " " + prev_name(), status);
+            out_.read_error = status_;
+            problems_.io(lab_.lines, file_ + " " + prev_name(), status_);
         }
-        // A series whose last line holds no end marker, followed by a line of its name whose year
-        // is not the one due (a damaged year, two lines joined), is refused and the rest of its
-        // lines passed over: the rest of the file is read.
-        std::string cont = s.name;
-        if (end == RunEnd::next && k == 0 && same_series(cont, l.name)) {
-            if (!spoiled)
-                problems.refuse(s.name, "line " + std::to_string(in.line_number()) + ", year " +
-                                            std::to_string(lastyear) + " where " +
-                                            std::to_string(s.first + s.p - 1) + " is due");
-            if (pass_series(l))
-                break;
-        } else if (end == RunEnd::next && k == 0 && l.year_f == kOk && l.signed_year() == s.first + s.p - 1) {
-            // Another name on the line where the series' next decade is due: its name columns
-            // damaged, not another series begun. The series is refused and its lines passed
-            // over, those of either name, through its end marker.
-            if (!spoiled)
-                problems.refuse(s.name, "line " + std::to_string(in.line_number()) + ", name \"" +
-                                            core::rtrim(l.name) + "\" where " + core::rtrim(s.name) + "'s " +
-                                            std::to_string(s.first + s.p - 1) + " is due");
-            if (pass_damaged(l, s.name))
-                break;
-        } else if (spoiled) {
-            // Said when its line was read.
-        } else if (k == 0) {
-            if (!read_failed) {
-                // The file is refused from here on; the series before are kept, and what is left
-                // from the line that follows the series is said.
-                problems.say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
-                             core::fmt_i(s.first - 1, 5) + prev_name());
-                problems.explained = true;
-                if (end == RunEnd::next) {
-                    const int here = in.line_number();
-                    problems.say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
-                                 std::to_string(here) + " on, " +
-                                 rest_text(rest_of_file(in, line, TucsonStarts{})));
-                } else if (end == RunEnd::eof) {
-                    problems.say(file + " - " + core::rtrim(s.name) +
-                                 " not read: no end marker; the file ends at line " +
-                                 std::to_string(in.line_number()));
-                }
-            }
-            break;
-        } else if (k == 1) {
-            problems.refuse(s.name, "no rings");
-        } else {
-            const long n = k - 1;
-            long blank_at = 0;
-            for (long j = 1; j <= n && blank_at == 0 && j <= buf.size(); ++j)
-                if (buf.f(static_cast<int>(j)) != kOk)
-                    blank_at = j;
-            if (rules.series_max > 0 && n > rules.series_max) {
-                // Too long for the program's line buffer: this series alone is not read.
-                problems.say("Series too long in " + file +
-                             ", max=" + core::fmt_i(static_cast<int>(rules.series_max), 7) + ": " +
-                             core::rtrim(s.name) + " from line " + std::to_string(at) + " (" +
-                             std::to_string(n) + " rings) not read");
-                problems.explained = true;
-            } else if (blank_at > 0) {
-                problems.refuse(s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
-            } else if (static_cast<int>(out.series.size()) >= room.series || n > room.rings - used) {
-                // The store's room: the series is not read, nor the rest of the file (said).
-                if (room.rings_full)
-                    room.rings_full(s.name);
-                Rest rest;
-                if (end == RunEnd::next)
-                    rest = rest_of_file(in, line, TucsonStarts{});
-                ++rest.series;
-                rest.lines += series_lines;
-                tucson_cut(problems, file,
-                           core::rtrim(s.name) + " not read: " + std::to_string(n) +
-                               (n == 1 ? " ring" : " rings") + ", room for " +
-                               std::to_string(std::max(room.rings - used, 0L)),
-                           at, rest);
-                out.full = true;
-                break;
-            } else {
-                std::string nm = s.name;
-                if (nm.size() >= 8 && nm[7] == '-')
-                    nm[7] = ' '; // the year's sign, not part of the name
-                nm = core::rtrim(nm);
-                ParsedSeries ps;
-                if (nm.empty()) {
-                    nm = unnamed.name(file, ord);
-                    ps.made = true;
-                }
-                ps.name = nm;
-                ps.first = s.first;
-                ps.line = at;
-                ps.mm.reserve(static_cast<std::size_t>(n));
-                for (long j = 1; j <= n; ++j)
-                    ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
-                zero_small_negatives(file, ps, problems);
-                say_widths_no_tree_grows(file, ps, problems);
-                say_after_this_year(file, nm, at, static_cast<long long>(s.first) + n - 1, problems);
-                used += n;
-                out.series.push_back(std::move(ps));
-                if (static_cast<int>(out.series.size()) >= room.series) {
-                    if (room.last_taken)
-                        room.last_taken(nm);
-                    if (end == RunEnd::next) {
-                        const int from = in.line_number();
-                        const Rest rest = rest_of_file(in, line, TucsonStarts{});
-                        if (rest.lines > 0 || rest.status != -1)
-                            tucson_cut(problems, file, room.series_full, from, rest);
-                        out.full = true;
-                    }
-                    break;
-                }
-            }
+        std::string cont = s_.name;
+        if (end == RunEnd::next && k == 0 && same_series(cont, l_.name))
+            return year_not_due(lastyear);
+        if (end == RunEnd::next && k == 0 && l_.year_f == kOk && l_.signed_year() == s_.first + s_.p - 1)
+            return name_damaged();
+        if (spoiled_)
+            return false; // said when its line was read
+        if (k == 0) {
+            if (!read_failed)
+                no_end_marker(end, lastname, lastyear);
+            return true;
         }
-        if (finished)
-            break;
-        // The line that ended the series is the first line of the next.
-        if (pass_bad(l))
-            break;
-        s.start(l);
-        at = in.line_number();
-        series_lines = 0;
-        spoiled = false;
-        ++ord;
-        for (int j = 1; j <= std::min(buf.f.size(), 11); ++j)
-            buf.f(j) = kBlank;
-        if (!l.values_ok())
-            spoil(l, line);
-        store(1, l);
+        if (k == 1) {
+            problems_.refuse(s_.name, "no rings");
+            return false;
+        }
+        return rings_read(end, k - 1, unit);
     }
-    unnamed.report(problems, file, "series number");
+
+    // A series whose last line holds no end marker, followed by a line of its name whose year is
+    // not the one due (a damaged year, two lines joined), is refused and the rest of its lines
+    // passed over: the rest of the file is read. True when the file ends first.
+    bool year_not_due(int lastyear) {
+        if (!spoiled_)
+            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", year " +
+                                          std::to_string(lastyear) + " where " +
+                                          std::to_string(s_.first + s_.p - 1) + " is due");
+        return pass_series(l_);
+    }
+
+    // Another name on the line where the series' next decade is due: its name columns damaged,
+    // not another series begun. The series is refused and its lines passed over, those of either
+    // name, through its end marker. True when the file ends first.
+    bool name_damaged() {
+        if (!spoiled_)
+            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", name \"" +
+                                          core::rtrim(l_.name) + "\" where " + core::rtrim(s_.name) + "'s " +
+                                          std::to_string(s_.first + s_.p - 1) + " is due");
+        return pass_damaged(l_, s_.name);
+    }
+
+    // A series without an end marker: the file is refused from here on; the series before are
+    // kept, and what is left from the line that follows the series is said.
+    void no_end_marker(RunEnd end, const std::string& lastname, int lastyear) {
+        problems_.say("Bad end " + file_ + " " + lastname + core::fmt_i(lastyear, 5) +
+                      core::fmt_i(s_.first - 1, 5) + prev_name());
+        problems_.explained = true;
+        if (end == RunEnd::next) {
+            const int here = in_.line_number();
+            problems_.say(file_ + " - " + core::rtrim(s_.name) + " not read: no end marker; from line " +
+                          std::to_string(here) + " on, " +
+                          rest_text(rest_of_file(in_, line_, TucsonStarts{})));
+        } else if (end == RunEnd::eof) {
+            problems_.say(file_ + " - " + core::rtrim(s_.name) +
+                          " not read: no end marker; the file ends at line " +
+                          std::to_string(in_.line_number()));
+        }
+    }
+
+    // The series' n rings before its end marker in `unit` file units per mm: refused for a blank
+    // value or a length the program's line buffer cannot hold, the reading cut where the store's
+    // room ends, else taken. True when the reading stops.
+    bool rings_read(RunEnd end, long n, double unit) {
+        long blank_at = 0;
+        for (long j = 1; j <= n && blank_at == 0 && j <= buf_.size(); ++j)
+            if (buf_.f(static_cast<int>(j)) != kOk)
+                blank_at = j;
+        if (rules_.series_max > 0 && n > rules_.series_max) {
+            // Too long for the program's line buffer: this series alone is not read.
+            problems_.say("Series too long in " + file_ +
+                          ", max=" + core::fmt_i(static_cast<int>(rules_.series_max), 7) + ": " +
+                          core::rtrim(s_.name) + " from line " + std::to_string(at_) + " (" +
+                          std::to_string(n) + " rings) not read");
+            problems_.explained = true;
+            return false;
+        }
+        if (blank_at > 0) {
+            problems_.refuse(s_.name, "blank value in " + std::to_string(s_.first + blank_at - 1));
+            return false;
+        }
+        if (static_cast<int>(out_.series.size()) >= room_.series || n > room_.rings - used_) {
+            no_room(end, n);
+            return true;
+        }
+        return take(end, n, unit);
+    }
+
+    // The store's room: the series is not read, nor the rest of the file (said).
+    void no_room(RunEnd end, long n) {
+        if (room_.rings_full)
+            room_.rings_full(s_.name);
+        Rest rest;
+        if (end == RunEnd::next)
+            rest = rest_of_file(in_, line_, TucsonStarts{});
+        ++rest.series;
+        rest.lines += series_lines_;
+        tucson_cut(problems_, file_,
+                   core::rtrim(s_.name) + " not read: " + std::to_string(n) + (n == 1 ? " ring" : " rings") +
+                       ", room for " + std::to_string(std::max(room_.rings - used_, 0L)),
+                   at_, rest);
+        out_.full = true;
+    }
+
+    // Gives the series (its widths: buffer values over `unit`); true when it took the store's last
+    // room for a series (what the file holds after it said).
+    bool take(RunEnd end, long n, double unit) {
+        std::string nm = s_.name;
+        if (nm.size() >= 8 && nm[7] == '-')
+            nm[7] = ' '; // the year's sign, not part of the name
+        nm = core::rtrim(nm);
+        ParsedSeries ps;
+        if (nm.empty()) {
+            nm = unnamed_.name(file_, ord_);
+            ps.made = true;
+        }
+        ps.name = nm;
+        ps.first = s_.first;
+        ps.line = at_;
+        give_series(
+            file_, std::move(ps), n, [this, unit](int j) { return buf_.v(j) / unit; }, problems_, out_);
+        say_after_this_year(file_, nm, at_, static_cast<long long>(s_.first) + n - 1, problems_);
+        used_ += n;
+        if (static_cast<int>(out_.series.size()) < room_.series)
+            return false;
+        if (room_.last_taken)
+            room_.last_taken(nm);
+        if (end == RunEnd::next) {
+            const int from = in_.line_number();
+            const Rest rest = rest_of_file(in_, line_, TucsonStarts{});
+            if (rest.lines > 0 || rest.status != -1)
+                tucson_cut(problems_, file_, room_.series_full, from, rest);
+            out_.full = true;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void parse_tucson_file(TextFile& in, const std::string& file, int skip, const TucsonRules& rules,
+                       const StoreRoom& room, Problems& problems, Parsed& out) {
+    TucsonParse(in, file, rules, room, problems, out).run(skip);
 }
 
 } // namespace rawfmt

@@ -72,16 +72,16 @@ int last_marker(const core::Vec1<int>& v);
 // Reading the lines of one Tucson series after its first line. Values go to a buffer by
 // position: position j is year first + j - 1, so a line's ten values take positions p .. p + 9.
 struct TucsonRun {
-    std::string name; // name field as the series goes on (column 8 may carry the year's sign)
-    int first = 0;    // first year, signed
-    TucsonLine last;  // the series' last line read into the buffer
-    long lastp = 1;   // buffer position of its first value
-    long p = 0;       // position the next line of the series would take
+    std::string name;         // name field as the series goes on (column 8 may carry the year's sign)
+    int first = 0;            // first year, signed
+    core::Vec1<int> last{10}; // the values of the series' last line read into the buffer
+    long lastp = 1;           // buffer position of its first value
+    long p = 0;               // position the next line of the series would take
     // Starts a series at its first line, whose values take positions 1 .. 10.
     void start(const TucsonLine& t) {
         name = t.name;
         first = t.signed_year();
-        last = t;
+        std::copy(t.v.begin(), t.v.end(), last.begin());
         lastp = 1;
         p = second_line_pos(first);
     }
