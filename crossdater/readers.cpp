@@ -48,28 +48,28 @@ void read_failed(int status, std::string_view label, const std::string& file) {
     io_failed(label, file);
 }
 
-// The store's ids of a file's series named `names` (`made`: named for want of a name): cut to
+// The store's ids of a file's series (a name the reader made for want of one among them): cut to
 // the store's 8 characters, and made unique where a cut or made name would repeat another;
 // `cut` holds every name the cut changed with the id it became, `made` the made names changed.
 struct StoreIds {
     std::vector<std::string> ids;
     std::vector<rawfmt::Renamed> cut, made;
 };
-StoreIds store_ids(const std::vector<std::string>& names, const std::vector<bool>& made) {
+StoreIds store_ids(const std::vector<rawfmt::ParsedSeries>& series) {
     using vimodata::kId;
     std::vector<rawfmt::NameField> cut;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& id = names[i];
+    for (const rawfmt::ParsedSeries& s : series) {
+        const std::string id = core::rtrim(s.name);
         cut.push_back(
-            {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId) || made[i], id});
+            {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId) || s.made, id});
     }
     StoreIds got;
     for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
-        if (made[r.field])
+        if (series[r.field].made)
             got.made.push_back(r);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!made[i] && names[i].size() > static_cast<std::size_t>(kId))
-            got.cut.push_back({names[i], cut[i].name, i});
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (!series[i].made && cut[i].was.size() > static_cast<std::size_t>(kId))
+            got.cut.push_back({cut[i].was, cut[i].name, i});
         got.ids.push_back(cut[i].name);
     }
     return got;
@@ -100,32 +100,16 @@ struct Staged {
                 core::message(file + " - no series read");
             return false;
         }
-        // Ids cut to the store's 8 characters, and ids made for series without a name (the
-        // reader made the name), that would repeat another are made unique, said.
-        std::vector<rawfmt::NameField> cut;
-        for (const rawfmt::ParsedSeries& s : series) {
-            const std::string id = core::rtrim(s.name);
-            cut.push_back({core::rtrim(core::cut(id, kId)), kId,
-                           id.size() > static_cast<std::size_t>(kId) || s.made, id});
-        }
-        std::vector<rawfmt::Renamed> cut_renamed, made_renamed;
-        for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
-            if (series[r.field].made)
-                made_renamed.push_back(r);
-        // Every id the store's 8 characters cut is said, with the id it became (made unique
-        // where the cut would repeat another).
-        for (std::size_t i = 0; i < series.size(); ++i)
-            if (!series[i].made && cut[i].was.size() > static_cast<std::size_t>(kId))
-                cut_renamed.push_back({cut[i].was, cut[i].name, i});
-        rawfmt::say_renamed(file + " - ids cut to 8 characters", cut_renamed);
-        rawfmt::say_renamed(rawfmt::made_names_head(file), made_renamed);
+        const StoreIds got = store_ids(series);
+        rawfmt::say_renamed(file + " - ids cut to 8 characters", got.cut);
+        rawfmt::say_renamed(rawfmt::made_names_head(file), got.made);
         nc = static_cast<int>(series.size());
         rawsrc = file;
         ad(1) = 1;
         bool missing = false;
         for (int i = 1; i <= nc; ++i) {
             const rawfmt::ParsedSeries& s = series[static_cast<std::size_t>(i - 1)];
-            nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)].name, kId);
+            nam(i) = core::pad(got.ids[static_cast<std::size_t>(i - 1)], kId);
             fy(i) = s.first;
             yr(i) = static_cast<int>(s.rings);
             ly(i) = fy(i) + yr(i) - 1;
@@ -261,13 +245,7 @@ std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
     rawfmt::Parsed got = parse_raw(in, file, found.layout, found.skip, ParseFor::look, quiet);
     if (got.read_error != 0)
         return {};
-    std::vector<std::string> names;
-    std::vector<bool> made;
-    for (const rawfmt::ParsedSeries& p : got.series) {
-        names.push_back(p.name);
-        made.push_back(p.made);
-    }
-    const std::vector<std::string> ids = store_ids(names, made).ids;
+    const std::vector<std::string> ids = store_ids(got.series).ids;
     for (std::size_t i = 0; i < ids.size(); ++i)
         got.series[i].name = ids[i];
     return got.series;
