@@ -38,7 +38,7 @@ std::string vimo_bench_make_file(const std::filesystem::path& dir) {
         v = e(g);
     for (int i = 1; i <= kCores; ++i) {
         const int n = 333 + (i <= 1000 ? 1 : 0);
-        const int fy = 1500 + (i * 37) % 200;
+        const int fy = 1450 + (i * 37) % 200; // the last ring before 1983
         char line[128];
         int pos = 0;
         for (int j = 0; j <= n; ++j) {

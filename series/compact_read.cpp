@@ -324,9 +324,9 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             s.name = name;
             s.first = h.year;
             s.line = head_at;
+            const core::Span1<const double> values(v.data(), static_cast<int>(v.size()));
             give_series(
-                file, std::move(s), cnt, [&](int j) { return v[static_cast<std::size_t>(j - 1)]; }, problems,
-                out);
+                file, std::move(s), cnt, [&](int j) { return values(j); }, problems, out);
             say_after_this_year(file, name, head_at, static_cast<long long>(h.year) + cnt - 1, problems);
             used += cnt;
             if (static_cast<int>(out.series.size()) >= room.series) {

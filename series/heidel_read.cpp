@@ -649,9 +649,10 @@ bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long
         unnamed_.name(file_, block_);
     s.first = static_cast<int>(from);
     s.line = block_at;
+    const core::Span1<const double> values(v.data(), static_cast<int>(v.size()));
     give_series(
-        file_, std::move(s), static_cast<long>(v.size()),
-        [&](int j) { return v[static_cast<std::size_t>(j - 1)] / unit; }, problems_, out_);
+        file_, std::move(s), static_cast<long>(v.size()), [&](int j) { return values(j) / unit; }, problems_,
+        out_);
     say_after_this_year(file_, shown, k.first_at(), from + n - 1, problems_);
     used_ += n;
     if (static_cast<int>(out_.series.size()) < room_.series)

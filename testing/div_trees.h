@@ -37,15 +37,15 @@ inline std::string shaped(const std::string& name, int fy, int ly, char shape) {
 
 // Three short series (0.01 mm) of which the first, under signal-free iteration of 5 or more
 // passes, keeps switching between the exponential and its line and ends with the 66% spline
-// (jdt -66); found by search.
+// (jdt -66); found by search. They end before this year.
 inline std::string switching_trees() {
-    return fixtures::tucson("S1", 2006, {114, 87, 105, 91, 95, 104, 100, 82,  86, 90, 90, 87, 98,
+    return fixtures::tucson("S1", 1976, {114, 87, 105, 91, 95, 104, 100, 82,  86, 90, 90, 87, 98,
                                          87,  84, 77,  93, 76, 77,  96,  103, 83, 73, 98, 86},
                             999) +
-           fixtures::tucson("S2", 2001, {100, 104, 94, 85, 80, 86, 87, 88, 95, 104, 82, 100, 90,
+           fixtures::tucson("S2", 1971, {100, 104, 94, 85, 80, 86, 87, 88, 95, 104, 82, 100, 90,
                                          99,  82,  72, 67, 73, 66, 78, 71, 62, 83,  73, 68,  82},
                             999) +
-           fixtures::tucson("S3", 2002, {110, 94, 114, 92, 93, 117, 99, 101, 103, 103, 96,  94, 98,
+           fixtures::tucson("S3", 1972, {110, 94, 114, 92, 93, 117, 99, 101, 103, 103, 96,  94, 98,
                                          119, 99, 92,  93, 98, 107, 96, 118, 99,  110, 112, 116},
                             999);
 }

@@ -290,7 +290,7 @@ TEST_F(ChinaTreeCorr, Entry36BlocksFollowTheTreeCount) {
 }
 
 TEST_F(ChinaTreeCorr, FilesPastTheLimitsAreRefused) {
-    write_trees("raw/bbb/bbb1/All_Midm.raw", 281, 1000);
+    write_trees("raw/bbb/bbb1/All_Midm.raw", 281, 500); // ending before this year
     answer(1);
     china::bbb_mcor();
     EXPECT_EQ(testsupport::messages(),

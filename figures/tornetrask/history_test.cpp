@@ -279,10 +279,13 @@ TEST_F(Methods, HistoryStudy) {
 // the study: no table, nothing drawn.
 TEST_F(Methods, HistoryFailures) {
     write_inputs(1501);
-    answer(1);
+    answer(2);
     run_entry(64);
     ASSERT_EQ(testsupport::messages(),
-              std::vector<std::string>{"Vantle 2002 TRW has fewer than two years in 500-1500"});
+              (std::vector<std::string>{
+                  "../../raw/torn/tornold.crn - years after this one, read as written: TORN (line 26) "
+                  "ends in 2721; are the years right?",
+                  "Vantle 2002 TRW has fewer than two years in 500-1500"}));
     const auto table = testsupport::lines_of("Fig4.col");
     ASSERT_EQ(table.size(), 12u + 1011u);
     for (std::size_t r = 12; r < table.size(); r += 50)
