@@ -597,8 +597,6 @@ const std::vector<Silent>& known_silent() {
          "with values written left inside their own columns read as written, a digit lost inside a line "
          "leaves the values after it one column left, each inside its own columns, and the damaged value "
          "reads as another number"},
-        {Written::tucson, chars, "name|year|value|last value of a line", lost,
-         "a damaged first line of the file is taken for a header and passed over without a word"},
         {Written::compact, chars, "unit", wrong,
          "a damaged exponent (-93, 3, --3) is taken, and widths no tree grows are not said"},
         {Written::compact, ins | del | dbl, "year", wrong,
