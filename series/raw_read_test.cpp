@@ -562,6 +562,21 @@ TEST_F(Raw, HeidelbergKeysCutToOneNameAreMadeUnique) {
                                                       "LONGKEY1xxxx"}));
 }
 
+// A key line whose name begins with "=" (a doubled "=") is damaged: said at its line, the block
+// read as one without a name.
+TEST_F(Raw, HeidelbergKeyCodeWithADoubledEqualsIsSaid) {
+    write_file("k.fh", heidel("=A1", 1900, {100, 200, 300}, "1/100 mm"));
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("k.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "k_1");
+    EXPECT_EQ(detdata::yr(1), 3);
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1.0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "k.fh line 2 KeyCode==A1: a damaged key, read as a series without a name",
+                                "k.fh - a series without a name is named k_1"}));
+}
+
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     write_file("h.fh", "HEADER:\nKeyCode=B1\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n"
                        "HEADER:\nKeyCode=G1\nDateBegin=1900\nLength=1\nDATA:Tree\n   100\n");

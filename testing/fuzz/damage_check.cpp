@@ -607,8 +607,6 @@ const std::vector<Silent>& known_silent() {
         {Written::heidelberg, chars, "unit", wrong,
          "a damaged unit that still reads as one is taken as written (1/1009 mm, 11/100 mm, 1/10000 mm), "
          "widths a tree may grow"},
-        {Written::heidelberg, chars, "key or title", wrong,
-         "a doubled \"=\" (KeyCode==A1) is read as part of the name"},
         {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
          "a damaged first decade line whose first 80 columns hold a word (\".\", a letter) is no line of "
          "numbers: Vimo lists the file as of no known layout without a word; a last depth lost leaves a "
