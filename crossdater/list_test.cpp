@@ -283,7 +283,8 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     vimoutil::read_list();
     check.expect_none();
     EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{"32 listed files cannot be used", "33 listed files cannot be used",
+              (std::vector<std::string>{"File type unknown file3.rwl (tried Tucson, compact, Heidelberg)",
+                                        "32 listed files cannot be used", "33 listed files cannot be used",
                                         "33 listed files cannot be used", "1 listed files cannot be used"}));
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(vimodata::nfil, 100);

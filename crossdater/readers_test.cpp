@@ -186,6 +186,7 @@ TEST_F(VimoRead, DetectionTable) {
          2, 0},
         {"h.fh", heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300}), 1, 0},
         {"text.txt", "series pith.offset\n01A 79\n01B 92\n03A 148\n03B 48\n", 5, 0},
+        {"hbad.fh", "HEAER:\nKeyCode=H1\nDATA:Tree\n   100   200\n", 5, 0},
         // A first line one value short of its decade is not the first line of a series.
         {"short.rwl", "AB01    1953   100   101   102   103   104   105\nAB01    1960   1\n", 5, 0},
     };
@@ -199,7 +200,11 @@ TEST_F(VimoRead, DetectionTable) {
         EXPECT_EQ(vimodata::rftype(1), c.kind);
         EXPECT_EQ(vimodata::rfhead(1), c.head);
         EXPECT_TRUE(messages().empty());
-        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        // A file of no known layout is heard by name, once.
+        EXPECT_EQ(heard.said(), c.kind == 5 ? std::vector<std::string>{"File type unknown " + c.name +
+                                                                       " (tried Tucson, compact, Heidelberg)"}
+                                            : std::vector<std::string>{});
+        heard.clear();
     }
     // The first line of the 1953 series is 54 long: 72 - 6 x 3.
     EXPECT_EQ(core::rtrim(vimotest::lines_of("t1953.rwl")[0]).size(), 54u);

@@ -438,6 +438,14 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
     int v = 0;
     if (key == "KEYCODE") {
         k.name = core::trim(value);
+        // A name beginning with "=" ("KeyCode==A1") is a damaged key line: said, and the block
+        // read as one without a name.
+        if (!k.name.empty() && k.name.front() == '=') {
+            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " " +
+                          core::rtrim(core::cut(line_, 32)) +
+                          ": a damaged key, read as a series without a name");
+            k.name.clear();
+        }
     } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
         const bool length = key == "LENGTH";
         if (int_text(value, v) != kOk || !year_ok(v) || (length && v < 0)) {

@@ -7,6 +7,8 @@
 // in it does not read).
 #pragma once
 
+#include <string>
+
 #include "series/compact_read.h"
 #include "series/text_file.h"
 
@@ -27,5 +29,10 @@ Found find_layout(TextFile& in);
 
 // Why a file of no known layout was not read, for its message.
 inline constexpr const char* kLayoutsTried = "tried Tucson, compact, Heidelberg";
+
+// The message for a file not read for its layout, as every program says it.
+inline std::string unknown_layout(const std::string& file, const std::string& why = kLayoutsTried) {
+    return "File type unknown " + file + " (" + why + ")";
+}
 
 } // namespace rawfmt

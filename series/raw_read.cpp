@@ -305,7 +305,7 @@ bool read_rft(std::string_view name) {
         if (ios != -1 && ios != 0)
             box("Read", file);
         in.close();
-        say("File type unknown " + file + " (" + why + ")");
+        say(rawfmt::unknown_layout(file, why));
         scope.close();
         return false;
     };

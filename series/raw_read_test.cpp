@@ -172,6 +172,41 @@ TEST_F(Raw, TucsonDetectionFindsHeaderCount) {
     }
 }
 
+// A line passed over as a header that looks like the first series' damaged first line (a value
+// that is a letter) is said with its line; title lines, numeric-looking ones too, are not.
+TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
+    struct Case {
+        std::string what, before;
+        std::vector<std::string> said;
+    };
+    const std::string t1 = tucson("T1", 1958, ramp(12, 1), -9999); // lines 1958-59, 1960-69, 1970
+    const std::string damaged = "T1      1958     1     x\n";
+    const std::string rest = t1.substr(t1.find('\n') + 1);
+    const std::string said =
+        "t.rwl line 2 - a damaged data line? passed over as a header: T1      1958     1     x";
+    const std::string longer = "T1      1950     1     2     x     4     5     6     7     8     9    10\n";
+    const std::vector<Case> cases = {
+        {"short first line, same name", "TITLE\n" + damaged + rest, {said}},
+        {"whole decade, a year and numbers",
+         "TITLE\n" + std::string("X1") + longer.substr(2) + rest,
+         {"t.rwl line 2 - a damaged data line? passed over as a header: X1      1950     1     2     x     4"
+          "     5     6     7     8     9    10"}},
+        {"title lines, numeric-looking",
+         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100\n" + t1,
+         {}},
+        {"title line of codes", "ABC    2 Pine 1234M 12345W 1820 1980\n" + t1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        write_file("t.rwl", c.before);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("t.rwl"));
+        EXPECT_EQ(detdata::nam(1), "T1");
+        EXPECT_EQ(heard.said(), c.said);
+    }
+}
+
 // A file of no known layout, or a Tucson series without end marker, is refused with its message:
 // the program goes on, the series completed before are kept.
 TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
@@ -525,6 +560,21 @@ TEST_F(Raw, HeidelbergKeysCutToOneNameAreMadeUnique) {
                                                       "ABCDEFGHIJ_2, ABCDEFGHIJKLXY as ABCDEFGHIJ_3",
                                                       "k.fh - names cut to 12 characters: LONGKEY1xxxxxxx as "
                                                       "LONGKEY1xxxx"}));
+}
+
+// A key line whose name begins with "=" (a doubled "=") is damaged: said at its line, the block
+// read as one without a name.
+TEST_F(Raw, HeidelbergKeyCodeWithADoubledEqualsIsSaid) {
+    write_file("k.fh", heidel("=A1", 1900, {100, 200, 300}, "1/100 mm"));
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("k.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    EXPECT_EQ(detdata::nam(1), "k_1");
+    EXPECT_EQ(detdata::yr(1), 3);
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1.0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "k.fh line 2 KeyCode==A1: a damaged key, read as a series without a name",
+                                "k.fh - a series without a name is named k_1"}));
 }
 
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {

@@ -191,6 +191,38 @@ TucsonValues& tucson_values() {
     return b;
 }
 
+// Whether a line passed over as a header looks like a damaged first line of the series whose
+// first line `first` follows it: past column 8 mostly numbers or damaged fields ("K69", "16g9",
+// "x"), with either the series' name in columns 1-8 or a year in columns 9-12 and three numbers
+// or more. A title line of codes ("ABC    2 Pine 1234M 12345W 1820 1980") holds more words and
+// codes than numbers.
+bool damaged_first_line(std::string_view header, std::string_view first) {
+    const std::string body = core::sub(header, 9, static_cast<int>(header.size()));
+    int numbers = 0, damaged = 0, words = 0; // fields: numbers, a digit among others, no digit
+    for (std::size_t c = 0;;) {
+        const std::size_t b = body.find_first_not_of(" \t", c);
+        if (b == std::string::npos)
+            break;
+        std::size_t e = body.find_first_of(" \t", b);
+        if (e == std::string::npos)
+            e = body.size();
+        std::string_view t = std::string_view(body).substr(b, e - b);
+        const bool digit = t.find_first_of("0123456789") != std::string_view::npos;
+        if (t.front() == '-' || t.front() == '+')
+            t.remove_prefix(1);
+        if (!t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos)
+            ++numbers;
+        else
+            ++(digit ? damaged : words);
+        c = e;
+    }
+    const std::string name = core::sub(header, 1, 8);
+    if (!blank(name) && name == core::sub(first, 1, 8))
+        return numbers >= 1 && numbers + damaged >= 2 && numbers + damaged > words;
+    int year = 0;
+    return numbers >= 3 && numbers > damaged + words && core::try_int_field(header, 9, 4, year);
+}
+
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
 void tucson_cut(Problems& problems, const std::string& file, const std::string& what, int at,
                 const Rest& rest) {
@@ -244,6 +276,8 @@ class TucsonParse {
     int at_ = 0;           // the series' first line
     int series_lines_ = 0; // lines of the series read
     int lines_ = 0;        // lines the runs read
+    std::string header_;   // the last header line passed over that is not blank
+    int header_at_ = 0;    // and its line number (0 for none)
 
     // Passes over the `skip` lines before the first series; false when the file ends first (said).
     bool skip_headers(int skip) {
@@ -253,8 +287,20 @@ class TucsonParse {
                 problems_.io(lab_.headers, file_, status_);
                 return false;
             }
+            if (!blank(line_)) {
+                header_ = line_;
+                header_at_ = in_.line_number();
+            }
         }
         return true;
+    }
+
+    // The last line passed over as a header, said when it looks like the damaged first line of
+    // the series read first.
+    void say_damaged_header() {
+        if (header_at_ > 0 && damaged_first_line(header_, line_))
+            problems_.say(file_ + " line " + std::to_string(header_at_) +
+                          " - a damaged data line? passed over as a header: " + core::rtrim(header_));
     }
 
     // The next line that is not blank into line_; false at the end of the file or a read error.
@@ -274,6 +320,7 @@ class TucsonParse {
             problems_.io(lab_.first, file_, status_);
             return false;
         }
+        say_damaged_header();
         parse_tucson(line_, t_);
         buf_.size_for(std::max(room_.rings, rules_.series_max) + 20);
         at_ = in_.line_number();

@@ -597,8 +597,6 @@ const std::vector<Silent>& known_silent() {
          "with values written left inside their own columns read as written, a digit lost inside a line "
          "leaves the values after it one column left, each inside its own columns, and the damaged value "
          "reads as another number"},
-        {Written::tucson, chars, "name|year|value|last value of a line", lost,
-         "a damaged first line of the file is taken for a header and passed over without a word"},
         {Written::compact, chars, "unit", wrong,
          "a damaged exponent (-93, 3, --3) is taken, and widths no tree grows are not said"},
         {Written::compact, ins | del | dbl, "year", wrong,
@@ -606,15 +604,9 @@ const std::vector<Silent>& known_silent() {
          "years after this one are said"},
         {Written::compact, ins | dbl | let, "key or title", wrong,
          "a damaged format or marker of a header is read as another format (19F4.09 scales the values)"},
-        {Written::compact, chars, "key or title", lost,
-         "Vimo lists a file whose first header is damaged as of no known layout without a word"},
         {Written::heidelberg, chars, "unit", wrong,
          "a damaged unit that still reads as one is taken as written (1/1009 mm, 11/100 mm, 1/10000 mm), "
          "widths a tree may grow"},
-        {Written::heidelberg, chars, "key or title", wrong,
-         "a doubled \"=\" (KeyCode==A1) is read as part of the name"},
-        {Written::heidelberg, chars, "key or title", lost,
-         "Vimo lists a file whose HEADER: line is damaged as of no known layout without a word"},
         {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
          "a damaged first decade line whose first 80 columns hold a word (\".\", a letter) is no line of "
          "numbers: Vimo lists the file as of no known layout without a word; a last depth lost leaves a "
