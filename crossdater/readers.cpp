@@ -134,7 +134,7 @@ struct IndexStarts {
     std::string site;
     bool after_decade = false;
     bool operator()(std::string_view l) {
-        const bool decade = rawfmt::is_decade_line(std::string(l));
+        const bool decade = rawfmt::is_decade_line(l);
         const bool starts = decade && (!after_decade || !rawfmt::same_site(l, site));
         after_decade = decade;
         if (decade)

@@ -24,6 +24,21 @@ inline int decade_of(int y) { return y >= 0 ? y - y % 10 : -((-y + 9) / 10) * 10
 bool blank(std::string_view s);
 // The text without blanks and tabs.
 std::string squeeze(std::string_view s);
+// What core::trim and core::rtrim drop.
+inline bool trim_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+// `s` without trailing blanks (as core::rtrim), in place.
+inline std::string_view rtrimmed(std::string_view s) {
+    while (!s.empty() && trim_char(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+// `s` without leading and trailing blanks (as core::trim), in place.
+inline std::string_view trimmed(std::string_view s) {
+    s = rtrimmed(s);
+    while (!s.empty() && trim_char(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
 // Whether the text holds a digit.
 bool has_digit(std::string_view s);
 // The usual integer field read inline, the n characters from p: leading blanks, an optional

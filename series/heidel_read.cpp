@@ -137,24 +137,6 @@ bool blank_or_right_aligned(std::string_view f) {
 }
 } // namespace
 
-namespace {
-// What core::trim and core::rtrim drop.
-bool trim_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
-// `s` without trailing blanks (as core::rtrim), in place.
-std::string_view rtrimmed(std::string_view s) {
-    while (!s.empty() && trim_char(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-// `s` without leading and trailing blanks (as core::trim), in place.
-std::string_view trimmed(std::string_view s) {
-    s = rtrimmed(s);
-    while (!s.empty() && trim_char(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-} // namespace
-
 HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& out) {
     out.clear();
     const std::string_view line = rtrimmed(raw);

@@ -415,16 +415,16 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         }
 }
 
-bool is_decade_line(const std::string& line) {
+bool is_decade_line(std::string_view line) {
     IndexLine l;
-    return core::sub(line, 10, 1) != " " && parse_index(line, l);
+    return (line.size() < 10 || line[9] != ' ') && parse_index(line, l);
 }
 
-bool index_has_data(const std::string& line) {
-    if (core::trim(line).empty())
+bool index_has_data(std::string_view line) {
+    if (trimmed(line).empty())
         return false;
-    const std::string pairs = core::trim(core::sub(line, 11, 71));
-    return pairs.empty() || pairs.find_first_not_of("90 ") != std::string::npos;
+    const std::string_view pairs = trimmed(line.size() > 10 ? line.substr(10, 71) : std::string_view());
+    return pairs.empty() || pairs.find_first_not_of("90 ") != std::string_view::npos;
 }
 
 bool index_damaged(const std::string& line) {

@@ -127,11 +127,11 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
                  const IndexRules& rules, IndexChron& c);
 
 // Whether a line reads as a decade line, its year right-aligned (column 10 not blank).
-bool is_decade_line(const std::string& line);
+bool is_decade_line(std::string_view line);
 // Whether a line may hold a chronology: not blank, and not the decade line of no-data pairs
 // (9990, depth 0) that closes a chronology ending in a year ending in 9, whose year of five
 // digits (10000) keeps it from reading as the next decade.
-bool index_has_data(const std::string& line);
+bool index_has_data(std::string_view line);
 // Whether a line is a damaged line of a chronology: a line of numbers (holds_numbers) with data
 // that does not read as a decade line. It is data, never a title.
 bool index_damaged(const std::string& line);
