@@ -417,7 +417,7 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
 
 bool is_decade_line(std::string_view line) {
     IndexLine l;
-    return (line.size() < 10 || line[9] != ' ') && parse_index(line, l);
+    return line.size() >= 10 && line[9] != ' ' && parse_index(line, l);
 }
 
 bool index_has_data(std::string_view line) {
