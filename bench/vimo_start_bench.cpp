@@ -40,7 +40,7 @@ void make_files(const std::filesystem::path& dir) {
         std::ofstream out(dir / name);
         for (int i = 1; i <= kVimoCores; ++i) {
             const int n = kVimoRings + (i <= 100 ? 1 : 0);
-            const int fy = 1500 + (i * 37 + f * 11) % 200;
+            const int fy = 1450 + (i * 37 + f * 11) % 200; // the last ring before 1983
             char line[128];
             int pos = 0;
             for (int j = 0; j <= n; ++j) {
@@ -54,7 +54,7 @@ void make_files(const std::filesystem::path& dir) {
                 if (j < n) {
                     const double w =
                         (0.5 + 2.0 * std::exp(-j / 80.0)) *
-                        std::exp(0.25 * common[static_cast<std::size_t>(year - 1500)] + 0.2 * e(g));
+                        std::exp(0.25 * common[static_cast<std::size_t>(year - 1450)] + 0.2 * e(g));
                     v = static_cast<int>(std::lround(1000.0 * w));
                 }
                 pos += std::snprintf(line + pos, sizeof line - static_cast<std::size_t>(pos), "%6d", v);
