@@ -13,6 +13,28 @@ namespace rawfmt {
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+FieldKinds field_kinds(std::string_view text) {
+    FieldKinds k;
+    for (std::size_t c = 0;;) {
+        const std::size_t b = text.find_first_not_of(" \t", c);
+        if (b == std::string_view::npos)
+            break;
+        std::size_t e = text.find_first_of(" \t", b);
+        if (e == std::string_view::npos)
+            e = text.size();
+        std::string_view t = text.substr(b, e - b);
+        const bool digit = t.find_first_of("0123456789") != std::string_view::npos;
+        if (t.front() == '-' || t.front() == '+')
+            t.remove_prefix(1);
+        if (!t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos)
+            ++k.numbers;
+        else
+            ++(digit ? k.damaged : k.words);
+        c = e;
+    }
+    return k;
+}
+
 bool has_digit(std::string_view s) {
     return std::any_of(s.begin(), s.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });

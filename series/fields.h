@@ -39,6 +39,12 @@ inline std::string_view trimmed(std::string_view s) {
         s.remove_prefix(1);
     return s;
 }
+// The blank-separated fields of a text by kind: numbers (an optional sign, then digits), damaged
+// (a digit among other characters: "5x002", "19O0") and words (no digit).
+struct FieldKinds {
+    int numbers = 0, damaged = 0, words = 0;
+};
+FieldKinds field_kinds(std::string_view text);
 // Whether the text holds a digit.
 bool has_digit(std::string_view s);
 // The usual integer field read inline, the n characters from p: leading blanks, an optional

@@ -49,30 +49,12 @@ bool holds_numbers(std::string_view line) {
     // Columns 7-80: what follows a decade line's last pair (a label such as "  STD") is no part
     // of it.
     const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
-    int numbers = 0, others = 0;
-    for (std::size_t c = 0;;) {
-        const std::size_t b = body.find_first_not_of(" \t", c);
-        if (b == std::string_view::npos)
-            break;
-        std::size_t e = body.find_first_of(" \t", b);
-        if (e == std::string_view::npos)
-            e = body.size();
-        std::string_view t = body.substr(b, e - b);
-        const std::string_view whole = t;
-        if (t.front() == '-' || t.front() == '+')
-            t.remove_prefix(1);
-        const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-        // Damaged fields (a digit and a letter, "5x002", the year "19O0") may be among the
-        // numbers, a word may not.
-        if (number) {
-            ++numbers;
-        } else {
-            if (whole.find_first_of("0123456789") == std::string_view::npos)
-                return false;
-            ++others;
-        }
-        c = e;
-    }
+    // Damaged fields (a digit and a letter, "5x002", the year "19O0") may be among the numbers, a
+    // word may not.
+    const FieldKinds k = field_kinds(body);
+    if (k.words > 0)
+        return false;
+    const int numbers = k.numbers, others = k.damaged;
     // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a
     // title line of codes).
     return numbers >= 3 && 2 * others < numbers;

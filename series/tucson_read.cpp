@@ -198,24 +198,7 @@ TucsonValues& tucson_values() {
 // codes than numbers.
 bool damaged_first_line(std::string_view header, std::string_view first) {
     const std::string body = core::sub(header, 9, static_cast<int>(header.size()));
-    int numbers = 0, damaged = 0, words = 0; // fields: numbers, a digit among others, no digit
-    for (std::size_t c = 0;;) {
-        const std::size_t b = body.find_first_not_of(" \t", c);
-        if (b == std::string::npos)
-            break;
-        std::size_t e = body.find_first_of(" \t", b);
-        if (e == std::string::npos)
-            e = body.size();
-        std::string_view t = std::string_view(body).substr(b, e - b);
-        const bool digit = t.find_first_of("0123456789") != std::string_view::npos;
-        if (t.front() == '-' || t.front() == '+')
-            t.remove_prefix(1);
-        if (!t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos)
-            ++numbers;
-        else
-            ++(digit ? damaged : words);
-        c = e;
-    }
+    const auto [numbers, damaged, words] = field_kinds(body);
     const std::string name = core::sub(header, 1, 8);
     if (!blank(name) && name == core::sub(first, 1, 8))
         return numbers >= 1 && numbers + damaged >= 2 && numbers + damaged > words;
