@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/late_years.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -185,7 +187,7 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     const std::string said =
         "t.rwl line 2 - a damaged data line? passed over as a header: T1      1958     1     x";
     const std::string longer = "T1      1950     1     2     x     4     5     6     7     8     9    10\n";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"short first line, same name", "TITLE\n" + damaged + rest, {said}},
         {"whole decade, a year and numbers",
          "TITLE\n" + std::string("X1") + longer.substr(2) + rest,
@@ -196,6 +198,21 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
          {}},
         {"title line of codes", "ABC    2 Pine 1234M 12345W 1820 1980\n" + t1, {}},
     };
+    // The bounds, each line alone before T1: with T1's name, a number and two numbers or damaged
+    // fields, more of them than words; with another name, a year and three numbers, more than
+    // damaged fields and words together.
+    const std::string head = "t.rwl line 1 - a damaged data line? passed over as a header: ";
+    const struct {
+        std::string line;
+        bool said;
+    } bounds[] = {
+        {"T1      1958 1x", true},         {"T1      19O8 1x", false},    {"T1      1958", false},
+        {"T1      1958 1x a b", false},    {"T1      1958 1x a", true},   {"X1      1958 1 2 a b", true},
+        {"X1      1958 1 2 a b c", false}, {"X1      1958 1 a b", false}, {"X1      19x8 1 2 3 a", false},
+    };
+    for (const auto& b : bounds)
+        cases.push_back({b.line, b.line + "\n" + t1,
+                         b.said ? std::vector<std::string>{head + b.line} : std::vector<std::string>{}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
@@ -453,6 +470,49 @@ TEST_F(Raw, CompactSeriesOverSeveralLinesEachInItsOwnUnit) {
                                        "series (2 lines) not read"});
 }
 
+// A file refused whole leaves the store as it was: its series, the current tree, the pool and
+// its flags, also past the series held (where a parse puts the widths it reads).
+TEST_F(Raw, RefusedFilesLeaveTheStoreAsItWas) {
+    write_file("site.rwl", tucson("S1", 1950, ramp(12, 100), -9999) + tucson("S2", 1961, ramp(3, 7), 999));
+    ASSERT_TRUE(read("site.rwl"));
+    ASSERT_EQ(detdata::nc, 2);
+    detdata::cc = 2;
+    for (int p = detdata::ad(3); p <= detdata::ad(3) + 40; ++p)
+        detdata::x(p) = 7.25;
+    const auto store = [] {
+        std::vector<std::string> s = {std::to_string(detdata::nc) + " " + std::to_string(detdata::cc)};
+        for (int i = 1; i <= detdata::nc; ++i)
+            s.push_back(detdata::nam(i) + " " + std::to_string(detdata::fy(i)) + " " +
+                        std::to_string(detdata::ly(i)) + " " + std::to_string(detdata::ad(i + 1)));
+        for (int p = 1; p <= detdata::ad(3) + 40; ++p)
+            s.push_back(std::to_string(detdata::x(p)) + " " + std::to_string(detdata::xok(p)));
+        return s;
+    };
+    const std::vector<std::string> before = store();
+    std::string index = core::pad("ABC", 6) + "1950";
+    for (int k = 1; k <= 10; ++k)
+        index += "1000  5";
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"none.rwl", "", "'none.rwl' - Does not exist"},
+        {"words.rwl", "just words\nmore words\n",
+         "File type unknown words.rwl (tried Tucson, compact, Heidelberg)"},
+        {"i.crn", index + "\n", "File type unknown i.crn (a chronology (index) file, not raw data)"},
+        {"c.rwm", compact_header(2, 1601, "X", " -2", "(10F6.0)") + "   100   200\n",
+         "Compact file unknown type c.rwm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!c.text.empty())
+            write_file(c.file, c.text);
+        testsupport::Heard heard;
+        EXPECT_FALSE(read(c.file));
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        EXPECT_EQ(store(), before);
+    }
+}
+
 TEST_F(Raw, CompactUnknownWidthLeavesStoreUnchanged) {
     write_file("c.rwm", compact_header(2, 1601, "X", " -2", "(10F6.0)") + "   100   200\n");
     EXPECT_FALSE(read("c.rwm"));
@@ -662,6 +722,50 @@ TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
                            "back.fh - years after this one, read as written: LONG1 (line 4)"})
         said.push_back(std::string(at) + " ends in 5999; are the years right?");
     EXPECT_EQ(heard.said(), said);
+}
+
+// Years after this one are read as written and said once for the file in every layout, each
+// late series with the line that gives its years and its last year; a series ending this year
+// is not said.
+TEST_F(Raw, YearsAfterThisOneAreSaidOnceAFileInEveryLayout) {
+    const int y = rawfmt::this_year();
+    const std::vector<int> three = {1, 2, 3};
+    const std::string f = "(10F4.0)";
+    const struct {
+        std::string file, a, b, c; // a ends this year, b the next, c three years on
+        int b_line, c_line;
+    } cases[] = {
+        {"t.rwl", tucson("A", 1990, ramp(y - 1989, 1), 999), tucson("B", y - 1, three, 999),
+         tucson("C", y, {1, 2, 3, 4}, 999), 0, 0},
+        {"c.rwm", compact_header(3, y - 2, "A", " -2", f) + "   1   2   3\n",
+         compact_header(3, y - 1, "B", " -2", f) + "   1   2   3\n",
+         compact_header(4, y, "C", " -2", f) + "   1   2   3   4\n", 3, 5},
+        {"h.fh", heidel("A", y - 2, three, "1/100 mm"), heidel("B", y - 1, three, "1/100 mm"),
+         heidel("C", y, {1, 2, 3, 4}, "1/100 mm"), 10, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // A Tucson series begins on the line after the one before it.
+        const auto lines = [](const std::string& t) {
+            return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+        };
+        const int b_line = c.b_line > 0 ? c.b_line : lines(c.a) + 1;
+        const int c_line = c.c_line > 0 ? c.c_line : lines(c.a) + lines(c.b) + 1;
+        detdata::nc = 0;
+        write_file(c.file, c.a + c.b + c.c);
+        for (int pass = 1; pass <= 2; ++pass) {
+            testsupport::Heard heard;
+            ASSERT_TRUE(read(c.file));
+            EXPECT_EQ(heard.said(),
+                      std::vector<std::string>{c.file + " - years after this one, read as written: B (line " +
+                                               std::to_string(b_line) + ") ends in " + std::to_string(y + 1) +
+                                               ", C (line " + std::to_string(c_line) + ") ends in " +
+                                               std::to_string(y + 3) + " (2 in all); are the years right?"});
+        }
+        ASSERT_EQ(detdata::nc, 6);
+        EXPECT_EQ(detdata::ly(4), y);
+        EXPECT_EQ(detdata::ly(6), y + 3);
+    }
 }
 
 // Keys in any case; "DataType=" is a key, not the DATA line; a block without a name is named from
@@ -1461,8 +1565,8 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
 }
 
 // A series that does not fit the ring pool whole is not read, nor the rest of the file: the
-// series before it are kept, and the message names it, its rings and the room left, the line
-// where the file was cut and what is left.
+// series before it are kept, the pool after them untouched, and the message names it, its rings
+// and the room left, the line where the file was cut and what is left.
 TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
     struct Case {
         std::string what, text;
@@ -1549,6 +1653,8 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
             detdata::yr(1) = c.before;
             detdata::ly(1) = 1000 + c.before - 1;
             detdata::ad(2) = c.before + 1;
+            for (int p = c.before + 1; p <= max; ++p) // the pool's free positions
+                detdata::x(p) = 7.25;
             write_file("f.raw", c.text);
             EXPECT_EQ(read("f.raw"), !c.kept.empty());
             ASSERT_EQ(detdata::nc, 1 + static_cast<int>(c.kept.size()));
@@ -1559,6 +1665,9 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
             }
             EXPECT_EQ(detdata::ad(detdata::nc + 1) - 1, rings);
             EXPECT_LE(rings, max);
+            // A series not read leaves the pool after the series kept as it was.
+            for (int p = rings + 1; p <= max; ++p)
+                ASSERT_EQ(detdata::x(p), 7.25) << p;
             if (c.said.empty()) {
                 EXPECT_TRUE(messages().empty());
             } else {
