@@ -1680,6 +1680,39 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
     }
 }
 
+// The Tucson reader's value buffer, kept from read to read, shows a read nothing of the reads
+// before it, even where the store's room is small: A leaves blank fields after its end marker
+// (2081-2089) and is not read, B runs past where A ended and is said as too long for the room,
+// not as holding a blank value, and C reads its own values.
+TEST_F(Raw, TucsonReadsShowNothingOfTheReadsBefore) {
+    const int max = detdata::max_rings();
+    detdata::nc = 1;
+    detdata::fy(1) = 1000;
+    detdata::ad(2) = max - 11 - 100; // room for 100 Tucson rings
+    detdata::yr(1) = detdata::ad(2) - 1;
+    detdata::ly(1) = 1000 + detdata::yr(1) - 1;
+    for (int p = 1; p < detdata::ad(2); ++p)
+        detdata::xok(p) = 1;
+    testsupport::Heard heard;
+    write_file("f1.rwl", tucson("A", 1950, ramp(130, 1), -9999)); // 1950-2079, 14 lines
+    EXPECT_FALSE(read("f1.rwl"));
+    write_file("f2.rwl", tucson("B", 1955, ramp(145, 1), -9999)); // 1955-2099, 16 lines
+    EXPECT_FALSE(read("f2.rwl"));
+    write_file("f3.rwl", tucson("C", 1955, ramp(20, 301), -9999));
+    EXPECT_TRUE(read("f3.rwl"));
+    const std::string full = "Too many rings ",
+                      room = " rings, room for 100; from line 1 on, 1 more series (";
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{full + "f1.rwl A, max=" + std::to_string(max),
+                                        "f1.rwl - A not read: 130" + room + "14 lines) not read",
+                                        full + "f2.rwl B, max=" + std::to_string(max),
+                                        "f2.rwl - B not read: 145" + room + "16 lines) not read"}));
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(2, {"C", 1955, 1974, 20, max - 111});
+    for (int j = 1; j <= 20; ++j)
+        EXPECT_DOUBLE_EQ(ring(2, j), (300 + j) / 1000.0) << j;
+}
+
 // ---- the real files
 
 class RawReal : public Raw {

@@ -171,8 +171,12 @@ bool tucson_first(std::string_view raw, FirstLine rule) {
 
 namespace {
 
+// Buffer positions that hold every line of any Tucson series: its years run from -9999 to 9999
+// (four columns, the sign of years <= -1000 in column 8).
+constexpr long kTucsonYears = 20000;
+
 // Values of the series being read by buffer position (position j = year first + j - 1), with the
-// Field of each; positions past the buffer are not kept (the series is then too long).
+// Field of each.
 struct TucsonValues {
     core::Vec1<int> v;
     core::Vec1<char> f;
@@ -186,6 +190,7 @@ struct TucsonValues {
     }
     long size() const { return v.size(); }
 };
+// A cache, not module data: a series reads only positions its own lines wrote, so no reset need clear it.
 TucsonValues& tucson_values() {
     static TucsonValues b; // one reader runs at a time
     return b;
@@ -294,8 +299,8 @@ class TucsonParse {
         return false;
     }
 
-    // The file's first line, parsed into t_, and the buffer sized for the store's room; false when
-    // the file holds none (said).
+    // The file's first line, parsed into t_, and the buffer sized for the store's room and every
+    // line of a series, however long; false when the file holds none (said).
     bool first_line() {
         if (!next_line()) {
             if (status_ != -1)
@@ -305,7 +310,7 @@ class TucsonParse {
         }
         say_damaged_header();
         parse_tucson(line_, t_);
-        buf_.size_for(std::max(room_.rings, rules_.series_max) + 20);
+        buf_.size_for(std::max({room_.rings, rules_.series_max, kTucsonYears}) + 20);
         at_ = in_.line_number();
         return true;
     }
@@ -385,9 +390,8 @@ class TucsonParse {
         spoiled_ = true;
     }
 
-    // Values by position; positions beyond the buffer are not kept (the series is cut). The
-    // first line's values past its decade are the next line's years: when they are not zeros
-    // padding the line, they are said as not read.
+    // Values by position. The first line's values past its decade are the next line's years:
+    // when they are not zeros padding the line, they are said as not read.
     bool store(long p, const TucsonLine& x) {
         ++series_lines_;
         if (p > 1 && p <= 10) {
