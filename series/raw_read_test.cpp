@@ -1388,10 +1388,11 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
 // A distance pushed on past column 24 by a character added before it ("    40." and "5"), split
 // by a blank added inside it ("   40.5" and "5" past column 24) or written with an exponent
 // ("5e4", which no writer writes) is no distance: the line is said and the series takes the
-// defaults. A column of its own after the distance (figure sets' pith files) is no part of it.
+// defaults. A column of its own after the distance (figure sets' pith files) is no part of it,
+// also after a blank distance field (read as the least distance, 0.1 cm).
 TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
     std::string raw;
-    for (const char* n : {"P1", "P2", "P3", "P4"})
+    for (const char* n : {"P1", "P2", "P3", "P4", "P5"})
         raw += tucson(n, 1900, ramp(5, 1), -9999);
     write_file("site.rwl", raw);
     std::string pushed = pith_line("P1", 1890, 40.5);
@@ -1399,7 +1400,7 @@ TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
     std::string split = pith_line("P3", 1870, 40.55, 2);
     split.insert(22, " ");
     write_file("site.pth", pushed + core::rtrim(pith_line("P2", 1880, 40.5)) + "  3273\n" + split +
-                               "P4          1860     5e4\n");
+                               "P4          1860     5e4\n" + "P5          1850        7\n");
     ASSERT_TRUE(read("site.rwl"));
     EXPECT_EQ(detdata::pth(1), 1899);
     EXPECT_DOUBLE_EQ(detdata::pthr(1), 1.0);
@@ -1409,6 +1410,8 @@ TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
         EXPECT_EQ(detdata::pth(i), 1899) << i;
         EXPECT_DOUBLE_EQ(detdata::pthr(i), 1.0) << i;
     }
+    EXPECT_EQ(detdata::pth(5), 1850);
+    EXPECT_DOUBLE_EQ(detdata::pthr(5), 1.0);
     EXPECT_EQ(errors(),
               (std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument",
                                         "Read1 P3          site.pth fail err =    22: Invalid argument",
