@@ -1,0 +1,102 @@
+// The Heidelberg parse that every program reads with, on its own: key lines run together where a
+// line end was lost, and free text that only looks like a key.
+#include "series/heidel_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/message.h"
+#include "series/parsed.h"
+#include "series/problems.h"
+#include "series/text_file.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/workdir.h"
+
+namespace {
+
+// What the parse made of a file: its series and what it said, through core's message hook.
+struct Read {
+    std::vector<rawfmt::ParsedSeries> series;
+    std::vector<std::string> said;
+};
+
+class HeidelRead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::reset_displays(); // messages go to the hook and stderr, whatever an earlier test installed
+        dir_.enter("heidelread");
+    }
+    void TearDown() override { dir_.leave(); }
+
+    // Parses `text` as the file h.fh, in Kesta's rules, with room for far more than it holds.
+    static Read parse(const std::string& text) {
+        fixtures::write_file("h.fh", text);
+        rawfmt::TextFile in;
+        EXPECT_TRUE(in.open("h.fh"));
+        const testsupport::Heard heard;
+        rawfmt::Problems problems("h.fh");
+        rawfmt::StoreRoom room;
+        room.series = 100;
+        room.rings = 100000;
+        rawfmt::Parsed got;
+        rawfmt::parse_heidel(in, "h.fh", rawfmt::HeidelRules{}, room, problems, got);
+        problems.close();
+        return {std::move(got.series), heard.said()};
+    }
+    // The names of the series read, with their first year.
+    static std::vector<std::string> names(const Read& r) {
+        std::vector<std::string> out;
+        for (const rawfmt::ParsedSeries& s : r.series)
+            out.push_back(s.name + " " + std::to_string(s.first));
+        return out;
+    }
+
+    testsupport::WorkDir dir_;
+};
+
+// The key lines of block A (lines 2-5: KeyCode, DateBegin, Length, Unit), 1/100 mm from 1900.
+const std::string kKeysA = "KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n";
+const std::string kValues = "   100   200   300\n";
+
+// A key the readers take in the value of a key whose value is free text (a comment, a place) is
+// that text's own where a blank stands before it: the block reads as written, nothing said. Only
+// a key glued to the text before it, as a lost line end leaves it, begins another line, said with
+// its line; in the value of a key the readers take, a key is another line however it stands.
+TEST_F(HeidelRead, KeysInFreeTextAreTextUnlessGluedOn) {
+    const std::string b = "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=1\nUnit=1/100 mm\nDATA:Tree\n   500\n";
+    const struct {
+        std::string keys, data; // line 6 on: keys after A's own, then the DATA line (if any)
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Comment=raw data: lab sheet 4\n", "DATA:Tree\n", {}},
+        {"Remark=total length=12 cm\n", "DATA:Tree\n", {}},
+        {"Location=near DateBegin=1850 bridge\n", "DATA:Tree\n", {}},
+        {"Comment=hull plankDATA:Tree\n",
+         "",
+         {"h.fh line 6 - \"Comment=hull plankDATA:Tree\": two key lines joined, read as Comment=hull plank "
+          "and DATA:Tree"}},
+        {"Comment=hull plankLength=3\n",
+         "DATA:Tree\n",
+         {"h.fh line 6 - \"Comment=hull plankLength=3\": two key lines joined, read as Comment=hull plank "
+          "and "
+          "Length=3"}},
+        {"DataFormat=Tree DATA:Tree\n",
+         "",
+         {"h.fh line 6 - \"DataFormat=Tree DATA:Tree\": two key lines joined, read as DataFormat=Tree and "
+          "DATA:Tree"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Read r = parse("HEADER:\n" + kKeysA + c.keys + c.data + kValues + b);
+        EXPECT_EQ(names(r), (std::vector<std::string>{"A 1900", "B 1950"}));
+        ASSERT_FALSE(r.series.empty());
+        EXPECT_EQ(r.series[0].rings, 3);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+} // namespace
