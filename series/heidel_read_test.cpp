@@ -1,5 +1,6 @@
 // The Heidelberg parse that every program reads with, on its own: key lines run together where a
-// line end was lost, and free text that only looks like a key.
+// line end was lost and free text that only looks like a key, and how many lines a block's keys
+// may take before its "DATA:" line.
 #include "series/heidel_read.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,61 @@ TEST_F(HeidelRead, KeysInFreeTextAreTextUnlessGluedOn) {
         ASSERT_FALSE(r.series.empty());
         EXPECT_EQ(r.series[0].rings, 3);
         EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A line among the keys that is a key the readers take with one character lost, added or changed,
+// or without its "=", is said with its line and first 32 characters, and passed over; keys of
+// other names, however close in part, are not. The block reads by its other keys.
+TEST_F(HeidelRead, KeysOneCharacterOffAreSaidWithTheirLine) {
+    const auto said = [](const std::string& text, const std::string& key) {
+        return std::vector<std::string>{"h.fh line 6 - \"" + text +
+                                        "\": no key the readers know, passed over: is it " + key + "=?"};
+    };
+    const struct {
+        std::string line;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Unt=1/100 mm", said("Unt=1/100 mm", "Unit")},
+        {"Uniit=1/100 mm", said("Uniit=1/100 mm", "Unit")},
+        {"Lengtn=3", said("Lengtn=3", "Length")},
+        {"keycod=A", said("keycod=A", "KeyCode")},
+        {"DateBegin 1900", said("DateBegin 1900", "DateBegin")},
+        {"DataFormat:Tree", said("DataFormat:Tree", "DataFormat")},
+        {"Unt=1/100 mm, measured on the old table", said("Unt=1/100 mm, measured on the ol", "Unit")},
+        {"Dated=Dated", {}},
+        {"DataType=Ringwidth", {}},
+        {"DateOfSampling=1990", {}},
+        {"KeyNo=S6-SB", {}},
+        {"Pith=-", {}},
+        {"LengthOfSample=12", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Read r = parse("HEADER:\n" + kKeysA + c.line + "\nDATA:Tree\n" + kValues);
+        EXPECT_EQ(names(r), std::vector<std::string>{"A 1900"});
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A block's keys take at most 200 lines from its "HEADER:" line on, the "DATA:" line among them:
+// one whose "DATA:" line comes later is passed over, said, and the next block read.
+TEST_F(HeidelRead, ABlockHoldsItsDataLineWithin200Lines) {
+    const std::string b = "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=1\nUnit=1/100 mm\nDATA:Tree\n   500\n";
+    for (const int notes : {194, 195}) { // the DATA line at line 200, 201
+        SCOPED_TRACE(notes);
+        std::string text = "HEADER:\n" + kKeysA;
+        for (int k = 1; k <= notes; ++k)
+            text += "Note" + std::to_string(k) + "=measured twice\n";
+        const Read r = parse(text + "DATA:Tree\n" + kValues + b);
+        if (notes == 194) {
+            EXPECT_EQ(names(r), (std::vector<std::string>{"A 1900", "B 1950"}));
+            EXPECT_EQ(r.said, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(names(r), std::vector<std::string>{"B 1950"});
+            EXPECT_EQ(r.said, std::vector<std::string>{
+                                  "Heidelberg block not read A - no DATA line, length or dates"});
+        }
     }
 }
 
