@@ -9,6 +9,7 @@
 #include <string>
 
 #include "series/fields.h"
+#include "testing/fixtures.h"
 
 namespace {
 
@@ -75,6 +76,33 @@ TEST(CompactRead, FieldsReadAsTheCLibraryReadsTheirDecimal) {
             EXPECT_EQ(v, std::strtod(text.c_str(), nullptr));
             ASSERT_EQ(rawfmt::real_text("-" + text, 3, v), kOk); // a point: no implied decimals
             EXPECT_EQ(v, -std::strtod(text.c_str(), nullptr));
+        }
+    }
+}
+
+// A header's format gives its field width in one digit and its decimals in one character: a digit
+// added ("(10F4.09)", "(10F4.10)") leaves no format, and the header is refused (said by the reader)
+// rather than its values read 10^-9 or 10^-10 of their size.
+TEST(CompactRead, FormatsHoldOneCharacterOfDecimals) {
+    const struct {
+        const char* format;
+        rawfmt::Head head;
+        int w, d;
+    } cases[] = {
+        {"(10F4.0)", rawfmt::Head::ok, 4, 0},   {"(10F4.1)", rawfmt::Head::ok, 4, 1},
+        {"(10F4.9)", rawfmt::Head::ok, 4, 9},   {"(10F4.)", rawfmt::Head::ok, 4, 0},
+        {"(10F4)", rawfmt::Head::ok, 4, 0},     {"(10F4.09)", rawfmt::Head::bad, 0, 0},
+        {"(10F4.10)", rawfmt::Head::bad, 0, 0}, {"(10F4.00)", rawfmt::Head::bad, 0, 0},
+        {"(10F44.0)", rawfmt::Head::bad, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        rawfmt::CompactHead h;
+        ASSERT_EQ(rawfmt::compact_head(fixtures::compact_header(20, 1990, "A", " -2", c.format), h), c.head);
+        if (c.head == rawfmt::Head::ok) {
+            EXPECT_EQ(h.w, c.w);
+            EXPECT_EQ(h.d, c.d);
+            EXPECT_EQ(h.name, "A");
         }
     }
 }
