@@ -1,6 +1,6 @@
 // The Heidelberg parse that every program reads with, on its own: key lines run together where a
-// line end was lost and free text that only looks like a key, and how many lines a block's keys
-// may take before its "DATA:" line.
+// line end was lost and free text that only looks like a key, keys one character off, the notes on
+// how values were scaled, and how many lines a block's keys may take before its "DATA:" line.
 #include "series/heidel_read.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ class HeidelRead : public ::testing::Test {
     }
     void TearDown() override { dir_.leave(); }
 
-    // Parses `text` as the file h.fh, in Kesta's rules, with room for far more than it holds.
-    static Read parse(const std::string& text) {
+    // Parses `text` as the file h.fh, in Kesta's rules unless others are given, with room for far
+    // more than it holds.
+    static Read parse(const std::string& text, const rawfmt::HeidelRules& rules = {}) {
         fixtures::write_file("h.fh", text);
         rawfmt::TextFile in;
         EXPECT_TRUE(in.open("h.fh"));
@@ -44,7 +45,7 @@ class HeidelRead : public ::testing::Test {
         room.series = 100;
         room.rings = 100000;
         rawfmt::Parsed got;
-        rawfmt::parse_heidel(in, "h.fh", rawfmt::HeidelRules{}, room, problems, got);
+        rawfmt::parse_heidel(in, "h.fh", rules, room, problems, got);
         problems.close();
         return {std::move(got.series), heard.said()};
     }
@@ -132,6 +133,39 @@ TEST_F(HeidelRead, KeysOneCharacterOffAreSaidWithTheirLine) {
         EXPECT_EQ(names(r), std::vector<std::string>{"A 1900"});
         EXPECT_EQ(r.said, c.said);
     }
+}
+
+// How a file's values were scaled is said however many problems came before it, never folded
+// into "<n> more problems": two "Unit=" lines that disagree, a block without one (Kesta's 1/100 mm,
+// or the unit Vimo takes by the mean value).
+TEST_F(HeidelRead, UnitNotesAreSaidAfterAnyNumberOfProblems) {
+    std::string text;
+    std::vector<std::string> refused;
+    for (int b = 1; b <= 6; ++b) {
+        text += "HEADER:\nKeyCode=B" + std::to_string(b) + "\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n";
+        refused.push_back("h.fh line " + std::to_string(6 * b - 3) +
+                          " DateBegin=19x0 is no year within +-1000000: block B" + std::to_string(b) +
+                          " not read");
+    }
+    text += "HEADER:\nKeyCode=V\nDateBegin=1900\nLength=2\nUnit=1/100 mm\nUnit=1/1000 mm\nDATA:Tree\n   250  "
+            " 273\n"
+            "HEADER:\nKeyCode=W\nDateBegin=1900\nLength=2\nDATA:Tree\n   400   500\n";
+    refused.resize(5); // the sixth is counted
+    const std::string clash =
+        "h.fh - V: Unit=1/100 mm and Unit=1/1000 mm (line 42) disagree, values read in 1/1000 mm";
+    std::vector<std::string> kesta = refused, vimo = refused;
+    kesta.insert(kesta.end(),
+                 {clash, "h.fh - no Unit line, values of W read as 1/100 mm", "1 more problems in h.fh"});
+    vimo.insert(vimo.end(),
+                {clash, "h.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)",
+                 "1 more problems in h.fh"});
+    EXPECT_EQ(parse(text).said, kesta);
+    rawfmt::HeidelRules by_mean;
+    by_mean.no_unit = rawfmt::NoUnit::by_mean;
+    const Read r = parse(text, by_mean);
+    EXPECT_EQ(r.said, vimo);
+    ASSERT_EQ(names(r), (std::vector<std::string>{"V 1900", "W 1900"}));
+    EXPECT_DOUBLE_EQ(r.series[1].mm[1], 0.5);
 }
 
 // A block's keys take at most 200 lines from its "HEADER:" line on, the "DATA:" line among them:
