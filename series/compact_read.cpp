@@ -17,7 +17,9 @@ namespace rawfmt {
 
 namespace {
 
-// The format "(nnFw.d)": values per line, field width and decimals.
+// The format "(nnFw.d)": values per line, field width and decimals, the width one digit and the
+// decimals one character (a digit added to "(19F4.0)", "(19F4.09)" or "(19F4.10)", would read
+// every value 10^-9 or 10^-10 of its size).
 bool compact_format(std::string_view f, CompactHead& h) {
     std::size_t c = 1;
     auto digits = [&](int& out) {
@@ -34,7 +36,8 @@ bool compact_format(std::string_view f, CompactHead& h) {
     h.d = 0;
     if (c < f.size() && f[c] == '.') {
         ++c;
-        if (c < f.size() && f[c] != ')' && !digits(h.d))
+        const std::size_t d_at = c;
+        if ((c < f.size() && f[c] != ')' && !digits(h.d)) || c - d_at > 1)
             return false;
     }
     return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;

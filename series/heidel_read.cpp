@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -322,19 +323,27 @@ std::string_view near_key(const std::string& line) {
 }
 
 // A key line that runs on into another (a line end lost): "HEADER:" with a key after it, or a
-// key whose value holds another key the readers take or the "DATA:" line. Returns where the
-// second line begins (0 for none) and says it with the file and line.
+// key whose value holds another key the readers take or the "DATA:" line. The value of a key the
+// readers do not take is free text ("Comment=raw data: lab sheet", "Remark=total length=12 cm"):
+// a key in it is another line only where it is glued to the text before it, as a lost line end
+// leaves it. Returns where the second line begins (0 for none) and says it with the file and line.
 std::size_t joined_key(const std::string& line, const std::string& file, int at, Problems& problems) {
     const std::string up = core::upper(line);
     std::size_t from = 0;
     if (up.starts_with("HEADER:")) {
         from = line.find('=', 7) == std::string::npos ? 0 : line.find_first_not_of(" \t", 7);
     } else if (const std::size_t eq = up.find('='); eq != std::string::npos) {
+        const std::string key = core::trim(up.substr(0, eq));
+        const bool taken = std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
+                                       [&key](std::string_view k) { return core::upper(k) == key; });
+        const auto run_on = [&](std::size_t p) {
+            return p != std::string::npos && (taken || (line[p - 1] != ' ' && line[p - 1] != '\t'));
+        };
         from = std::string::npos;
         for (std::string_view k : kKeyNames)
-            if (const std::size_t p = up.find(core::upper(std::string(k)) + "=", eq + 1); p < from)
+            if (const std::size_t p = up.find(core::upper(k) + "=", eq + 1); run_on(p) && p < from)
                 from = p;
-        if (const std::size_t p = up.find("DATA:", eq + 1); p < from)
+        if (const std::size_t p = up.find("DATA:", eq + 1); run_on(p) && p < from)
             from = p;
     }
     if (from == 0 || from == std::string::npos)

@@ -1,0 +1,192 @@
+// The Heidelberg parse that every program reads with, on its own: key lines run together where a
+// line end was lost and free text that only looks like a key, keys one character off, the notes on
+// how values were scaled, and how many lines a block's keys may take before its "DATA:" line.
+#include "series/heidel_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/message.h"
+#include "series/parsed.h"
+#include "series/problems.h"
+#include "series/text_file.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/workdir.h"
+
+namespace {
+
+// What the parse made of a file: its series and what it said, through core's message hook.
+struct Read {
+    std::vector<rawfmt::ParsedSeries> series;
+    std::vector<std::string> said;
+};
+
+class HeidelRead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::reset_displays(); // messages go to the hook and stderr, whatever an earlier test installed
+        dir_.enter("heidelread");
+    }
+    void TearDown() override { dir_.leave(); }
+
+    // Parses `text` as the file h.fh, in Kesta's rules unless others are given, with room for far
+    // more than it holds.
+    static Read parse(const std::string& text, const rawfmt::HeidelRules& rules = {}) {
+        fixtures::write_file("h.fh", text);
+        rawfmt::TextFile in;
+        EXPECT_TRUE(in.open("h.fh"));
+        const testsupport::Heard heard;
+        rawfmt::Problems problems("h.fh");
+        rawfmt::StoreRoom room;
+        room.series = 100;
+        room.rings = 100000;
+        rawfmt::Parsed got;
+        rawfmt::parse_heidel(in, "h.fh", rules, room, problems, got);
+        problems.close();
+        return {std::move(got.series), heard.said()};
+    }
+    // The names of the series read, with their first year.
+    static std::vector<std::string> names(const Read& r) {
+        std::vector<std::string> out;
+        for (const rawfmt::ParsedSeries& s : r.series)
+            out.push_back(s.name + " " + std::to_string(s.first));
+        return out;
+    }
+
+    testsupport::WorkDir dir_;
+};
+
+// The key lines of block A (lines 2-5: KeyCode, DateBegin, Length, Unit), 1/100 mm from 1900.
+const std::string kKeysA = "KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n";
+const std::string kValues = "   100   200   300\n";
+
+// A key the readers take in the value of a key whose value is free text (a comment, a place) is
+// that text's own where a blank stands before it: the block reads as written, nothing said. Only
+// a key glued to the text before it, as a lost line end leaves it, begins another line, said with
+// its line; in the value of a key the readers take, a key is another line however it stands.
+TEST_F(HeidelRead, KeysInFreeTextAreTextUnlessGluedOn) {
+    const std::string b = "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=1\nUnit=1/100 mm\nDATA:Tree\n   500\n";
+    const struct {
+        std::string keys, data; // line 6 on: keys after A's own, then the DATA line (if any)
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Comment=raw data: lab sheet 4\n", "DATA:Tree\n", {}},
+        {"Remark=total length=12 cm\n", "DATA:Tree\n", {}},
+        {"Location=near DateBegin=1850 bridge\n", "DATA:Tree\n", {}},
+        {"Comment=hull plankDATA:Tree\n",
+         "",
+         {"h.fh line 6 - \"Comment=hull plankDATA:Tree\": two key lines joined, read as Comment=hull plank "
+          "and DATA:Tree"}},
+        {"Comment=hull plankLength=3\n",
+         "DATA:Tree\n",
+         {"h.fh line 6 - \"Comment=hull plankLength=3\": two key lines joined, read as Comment=hull plank "
+          "and "
+          "Length=3"}},
+        {"DataFormat=Tree DATA:Tree\n",
+         "",
+         {"h.fh line 6 - \"DataFormat=Tree DATA:Tree\": two key lines joined, read as DataFormat=Tree and "
+          "DATA:Tree"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Read r = parse("HEADER:\n" + kKeysA + c.keys + c.data + kValues + b);
+        EXPECT_EQ(names(r), (std::vector<std::string>{"A 1900", "B 1950"}));
+        ASSERT_FALSE(r.series.empty());
+        EXPECT_EQ(r.series[0].rings, 3);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A line among the keys that is a key the readers take with one character lost, added or changed,
+// or without its "=", is said with its line and first 32 characters, and passed over; keys of
+// other names, however close in part, are not. The block reads by its other keys.
+TEST_F(HeidelRead, KeysOneCharacterOffAreSaidWithTheirLine) {
+    const auto said = [](const std::string& text, const std::string& key) {
+        return std::vector<std::string>{"h.fh line 6 - \"" + text +
+                                        "\": no key the readers know, passed over: is it " + key + "=?"};
+    };
+    const struct {
+        std::string line;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Unt=1/100 mm", said("Unt=1/100 mm", "Unit")},
+        {"Uniit=1/100 mm", said("Uniit=1/100 mm", "Unit")},
+        {"Lengtn=3", said("Lengtn=3", "Length")},
+        {"keycod=A", said("keycod=A", "KeyCode")},
+        {"DateBegin 1900", said("DateBegin 1900", "DateBegin")},
+        {"DataFormat:Tree", said("DataFormat:Tree", "DataFormat")},
+        {"Unt=1/100 mm, measured on the old table", said("Unt=1/100 mm, measured on the ol", "Unit")},
+        {"Dated=Dated", {}},
+        {"DataType=Ringwidth", {}},
+        {"DateOfSampling=1990", {}},
+        {"KeyNo=S6-SB", {}},
+        {"Pith=-", {}},
+        {"LengthOfSample=12", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Read r = parse("HEADER:\n" + kKeysA + c.line + "\nDATA:Tree\n" + kValues);
+        EXPECT_EQ(names(r), std::vector<std::string>{"A 1900"});
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// How a file's values were scaled is said however many problems came before it, never folded
+// into "<n> more problems": two "Unit=" lines that disagree, a block without one (Kesta's 1/100 mm,
+// or the unit Vimo takes by the mean value).
+TEST_F(HeidelRead, UnitNotesAreSaidAfterAnyNumberOfProblems) {
+    std::string text;
+    std::vector<std::string> refused;
+    for (int b = 1; b <= 6; ++b) {
+        text += "HEADER:\nKeyCode=B" + std::to_string(b) + "\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n";
+        refused.push_back("h.fh line " + std::to_string(6 * b - 3) +
+                          " DateBegin=19x0 is no year within +-1000000: block B" + std::to_string(b) +
+                          " not read");
+    }
+    text += "HEADER:\nKeyCode=V\nDateBegin=1900\nLength=2\nUnit=1/100 mm\nUnit=1/1000 mm\nDATA:Tree\n   250  "
+            " 273\n"
+            "HEADER:\nKeyCode=W\nDateBegin=1900\nLength=2\nDATA:Tree\n   400   500\n";
+    refused.resize(5); // the sixth is counted
+    const std::string clash =
+        "h.fh - V: Unit=1/100 mm and Unit=1/1000 mm (line 42) disagree, values read in 1/1000 mm";
+    std::vector<std::string> kesta = refused, vimo = refused;
+    kesta.insert(kesta.end(),
+                 {clash, "h.fh - no Unit line, values of W read as 1/100 mm", "1 more problems in h.fh"});
+    vimo.insert(vimo.end(),
+                {clash, "h.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)",
+                 "1 more problems in h.fh"});
+    EXPECT_EQ(parse(text).said, kesta);
+    rawfmt::HeidelRules by_mean;
+    by_mean.no_unit = rawfmt::NoUnit::by_mean;
+    const Read r = parse(text, by_mean);
+    EXPECT_EQ(r.said, vimo);
+    ASSERT_EQ(names(r), (std::vector<std::string>{"V 1900", "W 1900"}));
+    EXPECT_DOUBLE_EQ(r.series[1].mm[1], 0.5);
+}
+
+// A block's keys take at most 200 lines from its "HEADER:" line on, the "DATA:" line among them:
+// one whose "DATA:" line comes later is passed over, said, and the next block read.
+TEST_F(HeidelRead, ABlockHoldsItsDataLineWithin200Lines) {
+    const std::string b = "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=1\nUnit=1/100 mm\nDATA:Tree\n   500\n";
+    for (const int notes : {194, 195}) { // the DATA line at line 200, 201
+        SCOPED_TRACE(notes);
+        std::string text = "HEADER:\n" + kKeysA;
+        for (int k = 1; k <= notes; ++k)
+            text += "Note" + std::to_string(k) + "=measured twice\n";
+        const Read r = parse(text + "DATA:Tree\n" + kValues + b);
+        if (notes == 194) {
+            EXPECT_EQ(names(r), (std::vector<std::string>{"A 1900", "B 1950"}));
+            EXPECT_EQ(r.said, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(names(r), std::vector<std::string>{"B 1950"});
+            EXPECT_EQ(r.said, std::vector<std::string>{
+                                  "Heidelberg block not read A - no DATA line, length or dates"});
+        }
+    }
+}
+
+} // namespace
