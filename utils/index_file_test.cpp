@@ -492,7 +492,11 @@ TEST_F(IndexFile, BankCapacity) {
                                               three.begin() + 2 * static_cast<std::ptrdiff_t>(one.size())));
 
     icf = 118; // two fill the bank exactly: nothing refused
-    crcsutil::read_index("two.crn");
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("two.crn");
+        EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    }
     EXPECT_EQ(icf, 120);
     EXPECT_TRUE(messages().empty());
 
@@ -525,7 +529,11 @@ TEST_F(IndexFile, BankCapacity) {
     const auto said = messages().size();
     icf = 0;
     keys(1);
-    crcsutil::read_index("exact.crn");
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("exact.crn");
+        EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    }
     EXPECT_EQ(messages().size(), said);
     EXPECT_EQ(cyr(1), 10000);
     EXPECT_EQ(cly(1), 1999);
