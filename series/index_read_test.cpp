@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "series/fields.h"
 #include "testing/heard.h"
 
@@ -55,6 +56,100 @@ std::string idxr_decade(const std::string& site, int year, int depth = 12) {
     for (int k = 0; k < 10; ++k)
         s += std::to_string(1000 + k) + std::string(3 - d.size(), ' ') + d;
     return s;
+}
+
+// A decade line joined to the end of a title line, its line end lost, is read from where it
+// begins and said, whatever the title holds in its first six columns: the site of the decade line
+// (a title of the usual published layout) or not (the chronology writers' own title lines, blanks
+// and a name, and their option lines). The name is the title's own text. A title line without a
+// whole decade line at its end is none.
+TEST(ChronologyStart, ADecadeLineJoinedToATitleLineIsReadFromWhereItBegins) {
+    const std::string d1950 = idxr_decade("SITE", 1950), d1960 = idxr_decade("SITE", 1960);
+    const std::string own = std::string(20, ' ') + "North ridge"; // 31 columns
+    const std::string options = "Neg Exp       , Mean          , Ratios        , Biweight      , Full pool";
+    const std::string published = "SITE   1 A site     Pinus"; // the name in columns 21-25
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        rawfmt::IndexStart kind;
+        std::string name, line, said;
+    } cases[] = {
+        {"the writers' name line",
+         {own + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950,
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"their last option line",
+         {own, options, options + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950,
+         "j.crn line 3 - a decade line joined to the title line at column 74: read as SITE's 1950 line"},
+        {"a title of the decade line's site",
+         {published + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "Pinus",
+         d1950,
+         "j.crn line 1 - a decade line joined to the title line at column 26: read as SITE's 1950 line"},
+        {"a decade line with a label after its pairs",
+         {own + d1950 + "  IND", d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950 + "  IND",
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"a decade line whose fields run together (depths over 99)",
+         {own + idxr_decade("SITE", 1950, 150), d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         idxr_decade("SITE", 1950, 150),
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"no decade line joined: the next line is the first",
+         {own + " 1950 1960 " + options, d1950},
+         rawfmt::IndexStart::decade,
+         "North ridge 1950 196",
+         d1950,
+         ""},
+        {"a tail of numbers without data is no decade line",
+         {own + "SITE  1950" + std::string(10 * 7, ' ').replace(0, 7, "9990  0"), d1960},
+         rawfmt::IndexStart::decade,
+         "North ridgeSITE  195",
+         d1960,
+         ""},
+        {"a title ending in a year, padded with blanks, is no decade line",
+         {own + "  1992" + std::string(80, ' '), d1950},
+         rawfmt::IndexStart::decade,
+         "North ridge  1992",
+         d1950,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t taken = 0;
+        std::string line = c.lines[taken++];
+        int at = 1;
+        const auto next = [&](int& status) {
+            if (taken >= c.lines.size()) {
+                status = -1;
+                line.clear();
+                return false;
+            }
+            line = c.lines[taken++];
+            ++at;
+            status = 0;
+            return true;
+        };
+        // Heard only: whatever display another test left waits for no key here.
+        core::set_message_display([](const std::string&) {});
+        testsupport::Heard heard;
+        const rawfmt::IndexHead h = rawfmt::chronology_start(line, at, next, "j.crn");
+        core::set_message_display({});
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(h.name, c.name);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(heard.said(),
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
 }
 
 // Where SITE's 1960 line is due after its 1950 line (both programs read by decades): a line
