@@ -21,6 +21,7 @@
 #include "series/store.h"
 #include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -625,6 +626,54 @@ TEST_F(CrnWrite, ACutSaveKeepsTheEarlierFile) {
         fs::remove(c.file);
         gfx::erase();
     }
+}
+
+// Two appends in one run onto another program's file (CR LF lines, no line end after its last),
+// the second cut short by a full disk: the file stays as the first left it, byte for byte, the
+// number of its chronology kept for the comparison tools; the next append follows the first's
+// block, numbered after it.
+TEST_F(CrnWrite, ASecondAppendCutShortLeavesTheFirstWhole) {
+    rcs_result();
+    fs::create_directory("out");
+    std::ofstream("out/crns.crn", std::ios::binary)
+        << std::string(20, ' ') << "old.STD\r\nold   1990" << pairs(10, " 999 10") << "  STD\r\nold   2000"
+        << pairs(1, " 998 10") << pairs(9, kGap) << "  STD";
+    auto what = save_of("site1.raw", "out", "crns");
+    what.chron = what.append = true;
+    const auto saved = [&](int n) {
+        return std::count_if(said.begin(), said.end(), [&](const std::string& t) {
+            return t.starts_with("Saved out/crns.crn: ") &&
+                   t.ends_with(", appended as chronology " + std::to_string(n));
+        });
+    };
+    stand::save_crn(what);
+    EXPECT_EQ(saved(2), 1);
+    EXPECT_EQ(stand::file_data.saved_chron, 2);
+    const std::string first = fixtures::slurp("out/crns.crn");
+    ASSERT_NE(first.find("old.STD\r\n"), std::string::npos);
+
+    said.clear();
+    gfx::test::keys(" ");
+    {
+        const testsupport::FileSizeLimit limit(first.size() + 100);
+        stand::save_crn(what);
+    }
+    EXPECT_EQ(fixtures::slurp("out/crns.crn"), first);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0], "out/crns.crn: the earlier file is kept");
+    EXPECT_EQ(saved(3), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(stand::file_data.saved_chron, 2);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("out"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"crns.crn"});
+
+    said.clear();
+    stand::save_crn(what);
+    EXPECT_EQ(saved(3), 1);
+    EXPECT_EQ(stand::file_data.saved_chron, 3);
+    EXPECT_EQ(fixtures::slurp("out/crns.crn").substr(0, first.size()), first);
 }
 
 // Save RAW's files (the measurements, the indices and the pith file) are put in place together:

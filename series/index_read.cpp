@@ -419,24 +419,38 @@ std::string index_site_name(const std::string& line) {
 
 namespace {
 
-// A decade line of the title line's own site (columns 1-6) joined to the end of a title line, its
-// line end lost: left in `line` and said with the line; false for none.
-bool joined_decade(std::string& line, int at, const std::string& file) {
+// Where a decade line joined to the end of a title line (its line end lost) begins, from 0: one
+// of the title line's own site (columns 1-6), else a whole decade line (80 columns) with a value
+// other than 9990 that ends the line, as after a title of blanks and a name, the chronology
+// writers' own, whose site is no title's; npos for none.
+std::size_t joined_at(std::string_view line) {
     const std::string site = core::sub(line, 1, 6);
-    if (core::trim(site).empty())
-        return false;
-    for (std::size_t p = line.find(site, 6); p != std::string::npos; p = line.find(site, p + 1)) {
-        IndexLine l;
-        const std::string decade = line.substr(p);
-        if (!is_decade_line(decade) || !parse_index(decade, l))
-            continue;
-        core::message(file + " line " + std::to_string(at) +
-                      " - a decade line joined to the title line at column " + std::to_string(p + 1) +
-                      ": read as " + index_site_name(decade) + "'s " + std::to_string(l.year) + " line");
-        line = decade;
-        return true;
+    if (!core::trim(site).empty())
+        for (std::size_t p = line.find(site, 6); p != std::string_view::npos; p = line.find(site, p + 1))
+            if (is_decade_line(line.substr(p)))
+                return p;
+    for (std::size_t p = 1; p + 80 <= line.size(); ++p) {
+        const std::string_view decade = line.substr(p);
+        if (is_decade_line(decade) &&
+            trimmed(decade.substr(10, 70)).find_first_not_of("90 ") != std::string_view::npos)
+            return p;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// The decade line joined to the end of a title line at `p` (joined_at): left in `line`, said with
+// the line; false for none.
+bool joined_decade(std::string& line, std::size_t p, int at, const std::string& file) {
+    if (p == std::string::npos)
+        return false;
+    const std::string decade = line.substr(p);
+    IndexLine l;
+    parse_index(decade, l);
+    core::message(file + " line " + std::to_string(at) +
+                  " - a decade line joined to the title line at column " + std::to_string(p + 1) +
+                  ": read as " + index_site_name(decade) + "'s " + std::to_string(l.year) + " line");
+    line = decade;
+    return true;
 }
 
 } // namespace
@@ -458,8 +472,10 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
         h.name = index_site_name(line);
         return h;
     }
-    h.name = core::rtrim(core::sub(line, 21, 20));
-    if (joined_decade(line, at, file)) {
+    // The name is the title's own text: a decade line joined to it is none of it.
+    const std::size_t joined = joined_at(line);
+    h.name = core::rtrim(core::sub(std::string_view(line).substr(0, joined), 21, 20));
+    if (joined_decade(line, joined, at, file)) {
         h.kind = IndexStart::decade;
         return h;
     }
@@ -486,7 +502,7 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
                 h.name = index_site_name(line);
             return h;
         }
-        if (joined_decade(line, at, file)) {
+        if (joined_decade(line, joined_at(line), at, file)) {
             h.kind = IndexStart::decade;
             return h;
         }

@@ -65,13 +65,14 @@ const rawfmt::IndexRules kRules{rawfmt::IndexFirst::fillers, rawfmt::IndexNext::
 // The file that read_index is reading, for read_ind (utils_data.h).
 IndexSource& isrc = data.index_src;
 
-// Reads the next line into `out`: false at the end of the file (src.eof, status -1) or on a
-// failed read (status the errno, also in detdata::ios).
+// Reads the next line into `out`, whole (a decade line joined to a long option line is found
+// where it begins): false at the end of the file (src.eof, status -1) or on a failed read
+// (status the errno, also in detdata::ios).
 bool read_next(std::string& out, int& status) {
     std::string_view line;
     if (isrc.in.next(line, status)) {
         ++isrc.line;
-        out.assign(line.substr(0, 160));
+        out.assign(line);
         detdata::ios = 0;
         return true;
     }

@@ -165,6 +165,47 @@ TEST_F(IndexFile, AppendOntoAnUnendedLastLineReadsBack) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Files of the chronology writers whose first decade line lost the line end before it: joined to
+// the name line (a chronology save file) or to the last option line (a bank slot's file, a line
+// longer than a decade line), the chronology reads whole under its name, the join said with its
+// line and column.
+TEST_F(IndexFile, ADecadeLineJoinedToAHeaderLineOfTheWritersReadsWhole) {
+    using namespace detdata;
+    fill_slot(1, 1905, 27, "Torn MXD");
+    cf = 1;
+    chs = 1, chc(1) = 1;
+    sfo = 2, sfono = 5; // an option line of more than 80 columns
+    crcsutil::write_crnsav("s.crn");
+    stand::write_index("t.crn");
+    const struct {
+        const char* file;
+        std::size_t header; // the header line (from 0) the first decade line follows
+    } cases[] = {{"s.crn", 0}, {"t.crn", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> lines = lines_of(c.file);
+        ASSERT_EQ(lines.size(), c.header + 5); // the header and four decade lines
+        const std::size_t column = lines[c.header].size() + 1;
+        if (c.header == 2)
+            ASSERT_GT(column, 81u);
+        lines[c.header] += lines[c.header + 1];
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(c.header) + 1);
+        write("j.crn", lines);
+        icf = 1;
+        keys(1);
+        testsupport::Heard heard;
+        crcsutil::read_index("j.crn");
+        ASSERT_EQ(icf, 2);
+        EXPECT_EQ(wnam(2), "Torn MXD");
+        same_slot(1, 2);
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"j.crn line " + std::to_string(c.header + 1) +
+                                           " - a decade line joined to the title line at column " +
+                                           std::to_string(column) + ": read as Torn M's 1905 line"});
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(IndexFile, BlocksFollowOneAnother) {
     using namespace detdata;
     // Hand-written: a block with two header lines, a block with none whose last value is the
@@ -492,7 +533,11 @@ TEST_F(IndexFile, BankCapacity) {
                                               three.begin() + 2 * static_cast<std::ptrdiff_t>(one.size())));
 
     icf = 118; // two fill the bank exactly: nothing refused
-    crcsutil::read_index("two.crn");
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("two.crn");
+        EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    }
     EXPECT_EQ(icf, 120);
     EXPECT_TRUE(messages().empty());
 
@@ -525,7 +570,11 @@ TEST_F(IndexFile, BankCapacity) {
     const auto said = messages().size();
     icf = 0;
     keys(1);
-    crcsutil::read_index("exact.crn");
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("exact.crn");
+        EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    }
     EXPECT_EQ(messages().size(), said);
     EXPECT_EQ(cyr(1), 10000);
     EXPECT_EQ(cly(1), 1999);

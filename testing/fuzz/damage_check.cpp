@@ -191,13 +191,25 @@ void write_heidelberg(core::Rng& r, Draft& d, std::vector<Made>& out) {
 // A Tucson chronology: three title lines, then decade lines of site (1-6), year (7-10) and ten
 // pairs of value (4 columns, thousandths) and depth (3); the first line from the first year's
 // pair, years without data before it and after the last year written 9990 and depth 0 (a line
-// of them closing a chronology that ends in a year ending in 9).
+// of them closing a chronology that ends in a year ending in 9). The title lines are those of
+// published files (the site in columns 1-6, the line's number, text) or, for a site whose first
+// letter is the 2nd, 4th, ... of the alphabet, the chronology writers' own (the name in columns
+// 21-40 after blanks, then two lines of options, the last longer than a decade line).
 void write_chronology(core::Rng& r, Draft& d, std::vector<Made>& out) {
     std::string site = draw_name(r, 1);
     site = fmt("%-6.6s", site.c_str());
     Made m{core::rtrim(site), r.between(1600, 1980), {}, {}, {}, 0, 0.0, 0};
+    const bool own = (site[0] - 'A') % 2 == 1;
+    const char* const options[] = {
+        "Neg Exp       , Mean          , Ratios        , Biweight      , Full pool",
+        "Standard      , No signal-free, Site RCS      , Mean          , STD           , Uncorrected   , "
+        "Full"};
     for (int t = 1; t <= 3; ++t) {
-        d.put(fmt("%-6s %d %-50s", site.c_str(), t, t == 1 ? "Known values forest" : "Synthetic title"), 'k');
+        if (own)
+            d.put(t == 1 ? fmt("%20s%-20s", "", "Known values forest") : std::string(options[t - 2]), 'k');
+        else
+            d.put(fmt("%-6s %d %-50s", site.c_str(), t, t == 1 ? "Known values forest" : "Synthetic title"),
+                  'k');
         d.end_line();
     }
     const int n = r.between(14, 45);

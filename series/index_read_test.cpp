@@ -1,0 +1,207 @@
+#include "series/index_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "series/fields.h"
+#include "testing/heard.h"
+
+namespace {
+
+// The fields of a text by kind, each case worked by hand: a number is an optional sign and
+// digits, a damaged field holds a digit among other characters, a word holds no digit; blanks
+// and tabs part them.
+TEST(FieldKinds, EachFieldByKind) {
+    const struct {
+        const char* text;
+        int numbers, damaged, words;
+    } cases[] = {
+        {"", 0, 0, 0},
+        {"   \t  ", 0, 0, 0},
+        {"1950 1000  12", 3, 0, 0},
+        {"-12 +7 -0", 3, 0, 0},
+        {"5x002", 0, 1, 0},
+        {"19O0", 0, 1, 0},
+        {"1.5", 0, 1, 0},
+        {"--1", 0, 1, 0},
+        {"12-", 0, 1, 0},
+        {"-", 0, 0, 1},
+        {"+", 0, 0, 1},
+        {"+-", 0, 0, 1},
+        {"Mesa", 0, 0, 1},
+        {"12\t34\t\t-5", 3, 0, 0},
+        {"\t12 Pine\t2100M  ", 1, 1, 1},
+        {"1 2100M 3712N 10830W 1400 1980", 3, 3, 0},
+        {"CO524  2 Colorado Douglas Fir", 1, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const rawfmt::FieldKinds k = rawfmt::field_kinds(c.text);
+        EXPECT_EQ(k.numbers, c.numbers);
+        EXPECT_EQ(k.damaged, c.damaged);
+        EXPECT_EQ(k.words, c.words);
+    }
+}
+
+// A decade line of site `site`: the year, then ten pairs of value 1000 + k and depth `depth`.
+std::string idxr_decade(const std::string& site, int year, int depth = 12) {
+    std::string s = site;
+    s.resize(6, ' ');
+    std::string y = std::to_string(year);
+    s += std::string(4 - y.size(), ' ') + y;
+    const std::string d = std::to_string(depth);
+    for (int k = 0; k < 10; ++k)
+        s += std::to_string(1000 + k) + std::string(3 - d.size(), ' ') + d;
+    return s;
+}
+
+// A decade line joined to the end of a title line, its line end lost, is read from where it
+// begins and said, whatever the title holds in its first six columns: the site of the decade line
+// (a title of the usual published layout) or not (the chronology writers' own title lines, blanks
+// and a name, and their option lines). The name is the title's own text. A title line without a
+// whole decade line at its end is none.
+TEST(ChronologyStart, ADecadeLineJoinedToATitleLineIsReadFromWhereItBegins) {
+    const std::string d1950 = idxr_decade("SITE", 1950), d1960 = idxr_decade("SITE", 1960);
+    const std::string own = std::string(20, ' ') + "North ridge"; // 31 columns
+    const std::string options = "Neg Exp       , Mean          , Ratios        , Biweight      , Full pool";
+    const std::string published = "SITE   1 A site     Pinus"; // the name in columns 21-25
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        rawfmt::IndexStart kind;
+        std::string name, line, said;
+    } cases[] = {
+        {"the writers' name line",
+         {own + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950,
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"their last option line",
+         {own, options, options + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950,
+         "j.crn line 3 - a decade line joined to the title line at column 74: read as SITE's 1950 line"},
+        {"a title of the decade line's site",
+         {published + d1950, d1960},
+         rawfmt::IndexStart::decade,
+         "Pinus",
+         d1950,
+         "j.crn line 1 - a decade line joined to the title line at column 26: read as SITE's 1950 line"},
+        {"a decade line with a label after its pairs",
+         {own + d1950 + "  IND", d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         d1950 + "  IND",
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"a decade line whose fields run together (depths over 99)",
+         {own + idxr_decade("SITE", 1950, 150), d1960},
+         rawfmt::IndexStart::decade,
+         "North ridge",
+         idxr_decade("SITE", 1950, 150),
+         "j.crn line 1 - a decade line joined to the title line at column 32: read as SITE's 1950 line"},
+        {"no decade line joined: the next line is the first",
+         {own + " 1950 1960 " + options, d1950},
+         rawfmt::IndexStart::decade,
+         "North ridge 1950 196",
+         d1950,
+         ""},
+        {"a tail of numbers without data is no decade line",
+         {own + "SITE  1950" + std::string(10 * 7, ' ').replace(0, 7, "9990  0"), d1960},
+         rawfmt::IndexStart::decade,
+         "North ridgeSITE  195",
+         d1960,
+         ""},
+        {"a title ending in a year, padded with blanks, is no decade line",
+         {own + "  1992" + std::string(80, ' '), d1950},
+         rawfmt::IndexStart::decade,
+         "North ridge  1992",
+         d1950,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t taken = 0;
+        std::string line = c.lines[taken++];
+        int at = 1;
+        const auto next = [&](int& status) {
+            if (taken >= c.lines.size()) {
+                status = -1;
+                line.clear();
+                return false;
+            }
+            line = c.lines[taken++];
+            ++at;
+            status = 0;
+            return true;
+        };
+        // Heard only: whatever display another test left waits for no key here.
+        core::set_message_display([](const std::string&) {});
+        testsupport::Heard heard;
+        const rawfmt::IndexHead h = rawfmt::chronology_start(line, at, next, "j.crn");
+        core::set_message_display({});
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(h.name, c.name);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(heard.said(),
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+}
+
+// Where SITE's 1960 line is due after its 1950 line (both programs read by decades): a line
+// holding that site and year with a blank moved inside them is a damaged line of the chronology,
+// the second; a decade line of another site, a real code ending in a digit included, ends the
+// chronology (said as another site's where the decade was due), as does a closing line of no
+// data.
+TEST(IndexChronology, ASiteOrYearWithABlankMovedInsideIsADamagedLine) {
+    const std::string d1950 = idxr_decade("SITE", 1950);
+    std::string nodata = "SITE 1 960";
+    for (int k = 0; k < 10; ++k)
+        nodata += "9990  0";
+    const struct {
+        std::string second;
+        rawfmt::IndexEnd end;
+        int at;
+        std::string other;
+        std::size_t rows;
+    } cases[] = {
+        {idxr_decade("SITE", 1960), rawfmt::IndexEnd::eof, 0, "", 20},
+        {idxr_decade("SITE 1", 960), rawfmt::IndexEnd::bad_line, 2, "", 10},
+        {"SIT E 1960" + idxr_decade("", 0).substr(10), rawfmt::IndexEnd::next, 0, "SIT E", 10},
+        {idxr_decade("SITE 1", 1960), rawfmt::IndexEnd::next, 0, "SITE 1", 10},
+        {idxr_decade("SITE 1", 970), rawfmt::IndexEnd::next, 0, "", 10},
+        {idxr_decade("SITE 1", 950), rawfmt::IndexEnd::next, 0, "", 10},
+        {nodata, rawfmt::IndexEnd::next, 0, "", 10},
+    };
+    for (const rawfmt::IndexFirst first : {rawfmt::IndexFirst::place, rawfmt::IndexFirst::fillers})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.second);
+            const std::vector<std::string> lines = {c.second};
+            std::size_t taken = 0;
+            std::string line = d1950;
+            rawfmt::IndexChron ch;
+            rawfmt::index_chron(
+                line,
+                [&](std::string& l, int& status) {
+                    if (taken >= lines.size()) {
+                        status = -1;
+                        return false;
+                    }
+                    l = lines[taken++];
+                    status = 0;
+                    return true;
+                },
+                {first, rawfmt::IndexNext::decades, rawfmt::IndexTail::last_rows, 100, false}, ch);
+            EXPECT_EQ(ch.end, c.end);
+            EXPECT_EQ(ch.at, c.at);
+            EXPECT_EQ(ch.other, c.other);
+            EXPECT_EQ(ch.first, 1950);
+            EXPECT_EQ(ch.rows.size(), c.rows);
+        }
+}
+
+} // namespace
