@@ -48,11 +48,19 @@ bool read_backup(std::vector<rawfmt::ParsedSeries>& out, int count) {
         io_err("Open", kBackup);
         return false;
     }
-    rawfmt::Problems problems(kBackup, report());
+    // A failed read the parse has boxed (the file empty, a read error) is not boxed again.
+    rawfmt::Report said = report();
+    bool io_said = false;
+    said.io_error = [&io_said, box = said.io_error](std::string_view label, std::string_view name,
+                                                    int status) {
+        io_said = true;
+        return box(label, name, status);
+    };
+    rawfmt::Problems problems(kBackup, said);
     rawfmt::Parsed got = parse_raw(in, kBackup, rawfmt::Layout::tucson, 0, ParseFor::backup, problems);
     problems.close();
-    if (got.read_error != 0)
-        return false; // said by the parse
+    if (got.read_error != 0 || io_said)
+        return false;
     if (static_cast<int>(got.series.size()) < count) {
         ios = problems.shown() > 0 ? EINVAL : -1; // a series refused, or the file ended
         io_err(got.series.empty() ? "Read" : "Read2", kBackup);

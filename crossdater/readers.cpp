@@ -207,7 +207,8 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
     switch (layout) {
     case rawfmt::Layout::tucson: {
         rawfmt::TucsonRules rules;
-        rules.labels = {"Read Headers ", "Read2", "Read2"};
+        // The backup's first line read is "Read", as the edit table names it.
+        rules.labels = {"Read Headers ", what == ParseFor::backup ? "Read" : "Read2", "Read2"};
         rules.series_max = what == ParseFor::backup ? 0 : kLineBuf;
         rawfmt::parse_tucson_file(in, file, skip, rules, room, problems, got);
         break;
