@@ -18,6 +18,7 @@
 #include "crossdater/tables.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/late_years.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -438,6 +439,24 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
               (std::vector<std::string>{
                   "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
                   "Read2 Edit.raw fail err =    22: Invalid argument"}));
+}
+
+// A restore that succeeds says nothing of the backup: notes on its series (years after this one,
+// a mean wider than trees grow) were said when the store read them.
+TEST_F(VimoEdit, ARestoreRepeatsNoNoteOnTheStoresSeries) {
+    using namespace vimodata;
+    add_core("LATE", rawfmt::this_year() - 5, edit_ramp(12, 2.0)); // ends 6 years after this one
+    add_core("WIDE", 1900, edit_ramp(11, 150.0));
+    edit({1, 2});
+    ASSERT_TRUE(vimoutil::edit_write());
+    fy(1) = 1900;
+    gfx::test::clear_script();
+    vimotest::answer(3);
+    testsupport::Heard heard;
+    ASSERT_TRUE(vimoutil::edit_read());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(fy(1), rawfmt::this_year() - 5);
+    EXPECT_NEAR(width(2, 1900), 150.0, 5e-7);
 }
 
 // A backup that ends before the chosen series do restores nothing, said in one box: "Read" when
