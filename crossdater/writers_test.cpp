@@ -484,6 +484,28 @@ TEST_F(VimoWrite, AppendedAcrossMinus999ApartFromTheHeldSeries) {
                   "ca533.rwl - ids cut to 7 characters (series across -999 alike in their first 7): 1"}));
 }
 
+// A held series whose first year is -1000 has one line before -999, its id in 7 characters
+// there: a core of the same first 7 appended across -999 is kept apart from it as well.
+TEST_F(VimoWrite, AppendedApartFromAHeldSeriesFromMinus1000) {
+    const int b = add_core("ABCDEF1B", -1001, widths(12, 4.0, 0.0));
+    std::string decade = "ABCDEF1-1000";
+    for (int i = 1; i <= 10; ++i)
+        decade += "  3000";
+    const std::vector<std::string> held = {decade, "ABCDEF1A-990  3000 -9999"};
+    vimotest::write_file("ca533.rwl", held[0] + "\n" + held[1] + "\n");
+    vimotest::answer(2);
+    {
+        vimoutil::OutFile out;
+        ASSERT_TRUE(vimoutil::append_whole("ca533.rwl", {b}, vimoutil::write_rrec, out));
+        out.close();
+    }
+    const std::vector<std::string> lines = lines_of("ca533.rwl");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2].substr(0, 12), "ABCDE_2-1001");
+    EXPECT_EQ(lines[3].substr(0, 12), "ABCDE_2-1000");
+    EXPECT_EQ(lines[4].substr(0, 12), "ABCDE_2 -990");
+}
+
 // Records appended to a file are told apart from the ids Vimo reads from it, as its reader reads
 // them: a Tucson name after a blank first column keeps that blank (ca667.rwl's habit), a
 // Heidelberg block under a "header:" in small letters and without a key bears the name the
