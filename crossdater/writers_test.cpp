@@ -424,6 +424,20 @@ TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
     EXPECT_EQ(vimoutil::rww_holds("site.RWW", {}).rfind("3 series, saved 2020-01-01 00:02;", 0), 0u);
 }
 
+// A Tucson series longer than Vimo's reader takes (10011 rings) is still held by the file: the
+// question names it among what replacing the file loses.
+TEST_F(VimoWrite, HeldSeriesLongerThanTheReaderTakesIsNamed) {
+    add_core("A", 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW",
+                         fixtures::tucson("A", 1900, {1000, 1001, 1002}, -9999) +
+                             fixtures::tucson("LONG", -8000, std::vector<int>(10011, 500), -9999));
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW", {1}),
+              "2 series, saved 2020-01-01 00:02; replacing it loses LONG, not loaded");
+}
+
 // The question before an earlier saved-series file is replaced says what replacing it loses: its
 // series whose years or rings differ from the core of their id (a day's corrections: a core
 // redated, a ring set missing) and those of no core, and the cores it lacks, which come back;
