@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,37 @@ bool read_backup(std::vector<rawfmt::ParsedSeries>& out, int count) {
         io_err("Open", kBackup);
         return false;
     }
-    rawfmt::Problems problems(kBackup, report());
+    // What the parse says is shown only when the restore fails: the backup holds series of the
+    // store, whose notes (years after this one, a mean wider than trees grow) were said when
+    // they were read. A failed read the parse boxes (the file empty, a read error) is not boxed
+    // again.
+    const rawfmt::Report shown = report();
+    std::vector<std::function<void()>> held;
+    bool io_said = false;
+    const rawfmt::Report said{
+        [&](const std::string& text) { held.push_back([&shown, text] { shown.message(text); }); },
+        [&](std::string_view label, std::string_view name, int status) {
+            io_said = true;
+            held.push_back([&shown, l = std::string(label), n = std::string(name), status] {
+                shown.io_error(l, n, status);
+            });
+            return true;
+        }};
+    rawfmt::Problems problems(kBackup, said);
     rawfmt::Parsed got = parse_raw(in, kBackup, rawfmt::Layout::tucson, 0, ParseFor::backup, problems);
     problems.close();
-    if (got.read_error != 0)
-        return false; // said by the parse
-    if (static_cast<int>(got.series.size()) < count) {
+    const bool whole = got.read_error == 0 && !io_said && static_cast<int>(got.series.size()) >= count;
+    if (whole) {
+        out = std::move(got.series);
+        return true;
+    }
+    for (const auto& say : held)
+        say();
+    if (got.read_error == 0 && !io_said) {
         ios = problems.shown() > 0 ? EINVAL : -1; // a series refused, or the file ended
         io_err(got.series.empty() ? "Read" : "Read2", kBackup);
-        return false;
     }
-    out = std::move(got.series);
-    return true;
+    return false;
 }
 
 } // namespace

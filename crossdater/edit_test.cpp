@@ -18,6 +18,7 @@
 #include "crossdater/tables.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/late_years.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -438,6 +439,58 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
               (std::vector<std::string>{
                   "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
                   "Read2 Edit.raw fail err =    22: Invalid argument"}));
+}
+
+// A restore that succeeds says nothing of the backup: notes on its series (years after this one,
+// a mean wider than trees grow) were said when the store read them.
+TEST_F(VimoEdit, ARestoreRepeatsNoNoteOnTheStoresSeries) {
+    using namespace vimodata;
+    add_core("LATE", rawfmt::this_year() - 5, edit_ramp(12, 2.0)); // ends 6 years after this one
+    add_core("WIDE", 1900, edit_ramp(11, 150.0));
+    edit({1, 2});
+    ASSERT_TRUE(vimoutil::edit_write());
+    fy(1) = 1900;
+    gfx::test::clear_script();
+    vimotest::answer(3);
+    testsupport::Heard heard;
+    ASSERT_TRUE(vimoutil::edit_read());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(fy(1), rawfmt::this_year() - 5);
+    EXPECT_NEAR(width(2, 1900), 150.0, 5e-7);
+}
+
+// A backup that ends before the chosen series do restores nothing, said in one box: "Read" when
+// it holds no line, "Read2" when a later series is missing, each with the end of the file.
+TEST_F(VimoEdit, ABackupEndedShortIsSaidOnce) {
+    using namespace vimodata;
+    add_core("A", 1900, edit_ramp(12, 2.0));
+    add_core("B", 1950, edit_ramp(15, 1.0));
+    edit({1, 2});
+    struct Case {
+        const char* title;
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"empty", "", "Read Edit.raw fail err =    -1: end of file"},
+        {"blank lines", "\n  \n", "Read Edit.raw fail err =    -1: end of file"},
+        {"A alone",
+         "A       1900  2000  2001  2002  2003  2004  2005  2006  2007  2008  2009\n"
+         "A       1910  2010  2011 -9999\n",
+         "Read2 Edit.raw fail err =    -1: end of file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        vimotest::write_file("Edit.raw", c.text);
+        fy(1) = 1901;
+        gfx::test::clear_script();
+        vimotest::answer(3);
+        testsupport::Heard heard;
+        EXPECT_FALSE(vimoutil::edit_read());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        EXPECT_EQ(fy(1), 1901);
+        EXPECT_EQ(yr(2), 15);
+    }
 }
 
 } // namespace

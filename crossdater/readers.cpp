@@ -207,8 +207,11 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
     switch (layout) {
     case rawfmt::Layout::tucson: {
         rawfmt::TucsonRules rules;
-        rules.labels = {"Read Headers ", "Read2", "Read2"};
-        rules.series_max = what == ParseFor::backup ? 0 : kLineBuf;
+        // The backup's first line read is "Read", as the edit table names it.
+        rules.labels = {"Read Headers ", what == ParseFor::backup ? "Read" : "Read2", "Read2"};
+        // The cores within the line buffer; a file looked at holds its longer series too (a file
+        // replaced loses them), a backup holds the store's series whatever their length.
+        rules.series_max = what == ParseFor::cores ? kLineBuf : 0;
         rawfmt::parse_tucson_file(in, file, skip, rules, room, problems, got);
         break;
     }

@@ -41,14 +41,16 @@ bool read_heidel();  // Heidelberg layout: blocks of one value per ring
 bool read_compact(); // compact layout
 // What a raw file is parsed for: its series to replace the cores (within the store's room left,
 // at most kHeidel series of a Heidelberg file), a file's series looked at (as many as the store
-// holds), or the edit table's backup of series the store held (each as long as it was).
+// holds, each however long), or the edit table's backup of series the store held (each as long
+// as it was).
 enum class ParseFor { cores, look, backup };
 // The one parse of `layout` with Vimo's rules of that layout, on `in` (no line read yet),
 // passing over `skip` lines (Tucson); problems are said through `problems`. The series keep the
 // names the file gives them.
 rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::Layout layout, int skip,
                          ParseFor what, rawfmt::Problems& problems);
-// The series of raw file `file` as Vimo's readers of its layout read them (ids as the store holds
+// The series of raw file `file` as Vimo's readers of its layout read them, a Tucson series longer
+// than the line buffer included (ids as the store holds
 // them: cut to 8 characters, made unique where a cut or a made name would repeat another; widths
 // in mm, a negative width a missing ring), nothing said; empty when the file cannot be read or is
 // no raw file.

@@ -424,6 +424,20 @@ TEST_F(VimoWrite, HeldSeriesCountedAcrossMinus999) {
     EXPECT_EQ(vimoutil::rww_holds("site.RWW", {}).rfind("3 series, saved 2020-01-01 00:02;", 0), 0u);
 }
 
+// A Tucson series longer than Vimo's reader takes (10011 rings) is still held by the file: the
+// question names it among what replacing the file loses.
+TEST_F(VimoWrite, HeldSeriesLongerThanTheReaderTakesIsNamed) {
+    add_core("A", 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW",
+                         fixtures::tucson("A", 1900, {1000, 1001, 1002}, -9999) +
+                             fixtures::tucson("LONG", -8000, std::vector<int>(10011, 500), -9999));
+    vimotest::stamp_at("site.RWW", 2);
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW", {1}),
+              "2 series, saved 2020-01-01 00:02; replacing it loses LONG, not loaded");
+}
+
 // The question before an earlier saved-series file is replaced says what replacing it loses: its
 // series whose years or rings differ from the core of their id (a day's corrections: a core
 // redated, a ring set missing) and those of no core, and the cores it lacks, which come back;
@@ -482,6 +496,28 @@ TEST_F(VimoWrite, AppendedAcrossMinus999ApartFromTheHeldSeries) {
               (std::vector<std::string>{
                   "ca533.rwl - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
                   "ca533.rwl - ids cut to 7 characters (series across -999 alike in their first 7): 1"}));
+}
+
+// A held series whose first year is -1000 has one line before -999, its id in 7 characters
+// there: a core of the same first 7 appended across -999 is kept apart from it as well.
+TEST_F(VimoWrite, AppendedApartFromAHeldSeriesFromMinus1000) {
+    const int b = add_core("ABCDEF1B", -1001, widths(12, 4.0, 0.0));
+    std::string decade = "ABCDEF1-1000";
+    for (int i = 1; i <= 10; ++i)
+        decade += "  3000";
+    const std::vector<std::string> held = {decade, "ABCDEF1A-990  3000 -9999"};
+    vimotest::write_file("ca533.rwl", held[0] + "\n" + held[1] + "\n");
+    vimotest::answer(2);
+    {
+        vimoutil::OutFile out;
+        ASSERT_TRUE(vimoutil::append_whole("ca533.rwl", {b}, vimoutil::write_rrec, out));
+        out.close();
+    }
+    const std::vector<std::string> lines = lines_of("ca533.rwl");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2].substr(0, 12), "ABCDE_2-1001");
+    EXPECT_EQ(lines[3].substr(0, 12), "ABCDE_2-1000");
+    EXPECT_EQ(lines[4].substr(0, 12), "ABCDE_2 -990");
 }
 
 // Records appended to a file are told apart from the ids Vimo reads from it, as its reader reads
