@@ -4,6 +4,7 @@
 // bench/ may use every library and are used by none.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,7 +94,8 @@ std::vector<std::string> include_faults(const fs::path& root) {
             for (std::string line; std::getline(in, line);) {
                 ++n;
                 std::smatch m;
-                if (!std::regex_search(line, m, include_line))
+                // Most lines name no include: the plain look first spares the pattern.
+                if (line.find("include") == std::string::npos || !std::regex_search(line, m, include_line))
                     continue;
                 const std::string inc = m[2], to = top_of(inc);
                 if (m[1] == "<" && !in_project(to))
@@ -265,6 +267,30 @@ TEST_F(LayerChecks, LinkCheckReadsModulesAndExtraLinks) {
     }
 }
 
+// The names of a text that stand right before a '[' (blanks between allowed): each word, at a
+// word's start, that the pattern "\bname\s*\[" finds. One pass over the text in place of a
+// search per name.
+std::set<std::string> indexed_names(const std::string& text) {
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!word(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t e = i;
+        while (e < text.size() && word(text[e]))
+            ++e;
+        std::size_t k = e;
+        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k])) != 0)
+            ++k;
+        if (k < text.size() && text[k] == '[')
+            names.insert(text.substr(i, e - i));
+        i = e;
+    }
+    return names;
+}
+
 // Numeric arrays of the libraries are the 1-based, checked core arrays: a std::vector of numbers
 // may only collect values to walk through, never be indexed by hand (outside the tests).
 TEST(Layers, NumericArraysAreOneBased) {
@@ -282,19 +308,33 @@ TEST(Layers, NumericArraysAreOneBased) {
                 continue;
             std::ifstream in(e.path());
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("std::vector<") == std::string::npos)
+                continue;
+            const std::set<std::string> indexed = indexed_names(text);
             for (auto m = std::sregex_iterator(text.begin(), text.end(), numeric_vector);
                  m != std::sregex_iterator(); ++m) {
                 const std::string names = (*m)[1];
                 for (auto v = std::sregex_iterator(names.begin(), names.end(), name);
                      v != std::sregex_iterator(); ++v) {
-                    const std::regex indexed("\\b" + v->str() + "\\s*\\[");
-                    EXPECT_FALSE(std::regex_search(text, indexed))
-                        << e.path() << ": the std::vector " << v->str()
-                        << " is indexed by hand: use core::Vec1";
+                    EXPECT_FALSE(indexed.contains(v->str())) << e.path() << ": the std::vector " << v->str()
+                                                             << " is indexed by hand: use core::Vec1";
                 }
             }
         }
     }
+}
+
+// The one pass finds a name exactly where the pattern it stands for does.
+TEST(Layers, IndexedNamesAreWhatThePatternFinds) {
+    const std::string text = "w[1]; x [2];\ny\n\t[3]; az[4]; 2b[5]; c_1[6]; d = e; f(g)[7]; h.i[8];\n[j]";
+    const std::set<std::string> found = indexed_names(text);
+    for (const char* name :
+         {"w", "x", "y", "z", "a", "az", "b", "c", "c_1", "d", "e", "f", "g", "h", "i", "j"}) {
+        SCOPED_TRACE(name);
+        const std::regex indexed("\\b" + std::string(name) + "\\s*\\[");
+        EXPECT_EQ(found.contains(name), std::regex_search(text, indexed));
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"w", "x", "y", "az", "2b", "c_1", "i"}));
 }
 
 } // namespace
