@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,48 @@ TEST(RawFormat, DecimalsReadAsWrittenAndRefuseExponents) {
     EXPECT_TRUE(v == 0.0 && std::signbit(v));
     EXPECT_EQ(rawfmt::real_text("-000", 3, v), kOk);
     EXPECT_TRUE(v == 0.0 && !std::signbit(v));
+}
+
+// The in-place read of a plain decimal gives what core's full rules give (core::try_real_field,
+// the rules every reader followed before), to the last bit and the sign of zero: every length
+// from 1 to 20 digits, with and without a point, a sign and implied decimals. Past 15 digits the
+// integer of its digits is no longer exact: "95142426273599.37" divided from 9514242627359937
+// would be rounded twice, one unit in the last place off.
+TEST(RawFormat, DecimalsReadInPlaceAsTheFullRules) {
+    std::mt19937 g(4711);
+    std::vector<std::string> texts = {"95142426273599.37",
+                                      "984575670374010.3",
+                                      "-9214555895.4727276",
+                                      "35",
+                                      "-41",
+                                      "0.000000000000001",
+                                      "999999999999999",
+                                      "+0",
+                                      "-0"};
+    for (int digits = 1; digits <= 20; ++digits) {
+        for (int k = 0; k < 150; ++k) {
+            std::string t;
+            for (int i = 0; i < digits; ++i)
+                t += static_cast<char>('0' + g() % 10);
+            const unsigned point = g() % (static_cast<unsigned>(digits) + 2); // digits + 1: none
+            if (point <= static_cast<unsigned>(digits))
+                t.insert(point, ".");
+            const char* signs[] = {"", "-", "+"};
+            texts.push_back(signs[g() % 3] + t);
+        }
+    }
+    for (const std::string& t : texts) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            SCOPED_TRACE(t + " decimals " + std::to_string(decimals));
+            double got = 77.0, want = 77.0;
+            const bool full = core::try_real_field(t, 1, static_cast<int>(t.size()), want, decimals);
+            ASSERT_EQ(rawfmt::real_text(" " + t + " ", decimals, got), full ? rawfmt::kOk : rawfmt::kBad);
+            if (full) {
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(std::signbit(got), std::signbit(want));
+            }
+        }
+    }
 }
 
 // A value written left inside its own columns reads where the next field begins with a blank or
