@@ -189,6 +189,32 @@ TEST(RawFormat, DecimalsReadInPlaceAsTheFullRules) {
     }
 }
 
+// A text's blank-separated fields by kind: numbers (one sign at most), damaged (a digit among
+// other characters) and words (no digit); blanks and tabs separate them.
+TEST(RawFormat, FieldKindsCountNumbersDamagedAndWords) {
+    struct Case {
+        const char* text;
+        int numbers, damaged, words;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {" \t ", 0, 0, 0},
+        {"  12 -5 +7\t300 ", 4, 0, 0},
+        {"1\t2", 2, 0, 0},
+        {"5x002 19O0 1a", 0, 3, 0},
+        {"--5 +-1 5- 1.5", 0, 4, 0},
+        {"abc - + STD", 0, 0, 4},
+        {"STD  1 2100M 3712N  ", 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const rawfmt::FieldKinds k = rawfmt::field_kinds(c.text);
+        EXPECT_EQ(k.numbers, c.numbers);
+        EXPECT_EQ(k.damaged, c.damaged);
+        EXPECT_EQ(k.words, c.words);
+    }
+}
+
 // A value written left inside its own columns reads where the next field begins with a blank or
 // the line ends there (as ITRDB's tx042.rwl writes "  090   095"); a number running on into the
 // next field, or a blank between digits, is damage. A year keeps to its right-aligned column.
