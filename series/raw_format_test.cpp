@@ -503,17 +503,28 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
-// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: CR CR
-// LF is one end, CR CR not followed by LF an end and a blank line, a lone CR an end, also where
-// the line end straddles the first block's end.
+// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: LF, CR
+// LF and CR CR LF are one end each, CR CR not followed by LF an end and a blank line, a lone CR
+// an end, also where the line end straddles the first block's end; blank lines are kept, a last
+// line without an end is a line, a NUL byte is a character of its line, and a line longer than
+// the block comes whole.
 TEST(RawFormat, TextFileLineEndsAsTheRuleSays) {
     const auto path = std::filesystem::temp_directory_path() / ("ends_" + std::to_string(getpid()));
     const std::string y((1u << 20) - 1, 'y');
+    const std::string longest(3u << 20, 'z');
     struct Case {
         std::string text;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\n\nb", {"a", "", "", "b"}},
+        {"\r\n\r\na\r\n\r\n", {"", "", "a", ""}},
+        {"a\r\r\n\r\r\nb", {"a", "", "b"}},
+        {std::string("a\0b\n\0\n", 6), {std::string("a\0b", 3), std::string(1, '\0')}},
+        {longest + "\r\n" + longest, {longest, longest}},
         {"a\r\r\nb", {"a", "b"}},
         {"a\r\rb", {"a", "", "b"}},
         {"a\r", {"a"}},
