@@ -79,10 +79,11 @@ class WholeFileTest : public testing::Test {
     std::optional<std::string> old_home_;
 };
 
-// Writes `text` through a WholeFile; the errno of open, write or commit.
-int write_text(const std::string& name, const std::string& text, bool append) {
+// Writes `text` through a WholeFile (an unended last line ended by CR LF with crlf); the errno
+// of open, write or commit.
+int write_text(const std::string& name, const std::string& text, bool append, bool crlf = false) {
     core::WholeFile f;
-    if (const int err = f.open(name, append); err != 0)
+    if (const int err = f.open(name, append, crlf); err != 0)
         return err;
     std::fwrite(text.data(), 1, text.size(), f.stream());
     return f.commit();
@@ -256,9 +257,9 @@ TEST_F(WholeFileTest, ALoopOfLinksIsRefused) {
     EXPECT_TRUE(fs::is_symlink("one.rwl"));
 }
 
-// An append ends an unended last line (by any line end: LF, CR LF, CR) with an LF that is part
-// of what it writes: an append that writes nothing, or is abandoned, leaves the file byte for
-// byte; an ended, empty or missing file gets no line end.
+// An append ends an unended last line (by any line end: LF, CR LF, CR) with an LF, or a CR LF
+// when asked, that is part of what it writes: an append that writes nothing, or is abandoned,
+// leaves the file byte for byte; an ended, empty or missing file gets no line end.
 TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
     struct Case {
         const char* before;
@@ -267,20 +268,23 @@ TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
     const Case cases[] = {{"a\nb", true}, {"a\r\nb", true}, {"a\rb", true},
                           {"x", true},    {"a\n", false},   {"a\r\n", false},
                           {"a\r", false}, {"", false},      {"a\r\r\n", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.before)));
-        put_text("f.rwl", c.before);
-        EXPECT_EQ(write_text("f.rwl", "", true), 0);
-        EXPECT_EQ(text_of("f.rwl"), c.before);
-        {
-            core::WholeFile f;
-            ASSERT_EQ(f.open("f.rwl", true), 0);
-            std::fputs("dropped\n", f.stream());
-            f.abandon();
+    for (const bool crlf : {false, true}) {
+        const std::string end = crlf ? "\r\n" : "\n";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::string(c.before)) + (crlf ? " CR LF" : " LF"));
+            put_text("f.rwl", c.before);
+            EXPECT_EQ(write_text("f.rwl", "", true, crlf), 0);
+            EXPECT_EQ(text_of("f.rwl"), c.before);
+            {
+                core::WholeFile f;
+                ASSERT_EQ(f.open("f.rwl", true, crlf), 0);
+                std::fputs("dropped\n", f.stream());
+                f.abandon();
+            }
+            EXPECT_EQ(text_of("f.rwl"), c.before);
+            EXPECT_EQ(write_text("f.rwl", "c" + end, true, crlf), 0);
+            EXPECT_EQ(text_of("f.rwl"), std::string(c.before) + (c.unended ? end : "") + "c" + end);
         }
-        EXPECT_EQ(text_of("f.rwl"), c.before);
-        EXPECT_EQ(write_text("f.rwl", "c\n", true), 0);
-        EXPECT_EQ(text_of("f.rwl"), std::string(c.before) + (c.unended ? "\n" : "") + "c\n");
     }
     fs::remove("f.rwl");
     EXPECT_EQ(write_text("f.rwl", "", true), 0);
@@ -406,6 +410,10 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
                   EFBIG);
         EXPECT_EQ(text_of(name), "old line 1\nold line 2\n");
         EXPECT_EQ(as_nobody([&] { return write_text(name, "new", false); }), 0);
+        EXPECT_EQ(text_of(name), "new");
+        // An append of nothing takes back the line end it put first, LF or CR LF.
+        for (const bool crlf : {false, true})
+            EXPECT_EQ(as_nobody([&] { return write_text(name, "", true, crlf); }), 0);
         EXPECT_EQ(text_of(name), "new");
         EXPECT_EQ(as_nobody([&] { return write_text(name, "more\n", true); }), 0);
         EXPECT_EQ(text_of(name), "new\nmore\n");

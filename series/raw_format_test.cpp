@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,74 @@ TEST(RawFormat, DecimalsReadAsWrittenAndRefuseExponents) {
     EXPECT_TRUE(v == 0.0 && std::signbit(v));
     EXPECT_EQ(rawfmt::real_text("-000", 3, v), kOk);
     EXPECT_TRUE(v == 0.0 && !std::signbit(v));
+}
+
+// The in-place read of a plain decimal gives what core's full rules give (core::try_real_field,
+// the rules every reader followed before), to the last bit and the sign of zero: every length
+// from 1 to 20 digits, with and without a point, a sign and implied decimals. Past 15 digits the
+// integer of its digits is no longer exact: "95142426273599.37" divided from 9514242627359937
+// would be rounded twice, one unit in the last place off.
+TEST(RawFormat, DecimalsReadInPlaceAsTheFullRules) {
+    std::mt19937 g(4711);
+    std::vector<std::string> texts = {"95142426273599.37",
+                                      "984575670374010.3",
+                                      "-9214555895.4727276",
+                                      "35",
+                                      "-41",
+                                      "0.000000000000001",
+                                      "999999999999999",
+                                      "+0",
+                                      "-0"};
+    for (int digits = 1; digits <= 20; ++digits) {
+        for (int k = 0; k < 150; ++k) {
+            std::string t;
+            for (int i = 0; i < digits; ++i)
+                t += static_cast<char>('0' + g() % 10);
+            const unsigned point = g() % (static_cast<unsigned>(digits) + 2); // digits + 1: none
+            if (point <= static_cast<unsigned>(digits))
+                t.insert(point, ".");
+            const char* signs[] = {"", "-", "+"};
+            texts.push_back(signs[g() % 3] + t);
+        }
+    }
+    for (const std::string& t : texts) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            SCOPED_TRACE(t + " decimals " + std::to_string(decimals));
+            double got = 77.0, want = 77.0;
+            const bool full = core::try_real_field(t, 1, static_cast<int>(t.size()), want, decimals);
+            ASSERT_EQ(rawfmt::real_text(" " + t + " ", decimals, got), full ? rawfmt::kOk : rawfmt::kBad);
+            if (full) {
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(std::signbit(got), std::signbit(want));
+            }
+        }
+    }
+}
+
+// A text's blank-separated fields by kind: numbers (one sign at most), damaged (a digit among
+// other characters) and words (no digit); blanks and tabs separate them.
+TEST(RawFormat, FieldKindsCountNumbersDamagedAndWords) {
+    struct Case {
+        const char* text;
+        int numbers, damaged, words;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {" \t ", 0, 0, 0},
+        {"  12 -5 +7\t300 ", 4, 0, 0},
+        {"1\t2", 2, 0, 0},
+        {"5x002 19O0 1a", 0, 3, 0},
+        {"--5 +-1 5- 1.5", 0, 4, 0},
+        {"abc - + STD", 0, 0, 4},
+        {"STD  1 2100M 3712N  ", 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const rawfmt::FieldKinds k = rawfmt::field_kinds(c.text);
+        EXPECT_EQ(k.numbers, c.numbers);
+        EXPECT_EQ(k.damaged, c.damaged);
+        EXPECT_EQ(k.words, c.words);
+    }
 }
 
 // A value written left inside its own columns reads where the next field begins with a blank or
@@ -434,17 +503,28 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
-// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: CR CR
-// LF is one end, CR CR not followed by LF an end and a blank line, a lone CR an end, also where
-// the line end straddles the first block's end.
+// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: LF, CR
+// LF and CR CR LF are one end each, CR CR not followed by LF an end and a blank line, a lone CR
+// an end, also where the line end straddles the first block's end; blank lines are kept, a last
+// line without an end is a line, a NUL byte is a character of its line, and a line longer than
+// the block comes whole.
 TEST(RawFormat, TextFileLineEndsAsTheRuleSays) {
     const auto path = std::filesystem::temp_directory_path() / ("ends_" + std::to_string(getpid()));
     const std::string y((1u << 20) - 1, 'y');
+    const std::string longest(3u << 20, 'z');
     struct Case {
         std::string text;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\n\nb", {"a", "", "", "b"}},
+        {"\r\n\r\na\r\n\r\n", {"", "", "a", ""}},
+        {"a\r\r\n\r\r\nb", {"a", "", "b"}},
+        {std::string("a\0b\n\0\n", 6), {std::string("a\0b", 3), std::string(1, '\0')}},
+        {longest + "\r\n" + longest, {longest, longest}},
         {"a\r\r\nb", {"a", "b"}},
         {"a\r\rb", {"a", "", "b"}},
         {"a\r", {"a"}},
