@@ -1040,6 +1040,35 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
     }
 }
 
+// A series whose end marker is lost, the next series beginning on the decade it had due: the
+// lines of that name are passed over with it (they may be its lines with their name damaged)
+// and, more than one and the series' own name not coming back, named as not read.
+TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
+    std::vector<int> v(30, 120);
+    std::string a = tucson("A", 1950, v, 999);
+    a.erase(a.find("A       1980"));
+    const struct {
+        std::string next;
+        std::vector<std::string> said;
+    } cases[] = {
+        {tucson("B", 1980, std::vector<int>(13, 50), 999),
+         {"t.rwl - A not read: line 4, name \"B\" where A's 1980 is due",
+          "t.rwl - B not read: lines 4-5, passed over with A: is A's end marker lost?"}},
+        // One line of the other name: said by the refusal that names it.
+        {tucson("B", 1980, {50, 60}, 999), {"t.rwl - A not read: line 4, name \"B\" where A's 1980 is due"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", a + c.next + tucson("C", 1950, {7, 8, 9}, 999));
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"C", 1950, 1952, 3, 1});
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
 // One damaged character in a compact or Heidelberg series costs that series, said with its
 // line: a digit lost or a character added leaves a compact line off its grid or a Heidelberg
 // line off its 6-column fields (its values shifted), and a letter "d" or "e" is no exponent (no

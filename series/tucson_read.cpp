@@ -357,17 +357,33 @@ class TucsonParse {
 
     // Passes over the lines of a series named `name` whose line `x` carries a damaged name,
     // lines of either name through the first holding an end marker, up to the first line of
-    // another series left in `x`; true when the file ends first.
+    // another series left in `x`; true when the file ends first. Lines of the other name that
+    // the series' own name does not follow again may be a series of their own after a lost end
+    // marker: more than one such line is said by that name.
     bool pass_damaged(TucsonLine& x, std::string name) {
         const std::string other = x.name;
+        const int first = in_.line_number();
+        int last = first;
+        bool own_again = false, at_end = false;
         bool ended = last_marker(x.v) > 0;
         while (true) {
-            if (next_parsed(x))
-                return true;
+            if (next_parsed(x)) {
+                at_end = true;
+                break;
+            }
             if (ended || !(same_series(name, x.name) || x.name == other))
-                return false;
+                break;
+            if (x.name == other)
+                last = in_.line_number();
+            else
+                own_again = true;
             ended = last_marker(x.v) > 0;
         }
+        if (!own_again && last > first)
+            problems_.refuse(other, "lines " + std::to_string(first) + "-" + std::to_string(last) +
+                                        ", passed over with " + core::rtrim(name) + ": is " +
+                                        core::rtrim(name) + "'s end marker lost?");
+        return at_end;
     }
 
     // Refuses the series whose first line `x` has a year that does not read, and each after it
