@@ -177,13 +177,6 @@ Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool
     return r;
 }
 
-bool TucsonStarts::operator()(std::string_view l) {
-    const std::string name = core::pad(core::cut(l, 8), 8);
-    const bool other = prev.empty() || !same_series(prev, name);
-    prev = name;
-    return other;
-}
-
 std::string rest_text(const Rest& r) {
     return std::string(r.status != -1 ? "at least " : "") + std::to_string(r.series) + " more series (" +
            std::to_string(r.lines) + (r.lines == 1 ? " line" : " lines") + ") not read";

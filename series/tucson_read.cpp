@@ -169,6 +169,13 @@ bool tucson_first(std::string_view raw, FirstLine rule) {
     return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
 }
 
+bool TucsonStarts::operator()(std::string_view l) {
+    const std::string name = core::pad(core::cut(l, 8), 8);
+    const bool other = prev.empty() || !same_series(prev, name);
+    prev = name;
+    return other;
+}
+
 namespace {
 
 // Buffer positions that hold every line of any Tucson series: its years run from -9999 to 9999

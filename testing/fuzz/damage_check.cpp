@@ -615,7 +615,8 @@ const std::vector<Silent>& known_silent() {
          "a first year of 3 digits (a digit lost) or made negative (a minus added) is taken as written; "
          "years after this one are said"},
         {Written::compact, ins | dbl | let, "key or title", wrong,
-         "a damaged format or marker of a header is read as another format (19F4.09 scales the values)"},
+         "a character added to or changed in a header's \"=I\" marker before the name is read into the name "
+         "(\"=II TO15\" gives \"I TO15\"); a format of one decimal digit more is refused"},
         {Written::heidelberg, chars, "unit", wrong,
          "a damaged unit that still reads as one is taken as written (1/1009 mm, 11/100 mm, 1/10000 mm), "
          "widths a tree may grow"},
