@@ -1137,9 +1137,12 @@ TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
         detdata::nc = 0;
         gfx::erase();
         write_file(c.file, c.text);
+        testsupport::Heard heard;
         ASSERT_TRUE(read(c.file));
         ASSERT_EQ(detdata::nc, 1);
         EXPECT_EQ(messages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        EXPECT_EQ(heard.said(),
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
     }
 }
 
@@ -1688,6 +1691,7 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
             for (int p = c.before + 1; p <= max; ++p) // the pool's free positions
                 detdata::x(p) = 7.25;
             write_file("f.raw", c.text);
+            testsupport::Heard heard;
             EXPECT_EQ(read("f.raw"), !c.kept.empty());
             ASSERT_EQ(detdata::nc, 1 + static_cast<int>(c.kept.size()));
             int rings = c.before;
@@ -1702,6 +1706,7 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
                 ASSERT_EQ(detdata::x(p), 7.25) << p;
             if (c.said.empty()) {
                 EXPECT_TRUE(messages().empty());
+                EXPECT_EQ(heard.said(), std::vector<std::string>{});
             } else {
                 EXPECT_EQ(messages(),
                           (std::vector<std::string>{"Too many rings f.raw " + core::rtrim(c.name) +
@@ -1884,6 +1889,7 @@ TEST_F(RawReal, GpWithItsPithFile) {
 }
 
 TEST_F(RawReal, TwynCompactAfterBlankLines) {
+    testsupport::Heard heard;
     ASSERT_TRUE(read(path("twyn01_compact.rwm")));
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"TWYN01", 1277, 1452, 176, 1});
@@ -1901,6 +1907,7 @@ TEST_F(RawReal, TwynCompactAfterBlankLines) {
     EXPECT_DOUBLE_EQ(ring(1, 1), 1.42);
     EXPECT_DOUBLE_EQ(ring(1, 3), 3.34);
     EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
@@ -1969,9 +1976,12 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
             std::ofstream("copy.fh", std::ios::app) << "\n";
         gfx::erase();
         detdata::nc = 0;
+        testsupport::Heard heard;
         ASSERT_TRUE(read("copy.fh"));
         EXPECT_EQ(messages(),
                   std::string(when) == "read again" ? std::vector<std::string>{} : said("copy.fh"));
+        if (std::string(when) == "read again")
+            EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 
