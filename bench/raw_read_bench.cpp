@@ -58,9 +58,7 @@ class TempDir {
 enum RawLayout { kTucsonFile = 0, kCompactFile = 1, kHeidelFile = 2 };
 
 // Kesta's own file of n rings in series of `length`, values 0.2 to 2.2 mm in 0.001 mm; every
-// `gap`-th ring missing (none when gap is 0). Kesta stays the program for the reads that follow,
-// whatever a benchmark before had set (the store's room is Kesta's; Vimo's readers read into
-// Vimo's store and show nothing under it).
+// `gap`-th ring missing (none when gap is 0).
 std::string make_file(const std::filesystem::path& dir, int n, int length, int gap, int layout) {
     using namespace detdata;
     core::set_program(core::Program::kesta);
@@ -120,6 +118,8 @@ void BM_read_raw(benchmark::State& state) {
     const std::string name = make_file(dir.path(), n, static_cast<int>(state.range(1)),
                                        static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     const bool vimo = state.range(4) != 0;
+    // Each program's reader under its own program (the store's room is Kesta's).
+    core::set_program(vimo ? core::Program::vimo : core::Program::kesta);
     detdata::reset_store();
     vimodata::reset();
     int read = 0;
