@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "bench/support.h"
-#include "core/program.h"
 #include "core/rng.h"
 #include "core/text.h"
 #include "crossdater/readers.h"
@@ -30,9 +28,8 @@ namespace {
 class TempDir {
   public:
     TempDir() {
-        std::error_code ec;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "raw_read_bench_XXXXXX").string();
-        if (!ec && mkdtemp(tmpl.data()) != nullptr)
+        char tmpl[] = "/tmp/raw_read_bench_XXXXXX";
+        if (mkdtemp(tmpl) != nullptr)
             path_ = tmpl;
     }
     ~TempDir() {
@@ -57,11 +54,10 @@ class TempDir {
 // Layouts of the raw files: Tucson decadal, compact, Heidelberg.
 enum RawLayout { kTucsonFile = 0, kCompactFile = 1, kHeidelFile = 2 };
 
-// Kesta's own file of n rings in series of `length`, values 0.2 to 2.2 mm in 0.001 mm; every
-// `gap`-th ring missing (none when gap is 0).
+// The program's own file of n rings in series of `length`, values 0.2 to 2.2 mm in 0.001 mm;
+// every `gap`-th ring missing (none when gap is 0).
 std::string make_file(const std::filesystem::path& dir, int n, int length, int gap, int layout) {
     using namespace detdata;
-    core::set_program(core::Program::kesta);
     static const char* ext[] = {".rwl", ".rwm", ".fh"};
     const std::string name = (dir / fmt::format("bench_{}_{}_{}{}", n, length, gap, ext[layout])).string();
     reset_store();
@@ -118,8 +114,6 @@ void BM_read_raw(benchmark::State& state) {
     const std::string name = make_file(dir.path(), n, static_cast<int>(state.range(1)),
                                        static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     const bool vimo = state.range(4) != 0;
-    // Each program's reader under its own program (the store's room is Kesta's).
-    core::set_program(vimo ? core::Program::vimo : core::Program::kesta);
     detdata::reset_store();
     vimodata::reset();
     int read = 0;
