@@ -50,10 +50,9 @@ enum class ParseFor { cores, look, backup };
 rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::Layout layout, int skip,
                          ParseFor what, rawfmt::Problems& problems);
 // The series of raw file `file` as Vimo's readers of its layout read them, a Tucson series longer
-// than the line buffer included (ids as the store holds
-// them: cut to 8 characters, made unique where a cut or a made name would repeat another; widths
-// in mm, a negative width a missing ring), nothing said; empty when the file cannot be read or is
-// no raw file.
+// than the line buffer included (ids as the store holds them: cut to 8 characters, made unique
+// where a cut or a made name would repeat another; widths in mm, a negative width a missing
+// ring), nothing said; empty when the file cannot be read or is no raw file.
 std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
 
 // Tucson index file into column cf of the chronology bank (values in index units, 1.0 =

@@ -18,8 +18,8 @@ namespace rawfmt {
 namespace {
 
 // The format "(nnFw.d)": values per line, field width and decimals, the width one digit and the
-// decimals one character (a digit added to "(19F4.0)", "(19F4.09)" or "(19F4.10)", would read
-// every value 10^-9 or 10^-10 of its size).
+// decimals one character (a digit added to "(19F4.0)", as in "(19F4.09)" or "(19F4.10)", would
+// read every value 10^-9 or 10^-10 of its size).
 bool compact_format(std::string_view f, CompactHead& h) {
     std::size_t c = 1;
     auto digits = [&](int& out) {

@@ -6,45 +6,9 @@
 #include <vector>
 
 #include "core/message.h"
-#include "series/fields.h"
 #include "testing/heard.h"
 
 namespace {
-
-// The fields of a text by kind, each case worked by hand: a number is an optional sign and
-// digits, a damaged field holds a digit among other characters, a word holds no digit; blanks
-// and tabs part them.
-TEST(FieldKinds, EachFieldByKind) {
-    const struct {
-        const char* text;
-        int numbers, damaged, words;
-    } cases[] = {
-        {"", 0, 0, 0},
-        {"   \t  ", 0, 0, 0},
-        {"1950 1000  12", 3, 0, 0},
-        {"-12 +7 -0", 3, 0, 0},
-        {"5x002", 0, 1, 0},
-        {"19O0", 0, 1, 0},
-        {"1.5", 0, 1, 0},
-        {"--1", 0, 1, 0},
-        {"12-", 0, 1, 0},
-        {"-", 0, 0, 1},
-        {"+", 0, 0, 1},
-        {"+-", 0, 0, 1},
-        {"Mesa", 0, 0, 1},
-        {"12\t34\t\t-5", 3, 0, 0},
-        {"\t12 Pine\t2100M  ", 1, 1, 1},
-        {"1 2100M 3712N 10830W 1400 1980", 3, 3, 0},
-        {"CO524  2 Colorado Douglas Fir", 1, 1, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.text + "\"");
-        const rawfmt::FieldKinds k = rawfmt::field_kinds(c.text);
-        EXPECT_EQ(k.numbers, c.numbers);
-        EXPECT_EQ(k.damaged, c.damaged);
-        EXPECT_EQ(k.words, c.words);
-    }
-}
 
 // A decade line of site `site`: the year, then ten pairs of value 1000 + k and depth `depth`.
 std::string idxr_decade(const std::string& site, int year, int depth = 12) {

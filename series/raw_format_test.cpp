@@ -189,8 +189,9 @@ TEST(RawFormat, DecimalsReadInPlaceAsTheFullRules) {
     }
 }
 
-// A text's blank-separated fields by kind: numbers (one sign at most), damaged (a digit among
-// other characters) and words (no digit); blanks and tabs separate them.
+// A text's blank-separated fields by kind, each case worked by hand: a number is an optional sign
+// and digits, a damaged field holds a digit among other characters, a word holds no digit; blanks
+// and tabs part them.
 TEST(RawFormat, FieldKindsCountNumbersDamagedAndWords) {
     struct Case {
         const char* text;
@@ -201,10 +202,17 @@ TEST(RawFormat, FieldKindsCountNumbersDamagedAndWords) {
         {" \t ", 0, 0, 0},
         {"  12 -5 +7\t300 ", 4, 0, 0},
         {"1\t2", 2, 0, 0},
+        {"1950 1000  12", 3, 0, 0},
+        {"-12 +7 -0", 3, 0, 0},
+        {"12\t34\t\t-5", 3, 0, 0},
         {"5x002 19O0 1a", 0, 3, 0},
         {"--5 +-1 5- 1.5", 0, 4, 0},
         {"abc - + STD", 0, 0, 4},
+        {"+-", 0, 0, 1},
         {"STD  1 2100M 3712N  ", 1, 2, 1},
+        {"\t12 Pine\t2100M  ", 1, 1, 1},
+        {"1 2100M 3712N 10830W 1400 1980", 3, 3, 0},
+        {"CO524  2 Colorado Douglas Fir", 1, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
