@@ -1748,6 +1748,19 @@ TEST_F(Raw, TucsonReadsShowNothingOfTheReadsBefore) {
     expect_series(2, {"C", 1955, 1974, 20, max - 111});
     for (int j = 1; j <= 20; ++j)
         EXPECT_DOUBLE_EQ(ring(2, j), (300 + j) / 1000.0) << j;
+    // The buffer holds a series of any years, however small the room: D (-2000 to 9998, 11,999
+    // rings, its end marker in 9999) has a blank value in 9000, past the first 10,000 positions,
+    // and is refused for it as in a store with room for it.
+    std::string d = tucson("D", -2000, ramp(11999, 1), -9999);
+    const std::size_t at = d.find("D       9000");
+    ASSERT_NE(at, std::string::npos);
+    d.replace(at + 12, 6, "      ");
+    write_file("f4.rwl", d);
+    heard.clear();
+    EXPECT_FALSE(read("f4.rwl"));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"f4.rwl - D not read: blank value in 9000", "f4.rwl - no series read"}));
+    EXPECT_EQ(detdata::nc, 2);
 }
 
 // ---- the real files
