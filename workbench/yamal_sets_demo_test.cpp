@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,18 +86,27 @@ std::vector<fs::path> written(const Snapshot& before, const Snapshot& after) {
 }
 
 // The first word of a file that is a not-a-number or an infinity as printf writes them; empty
-// when there is none.
+// when there is none. Words are parted by blanks as a stream reads them; each such word holds an
+// "n", so only those are looked at (a figure's file holds many thousand words).
 std::string non_finite(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string word;
-    while (in >> word) {
+    std::string text(static_cast<std::size_t>(fs::file_size(file)), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    constexpr const char* kBlanks = " \t\n\v\f\r";
+    for (std::size_t b = text.find_first_not_of(kBlanks); b != std::string::npos;) {
+        const std::size_t e = std::min(text.find_first_of(kBlanks, b), text.size());
+        const std::string_view word = std::string_view(text).substr(b, e - b);
+        b = text.find_first_not_of(kBlanks, e);
+        if (word.find_first_of("nN") == std::string_view::npos)
+            continue;
         std::string w;
         for (char c : word)
             if (c != ',' && c != '(' && c != ')' && c != '[' && c != ']')
                 w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string bare = !w.empty() && (w[0] == '-' || w[0] == '+') ? w.substr(1) : w;
         if (bare.starts_with("nan") || bare == "inf" || bare == "infinity")
-            return word;
+            return std::string(word);
     }
     return {};
 }
