@@ -1758,8 +1758,8 @@ TEST_F(Raw, TucsonReadsShowNothingOfTheReadsBefore) {
     write_file("f4.rwl", d);
     heard.clear();
     EXPECT_FALSE(read("f4.rwl"));
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{"f4.rwl - D not read: blank value in 9000", "f4.rwl - no series read"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"f4.rwl - D not read: blank value in 9000",
+                                                      "f4.rwl - no series read"}));
     EXPECT_EQ(detdata::nc, 2);
 }
 
