@@ -430,12 +430,15 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
             std::to_string(st.st_size) + " bytes, " + user_name(st.st_uid) + "'s)");
 }
 
-// The names in a folder, in order (none when it cannot be read).
-std::vector<std::string> names_in(const std::string& folder) {
+// The names in a folder, in order (none when it cannot be read); with `hidden`, only those
+// starting with a dot (the leftovers beside a file), so that a save into a folder of many files
+// does not sort them all each time.
+std::vector<std::string> names_in(const std::string& folder, bool hidden) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
         while (const dirent* e = ::readdir(d))
-            names.emplace_back(e->d_name);
+            if (!hidden || e->d_name[0] == '.')
+                names.emplace_back(e->d_name);
         ::closedir(d);
     }
     std::sort(names.begin(), names.end());
@@ -444,7 +447,7 @@ std::vector<std::string> names_in(const std::string& folder) {
 
 // The leftovers of `folder`, said again when `again` (else only those not yet said in this run).
 void tell_leftovers(const std::string& folder, bool again) {
-    for (const std::string& name : names_in(folder)) {
+    for (const std::string& name : names_in(folder, true)) {
         const LeftName l = left_name(name, true);
         const std::string target = in_folder(folder, l.own);
         struct stat st {};
@@ -455,7 +458,7 @@ void tell_leftovers(const std::string& folder, bool again) {
     // The earlier text of files written in place: a copy still being made was for a file not yet
     // touched, and holds nothing.
     const std::string keep = keep_folder(real_folder(in_folder(folder, "x")));
-    for (const std::string& name : keep.empty() ? std::vector<std::string>{} : names_in(keep)) {
+    for (const std::string& name : keep.empty() ? std::vector<std::string>{} : names_in(keep, false)) {
         const LeftName l = left_name(name, false);
         const std::string copy = keep + "/" + name, target = in_folder(folder, l.own);
         if (l.kind == LeftName::none)

@@ -166,15 +166,23 @@ bool has(const std::vector<std::string>& msgs, const std::string& part) {
 std::string took(const Loaded& r, bool index, bool names = true) {
     if (!r.ok)
         return "nothing";
+    // Appended in place: the tests run unoptimised, and this text is made for every file the
+    // tests hold under every line end.
     std::string s;
+    char value[48];
     for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
-        s += "[" + (index || !names ? std::string("index") : r.names[i]) + " " + std::to_string(r.first[i]) +
-             ":";
+        s.append("[").append(index || !names ? std::string("index") : r.names[i]);
+        s.append(" ").append(std::to_string(r.first[i])).append(":");
         for (std::size_t j = 0; j < r.widths[i].size(); ++j) {
             const bool missing = i < r.flags.size() ? r.flags[i][j] != 1 : r.widths[i][j] < 0;
-            s += missing ? std::string(" -") : " " + formats_fmt("%.4f", r.widths[i][j]);
+            if (missing) {
+                s.append(" -");
+            } else {
+                std::snprintf(value, sizeof value, " %.4f", r.widths[i][j]);
+                s.append(value);
+            }
         }
-        s += "]";
+        s.append("]");
     }
     return s;
 }
@@ -205,11 +213,10 @@ const std::vector<Allowed>& allowed_differences() {
 }
 
 // The differential rule: both programs take the same from the file, or both say why not, or
-// the file is one of the allowed differences.
-void expect_alike(const std::string& file, bool index, const Loaded& k,
-                  const std::vector<std::string>& kesta_said, const Loaded& v,
+// the file is one of the allowed differences. kt and vt: took(k, index) and took(v, index).
+void expect_alike(const std::string& file, bool index, const Loaded& k, const std::string& kt,
+                  const std::vector<std::string>& kesta_said, const Loaded& v, const std::string& vt,
                   const std::vector<std::string>& vimo_said) {
-    const std::string kt = took(k, index), vt = took(v, index);
     if (kt == vt || (!kesta_said.empty() && !vimo_said.empty()))
         return;
     const auto& allowed = allowed_differences();
@@ -234,6 +241,7 @@ std::string end_name(const std::string& end) {
 struct ReadBoth {
     Loaded kesta, vimo;
     std::vector<std::string> kesta_said, vimo_said;
+    std::string kesta_took, vimo_took; // took() of each
 };
 ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end);
 
@@ -499,9 +507,15 @@ struct Both {
     std::string kesta, vimo; // what each gives
 };
 ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
+    // Line by line, not character by character: the tests run unoptimised and this reads every
+    // file the tests hold under every line end.
+    const std::string nl = end.empty() ? std::string("\n") : end;
     std::string text;
-    for (char ch : lf_text)
-        text += ch == '\n' ? (end.empty() ? "\n" : end) : std::string(1, ch);
+    text.reserve(lf_text.size() * 2);
+    std::size_t from = 0;
+    for (std::size_t at; (at = lf_text.find('\n', from)) != std::string::npos; from = at + 1)
+        text.append(lf_text, from, at - from).append(nl);
+    text.append(lf_text, from);
     if (end.empty() && text.ends_with('\n'))
         text.pop_back(); // no line end after the last line
     vimotest::write_file(file, text);
@@ -512,7 +526,9 @@ ReadBoth read_both(const std::string& file, const std::string& lf_text, bool ind
     heard.clear();
     r.vimo = vimo_any(file);
     r.vimo_said = heard.said();
-    expect_alike(file, index, r.kesta, r.kesta_said, r.vimo, r.vimo_said);
+    r.kesta_took = took(r.kesta, index);
+    r.vimo_took = took(r.vimo, index);
+    expect_alike(file, index, r.kesta, r.kesta_took, r.kesta_said, r.vimo, r.vimo_took, r.vimo_said);
     return r;
 }
 
@@ -647,7 +663,7 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
         heard.clear();
         const Loaded v = vimo_any(c.file);
         EXPECT_EQ(gave(v, heard.said()), c.vimo);
-        expect_alike(c.file, true, k, kesta_said, v, heard.said());
+        expect_alike(c.file, true, k, took(k, true), kesta_said, v, took(v, true), heard.said());
     }
 }
 
@@ -1732,8 +1748,7 @@ TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
                 break;
             SCOPED_TRACE(h.file + " with " + end_name(end));
             const ReadBoth r = read_both(h.file, h.text, h.index, end);
-            const std::string kesta = took(r.kesta, h.index) + all(r.kesta_said),
-                              vimo = took(r.vimo, h.index) + all(r.vimo_said);
+            const std::string kesta = r.kesta_took + all(r.kesta_said), vimo = r.vimo_took + all(r.vimo_said);
             // The same under every line end as under LF.
             if (std::string(end) == "\n") {
                 lf_kesta = kesta, lf_vimo = vimo;

@@ -3,7 +3,8 @@
 # the default compiler path /usr/bin/c++, or CMake's default generator) is kept and reused with
 # its generator and options, never configured afresh; only the options a command needs are set;
 # a folder made with another compiler is left alone and the build goes to a folder of its own.
-# The end of ./run test (end_test_run) keeps the exit status of the run it ends.
+# The end of ./run test (end_test_run) keeps the exit status of the run it ends and stops the
+# jobs it ran beside the tests.
 # cmake is a stub on PATH that logs its calls, refuses another generator for a configured
 # folder as cmake does, and writes the compiler identity a real configure would.
 # Usage: run_script_test.sh <source dir>
@@ -119,11 +120,13 @@ check "sourced leaves the shell" "/ no-e no-u" "$(cd / && bash -c 'source "$1/ru
 # The end of ./run test keeps the run's exit status: with the syntax-only pass already ended
 # (nothing left to stop) a green run stays green; a failed run keeps its status with the pass
 # still running; the scratch folders go either way.
-ended() { # exit status to end with, the background job's command
+ended() { # exit status to end with, the background job's command [, the variable holding its pid]
   bash -c 'set -euo pipefail; source "$1/run"; bench_dir=$(mktemp -d); check_dir=$(mktemp -d)
     echo "$bench_dir $check_dir" >"$4"; check_pid=; trap end_test_run EXIT
-    bash -c "$3" & check_pid=$!; echo "$check_pid" >>"$4"
-    [ "$3" = true ] && wait "$check_pid"; exit "$2"' _ "$src" "$1" "$2" "$tmp/ended"
+    bash -c "$3" & printf -v "$5" %s "$!"; echo "$!" >>"$4"
+    [ "$3" = true ] && wait "$!"
+    while [[ "$3" == touch* ]] && [ ! -e "$6" ]; do sleep 0.05; done
+    exit "$2"' _ "$src" "$1" "$2" "$tmp/ended" "${3:-check_pid}" "$tmp/up"
 }
 ended 0 true && got=0 || got=$?
 check "green run after the pass ended" 0 "$got"
@@ -133,6 +136,16 @@ ended 3 "sleep 30" && got=0 || got=$?
 check "failed run keeps its status" 3 "$got"
 # The background job itself is left to the signal (the kill's outcome is not the run's status).
 kill "$(sed -n 2p "$tmp/ended")" 2>/dev/null || true
+# The benchmarks and the sweeps, run beside the tests, stop with the run as the pass does.
+# The job says when it runs (a kill before then may find a shell not yet running it).
+for job in bench_pid sweeps_pid; do
+  rm -f "$tmp/up"
+  ended 3 "touch '$tmp/up'; exec sleep 30" "$job" && got=0 || got=$?
+  pid=$(sed -n 2p "$tmp/ended")
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  check "$job stopped with the run" "3 gone" "$got $(kill -0 "$pid" 2>/dev/null && echo running || echo gone)"
+  kill "$pid" 2>/dev/null || true
+done
 
 # The command words: -h (anywhere before a bench's own words) prints the usage on standard output
 # and runs nothing; an unknown word, a missing command or a word a command does not take print it
