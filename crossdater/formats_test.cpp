@@ -169,7 +169,7 @@ std::string took(const Loaded& r, bool index, bool names = true) {
     // Appended in place: the tests run unoptimised, and this text is made for every file the
     // tests hold under every line end.
     std::string s;
-    char value[48];
+    char value[512];
     for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
         s.append("[").append(index || !names ? std::string("index") : r.names[i]);
         s.append(" ").append(std::to_string(r.first[i])).append(":");

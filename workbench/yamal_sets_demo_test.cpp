@@ -33,6 +33,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/workdir.h"
 #include "testing/xvfb.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
@@ -261,6 +262,27 @@ TEST(SylvorWholeSets, YamalEveryEntry) {
 // Set 5: two figures and the table of entry 20.
 TEST(SylvorWholeSets, OddsEveryEntry) {
     run_set({5, &odds::odnam, "other/oth", {20}, {}, {{20, {"zzz.prn"}}}, {}});
+}
+
+// The scan finds the first non-finite word as printf writes it, whatever blanks part the words
+// and whatever brackets or commas hold it; words with an "n" that are numbers' neighbours are not.
+TEST(SylvorWholeSets, NonFiniteScanFindsTheFirstSuchWord) {
+    testsupport::WorkDir w("nonfinite");
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.0 2.5\n3 -1e5\n", ""},
+        {"none info 5\n", ""},
+        {"", ""},
+        {"12 nan 3", "nan"},
+        {"1 inf nan", "inf"},
+        {"(-inf, 2)", "(-inf,"},
+        {"x\t-NaN(0x1)\r\n", "-NaN(0x1)"},
+        {"1\vInfinity", "Infinity"},
+        {"[+INF]", "[+INF]"},
+    };
+    for (const auto& [text, first] : cases) {
+        std::ofstream("f.prn", std::ios::binary) << text;
+        EXPECT_EQ(non_finite("f.prn"), first) << testing::PrintToString(text);
+    }
 }
 
 } // namespace
