@@ -821,7 +821,9 @@ TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
 // each file holds, counted by a token pass over the file (a series ends at its end marker) and
 // checked by hand: cana209.rwl less EGR108 (103 values; its line 438 "EGR108 1713" has its
 // year one column left, said), cana326_error.rwl less NRX14B (284 values; its lines 733-737
-// carry the name NRX14A, said) and FAD23B's value past its first line (line 3117, said).
+// carry the name NRX14A, said) and FAD23B's value past its first line (line 3117, said). A value
+// out of step with its line's other values is read and said: nm580e.rwl's "   0  " (line 2022)
+// and tx042.rwl's last value of line 431, which ends a column early.
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
@@ -844,10 +846,10 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
         {"public/co021.rwl", 35, 19772, 0},
         {"public/nc004.rwl", 30, 7655, 0},
         {"public/nm580.rwl", 119, 35005, 0},
-        {"public/nm580e.rwl", 119, 35009, 0},
+        {"public/nm580e.rwl", 119, 35009, 1},
         {"public/nm580l.rwl", 109, 32718, 0},
         {"public/th001.rwl", 77, 12369, 0},
-        {"public/tx042.rwl", 95, 25371, 0},
+        {"public/tx042.rwl", 95, 25371, 1},
         {"public/viet001.rwl", 82, 33511, 0},
         {"public/wa082.rwl", 23, 4537, 0},
         {"public/wwr.rwl", 20, 3144, 0},
@@ -1619,6 +1621,105 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
          seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}"},
         {"signs.rwl", signs, false, sign_end, sign_end},
         {"year.rwl", year, false, year_end, year_end},
+    });
+}
+
+// Tucson lines out of step with their series in both programs: text after blanks past column 72
+// is passed over; a value one column left of its line's other values ("   12 ", a last value
+// ending early), a line one column left of the series' other lines (a digit lost from its first
+// value) or right of them, and a first line's digit pushed past its decade are read as written
+// and said with their line; a blank added to a name costs its series only. A series written left
+// from one line on, right again on its last line (tx042.rwl's habit), reads without a word.
+TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
+    // AB01 from 1956, one line a decade, in 0.01 mm; line k of the file is lines[k - 1].
+    std::vector<std::string> lines = {
+        "AB01    1956   110   111   112   113",
+        "AB01    1960   120   121   122   123   124   125   126   127   128   129",
+        "AB01    1970   130   131   132   133   999"};
+    const std::string cd = "CD02    1990     7     8   999\n";
+    const auto file = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const std::string& x : l)
+            t += x + "\n";
+        return t;
+    };
+    // AB01 with its line k replaced.
+    const auto edit = [&](int k, const std::string& line) {
+        std::vector<std::string> l = lines;
+        l[static_cast<std::size_t>(k - 1)] = line;
+        return file(l);
+    };
+    // "[AB01 1956: ...]" with the values of 1956 on in 0.01 mm.
+    const auto ab = [](const std::vector<int>& v) {
+        std::string s = "[AB01 1956:";
+        for (int x : v)
+            s += formats_fmt(" %.3f", x / 100.0);
+        return s + "]";
+    };
+    const std::vector<int> w = {110, 111, 112, 113, 120, 121, 122, 123, 124,
+                                125, 126, 127, 128, 129, 130, 131, 132, 133};
+    const auto with = [&](int at, int v) {
+        std::vector<int> x = w;
+        x[static_cast<std::size_t>(at - 1956)] = v;
+        return x;
+    };
+    const std::string cd_read = " [CD02 1990: 0.070 0.080]";
+    // Written left from the file's second line on, right again on its last: a writer's habit.
+    const std::string habit = "AB01    1956   110   111   112   113\n"
+                              "AB01    1960  120   121   122   123   124   125   126   127   128   129 \n"
+                              "AB01    1970  130   131   132   133   134   135   136   137   138   139 \n"
+                              "AB01    1980   140   999\n";
+    std::vector<int> h = w;
+    for (int v : {134, 135, 136, 137, 138, 139, 140})
+        h.push_back(v);
+    const std::string step = "AB01    1956  110   111   112   113 \n" + lines[1] + "\n" +
+                             "AB01    1970  130   131   132   133    999\n";
+    const std::string said_step =
+        " {step.rwl line 2 - AB01 1960: its values one column right of the series' other "
+        "lines (value 1 \"   120\"), read as written}";
+    const auto both = [](const std::string& f, const std::string& text, const std::string& gave) {
+        return Both{f, text, false, gave, gave};
+    };
+    expect_both({
+        both("past.rwl",
+             edit(2, lines[1] + "          STD") + core::rtrim(cd) + std::string(42, ' ') + "   1234\n",
+             "read " + ab(w) + cd_read +
+                 " {past.rwl line 2 - AB01: text past column 72 passed over: \"STD\"} {past.rwl line 4 - "
+                 "CD02: text "
+                 "past column 72 passed over: \"1234\"}"),
+        both("named.rwl",
+             edit(2, "AB 01    1960   120   121   122   123   124   125   126   127   128   129") + cd,
+             "read" + cd_read +
+                 " {named.rwl - AB01 not read: line 2, name and year \"AB 01    196\" one column off where "
+                 "AB01's "
+                 "1960 is due}"),
+        both("first.rwl",
+             edit(2, "AB01    1960   20   121   122   123   124   125   126   127   128   129") + cd,
+             "read " + ab(with(1960, 20)) + cd_read +
+                 " {first.rwl line 2 - AB01 1960: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   20 \"), read as written}"),
+        both("blank.rwl",
+             edit(2, "AB01    1960   120   121   12    123   124   125   126   127   128   129") + cd,
+             "read " + ab(with(1962, 12)) + cd_read +
+                 " {blank.rwl line 2 - AB01 1962: value 3 (columns 25-30) \"   12 \" one column left of the "
+                 "line's "
+                 "other values, read as 12}"),
+        both("last.rwl",
+             edit(2, "AB01    1960   120   121   122   123   124   125   126   127   128   19") + cd,
+             "read " + ab(with(1969, 19)) + cd_read +
+                 " {last.rwl line 2 - AB01 1969: value 10 (columns 67-72) \"   19\" one column left of the "
+                 "line's "
+                 "other values, read as 19}"),
+        // A blank added inside 1959's 110 pushes its 0 past the first line's decade.
+        both("pushed.rwl", edit(1, "AB01    1956   110   111   112    110") + cd,
+             "read " + ab(with(1959, 11)) + cd_read +
+                 " {pushed.rwl line 1 - AB01: values past 1959 on the series' first line not read}"),
+        both("habit.rwl", habit + cd, "read " + ab(h) + cd_read),
+        both("step.rwl", step + cd, "read " + ab(w) + cd_read + said_step),
+        both("dh.rwl", "D114   1959   628\nDH114   1960   120   121   999\n" + cd,
+             "read [DH114 1960: 1.200 1.210]" + cd_read +
+                 " {dh.rwl line 1 - a damaged data line? passed over as a header: D114   1959   628}"),
     });
 }
 

@@ -1025,6 +1025,9 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(l2, 1, "X"), "line 2, name \"X\" where A's 1960 is due"},
         {edit(a.find("A       1980"), 1, "X"), "line 4, name \"X\" where A's 1980 is due"},
         {edit(l3, 1, "B"), "line 3, name \"B\" where A's 1970 is due"},
+        // A blank added to or lost from the name columns: the line one column off.
+        {edit(l2, 0, " "), "line 2, name and year \" A       196\" one column off where A's 1960 is due"},
+        {edit(l3 + 4, 1, ""), "line 3, name and year \"A      1970\" one column off where A's 1970 is due"},
         // The first line of the file: no header passed over.
         {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
     };
@@ -1842,7 +1845,16 @@ TEST_F(RawReal, Ca533) {
 // ITRDB files with their writers' habits: tx042.rwl writes its values from line 2344 on one
 // column left inside their fields ("  090   095") or zero-padded ("0300"), nm580e.rwl one
 // "   0  " field (CRE112L, line 2022); each is the number written in its field, every series read.
+// A single value out of step with the values of its line is said, read as written: nm580e's
+// "   0  " and tx042's line 431, whose last value ends a column early (a digit lost?).
 TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
+    const std::map<std::string, std::string> said = {
+        {"public/tx042.rwl", " line 431 - BSC31A 1689: value 10 (columns 67-72) \"  453\" one column left of "
+                             "the line's other values, read as 453"},
+        {"public/nm580e.rwl",
+         " line 2022 - CRE112L 742: value 3 (columns 25-30) \"   0  \" 2 columns left of "
+         "the line's other values, read as 0"},
+    };
     for (const char* file : {"public/tx042.rwl", "public/nm580e.rwl"}) {
         SCOPED_TRACE(file);
         // The series after the three ITRDB header lines.
@@ -1858,7 +1870,7 @@ TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
         ASSERT_EQ(detdata::nc, markers);
         for (int i = 1; i <= detdata::nc; ++i)
             expect_values(i, exp[static_cast<std::size_t>(i - 1)], 1000.0);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages(), std::vector<std::string>{path(file) + said.at(file)});
     }
     int cre = 0;
     for (int i = 1; i <= detdata::nc; ++i)
