@@ -395,6 +395,48 @@ std::string no_pith_note(std::string_view name) {
                       : core::rtrim(name) + " - no pith file " + pith.name + " read: pith at the first ring";
 }
 
+namespace {
+
+// One line of a pith file: name (1-10), pith year (11-16), distance in cm (17-24).
+struct PithLine {
+    bool reads = false; // the year and the distance read, the distance within its columns
+    int year = 0;
+    double cm = 0.0;
+    std::string dist; // the distance as written, trimmed
+};
+PithLine pith_fields(const std::string& line) {
+    PithLine p;
+    const std::string d = core::sub(line, 17, 8);
+    // A number running on past column 24 (a character added before the distance, a blank
+    // added inside it) is damage; a column of its own after it begins after a blank.
+    const bool across = line.size() > 24 && line[24] != ' ' && line[24] != '\t' && !blank(d);
+    p.reads = int_at(line, 11, 6, p.year) != kBad && real_text(d, 0, p.cm) != kBad && !across &&
+              std::isfinite(10.0 * p.cm);
+    p.dist = core::trim(d);
+    return p;
+}
+
+// Whether a pith line names the series whose 8-column name is `n8` (its column 8 may carry the
+// sign of years <= -1000, which the pith line's name need not).
+bool pith_names(const std::string& line, const std::string& n8) {
+    const std::string l8 = core::sub(line, 1, 8);
+    return l8 == n8 || (n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0);
+}
+
+// Whether `line`, which ends before the distance's last column (24), and the line after it are
+// one line split in two (a CR inside it: a lone CR ends a line in these readers): together
+// they are the line of the series named `n8`, with a pith year and a distance.
+bool split_pith_line(const std::string& line, const std::string& next, const std::string& n8) {
+    if (core::rtrim(line).size() >= 24 || blank(next))
+        return false;
+    const std::string joined = line + next;
+    const PithLine j = pith_fields(joined);
+    return pith_names(joined, n8) && j.reads && !blank(core::sub(joined, 11, 6)) && !j.dist.empty() &&
+           core::rtrim(joined).size() >= 24;
+}
+
+} // namespace
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)
@@ -413,38 +455,57 @@ void read_pith(std::string_view name, int first, int last) {
     }
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
-    std::string line;
+    std::string line, next;
+    bool held = false;  // `next` was read ahead and is the next series' line
+    int at = 0;         // the line number of `line`
     bool ended = false; // after a failed read the remaining series take the defaults
     for (int i = first; i <= last; ++i) {
         defaults(i);
         if (ended)
             continue;
-        if (!read_line(in, line)) {
+        if (held) {
+            line.swap(next);
+            held = false;
+        } else if (!read_line(in, line)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
-        int year = 0;
-        double dist = 0.0;
-        // A number running on past column 24 (a character added before the distance, a blank
-        // added inside it) is damage; a column of its own after it begins after a blank.
-        const bool across =
-            line.size() > 24 && line[24] != ' ' && line[24] != '\t' && !blank(core::sub(line, 17, 8));
-        if (int_at(line, 11, 6, year) == kBad || real_text(core::sub(line, 17, 8), 0, dist) == kBad ||
-            across || !std::isfinite(10.0 * dist)) {
+        ++at;
+        const std::string n8 = core::pad(nam(i), 8);
+        // A line that ends before its distance's last column may go on on the next line.
+        if (core::rtrim(line).size() < 24) {
+            const int status = ios;
+            held = read_line(in, next);
+            if (!held)
+                ios = status; // the next series' own read says what failed
+            if (held && split_pith_line(line, next, n8)) {
+                say(pfile + " line " + std::to_string(at) + " - " + core::rtrim(nam(i)) + ": line " +
+                    std::to_string(at + 1) +
+                    " goes on with it (a line split in two: a CR inside it?), read as one line");
+                line += next;
+                held = false;
+                ++at;
+            }
+        }
+        const PithLine p = pith_fields(line);
+        if (!p.reads) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
         }
-        const std::string l8 = core::sub(line, 1, 8);
-        const std::string n8 = core::pad(nam(i), 8);
-        if (l8 != n8 && !(n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0)) {
+        if (!pith_names(line, n8)) {
             say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
-        } else if (year >= fy(i)) {
+        } else if (p.year >= fy(i)) {
             say("8Pith after first ring " + name12(i) + pname);
         } else {
-            pth(i) = year;
+            pth(i) = p.year;
             // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
-            pthr(i) = dist > 0.0 ? dist : 0.1;
+            pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
+            // The writers always write the distance with its decimal point: one without it may have
+            // lost its point ("912" for 91.2).
+            if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
+                say(pfile + " line " + std::to_string(at) + " - " + core::rtrim(nam(i)) +
+                    ": pith distance \"" + p.dist + "\" without a decimal point, read as " + p.dist + " cm");
         }
     }
     in.close();

@@ -1453,6 +1453,51 @@ TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
                                         "Read1 P4          site.pth fail err =    22: Invalid argument"}));
 }
 
+// A line split in two by a CR inside it (a lone CR ends a line) is said and read as one line,
+// wherever the split falls, in a file of LF or CR LF lines; a distance without its decimal point
+// (which every writer writes) is said, read as written. A short line that the next does not
+// complete is read alone.
+TEST_F(Raw, PithLinesSplitInTwoOrWithoutTheirPointAreSaid) {
+    std::string raw;
+    for (const char* n : {"P1", "P2", "P3"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    const std::string p2 = core::rtrim(pith_line("P2", 1880, 40.5)); // "P2          1880    40.5"
+    for (const std::size_t cut : {3, 10, 13, 20, 22, 23}) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE("split at " + std::to_string(cut) + (end[0] == '\r' ? " in CR LF" : " in LF"));
+            detdata::nc = 0;
+            gfx::erase();
+            const std::string text = core::rtrim(pith_line("P1", 1890, 12.5)) + end + p2.substr(0, cut) +
+                                     "\r" + p2.substr(cut) + end +
+                                     core::rtrim(pith_line("P3", 1870, 3.25, 2)) + end;
+            write_file("site.pth", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("site.rwl"));
+            EXPECT_EQ(detdata::pth(2), 1880);
+            EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+            EXPECT_EQ(detdata::pth(3), 1870);
+            EXPECT_DOUBLE_EQ(detdata::pthr(3), 32.5);
+            EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                        "site.pth line 2 - P2: line 3 goes on with it (a line split in two: "
+                                        "a CR inside it?), read as one line"});
+        }
+    }
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("site.pth", "P1          1890     912\nP2          1880\nP3          1870     -1\n");
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("site.rwl"));
+    const std::vector<int> pth = {1890, 1880, 1870};
+    const std::vector<double> mm = {9120.0, 1.0, 1.0};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+    }
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"site.pth line 1 - P1: pith distance \"912\" without a "
+                                                     "decimal point, read as 912 cm"});
+}
+
 TEST_F(Raw, PithFileNames) {
     struct Case {
         std::string raw, pith;
