@@ -1699,6 +1699,17 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
                  " {first.rwl line 2 - AB01 1960: its values one column left of the series' other lines "
                  "(value 1 "
                  "\"   20 \"), read as written}"),
+        // The same on the series' first line, and on its last line beside its end marker.
+        both("edge1.rwl", edit(1, "AB01    1956   10   111   112   113") + cd,
+             "read " + ab(with(1956, 10)) + cd_read +
+                 " {edge1.rwl line 1 - AB01 1956: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   10 \"), read as written}"),
+        both("edge3.rwl", edit(3, "AB01    1970   30   131   132   133   999") + cd,
+             "read " + ab(with(1970, 30)) + cd_read +
+                 " {edge3.rwl line 3 - AB01 1970: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   30 \"), read as written}"),
         both("blank.rwl",
              edit(2, "AB01    1960   120   121   12    123   124   125   126   127   128   129") + cd,
              "read " + ab(with(1962, 12)) + cd_read +
