@@ -1,6 +1,7 @@
 #include "series/tucson_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ bool TucsonLine::values_ok() const {
 }
 
 namespace {
+
+// The columns the last character of value k of a Tucson line stands left of its field's last
+// column (0 right-aligned, 1 for "  090 "; a field cut by the line's end counts the columns it
+// lacks).
+int field_off(std::string_view line, int k) {
+    return 6 - static_cast<int>(rtrimmed(columns(line, 7 + 6 * k, 6)).size());
+}
 
 // The value from which a Tucson line lost a column (a character deleted): the values before it
 // right-aligned, it and every value after it one column left ("   12 "), the last one maybe
@@ -60,20 +68,17 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
-    bool left = false; // a value written left inside its columns
+    bool left = false; // a value written left inside its whole columns
+    t.left = false;
     for (int k = 1; k <= 10; ++k) {
         // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        t.off(k) = 0;
         if (at + 6 <= line.size() && plain_int(line.data() + at, 6, t.v(k))) {
             t.f(k) = kOk;
         } else {
             t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
             left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
-            if (t.f(k) == kOk) {
-                const std::string_view f = columns(line, 7 + 6 * k, 6);
-                t.off(k) = static_cast<char>(6 - rtrimmed(f).size());
-            }
+            t.left = t.left || (t.f(k) == kOk && field_off(line, k) > 0);
         }
     }
     // Past column 72: text right after it is a value pushed past the line or a line joined to
@@ -219,30 +224,37 @@ TucsonValues& tucson_values() {
     return b;
 }
 
-// How the first `own` values of a Tucson line (those of its years) stand in their fields: the
-// offset most of them share (right-aligned where as many stand each way), the first value off
-// it (0 none), the first value counted and the values counted. End markers and what follows the
-// last one are not counted: writers right-align a marker whatever their values do.
+// How the first `own` values of the Tucson line `t` read from `line` (those of its years) stand
+// in their fields: the offset most of them share (field_off; right-aligned where as many stand
+// each way), the first value off it (0 none) and the first value counted (0 none). Values from
+// its first end marker on are not counted: writers right-align a marker whatever their values do.
 struct LineStand {
-    int off = 0, odd = 0, first = 0, fields = 0;
+    int off = 0, odd = 0, first = 0;
 };
-LineStand line_stand(const TucsonLine& t, int own) {
+LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     LineStand s;
-    const int m = last_marker(t.v);
-    const int upto = std::min(m > 0 ? m - 1 : 10, own);
+    int k = 1;
+    while (k <= own && t.f(k) != kOk)
+        ++k;
+    if (k > own || is_marker(t.v(k)))
+        return s; // no value, or its end marker first
+    s.first = k;
+    if (!t.left) // every value right-aligned
+        return s;
+    int upto = own;
+    for (k = s.first + 1; k <= own && upto == own; ++k)
+        if (t.f(k) == kOk && is_marker(t.v(k)))
+            upto = k - 1;
     int count[7] = {};
-    const auto counted = [&t](int k) { return t.f(k) == kOk && !is_marker(t.v(k)); };
-    for (int k = 1; k <= upto; ++k)
-        if (counted(k)) {
-            ++count[static_cast<int>(t.off(k))];
-            ++s.fields;
-            s.first = s.first > 0 ? s.first : k;
-        }
+    int off[11] = {};
+    for (k = s.first; k <= upto; ++k)
+        if (t.f(k) == kOk)
+            ++count[off[k] = field_off(line, k)];
     for (int o = 1; o <= 6; ++o)
         if (count[o] > count[s.off])
             s.off = o;
-    for (int k = 1; k <= upto && s.odd == 0; ++k)
-        if (counted(k) && t.off(k) != s.off)
+    for (k = s.first; k <= upto && s.odd == 0; ++k)
+        if (t.f(k) == kOk && off[k] != s.off)
             s.odd = k;
     return s;
 }
@@ -382,10 +394,12 @@ class TucsonParse {
         int line = 0; // its line number
         int year = 0; // the year of its first value
         int k = 0;    // its first value counted, and its text
-        std::string text;
+        std::array<char, 6> text{};
+        std::size_t size = 0;
     };
     std::vector<Stand> stands_;
-    core::Vec1<char> first_off_{10}; // the offsets of the series' first line
+    bool stood_off_ = false; // a line of them stands off right-aligned
+    bool spill_ = false;     // the series' first line holds values past its decade (store)
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
 
@@ -549,21 +563,30 @@ class TucsonParse {
     void stand(long p, const TucsonLine& x, std::string_view text) {
         // The first line's values past its decade are said apart (store).
         const LineStand ls =
-            line_stand(x, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
-        if (ls.fields == 0)
+            line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
+        if (ls.first == 0)
             return; // its end marker alone
         const int n = in_.line_number();
         if (ls.odd > 0) {
             const int k = ls.odd;
-            notes_.emplace_back(
-                n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
-                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) + " (columns " +
-                       std::to_string(7 + 6 * k) + "-" + std::to_string(12 + 6 * k) + ") \"" +
-                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " + columns_off(x.off(k) - ls.off) +
-                       " of the line's other values, read as " + std::to_string(x.v(k)));
+            notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) +
+                                       " (columns " + std::to_string(7 + 6 * k) + "-" +
+                                       std::to_string(12 + 6 * k) + ") \"" +
+                                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
+                                       columns_off(field_off(text, k) - ls.off) +
+                                       " of the line's other values, read as " + std::to_string(x.v(k)));
         }
-        stands_.push_back({ls.off, n, static_cast<int>(s_.first + p - 1), ls.first,
-                           std::string(columns(text, 7 + 6 * ls.first, 6))});
+        // Its first value's text is kept where a note may quote it: a line standing off, or one
+        // after such a line (judge_lines).
+        const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
+        stood_off_ = stood_off_ || ls.off != 0;
+        Stand& st = stands_.emplace_back();
+        st.off = ls.off;
+        st.line = n;
+        st.year = static_cast<int>(s_.first + p - 1);
+        st.k = ls.first;
+        st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
     }
 
     // Each line of the series against the lines around it: out of step where the lines on both
@@ -572,6 +595,8 @@ class TucsonParse {
     // first value. A series written left from one line on, or right again from one line on, is
     // its writer's habit.
     void judge_lines() {
+        if (!stood_off_)
+            return; // every line right-aligned
         const int m = static_cast<int>(stands_.size());
         const auto at = [this](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
         // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
@@ -589,11 +614,11 @@ class TucsonParse {
             else if (s.off > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
                 ref = 0;
             if (ref >= 0)
-                notes_.emplace_back(s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() +
-                                                " " + std::to_string(s.year) + ": its values " +
-                                                columns_off(s.off - ref) +
-                                                " of the series' other lines (value " + std::to_string(s.k) +
-                                                " \"" + s.text + "\"), read as written");
+                notes_.emplace_back(s.line,
+                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                        std::to_string(s.year) + ": its values " + columns_off(s.off - ref) +
+                                        " of the series' other lines (value " + std::to_string(s.k) + " \"" +
+                                        std::string(s.text.data(), s.size) + "\"), read as written");
         }
     }
 
@@ -601,16 +626,10 @@ class TucsonParse {
     // when they are not zeros padding the line (a whole field), they are said as not read.
     bool store(long p, const TucsonLine& x, std::string_view text) {
         ++series_lines_;
-        if (p > 1 && p <= 10) {
-            for (long j = p; j <= 10; ++j)
-                if (buf_.f(static_cast<int>(j)) == kOk &&
-                    (buf_.v(static_cast<int>(j)) != 0 || first_off_(static_cast<int>(j)) != 0)) {
-                    problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
-                                  ": values past " + std::to_string(s_.first + p - 2) +
-                                  " on the series' first line not read");
-                    break;
-                }
-        }
+        if (p > 1 && p <= 10 && spill_)
+            problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
+                          ": values past " + std::to_string(s_.first + p - 2) +
+                          " on the series' first line not read");
         stand(p, x, text);
         if (x.past_at > 0)
             notes_.emplace_back(
@@ -640,8 +659,14 @@ class TucsonParse {
                 buf_.f(j) = kBlank;
         }
         stands_.clear();
+        stood_off_ = false;
         notes_.clear();
-        std::copy(x.off.begin(), x.off.end(), first_off_.begin());
+        // Values past its decade that are not zeros padding the line (whole fields).
+        spill_ = false;
+        for (long j = s_.p; j <= 10 && !spill_; ++j) {
+            const int k = static_cast<int>(j);
+            spill_ = x.f(k) == kOk && (x.v(k) != 0 || field_off(line_, k) > 0);
+        }
         if (!x.values_ok())
             spoil(x, line_);
         store(1, x, line_);

@@ -46,9 +46,8 @@ struct TucsonLine {
     int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
     core::Vec1<int> v{10};  // the ten values
     core::Vec1<char> f{10}; // Field of each value
-    // Of a value that reads: the columns its last digit stands left of its field's last column
-    // (0 right-aligned, 1 for "  090 "; a field cut by the line's end counts the columns it lacks).
-    core::Vec1<char> off{10};
+    // A value that reads stands left inside its field ("  090 ", or cut by the line's end).
+    bool left = false;
     // Damage no single field shows: text from column 73 on (a value pushed past the line, two
     // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
     bool over = false;
