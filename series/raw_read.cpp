@@ -435,6 +435,32 @@ bool split_pith_line(const std::string& line, const std::string& next, const std
            core::rtrim(joined).size() >= 24;
 }
 
+// Where the distance of a pith line that reads ends: its line, the column, the series that took
+// it (0 none), its text.
+struct DistanceEnd {
+    int line = 0, end = 0, series = 0;
+    std::string dist;
+};
+
+// The lines of a series taken whose distance ends before column 24 where every writer ends it
+// and the lines around it do (the lines before and after it, the two after the first line, the
+// two before the last, the other of two): a digit lost from it leaves it a column early.
+std::vector<DistanceEnd> ends_out_of_step(const std::vector<DistanceEnd>& e) {
+    std::vector<DistanceEnd> out;
+    const int m = static_cast<int>(e.size());
+    const auto at24 = [&](int j) { return j < 0 || j >= m || e[static_cast<std::size_t>(j)].end == 24; };
+    for (int i = 0; i < m && m >= 2; ++i) {
+        const DistanceEnd& d = e[static_cast<std::size_t>(i)];
+        const bool around = i == 0       ? at24(1) && at24(2)
+                            : i == m - 1 ? at24(i - 1) && at24(i - 2)
+                                         : at24(i - 1) && at24(i + 1);
+        if (d.series > 0 && d.end < 24 && around) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void read_pith(std::string_view name, int first, int last) {
@@ -456,9 +482,10 @@ void read_pith(std::string_view name, int first, int last) {
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
     std::string line, next;
-    bool held = false;  // `next` was read ahead and is the next series' line
-    int at = 0;         // the line number of `line`
-    bool ended = false; // after a failed read the remaining series take the defaults
+    bool held = false;             // `next` was read ahead and is the next series' line
+    int at = 0;                    // the line number of `line`
+    bool ended = false;            // after a failed read the remaining series take the defaults
+    std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (int i = first; i <= last; ++i) {
         defaults(i);
         if (ended)
@@ -493,6 +520,8 @@ void read_pith(std::string_view name, int first, int last) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
         }
+        if (p.dist.find('.') != std::string::npos) // one without its point is said apart
+            ends.push_back({at, static_cast<int>(core::rtrim(core::sub(line, 1, 24)).size()), 0, p.dist});
         if (!pith_names(line, n8)) {
             say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
         } else if (p.year >= fy(i)) {
@@ -501,6 +530,8 @@ void read_pith(std::string_view name, int first, int last) {
             pth(i) = p.year;
             // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
             pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
+            if (!ends.empty() && ends.back().line == at)
+                ends.back().series = i;
             // The writers always write the distance with its decimal point: one without it may have
             // lost its point ("912" for 91.2).
             if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
@@ -509,6 +540,10 @@ void read_pith(std::string_view name, int first, int last) {
         }
     }
     in.close();
+    for (const DistanceEnd& e : ends_out_of_step(ends))
+        say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +
+            ": pith distance \"" + e.dist + "\" ends in column " + std::to_string(e.end) +
+            ", the lines around it in column 24; read as " + e.dist + " cm");
     for (int i = first; i <= last; ++i)
         pthr(i) *= 10.0; // cm to mm
     scope.close();

@@ -77,7 +77,8 @@ std::string no_pith_note(std::string_view name);
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
 // raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm.
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written, one
-// without its decimal point said (the writers always write one). A line split in two (a CR
+// without its decimal point, or ending before column 24 between lines that end there, said (the
+// writers always write a point and end the distance in column 24). A line split in two (a CR
 // inside it: a lone CR ends a line), the next line completing it, is said and read as one line.
 void read_pith(std::string_view name, int first, int last);
 

@@ -1454,9 +1454,9 @@ TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
 }
 
 // A line split in two by a CR inside it (a lone CR ends a line) is said and read as one line,
-// wherever the split falls, in a file of LF or CR LF lines; a distance without its decimal point
-// (which every writer writes) is said, read as written. A short line that the next does not
-// complete is read alone.
+// wherever the split falls, in a file of LF or CR LF lines; a distance without its decimal point,
+// or ending before column 24 between lines that end there (where every writer writes them), is
+// said, read as written. A short line that the next does not complete is read alone.
 TEST_F(Raw, PithLinesSplitInTwoOrWithoutTheirPointAreSaid) {
     std::string raw;
     for (const char* n : {"P1", "P2", "P3"})
@@ -1496,6 +1496,21 @@ TEST_F(Raw, PithLinesSplitInTwoOrWithoutTheirPointAreSaid) {
     }
     EXPECT_EQ(heard.said(), std::vector<std::string>{"site.pth line 1 - P1: pith distance \"912\" without a "
                                                      "decimal point, read as 912 cm"});
+    // A distance ending a column early between lines that end in column 24 (a digit lost from
+    // 140.5) is said, read as written.
+    detdata::nc = 0;
+    gfx::erase();
+    std::string early = pith_line("P2", 1880, 140.5);
+    early.erase(19, 1);
+    write_file("site.pth", pith_line("P1", 1890, 12.5) + early + pith_line("P3", 1870, 3.25, 2));
+    heard.clear();
+    ASSERT_TRUE(read("site.rwl"));
+    EXPECT_EQ(detdata::pth(2), 1880);
+    EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+    EXPECT_DOUBLE_EQ(detdata::pthr(3), 32.5);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"site.pth line 2 - P2: pith distance \"40.5\" ends in column "
+                                       "23, the lines around it in column 24; read as 40.5 cm"});
 }
 
 TEST_F(Raw, PithFileNames) {
