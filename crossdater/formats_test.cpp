@@ -1625,10 +1625,10 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
 }
 
 // Tucson lines out of step with their series in both programs: text after blanks past column 72
-// is passed over; a value one column left of its line's other values ("   12 ", a last value
-// ending early), a line one column left of the series' other lines (a digit lost from its first
-// value) or right of them, and a first line's digit pushed past its decade are read as written
-// and said with their line; a blank added to a name costs its series only. A series written left
+// is passed over (also on every line of a file, its first included); a value one column left of its line's
+// other values ("   12 ", a last value ending early), a line one column left of the series' other lines (a
+// digit lost from its first value) or right of them, and a first line's digit pushed past its decade are read
+// as written and said with their line; a blank added to a name costs its series only. A series written left
 // from one line on, right again on its last line (tx042.rwl's habit), reads without a word.
 TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
     // AB01 from 1956, one line a decade, in 0.01 mm; line k of the file is lines[k - 1].
@@ -1687,6 +1687,21 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
                  " {past.rwl line 2 - AB01: text past column 72 passed over: \"STD\"} {past.rwl line 4 - "
                  "CD02: text "
                  "past column 72 passed over: \"1234\"}"),
+        // Every line so, the first too: the file is still found to be Tucson.
+        both(
+            "coded.rwl",
+            [&] {
+                std::string t;
+                for (const std::string& l : lines)
+                    t += l + std::string(72 - l.size(), ' ') + "  STD\n";
+                return t;
+            }(),
+            "read " + ab(w) +
+                " {coded.rwl line 1 - AB01: text past column 72 passed over: \"STD\"} {coded.rwl line 2 - "
+                "AB01: "
+                "text past column 72 passed over: \"STD\"} {coded.rwl line 3 - AB01: text past column 72 "
+                "passed "
+                "over: \"STD\"}"),
         both("named.rwl",
              edit(2, "AB 01    1960   120   121   122   123   124   125   126   127   128   129") + cd,
              "read" + cd_read +

@@ -186,7 +186,11 @@ bool first_vimo(const std::string& line) {
 } // namespace
 
 bool tucson_first(std::string_view raw, FirstLine rule) {
-    const std::string line = core::rtrim(core::cut(raw, 85));
+    std::string line = core::rtrim(core::cut(raw, 85));
+    // Text after blanks past column 72 is passed over (the parse says it): the line is its first
+    // 72 columns.
+    if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t'))
+        line = core::rtrim(line.substr(0, 72));
     return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
 }
 

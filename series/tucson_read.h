@@ -128,6 +128,7 @@ enum class FirstLine {
     // decade (its end marker on the line) is accepted too, so every file Vimo writes reads back.
     vimo,
 };
+// Text after blanks past column 72 is no part of the line's length.
 bool tucson_first(std::string_view line, FirstLine rule);
 
 // The line `l` becomes the series' last (tucson_run, after keep).
