@@ -80,7 +80,8 @@ constexpr const char* kG11OneTree =
 // Nat98.
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
-    "fall below its floor, band 19's above 2 pass its top";
+    "fall below its floor (a run of them between two gaps lies wholly below it), band 19's above 2 "
+    "pass its top";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
@@ -114,7 +115,7 @@ struct FrameLeave {
     const char* why;
 };
 const FrameLeave kFrameLeave[] = {
-    {7, 5, 2, kAgeBandStack},
+    {7, 5, 4, kAgeBandStack},
 };
 
 // Entries whose pages hold texts inside a frame that a curve of it crosses, at most `most` of
