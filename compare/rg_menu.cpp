@@ -70,15 +70,8 @@ void draw_list() {
     const int count = clim ? mcf : icf;
     const core::Vec1<int>& chosen = hi(415) ? chrondata::xco : chrondata::xro;
     const int nch = hi(415) ? chrondata::xcf : chrondata::xrf;
-    if (cols == 12) {
-        // names cut to what a cell of 183 units holds
-        static core::Vec1<std::string> cut(kMetSeries);
-        for (int s = 1; s <= count; ++s)
-            cut(s) = core::cut(mnam(s), 8);
-        stand::ch_disp(cols, count, cut, nch, chosen, 1);
-    } else {
-        stand::ch_disp(cols, count, clim ? mnam : wnam, nch, chosen, 1);
-    }
+    // A name wider than its cell shows its end, where names alike at their start differ.
+    stand::ch_disp(cols, count, clim ? mnam : wnam, nch, chosen, 1);
 }
 
 // The chosen predictand and predictors by name, under the list: what "Regress" will run on.

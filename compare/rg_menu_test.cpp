@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -227,9 +228,17 @@ TEST_F(RgMenu, ManyClimateSeriesListInTwelveColumns) {
     ASSERT_EQ(chrondata::xrf, 2);
     EXPECT_EQ(chrondata::xro(1), 290);
     EXPECT_EQ(chrondata::xro(2), 1);
-    // names cut to their cells: the list was drawn on the last pass before the exit
-    EXPECT_NE(gfx::test::find_text("Climate"), nullptr);
+    // names wider than their cells show their ends, which tell them apart: the list was drawn
+    // on the last pass before the exit
     EXPECT_EQ(gfx::test::find_text("Climate series 290"), nullptr);
+    const auto ends = gfx::test::texts_with("...");
+    ASSERT_EQ(ends.size(), 300u);
+    for (int s : {1, 29, 290, 291})
+        EXPECT_EQ(std::count_if(
+                      ends.begin(), ends.end(),
+                      [s](const gfx::test::Text& t) { return t.text.ends_with(" " + std::to_string(s)); }),
+                  1)
+            << s;
 }
 
 TEST_F(RgMenu, RunStoresFittedAndResidualSeriesWithMissingYears) {
