@@ -236,13 +236,14 @@ TEST_F(VimoStart, TypedRanges) {
         {98, "12\r", &vimodata::jpr, 11, "AR model order 1 to 11: 12 not taken"},
         {98, "1\r", &vimodata::jpr, 1, ""},
         {98, "7\r", &vimodata::jpr, 7, ""},
-        // No two series share more than the 80 years of a.rwl's cores (1901 to 1980).
-        {99, "3\r", &vimodata::seg, 50, "Segment 26 to 80 years: 3 not taken"},
-        {99, "25\r", &vimodata::seg, 50, "Segment 26 to 80 years: 25 not taken"},
+        // No two series share more than the 80 years of a.rwl's cores (1901 to 1980); the
+        // Overlap (25) sets the least Segment, the Segment (50) the largest Overlap: named.
+        {99, "3\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 3 not taken"},
+        {99, "25\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 25 not taken"},
         {99, "26\r", &vimodata::seg, 26, ""},
         {99, "81\r", &vimodata::seg, 50, "Segment 26 to 80 years: 81 not taken"},
         {99, "80\r", &vimodata::seg, 80, ""},
-        {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 50 not taken"},
+        {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years (below the Segment 50): 50 not taken"},
         {100, "49\r", &vimodata::olap, 49, ""},
         {100, "0\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 0 not taken"},
         {100, "1\r", &vimodata::olap, 1, ""},
@@ -260,17 +261,20 @@ TEST_F(VimoStart, TypedRanges) {
         EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     }
     // A segment length of 4 needs an overlap below it; 100 is compared with the segment in force.
+    testsupport::Heard heard;
     run([] {
         click(100);
         gfx::test::keys("3\r");
         click(99);
         gfx::test::keys("4\r");
         click(100);
-        gfx::test::keys("4\r"); // "Overlap 1 to 3 years: 4 not taken"
+        gfx::test::keys("4\r");
         vimotest::answer(1);
     });
     EXPECT_EQ(vimodata::olap, 3);
     EXPECT_EQ(vimodata::seg, 4);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Overlap 1 to 3 years (below the Segment 4): 4 not taken"});
 }
 
 TEST_F(VimoStart, ChronologyListOpensAndPicks) {
