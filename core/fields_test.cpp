@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 TEST(Fields, ReadIntegers) {
@@ -65,6 +68,17 @@ TEST(Fields, WriteEdits) {
         {core::fmt_i(-1234, 5), "-1234"},
         {core::fmt_i(123456, 4, core::Ovf::stars), "****"},
         {core::fmt_i(123456, 4), "123456"},
+        {core::fmt_i(0, 1), "0"},
+        {core::fmt_i(-99999, 6), "-99999"},
+        {core::fmt_i(-100000, 6), "-100000"},
+        {core::fmt_i(-100000, 6, core::Ovf::stars), "******"},
+        {core::fmt_i(7, 0), "7"}, // no room: written whole, or as no stars at all
+        {core::fmt_i(7, 0, core::Ovf::stars), ""},
+        {core::fmt_i(-7, -3), "-7"},
+        {core::fmt_i(-7, -3, core::Ovf::stars), ""},
+        {core::fmt_i(std::numeric_limits<long long>::min(), 20), "-9223372036854775808"},
+        {core::fmt_i(std::numeric_limits<long long>::min(), 22), "  -9223372036854775808"},
+        {core::fmt_i(std::numeric_limits<long long>::max(), 6), "9223372036854775807"},
         {core::fmt_f(0.125, 6, 2), "  0.13"}, // half away from zero
         {core::fmt_f(-0.125, 6, 2), " -0.13"},
         {core::fmt_f(2.5, 3, 0), " 3."},
