@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -97,6 +98,25 @@ TEST(Fields, WriteEdits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want);
+    // Appended to a line, an integer edit is the number's text right-aligned in w columns, whole
+    // when it needs more (or w stars), the line before it kept; fmt_i gives the same. Widths from
+    // none to more blanks than a short number's buffer holds.
+    for (const long long v : {0LL, 7LL, -7LL, 999999LL, -99999LL, 1000000LL,
+                              std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()})
+        for (const int w : {-3, 0, 1, 4, 6, 20, 25, 30, 47})
+            for (const core::Ovf o : {core::Ovf::widen, core::Ovf::stars}) {
+                const std::string text = std::to_string(v);
+                const int n = static_cast<int>(text.size());
+                const std::string want = n <= w ? std::string(static_cast<std::size_t>(w - n), ' ') + text
+                                         : o == core::Ovf::stars
+                                             ? std::string(static_cast<std::size_t>(std::max(w, 0)), '*')
+                                             : text;
+                std::string line = "TEST1   1745";
+                core::append_i(line, v, w, o);
+                EXPECT_EQ(line, "TEST1   1745" + want) << v << " " << w;
+                EXPECT_EQ(core::fmt_i(v, w, o), want) << v << " " << w;
+            }
+    EXPECT_EQ(core::fmt_i(-7, 30), std::string(28, ' ') + "-7");
     EXPECT_DOUBLE_EQ(core::round_dec(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(core::round_dec(-1.005, 2), -1.01);
     EXPECT_EQ(core::nint(2.5), 3);

@@ -638,7 +638,8 @@ void write_indcrn() {
                     }
                 }
             }
-            line += core::fmt_i(v, 4) + core::fmt_i(depth, 3);
+            core::append_i(line, v, 4);
+            core::append_i(line, depth, 3);
         }
         if (!out.put(line + "  IND", "Write", file))
             return;
