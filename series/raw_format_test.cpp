@@ -242,11 +242,12 @@ TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
         {"xy   123   4", kOk, 123, ""}, // right-aligned, as before
         {"xy123456123456", kOk, 123456, ""},
         {"xy      ", kBlank, 0, ""},
-        {"xy  12  3456", kBad, 0, "value (columns 3-8) \"  12  \": a number across the field's edge"},
-        {"xy 1 2 3   4", kBad, 0, "value (columns 3-8) \" 1 2 3\": a blank between digits"},
-        {"xy  0 9 ", kBad, 0, "value (columns 3-8) \"  0 9 \": a blank between digits"},
-        {"xy  12a    4", kBad, 0, "value (columns 3-8) \"  12a \": no number"},
-        {"xy  1-2    4", kBad, 0, "value (columns 3-8) \"  1-2 \": no number"},
+        {"xy  12  3456", kBad, 0,
+         "value (columns 3-8) \"  12  \": a number across the field's edge, \"3\" at column 9"},
+        {"xy 1 2 3   4", kBad, 0, "value (columns 3-8) \" 1 2 3\": a blank between digits at column 5"},
+        {"xy  0 9 ", kBad, 0, "value (columns 3-8) \"  0 9 \": a blank between digits at column 6"},
+        {"xy  12a    4", kBad, 0, "value (columns 3-8) \"  12a \": no number, \"a\" at column 7"},
+        {"xy  1-2    4", kBad, 0, "value (columns 3-8) \"  1-2 \": no number, \"-\" at column 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.line + "'");
@@ -263,7 +264,7 @@ TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
     int y = 0;
     EXPECT_EQ(rawfmt::int_at("EGR108 1713   156", 9, 4, y), kBad);
     EXPECT_EQ(rawfmt::field_fault("EGR108 1713   156", "year", 9, 4, false),
-              "year (columns 9-12) \"713 \": not right-aligned");
+              "year (columns 9-12) \"713 \": not right-aligned, a blank at column 12");
 }
 
 // A Tucson line's fields read in place as value_at reads them alone: every kind of value field
