@@ -551,7 +551,7 @@ std::string heid_block(const std::string& keys, const std::string& data) {
 // Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line):
 // each reader gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
-// a compact series with a blank line among its values is refused.
+// a blank line among a compact series' values is passed over, said with its line.
 TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
     const std::string two =
         decade("ICRN", 1950, {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010}) +
@@ -580,8 +580,12 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}"},
+         "read [TWYN01 1277: 1.000 2.000 3.000 4.000 5.000] {blank.rwm - TWYN01: line 3 blank among its "
+         "values, "
+         "passed over}",
+         "read [TWYN01 1277: 1.000 2.000 3.000 4.000 5.000] {blank.rwm - TWYN01: line 3 blank among its "
+         "values, "
+         "passed over}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
@@ -1452,11 +1456,9 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
          "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a "
-         "blank between digits}",
+         "a blank between digits at column 20}",
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a "
-         "blank between digits}"},
+         "a blank between digits at column 20}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
