@@ -188,13 +188,13 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string_view> fields; // of `line`
     long before = 0;                      // values read before the last line
-    long per = 0;                         // most values a line of 6-column fields holds
+    bool grid = false;                    // a line of the block read as 6-column fields
+    long per = 0;                         // most values a line of 6-column fields holds with values after it
     std::vector<LooseLine> loose;
     // Whether each line off the grid gives the values due there, read by its blanks: else the
     // first that does not is off (its values cannot be placed in their years).
     const auto settle = [&] {
-        const bool grid = per > 0;
-        const long due_per = grid ? per : 10;
+        const long due_per = per > 0 ? per : 10;
         for (const LooseLine& l : loose) {
             if (!grid && !l.off)
                 continue; // a block of blank-separated values
@@ -227,9 +227,11 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             continue;
         }
         const HeidelLine kind = heidel_values(line, fields);
-        if (kind == HeidelLine::fixed)
-            per = std::max(per, static_cast<long>(fields.size()));
-        else
+        if (kind == HeidelLine::fixed) {
+            grid = true;
+            if (before + static_cast<long>(fields.size()) < count)
+                per = std::max(per, static_cast<long>(fields.size()));
+        } else
             loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
                              kind == HeidelLine::off, grid_fault(line, 6, 10)});
         for (const std::string_view t : fields) {
