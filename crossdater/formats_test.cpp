@@ -1448,12 +1448,16 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}",
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}"},
+         "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
+         "{shifted.fh - no series read}",
+         "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
+         "{shifted.fh - no series read}"},
         {"shifted.rwm",
          formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
+         "{shifted.rwm - no series read}",
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
+         "{shifted.rwm - no series read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
          "a blank between digits at column 20}",

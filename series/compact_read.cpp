@@ -211,8 +211,9 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             }
         }
         double v = 0.0;
-        const Field f = real_text(
-            by_blanks ? words[static_cast<std::size_t>(k)] : columns(line, 1 + k * h.w, h.w), h.d, v);
+        const std::string_view field =
+            by_blanks ? words[static_cast<std::size_t>(k)] : columns(line, 1 + k * h.w, h.w);
+        const Field f = real_text(field, h.d, v);
         if (f == kBlank && d.blank_at == 0)
             d.blank_at = j + 1;
         if (f != kBlank)
@@ -223,6 +224,8 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 d.bad_at = j + 1;
                 d.bad_line = in.line_number();
                 d.bad_status = f == kBad ? EINVAL : ERANGE;
+                if (f == kBad)
+                    d.bad_what = number_fault(line, field);
             }
             v = 0.0;
         }
@@ -416,7 +419,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         else if (vals.bad_at > 0)
             problems.refuse(name, (vals.bad_status == ERANGE ? "value out of range in " : "no number in ") +
                                       std::to_string(h.year + vals.bad_at - 1) + " (line " +
-                                      std::to_string(vals.bad_line) + ")");
+                                      std::to_string(vals.bad_line) + ")" +
+                                      (vals.bad_what.empty() ? "" : ": " + vals.bad_what));
         else if (vals.blank_at > 0)
             problems.refuse(name, "blank value in " + std::to_string(h.year + vals.blank_at - 1));
         else {

@@ -68,6 +68,7 @@ struct CompactData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    std::string bad_what;       // what breaks that field's number (number_fault), for EINVAL
     // A line off its grid whose values cannot be read by its blanks (more or fewer than due), at
     // bad_line: its columns (trailing blanks aside), what broke its grid (grid_fault), its
     // values by blanks and those due.

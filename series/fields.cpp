@@ -176,6 +176,21 @@ std::string grid_fault(std::string_view line, int width, int fields) {
     return {};
 }
 
+std::string number_fault(std::string_view line, std::string_view field) {
+    const std::string_view t = trimmed(field);
+    std::string said = "\"" + std::string(t) + "\"";
+    bool point = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if ((c >= '0' && c <= '9') || (i == 0 && (c == '-' || c == '+')) || (c == '.' && !point)) {
+            point = point || c == '.';
+            continue;
+        }
+        return said + ", " + found_at(line, static_cast<std::size_t>(t.data() + i - line.data()) + 1);
+    }
+    return said;
+}
+
 void words_of(std::string_view line, std::vector<std::string_view>& out) {
     out.clear();
     std::size_t c = 0;

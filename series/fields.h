@@ -101,6 +101,10 @@ std::string field_fault(std::string_view line, std::string_view what, int col, i
 // digit), "\"<x>\" at column <c>" (no part of a number), "the line ending at column <c>" (inside
 // a field) or "text past column <c>"; empty when every field keeps to its columns.
 std::string grid_fault(std::string_view line, int width, int fields);
+// What breaks a number read with real_text: `field` (a part of `line`) as "\"<text>\", <found>
+// at column <c>" (<found> a quoted character, "a blank" or "a tab", the first that no number
+// holds there), its text alone where every character may stand in a number ("-", ".").
+std::string number_fault(std::string_view line, std::string_view field);
 // The blank-separated words of a line (blanks and tabs between them), in order.
 void words_of(std::string_view line, std::vector<std::string_view>& out);
 // A number with `decimals` implied decimals when it has no point; blanks around it are ignored,

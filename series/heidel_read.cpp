@@ -246,6 +246,8 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
                 if (d.bad_at == 0) {
                     d.bad_at = j;
                     d.bad_line = in.line_number();
+                    if (f == kBad)
+                        d.bad_what = number_fault(line, t);
                 }
                 v = 0.0;
             }
@@ -645,7 +647,8 @@ bool HeidelFile::values_refused(const std::vector<double>& v, long count, long n
         problems_.refuse(shown, values_short(n, count, in_.line_number(), vals_.header));
     else if (vals_.bad_at > 0)
         problems_.refuse(shown, "no number in " + std::to_string(from + vals_.bad_at - 1) + " (line " +
-                                    std::to_string(vals_.bad_line) + ")");
+                                    std::to_string(vals_.bad_line) + ")" +
+                                    (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what));
     else if (vals_.blank_at > 0)
         problems_.refuse(shown, "blank value in " + std::to_string(from + vals_.blank_at - 1));
     else if (huge_at > 0)

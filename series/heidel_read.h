@@ -82,6 +82,7 @@ struct HeidelData {
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
+    std::string bad_what;       // what breaks its number (number_fault), empty for one too large
     // The first line off the 6-column grid whose values by blanks are more or fewer than due:
     // its number, the ring of its first value (0 none), what broke its fields (grid_fault) and
     // its values by blanks and those due.

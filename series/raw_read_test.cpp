@@ -978,7 +978,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - A not read: no number in 1990 (line 2)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "c.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3"});
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -991,7 +993,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "h.fh - A not read: no number in 1990 (line 7): \"2 50\", a blank at column 4"});
 }
 
 // One damaged character in a Tucson series costs that series, said with its line and what is
@@ -1104,16 +1108,20 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
          "c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
          "column 3; its blanks give 11 values where 10 are due",
          0},
-        {"c.rwm", edit(comp, c2 + 2, 1, "d"), "c.rwm - A not read: no number in 2000 (line 3)", 0},
-        {"c.rwm", edit(comp, c2 + 2, 1, "e"), "c.rwm - A not read: no number in 2000 (line 3)", 0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "d"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "e"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0},
         {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70},
         {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70},
         {"h.fh", edit(heid, h2 + 4, 0, " "),
          "h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
          "blanks give 11 values where 10 are due",
          0},
-        {"h.fh", edit(heid, h2 + 4, 1, "d"), "h.fh - A not read: no number in 2000 (line 8)", 0},
-        {"h.fh", edit(heid, h2 + 4, 1, "e"), "h.fh - A not read: no number in 2000 (line 8)", 0},
+        {"h.fh", edit(heid, h2 + 4, 1, "d"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0},
+        {"h.fh", edit(heid, h2 + 4, 1, "e"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1405,10 +1413,11 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "c.rwm - BIG not read: no number in 1991 (line 2)",
-                              "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
-                              "grows: is its unit right?"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "c.rwm - BIG not read: no number in 1991 (line 2): \"1e300\", \"e\" at column 7",
+                  "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
+                  "grows: is its unit right?"}));
 }
 
 // ---- pith files
