@@ -3,9 +3,12 @@
 // markers, then its values, <per> a line in fields of <width> columns.
 //
 // A header that does not read is said with its line and the reading goes on at the next
-// header; a series whose values a header or the end of the file cut short, or with a blank
-// value or a field that is no number among its rings, is refused by name; a header without a
-// name ends the file, and what it leaves unread is said.
+// header; one read with a character lost or added before its name, or with a damaged exponent,
+// is said. A line of values off its grid is read by its blanks where they give the values due,
+// said, and a blank line among the values passed over, said; a series whose values a header or
+// the end of the file cut short, or with a blank value, a field that is no number or a line off
+// its grid whose blanks give more or fewer values than due, is refused by name; a header without
+// a name ends the file, and what it leaves unread is said.
 #pragma once
 
 #include <string>
@@ -26,9 +29,10 @@ struct CompactHead {
     // Columns (from 1) of the "=N" and "=I" markers and of the name's first character: 9, 19
     // and 22 in the writers' fixed columns.
     int n_col = 0, i_col = 0, name_col = 0;
-    // An exponent that does not read (a sign or digit damaged: "q2", "-x", "x-2"), as written;
-    // `e` is then minus its digits (the writers write -2 and -3), without a digit -2 for fields
-    // of 3 columns and -3 for others. Empty for an exponent that reads or is blank.
+    // An exponent that does not read (a sign or digit damaged: "q2", "-x", "x-2", "2-3"), as
+    // written; `e` is then a minus with the digits after it as they stand ("x-2" -2, "2-3" -3),
+    // else minus its digits ("q2" -2; the writers write -2 and -3), and without a digit -2 for
+    // fields of 3 columns and -3 for others. Empty for an exponent that reads or is blank.
     std::string damaged_exponent;
 };
 enum class Head { ok, blank_name, bad, none };
