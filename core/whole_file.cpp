@@ -260,9 +260,11 @@ int WholeFile::open(const std::string& name, bool append, bool crlf) {
 // file's lock alone (flock, exclusive) until it is done, a save beside it shares it (two such
 // saves each put a whole file in place, the later one last). A save that finds the lock held
 // the other way is refused (EBUSY) and said; the file is left to the running save. A file that
-// cannot be opened to lock, or a system that keeps no locks, is written as before.
+// cannot be opened to lock, or a system that keeps no locks, is written as before. The road in
+// place opens the file to read and write (it may do both), as a network system that keeps locks
+// lends an exclusive one only so.
 int WholeFile::lock_target() {
-    int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(target_.c_str(), (way_ == Way::in_place ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
     if (fd < 0)

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/whole_file.h"
@@ -157,38 +158,60 @@ inline struct stat stat_of(const std::string& p) {
     return st;
 }
 
-// Each test works in a fresh folder, with a fresh home folder of its own (where files written in
-// place keep their earlier text) that every user may write.
+// A fresh home folder that every user may write (where files written in place keep their
+// earlier text), HOME while it lives; removed with what it holds.
+class Home {
+  public:
+    Home() {
+        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
+        if (::mkdtemp(t.data()) == nullptr)
+            ADD_FAILURE() << "no home folder made";
+        path_ = t;
+        ::chmod(t.c_str(), 0777);
+        if (const char* h = std::getenv("HOME"); h != nullptr)
+            old_ = h;
+        ::setenv("HOME", t.c_str(), 1);
+    }
+    ~Home() {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+    const fs::path& path() const { return path_; }
+    // The folder that keeps the earlier text of files written in place in `folder`.
+    fs::path keep_folder(const fs::path& folder) const {
+        return path_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
+    }
+    // A path in the home folder as the user is told it ("~/...").
+    std::string told(const fs::path& p) const { return "~" + p.string().substr(path_.string().size()); }
+
+  private:
+    fs::path path_;
+    std::optional<std::string> old_;
+};
+
+// Each test works in a fresh folder, with a fresh home folder of its own.
 class SaveTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(t.data()), nullptr);
-        home_ = t;
-        ASSERT_EQ(::chmod(t.c_str(), 0777), 0);
-        if (const char* h = std::getenv("HOME"); h != nullptr)
-            old_home_ = h;
-        ::setenv("HOME", t.c_str(), 1);
+        home_folder_.emplace();
+        home_ = home_folder_->path();
         dir_.enter("whole_file_");
     }
     void TearDown() override {
         dir_.leave();
-        if (old_home_)
-            ::setenv("HOME", old_home_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-        std::error_code ec;
-        fs::remove_all(home_, ec);
+        home_folder_.reset();
     }
-    // The folder that keeps the earlier text of files written in place in `folder`.
-    fs::path keep_folder(const fs::path& folder) const {
-        return home_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
-    }
-    // A path in the home folder as the user is told it ("~/...").
-    std::string told(const fs::path& p) const { return "~" + p.string().substr(home_.string().size()); }
+    fs::path keep_folder(const fs::path& folder) const { return home_folder_->keep_folder(folder); }
+    std::string told(const fs::path& p) const { return home_folder_->told(p); }
+    std::optional<Home> home_folder_;
     testsupport::WorkDir dir_;
     fs::path home_;
-    std::optional<std::string> old_home_;
 };
 
 } // namespace savetest
