@@ -339,6 +339,45 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     EXPECT_EQ(text_of("shut/f.rwl"), "new\nmore\n");
 }
 
+// A file written in place that is larger than the pieces its earlier text is copied in, cut
+// short by a full disk part-way through a write anew or an append, gets its earlier text back
+// byte for byte (an unended last line included) from the copy, which is then removed; done
+// again within the limit, each save goes through.
+TEST_F(WholeFileTest, ALargeFileCutInPlaceIsGivenBackWhole) {
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    fs::create_directory("shut");
+    ASSERT_EQ(::chmod("shut", 0755), 0);
+    std::string earlier;
+    for (int k = 0; earlier.size() < 200000; ++k)
+        earlier += "gp" + std::to_string(k % 1000) + " 1950   100   200   300\n";
+    earlier += "gp999 1960 unended";
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "anew");
+        put_text("shut/big.rwl", earlier);
+        ASSERT_EQ(::chmod("shut/big.rwl", 0666), 0);
+        // 300,000 bytes in lines, as a writer puts them; the errno of the write that fails.
+        EXPECT_EQ(as_nobody([append] {
+                      const testsupport::FileSizeLimit limit(250000);
+                      core::WholeFile f;
+                      if (const int err = f.open("shut/big.rwl", append); err != 0)
+                          return err;
+                      const std::string line = std::string(99, 'x') + "\n";
+                      for (int k = 0; k < 3000; ++k)
+                          if (std::fputs(line.c_str(), f.stream()) == EOF)
+                              return errno;
+                      return f.commit();
+                  }),
+                  EFBIG);
+        EXPECT_EQ(text_of("shut/big.rwl"), earlier);
+        EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
+        EXPECT_EQ(as_nobody([append] { return write_text("shut/big.rwl", "new\n", append); }), 0);
+        EXPECT_EQ(text_of("shut/big.rwl"), append ? earlier + "\nnew\n" : "new\n");
+    }
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"big.rwl"});
+}
+
 // A shared file stays shared: a group member who replaces root:<group> 0664 (and cannot give
 // the file back to root) keeps its group, not the user's own; a new file in a set-group-id
 // folder gets the folder's group; a new file's mode is what the system makes of 0666 (the
