@@ -49,8 +49,9 @@ TEST_F(WholeFileTest, ACutWriteLeavesTheEarlierFile) {
             EXPECT_EQ(write_text("f.rwl", big, c.append), EFBIG);
         }
         EXPECT_EQ(names_here(), before);
-        if (c.there)
+        if (c.there) {
             EXPECT_EQ(text_of("f.rwl"), earlier);
+        }
         EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
         EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
     }
@@ -450,8 +451,9 @@ TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
         SCOPED_TRACE(append ? "append" : "anew");
         EXPECT_EQ(write_text("f.rwl", "new\n", append), 0);
         EXPECT_EQ(attr_of("f.rwl", "user.note"), note);
-        if (with_acl)
+        if (with_acl) {
             EXPECT_EQ(attr_of("f.rwl", kAcl), acl_before);
+        }
     }
     EXPECT_EQ(text_of("f.rwl"), "new\nnew\n");
 }

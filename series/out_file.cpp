@@ -197,7 +197,7 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         names += (names.empty() ? "" : " and ") + f->name_;
     }
     if (!ok) {
-        // One failed already and said so: the others are dropped with it, each said kept.
+        // One failed already and said so: the others are dropped with it, named in the save's one text.
         for (OutFile* f : files) {
             if (f->ok())
                 f->tell_failure(true);

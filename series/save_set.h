@@ -68,7 +68,7 @@ std::string left_together(const std::vector<std::string>& kept, const std::vecto
 class Together {
   public:
     Together();
-    // Files still held (close() not reached) are abandoned, each said kept.
+    // Files still held (close() not reached) are abandoned, said kept in one text.
     ~Together();
     Together(const Together&) = delete;
     Together& operator=(const Together&) = delete;
