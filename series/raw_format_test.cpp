@@ -1225,7 +1225,8 @@ TEST(RawFormat, OutFileAppendKeepsTheFileLineEnds) {
 
 // A writer that leaves its file open (never closed) has not saved it: the earlier file stays and
 // that is said, a new file is not made; a file closed while a Together is open waits for the
-// set, whose failure drops it too (said kept) and whose close puts every file in place.
+// set, whose failure drops it too (said with the failed file, in one text) and whose close puts
+// every file in place.
 TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
     const testsupport::WorkDir dir("outfile");
     testsupport::reset_data();
@@ -1266,7 +1267,7 @@ TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
     EXPECT_FALSE(std::filesystem::exists("b.crn"));
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{"Write b.crn fail err =    27: File too large",
-                                        "b.crn: nothing was written", "a.crn: the earlier file is kept"}));
+                                        "a.crn: the earlier file is kept; b.crn: nothing was written"}));
 
     heard.clear();
     {
