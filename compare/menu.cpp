@@ -30,14 +30,15 @@ constexpr int kPasses = 10000;
 
 void set_label(int k, const std::string& t) { detdata::b(k).label = core::pad(t, detdata::kLabel); }
 
-// Spans of the current top and bottom series (0 for a series outside its store).
+// Spans of the current top and bottom series. A line that shows no series (outside its store)
+// takes the other line's span, so the period follows the series shown; 0 when neither shows one.
 void spans(int top, int bottom, int& fa, int& la, int& fb, int& lb) {
     const chron::StoreView ts = chron::store_view(detdata::toplin), bs = chron::store_view(detdata::botlin);
     const bool th = top >= 1 && top <= ts.count, bh = bottom >= 1 && bottom <= bs.count;
-    fa = th ? ts.first(top) : 0;
-    la = th ? ts.last(top) : 0;
-    fb = bh ? bs.first(bottom) : 0;
-    lb = bh ? bs.last(bottom) : 0;
+    fa = th ? ts.first(top) : bh ? bs.first(bottom) : 0;
+    la = th ? ts.last(top) : bh ? bs.last(bottom) : 0;
+    fb = bh ? bs.first(bottom) : fa;
+    lb = bh ? bs.last(bottom) : la;
 }
 
 // Series number within 1..count of its store (1 for an empty store).
@@ -82,6 +83,8 @@ void switch_kind(bool top, int& topn, int& botn) {
     kind = kind != 1 ? 1 : 0;
     set_label(top ? 348 : 349, kind == 1 ? " Met Data" : "Index Data");
     (top ? topn : botn) = kind == other && othern == 1 ? 2 : 1;
+    // The years of the other store mean nothing to this one: the period follows the new pair.
+    dsfyly(topn, botn);
 }
 
 namespace {
@@ -166,8 +169,8 @@ void chron_menu() {
         }
         case 345:
             // A stiffness typed here is the user's, kept through rebuilds as one typed in the
-            // display menu.
-            if (stand::typed_number(345, cdsp, kLeastStiffness, INT_MAX, "Spline Stiffness", " years",
+            // display menu, and within the same range; one outside is taken at the nearer end.
+            if (stand::typed_number(345, cdsp, kStiffnessLeast, kStiffnessMost, "Spline Stiffness", " years",
                                     stand::fit_low_wins))
                 crcsutil::data.cdsp_chosen = true;
             set_label(345, fmt::format("{:4d}", cdsp));

@@ -7,20 +7,20 @@ namespace zibprocs {
 // chron::bank_file) and the climate store from "clim.fil",
 // then shows the top and bottom series until "Quit" or 10000 passes.
 void chron_menu();
-// Display period from the top and bottom series (at least 31 years), into buttons 343 and 344.
+// Display period from the top and bottom series (at least 31 years), into buttons 343 and 344:
+// at the menu's entry and when a line changes its kind.
 void dsfyly(int& top, int& bottom);
 
 // Ranges {lo, hi} of the typed display years; fa, la, fb, lb the two series' spans. A year typed
-// outside is taken at the nearer end, the lower end winning where the two cross
-// (stand::fit_low_wins), and said.
+// outside is taken at the nearer end (stand::fit_low_wins), and said; where the ends cross no
+// year fits and the one in force is kept, and said.
 struct YearRange {
     int lo, hi;
 };
 YearRange first_year_range(int dsly, int fa, int fb);
 YearRange last_year_range(int dsfy, int la, int lb);
-// The least stiffness (years) the display spline takes; a smaller one typed is taken as it.
-inline constexpr int kLeastStiffness = 5;
-// Toggles the top (top = true) or bottom line kind and sets that line's series number.
+// Toggles the top (top = true) or bottom line kind, sets that line's series number and the
+// display period of the pair now shown (dsfyly).
 void switch_kind(bool top, int& topn, int& botn);
 
 // The climate and index series menus for a comparison line's series number.

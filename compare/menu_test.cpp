@@ -83,7 +83,8 @@ TEST_F(CompareMenu, DisplayPeriodAndClamps) {
     EXPECT_EQ(chrondata::dsfy, 1970);
     EXPECT_EQ(chrondata::dsly, 2000);
     EXPECT_EQ(core::rtrim(b(343).label), " 1970");
-    // typed first year: at most dsly - 29, at least the earlier first year, the floor winning
+    // typed first year: at most dsly - 29, at least the earlier first year (the fit's floor winning
+    // where the ends cross, which the menu leaves to the year in force)
     const auto first = [](int v, int dsly, int fa, int fb) {
         const zibprocs::YearRange r = zibprocs::first_year_range(dsly, fa, fb);
         return stand::fit_low_wins(v, r.lo, r.hi);
@@ -395,10 +396,69 @@ TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     zibprocs::chron_menu();
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"First Year 1900 to 1980: 3000 taken as 1980",
                                                       "First Year 1900 to 1980: 1200 taken as 1900",
-                                                      "Spline Stiffness 5 years or more: 3 taken as 5"}));
+                                                      "Spline Stiffness 5 to 9999 years: 3 taken as 5"}));
     EXPECT_EQ(chrondata::dsfy, 1900);
     EXPECT_EQ(cdsp, 5);
+    // The stiffness of the display menu's range (four digits, as the options file keeps it).
+    heard.clear();
+    type(345, "99999\r ");
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 99999 taken as 9999"});
+    EXPECT_EQ(cdsp, 9999);
     EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// The display period follows the series the lines show: a line without a series (no climate
+// file) takes the other line's span, and a line switched to the other store gives the period of
+// the pair it then shows. Where no first year fits (series shorter than the 30 years the period
+// keeps) none is taken: the year in force is kept, and said.
+TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
+    const auto crns = [](int first, int decades) {
+        std::ofstream c("crns.crn");
+        for (const char* site : {"SiteA", "SiteB"}) {
+            c << std::string(20, ' ') << site << "\n";
+            for (int d = first; d < first + 10 * decades; d += 10) {
+                c << core::pad(site, 6) << d;
+                for (int i = 0; i < 10; ++i)
+                    c << fmtv4(900 + ((d + i) * 37) % 200) << "  5";
+                c << '\n';
+            }
+            first += 100; // SiteB a century later
+        }
+    };
+    std::ofstream("clim.fil") << "";
+    crns(1700, 20); // SiteA 1700-1899, SiteB 1800-1999
+    toplin = 1;
+    botlin = 0;
+    testsupport::Heard heard;
+    click_button(343);
+    gfx::test::keys("1750\r"); // within SiteA's 1700 to 29 before its last year
+    click_button(348);         // top to index data: SiteB over SiteA
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(toplin, 0);
+    // SiteB (1800-1999) over SiteA (1700-1899): their common years.
+    EXPECT_EQ(chrondata::dsfy, 1800);
+    EXPECT_EQ(chrondata::dsly, 1899);
+    EXPECT_EQ(b(343).label, core::pad(" 1800", detdata::kLabel));
+    EXPECT_EQ(b(344).label, core::pad(" 1899", detdata::kLabel));
+
+    // Chronologies of 20 years: the period runs from 30 years before their last year, and no
+    // later first year leaves it 30 years long.
+    crns(1900, 2); // SiteA 1900-1919, SiteB 2000-2019
+    toplin = 1;
+    heard.clear();
+    click_button(343);
+    gfx::test::keys("1895\r ");
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"First Year (none fits): 1895 not taken, 1889 kept"});
+    EXPECT_EQ(chrondata::dsfy, 1889);
+    EXPECT_EQ(chrondata::dsly, 1919);
+    EXPECT_EQ(b(343).label, core::pad(" 1889", detdata::kLabel));
 }
 
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {

@@ -232,10 +232,22 @@ void pc_rep(int ny) {
     // A component of eigenvalue 0 (series that are combinations of the others) has no spread:
     // its scores are rounding noise, and a correlation with them would be a made-up number.
     auto spread = [&](int k) { return eval(k) > stand::kNoSpread * tot; };
+    // The names in their columns, components in 8 characters and series in 10: names that would
+    // read alike there are told apart.
+    std::vector<std::string> pcs, inputs;
+    for (int k = 1; k <= chs; ++k)
+        pcs.push_back(st.name(first + k));
+    for (int i = 1; i <= chs; ++i)
+        inputs.push_back(st.name(detdata::chc(i)));
+    std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(pcs, 8);
+    for (const rawfmt::Renamed& r : rawfmt::column_names(inputs, 10))
+        renamed.push_back(r);
+    auto pc_name = [&](int k) { return core::pad(pcs[static_cast<std::size_t>(k - 1)], 8); };
+    auto input_name = [&](int i) { return core::pad(inputs[static_cast<std::size_t>(i - 1)], 10); };
     auto names = [&](int k0, int k1) {
         std::string s(st.climate ? 12 : 10, ' ');
         for (int k = k0; k <= k1; ++k)
-            s += fmt::format(" {}", core::pad(st.name(first + k), 8));
+            s += fmt::format(" {}", pc_name(k));
         return s;
     };
     auto row = [&](const char* head, const core::Vec1<double>& v, int k0, int k1) {
@@ -253,7 +265,7 @@ void pc_rep(int ny) {
         out << row("CUM % Var ", pct, k0, k1) << '\n';
         out << "\nEIGEN Vectors\n";
         for (int i = 1; i <= chs; ++i) {
-            std::string s = core::pad(st.name(detdata::chc(i)), 10);
+            std::string s = input_name(i);
             for (int k = k0; k <= k1; ++k)
                 s += fmt::format("{:9.4f}", evec(i, k));
             out << s << '\n';
@@ -262,7 +274,7 @@ void pc_rep(int ny) {
         if (st.climate)
             out << names(k0, k1) << '\n';
         for (int i = 1; i <= chs; ++i) {
-            std::string s = core::pad(st.name(detdata::chc(i)), 10);
+            std::string s = input_name(i);
             for (int k = k0; k <= k1; ++k)
                 s += spread(k) ? fmt::format("{:9.3f}", st.climate ? rga(i, k) : rga(i, k) * rga(i, k))
                                : fmt::format("{:>9}", "-");
@@ -277,6 +289,8 @@ void pc_rep(int ny) {
     if (core::write_whole("Journal.prn", out.str(), true, existed) != 0) {
         core::message("'Journal.prn' - write failed");
         core::message(core::kept_text("Journal.prn", existed));
+    } else {
+        rawfmt::say_renamed("Journal.prn - names that would read alike made unique", renamed);
     }
 }
 

@@ -32,7 +32,8 @@ void gmas(core::Mat1<double>& z, int n);
 // Cumulative variance fractions and series-component correlations, and the report appended to
 // "Journal.prn" (created when missing); ny is the length of the common period. A component of
 // eigenvalue 0 has no spread: "-" in place of its correlations, and a line under the table says
-// so by its name.
+// so by its name. Names cut to their columns (components 8 characters, series 10) that would read
+// alike are told apart (rawfmt::column_names) and said once the report is appended.
 void pc_rep(int ny);
 
 } // namespace chron

@@ -212,6 +212,29 @@ TEST_F(PcompTest, TwoSeriesGiveOnePlusMinusRAndStoreScoreSeries) {
 // Three chronologies of which the third is the sum of the other two: the third component has
 // eigenvalue 0 and no spread. The report gives no correlation with it (its scores are rounding
 // noise) and says so by name; each series' squared correlations with the other two sum to 1.
+// Series names alike in the report's 10 characters (Pinus_sylvestris_002 and _003) read apart
+// by the "_2" rule in both tables, said once the report is appended.
+TEST_F(PcompTest, ReportNamesAlikeInTenCharactersReadApart) {
+    std::mt19937 g(9);
+    for (const char* name : {"Pinus_sylvestris_002", "Pinus_sylvestris_003", "Picea_abies"})
+        add_crn(name, 1901, noise(g, 40));
+    choose({1, 2, 3});
+    detdata::botlin = 0;
+    detdata::journal = 1;
+    chron::pc_calc(446);
+    EXPECT_EQ(shown, std::vector<std::string>{"Journal.prn - names that would read alike made unique: "
+                                              "Pinus_sylvestris_003 as Pinus_sy_2"});
+    const auto l = testsupport::lines_of("Journal.prn");
+    for (const char* title : {"EIGEN Vectors", "CORRELATION WITH PCs"}) {
+        SCOPED_TRACE(title);
+        const auto at = std::find(l.begin(), l.end(), title);
+        ASSERT_GE(l.end() - at, 4);
+        EXPECT_EQ((at + 1)->substr(0, 10), "Pinus_sylv");
+        EXPECT_EQ((at + 2)->substr(0, 10), "Pinus_sy_2");
+        EXPECT_EQ((at + 3)->substr(0, 10), "Picea_abie");
+    }
+}
+
 TEST_F(PcompTest, AComponentOfEigenvalueZeroIsSaidToHaveNoSpread) {
     std::mt19937 g(5);
     const auto a = noise(g, 40), b = noise(g, 40);

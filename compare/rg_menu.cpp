@@ -37,6 +37,14 @@ void rg_menu_set_label(int k, const std::string& t) { b(k).label = core::pad(t, 
 std::string i4(int v) { return core::fmt_i(v, 4, core::Ovf::stars); }
 bool hi(int k) { return b(k).hi != 0; }
 
+// Buttons 411 and 412 show the period fy..ly, "none" in both when it holds no year (nothing
+// chosen, or chosen series that share no year).
+void period_labels(int fy, int ly) {
+    const bool none = fy == INT_MIN || ly == INT_MAX || fy > ly;
+    rg_menu_set_label(411, none ? std::string("none") : i4(fy));
+    rg_menu_set_label(412, none ? std::string("none") : i4(ly));
+}
+
 // The list in use is the climate list while the chosen side's line shows climate series.
 bool climate_list() { return (hi(415) && detdata::toplin == 1) || (hi(416) && detdata::botlin == 1); }
 // Columns of the list: 8 for climate names (12 past 240 names, so every one can be chosen), 6
@@ -62,15 +70,8 @@ void draw_list() {
     const int count = clim ? mcf : icf;
     const core::Vec1<int>& chosen = hi(415) ? chrondata::xco : chrondata::xro;
     const int nch = hi(415) ? chrondata::xcf : chrondata::xrf;
-    if (cols == 12) {
-        // names cut to what a cell of 183 units holds
-        static core::Vec1<std::string> cut(kMetSeries);
-        for (int s = 1; s <= count; ++s)
-            cut(s) = core::cut(mnam(s), 8);
-        stand::ch_disp(cols, count, cut, nch, chosen, 1);
-    } else {
-        stand::ch_disp(cols, count, clim ? mnam : wnam, nch, chosen, 1);
-    }
+    // A name wider than its cell shows its end, where names alike at their start differ.
+    stand::ch_disp(cols, count, clim ? mnam : wnam, nch, chosen, 1);
 }
 
 // The chosen predictand and predictors by name, under the list: what "Regress" will run on.
@@ -190,10 +191,7 @@ void rg_mnmx(int& fy, int& ly) {
     span(detdata::botlin, xro, xrf, f2, l2);
     fy = std::max(f1, f2);
     ly = std::min(l1, l2);
-    // Nothing chosen, or chosen series that share no year: there is no period to show.
-    const bool none = fy == INT_MIN || ly == INT_MAX || fy > ly;
-    rg_menu_set_label(411, none ? std::string("none") : i4(fy));
-    rg_menu_set_label(412, none ? std::string("none") : i4(ly));
+    period_labels(fy, ly);
 }
 
 void ch_rg(int& n) {
@@ -401,15 +399,16 @@ void rg_menu() {
             chron::list_click();
             break;
         // A year outside the chosen series' common span is taken at its nearer end, and said.
+        // Both fields then show the period in force, which the run uses.
         case 411:
             chron::rg_mnmx(fy, ly);
             stand::typed_number(411, rgfy, fy, rgly - 10, "Period from", "", stand::fit_high_wins);
-            chron::rg_menu_set_label(411, chron::i4(rgfy));
+            chron::period_labels(rgfy, rgly);
             break;
         case 412:
             chron::rg_mnmx(fy, ly);
             stand::typed_number(412, rgly, rgfy + 10, ly, "Period to", "", stand::fit_low_wins);
-            chron::rg_menu_set_label(412, chron::i4(rgly));
+            chron::period_labels(rgfy, rgly);
             break;
         case 413:
             rgconst = rgconst == 1 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,7 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     EXPECT_EQ(chrondata::rgfy, 1901);
     EXPECT_EQ(chrondata::rgly, 1990);
     EXPECT_EQ(label(411), "1901");
-    EXPECT_EQ(label(412), "2020"); // the common last year after a typed first year
+    EXPECT_EQ(label(412), "1990"); // the period in force, not the common last year
     EXPECT_EQ(label(413), " Constant");
     EXPECT_EQ(label(414), "No Resids");
     EXPECT_EQ(label(421), "Two tailed");
@@ -141,6 +142,48 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     EXPECT_EQ(label(413), "No Constant");
     EXPECT_EQ(label(414), "Save Resid");
     EXPECT_EQ(label(421), "One tailed");
+}
+
+// Each field shows the year in force after the other is typed, and the run takes the period the
+// fields show: From 1950, then To 1990, is a run of 41 years stored over 1950 to 1990.
+TEST_F(RgMenu, FieldsShowThePeriodTheRunUses) {
+    toplin = 0;
+    botlin = 1;
+    journal = 1;
+    add_crn("Site", 1851, 170, [](int y) { return 1.0 + 0.3 * std::sin(y * 0.7) + 0.1 * std::cos(y * 1.9); });
+    add_met("T", 1901, 120, [](int y) { return std::sin(y * 0.7); });
+    click_button(415);
+    click_entry(1, 6);
+    click_ok(415);
+    click_button(416);
+    click_entry(1, 8);
+    click_ok(416);
+    click_button(411);
+    gfx::test::keys("1950\r");
+    click_button(412);
+    gfx::test::keys("1990\r");
+    click_button(418);
+    click_ok(418);
+    gfx::test::keys(" "); // "Cont"
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(label(411), "1950");
+    EXPECT_EQ(label(412), "1990");
+    const auto journal_lines = testsupport::lines_of("Journal.prn");
+    ASSERT_GE(journal_lines.size(), 4u);
+    EXPECT_EQ(journal_lines[3].substr(0, 12), " Years=  41 ");
+    ASSERT_EQ(icf, 2);
+    EXPECT_EQ(cfy(2), 1950);
+    EXPECT_EQ(cly(2), 1990);
+
+    // With nothing chosen there is no period: a typed year leaves both fields at "none".
+    click_button(412);
+    gfx::test::keys("1990\r");
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::xrf, 0);
+    EXPECT_EQ(label(411), "none");
+    EXPECT_EQ(label(412), "none");
 }
 
 TEST_F(RgMenu, ChoosingKeepsTheOrderAndResetsThePeriod) {
@@ -185,9 +228,17 @@ TEST_F(RgMenu, ManyClimateSeriesListInTwelveColumns) {
     ASSERT_EQ(chrondata::xrf, 2);
     EXPECT_EQ(chrondata::xro(1), 290);
     EXPECT_EQ(chrondata::xro(2), 1);
-    // names cut to their cells: the list was drawn on the last pass before the exit
-    EXPECT_NE(gfx::test::find_text("Climate"), nullptr);
+    // names wider than their cells show their ends, which tell them apart: the list was drawn
+    // on the last pass before the exit
     EXPECT_EQ(gfx::test::find_text("Climate series 290"), nullptr);
+    const auto ends = gfx::test::texts_with("...");
+    ASSERT_EQ(ends.size(), 300u);
+    for (int s : {1, 29, 290, 291})
+        EXPECT_EQ(std::count_if(
+                      ends.begin(), ends.end(),
+                      [s](const gfx::test::Text& t) { return t.text.ends_with(" " + std::to_string(s)); }),
+                  1)
+            << s;
 }
 
 TEST_F(RgMenu, RunStoresFittedAndResidualSeriesWithMissingYears) {
@@ -399,16 +450,16 @@ TEST_F(RgMenu, DemoChronologyOnSummerTemperatures) {
     const auto lines = testsupport::lines_of("Journal.prn");
     int found = 0;
     for (const std::string& l : lines) {
-        if (l.size() < 71 || l[1] != 'X')
+        if (l.size() < 73 || l[1] != 'X')
             continue;
-        const std::string name = core::rtrim(l.substr(6, 18));
+        const std::string name = core::rtrim(l.substr(6, 20));
         if (name == "climT.Jun" || name == "climT.Jul" || name == "climT.Aug") {
             ++found;
-            EXPECT_EQ(l[58], '*') << l; // permutation probability
-            EXPECT_EQ(l[70], '*') << l; // parametric
+            EXPECT_EQ(l[60], '*') << l; // permutation probability
+            EXPECT_EQ(l[72], '*') << l; // parametric
         } else if (name == "climT.Dec") {
             ++found;
-            EXPECT_NE(l[70], '*') << l; // the generator gave December no part in growth
+            EXPECT_NE(l[72], '*') << l; // the generator gave December no part in growth
         }
     }
     EXPECT_EQ(found, 4);

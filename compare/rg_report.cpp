@@ -63,9 +63,12 @@ void rg_repj(int n, const RegFit& fit) {
                    "Journal.prn");
     };
     const std::vector<Piece> wide = {{1, 60, 200}}, widest = {{1, 80, 200}};
+    // A coefficient line: "X", the number, the whole 20-character name (6-25), so that names
+    // alike in their first characters read apart; then b (27-37), t (38-48), the permutation
+    // probability and its mark (49-60), the parametric one and its mark (61-72).
     const std::vector<Piece> row = {
-        {1, 23, 200}, {25, 35, 950}, {36, 46, 1200}, {47, 58, 1500}, {59, 70, 1820}};
-    const std::string rule(58, '-');
+        {1, 25, 200}, {27, 37, 950}, {38, 48, 1200}, {49, 60, 1500}, {61, 72, 1820}};
+    const std::string rule(60, '-');
     auto name = [](int kind, int s) {
         return core::pad(kind == 1 ? detdata::mnam(s) : detdata::wnam(s), 20);
     };
@@ -93,7 +96,7 @@ void rg_repj(int n, const RegFit& fit) {
     else
         line("No permutation test", 60, wide);
     line(rule, 60, wide);
-    line(fmt::format("Variable{:22}Beta{:10}t     P-perm    P-param", "", ""), 80,
+    line(fmt::format("Variable{:24}Beta{:10}t     P-perm    P-param", "", ""), 80,
          {{0, 0, 200, "Variable"},
           {0, 0, 1000, "Beta"},
           {0, 0, 1320, "t"},
@@ -101,7 +104,7 @@ void rg_repj(int n, const RegFit& fit) {
           {0, 0, 1820, "P_Param"}});
     line(rule, 80, widest);
     if (c == 1)
-        line(fmt::format("X    Intercept{:10}{}{}{:12}{} ", "", fw(fit.b(1), 11), fw(fit.t(1), 11), "",
+        line(fmt::format("X    Intercept{:12}{}{}{:12}{} ", "", fw(fit.b(1), 11), fw(fit.t(1), 11), "",
                          fw(fit.p(1), 11)),
              80, row);
     for (int k = 1; k <= xrf; ++k) {
@@ -109,8 +112,8 @@ void rg_repj(int n, const RegFit& fit) {
         std::string perm(12, ' ');
         if (rgmod > 0)
             perm = fw(fit.q(j), 11) + mark(fit.q(j));
-        line(fmt::format("X{}  {} {}{}{}{}{}", iw(k, 2), core::pad(name(detdata::botlin, xro(k)), 18),
-                         fw(fit.b(j), 11), fw(fit.t(j), 11), perm, fw(fit.p(j), 11), mark(fit.p(j))),
+        line(fmt::format("X{}  {} {}{}{}{}{}", iw(k, 2), name(detdata::botlin, xro(k)), fw(fit.b(j), 11),
+                         fw(fit.t(j), 11), perm, fw(fit.p(j), 11), mark(fit.p(j))),
              80, row);
     }
     line(rule, 80, widest);

@@ -75,7 +75,7 @@ TEST_F(RgReport, JournalLinesAtTheirPositions) {
     std::ofstream("Journal.prn") << "earlier report\n";
     journal = 1;
     chron::rg_repj(60, fit);
-    const std::string rule(58, '-');
+    const std::string rule(60, '-');
     auto sp = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
     auto r = [&](const std::string& t, int w) { return sp(w - static_cast<int>(t.size())) + t; };
     const std::vector<std::string> want = {
@@ -90,18 +90,19 @@ TEST_F(RgReport, JournalLinesAtTheirPositions) {
         " " + sp(34) + "Prob (perm)  =" + r("0.20000", 9) + "  " + sp(1),
         " Regression coefficients: Two-tailed test" + sp(20),
         " Permutations of residuals:" + r("999", 6) + sp(28),
-        " " + rule + sp(2),
-        " Variable" + sp(22) + "Beta" + sp(10) + "t" + sp(5) + "P-perm" + sp(4) + "P-param" + sp(13),
-        " " + rule + sp(22),
-        " X    Intercept" + sp(10) + r("1.50000", 11) + r("12.00000", 11) + sp(12) + r("0.00000", 11) + " " +
-            sp(10),
-        // xro(1) = 3 is X 1 (column 2): the name cut to 18, q with its mark at 58, p 0.05 marked at 70
-        " X 1  A predictor name o " + r("-0.25000", 11) + r("-2.10000", 11) + r("0.00100", 11) + "*" +
-            r("0.05000", 11) + "*" + sp(10),
+        " " + rule,
+        " Variable" + sp(24) + "Beta" + sp(10) + "t" + sp(5) + "P-perm" + sp(4) + "P-param" + sp(11),
+        " " + rule + sp(20),
+        " X    Intercept" + sp(12) + r("1.50000", 11) + r("12.00000", 11) + sp(12) + r("0.00000", 11) + " " +
+            sp(8),
+        // xro(1) = 3 is X 1 (column 2): the store's whole 20-character name, q with its mark at
+        // 60, p 0.05 marked at 72
+        " X 1  A predictor name ove " + r("-0.25000", 11) + r("-2.10000", 11) + r("0.00100", 11) + "*" +
+            r("0.05000", 11) + "*" + sp(8),
         // X 2 (column 3): b too wide for F11.5; p 0.0500001 without a mark
-        " X 2  climT.Jun" + sp(9) + " " + std::string(11, '*') + r("0.50000", 11) + r("0.62000", 11) + " " +
-            r("0.05000", 11) + " " + sp(10),
-        " " + rule + sp(22),
+        " X 2  climT.Jun" + sp(11) + " " + std::string(11, '*') + r("0.50000", 11) + r("0.62000", 11) + " " +
+            r("0.05000", 11) + " " + sp(8),
+        " " + rule + sp(20),
         "  * the parameter estimate is significant at the 0.05 level" + sp(22),
     };
     const std::vector<std::string> got = testsupport::lines_of("Journal.prn");
@@ -131,6 +132,25 @@ TEST_F(RgReport, JournalLinesAtTheirPositions) {
     EXPECT_EQ(gfx::test::find_text("0.00100*")->x, 1500);
 }
 
+// Predictors whose names differ only in their last characters (Pinus_sylvestris_002 and _003)
+// read apart on the screen and in the journal, and the name stays clear of the coefficient.
+TEST_F(RgReport, NamesAlikeAtTheirStartReadApart) {
+    journal = 1;
+    mnam(2) = "Pinus_sylvestris_002";
+    mnam(3) = "Pinus_sylvestris_003";
+    chron::rg_repj(60, fit);
+    const auto got = testsupport::lines_of("Journal.prn");
+    ASSERT_EQ(got.size(), 16u);
+    EXPECT_EQ(got[12].substr(0, 27), " X 1  Pinus_sylvestris_003 ");
+    EXPECT_EQ(got[13].substr(0, 27), " X 2  Pinus_sylvestris_002 ");
+    for (const char* name : {"X 1  Pinus_sylvestris_003", "X 2  Pinus_sylvestris_002"}) {
+        const gfx::test::Text* t = gfx::test::find_text(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->x, 200);
+        EXPECT_LT(t->x + gfx::text_length(t->text, t->height), 950.0) << name;
+    }
+}
+
 TEST_F(RgReport, OnePredictorWithoutConstantOrPermutation) {
     journal = 1; // Journal.prn missing: it is created
     chrondata::rgconst = 0;
@@ -155,8 +175,8 @@ TEST_F(RgReport, OnePredictorWithoutConstantOrPermutation) {
     EXPECT_EQ(got[5], " Rsq =  0.25000  F =************  Prob (param) =  1.00000  " + std::string(2, ' '));
     EXPECT_EQ(got[6], " Regression coefficients: One-tailed test" + std::string(20, ' '));
     EXPECT_EQ(got[7], " No permutation test" + std::string(41, ' '));
-    EXPECT_EQ(got[11], " X 1  climT.Jun             -0.70000   -3.00000" + std::string(12, ' ') +
-                           "    0.00400*" + std::string(10, ' '));
+    EXPECT_EQ(got[11], " X 1  climT.Jun               -0.70000   -3.00000" + std::string(12, ' ') +
+                           "    0.00400*" + std::string(8, ' '));
     EXPECT_EQ(gfx::test::find_text("Prob (perm)  ="), nullptr);
 }
 

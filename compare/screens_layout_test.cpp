@@ -61,7 +61,7 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
                       {"line graph", 350},
                       {"first year typed", 343, "1950"},
                       {"last year typed", 344, "2000"},
-                      {"stiffness typed", 345, "99999"},
+                      {"stiffness typed", 345, "9999"},
                       {"journal on", 347},
                       {"climate series menu", 341},
                       {"climate series: Create Mean", 369},
@@ -94,7 +94,7 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
     // of the climate series stored after them.
     EXPECT_EQ(chrondata::dsfy, 1950);
     EXPECT_EQ(chrondata::dsly, 2000);
-    EXPECT_EQ(detdata::cdsp, 99999);
+    EXPECT_EQ(detdata::cdsp, 9999);
     ASSERT_EQ(detdata::mcf, 25);
     EXPECT_EQ(detdata::mnam(25), "Reg1");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
@@ -15,6 +16,7 @@
 #include "platform/gfx.h"
 #include "series/crn_write.h"
 #include "series/folders.h"
+#include "series/names.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -258,17 +260,28 @@ bool write_xctab() {
     if (!out.open(file, false, "Open"))
         return true;
     auto put = [&](const std::string& s) { out.put(s, "Write ", file); };
+    // The names in their 12 characters: names that would read alike there are told apart.
+    std::vector<std::string> cols, rows;
+    for (int p = 1; p <= xcf; ++p)
+        cols.push_back(col_name(p));
+    for (int q = 1; q <= xrf; ++q)
+        rows.push_back(row_name(q));
+    std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(cols, 12);
+    for (const rawfmt::Renamed& r : rawfmt::column_names(rows, 12))
+        if (std::none_of(renamed.begin(), renamed.end(),
+                         [&](const rawfmt::Renamed& c) { return c.was == r.was && c.now == r.now; }))
+            renamed.push_back(r);
     put("Cross Correlation tables");
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
         const int ce = std::min(c0 + 11, xcf);
         for (int h = 0; h <= 2; ++h) {
             std::string s(static_cast<std::size_t>(12 + 5 * h), ' ');
             for (int p = c0 + h; p <= ce; p += 3)
-                s += core::pad(core::cut(col_name(p), 12), 12) + "   ";
+                s += core::pad(cols[static_cast<std::size_t>(p - 1)], 12) + "   ";
             put(core::rtrim(s));
         }
         for (int q = 1; q <= xrf; ++q) {
-            std::string s = core::pad(core::cut(row_name(q), 12), 12);
+            std::string s = core::pad(rows[static_cast<std::size_t>(q - 1)], 12);
             for (int k = 0; k <= 11; ++k) {
                 const int p = c0 + k;
                 if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) != 1))
@@ -283,8 +296,10 @@ bool write_xctab() {
     }
     const bool written = out.ok();
     out.close("Write ", file);
-    if (written)
+    if (written) {
+        rawfmt::say_renamed(file + " - names that would read alike made unique", renamed);
         stand::tell_saved(file);
+    }
     return true;
 }
 

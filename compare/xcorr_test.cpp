@@ -376,6 +376,32 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
               (std::vector<std::string>{"Cross Correlation tables"}));
 }
 
+// Names alike in their first 12 characters (Pinus_sylvestris_002 and _003) read apart in the
+// report's columns and rows by the "_2" rule, said before the save.
+TEST_F(XcorrMenu, ReportNamesAlikeInTwelveCharactersReadApart) {
+    toplin = 0;
+    botlin = 0;
+    std::mt19937 g(5);
+    for (const char* name : {"Pinus_sylvestris_002", "Pinus_sylvestris_003", "Picea"})
+        add_crn(name, 1901, noise(g, 60));
+    chron::xcor_tab();
+    testsupport::Heard heard;
+    gfx::test::keys("  ");
+    chron::write_xctab();
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"work/XCrep.prn - names that would read alike made unique: "
+                                        "Pinus_sylvestris_003 as Pinus_sylv_2",
+                                        "Saved work/XCrep.prn"}));
+    const auto lines = testsupport::lines_of("work/XCrep.prn");
+    ASSERT_EQ(lines.size(), 1u + 3 + 3);
+    EXPECT_EQ(lines[1], std::string(12, ' ') + "Pinus_sylves");
+    EXPECT_EQ(lines[2], std::string(17, ' ') + "Pinus_sylv_2");
+    EXPECT_EQ(lines[3], std::string(22, ' ') + "Picea");
+    EXPECT_EQ(lines[4].substr(0, 12), "Pinus_sylves");
+    EXPECT_EQ(lines[5].substr(0, 12), "Pinus_sylv_2");
+    EXPECT_EQ(lines[6].substr(0, 12), "Picea       ");
+}
+
 // An earlier run's report and figure are asked about first and left byte for byte; the same
 // click again at once ("Ok" of "Save XCrep", "Save .ps") replaces them.
 TEST_F(XcorrMenu, SavesAskBeforeReplacingAnEarlierRunsFile) {

@@ -218,7 +218,34 @@ double round_dec(double v, int d) {
     return v < 0 ? -r : r;
 }
 
-std::string fmt_i(long long v, int w, Ovf o) { return fit(std::to_string(v), w, o); }
+void append_i(std::string& line, long long v, int w, Ovf o) {
+    // The field made in one buffer, the number after its blanks, and appended at once: no string
+    // of the number's own.
+    constexpr int kRoom = 24; // blanks before the number that the buffer holds
+    char text[kRoom + 24];
+    char* const number = text + kRoom;
+    const int n = static_cast<int>(std::to_chars(number, text + sizeof text, v).ptr - number);
+    if (n > w) {
+        if (o == Ovf::stars)
+            line.append(static_cast<std::size_t>(w > 0 ? w : 0), '*');
+        else
+            line.append(number, static_cast<std::size_t>(n));
+    } else if (w - n <= kRoom) {
+        char* first = number - (w - n);
+        for (char* c = first; c < number; ++c)
+            *c = ' ';
+        line.append(first, static_cast<std::size_t>(w));
+    } else {
+        line.append(static_cast<std::size_t>(w - n), ' ');
+        line.append(number, static_cast<std::size_t>(n));
+    }
+}
+
+std::string fmt_i(long long v, int w, Ovf o) {
+    std::string s;
+    append_i(s, v, w, o);
+    return s;
+}
 
 std::string fmt_f(double v, int w, int d, Ovf o) {
     if (!std::isfinite(v))

@@ -32,6 +32,9 @@ bool parse_int(std::string_view s, int& out);
 bool parse_real(std::string_view s, double& out);
 
 std::string fmt_i(long long v, int w, Ovf o = Ovf::widen);
+// Appends to `line` what fmt_i(v, w, o) gives, without a string of its own: the way the writers
+// build a line of many fields.
+void append_i(std::string& line, long long v, int w, Ovf o = Ovf::widen);
 std::string fmt_f(double v, int w, int d, Ovf o = Ovf::widen);
 std::string fmt_e(double v, int w, int d, Ovf o = Ovf::widen);
 // s right-justified in w columns when shorter, its first w characters when longer.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 namespace {
 
 TEST(Fields, ReadIntegers) {
@@ -65,6 +69,17 @@ TEST(Fields, WriteEdits) {
         {core::fmt_i(-1234, 5), "-1234"},
         {core::fmt_i(123456, 4, core::Ovf::stars), "****"},
         {core::fmt_i(123456, 4), "123456"},
+        {core::fmt_i(0, 1), "0"},
+        {core::fmt_i(-99999, 6), "-99999"},
+        {core::fmt_i(-100000, 6), "-100000"},
+        {core::fmt_i(-100000, 6, core::Ovf::stars), "******"},
+        {core::fmt_i(7, 0), "7"}, // no room: written whole, or as no stars at all
+        {core::fmt_i(7, 0, core::Ovf::stars), ""},
+        {core::fmt_i(-7, -3), "-7"},
+        {core::fmt_i(-7, -3, core::Ovf::stars), ""},
+        {core::fmt_i(std::numeric_limits<long long>::min(), 20), "-9223372036854775808"},
+        {core::fmt_i(std::numeric_limits<long long>::min(), 22), "  -9223372036854775808"},
+        {core::fmt_i(std::numeric_limits<long long>::max(), 6), "9223372036854775807"},
         {core::fmt_f(0.125, 6, 2), "  0.13"}, // half away from zero
         {core::fmt_f(-0.125, 6, 2), " -0.13"},
         {core::fmt_f(2.5, 3, 0), " 3."},
@@ -83,6 +98,25 @@ TEST(Fields, WriteEdits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want);
+    // Appended to a line, an integer edit is the number's text right-aligned in w columns, whole
+    // when it needs more (or w stars), the line before it kept; fmt_i gives the same. Widths from
+    // none to more blanks than a short number's buffer holds.
+    for (const long long v : {0LL, 7LL, -7LL, 999999LL, -99999LL, 1000000LL,
+                              std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()})
+        for (const int w : {-3, 0, 1, 4, 6, 20, 25, 30, 47})
+            for (const core::Ovf o : {core::Ovf::widen, core::Ovf::stars}) {
+                const std::string text = std::to_string(v);
+                const int n = static_cast<int>(text.size());
+                const std::string want = n <= w ? std::string(static_cast<std::size_t>(w - n), ' ') + text
+                                         : o == core::Ovf::stars
+                                             ? std::string(static_cast<std::size_t>(std::max(w, 0)), '*')
+                                             : text;
+                std::string line = "TEST1   1745";
+                core::append_i(line, v, w, o);
+                EXPECT_EQ(line, "TEST1   1745" + want) << v << " " << w;
+                EXPECT_EQ(core::fmt_i(v, w, o), want) << v << " " << w;
+            }
+    EXPECT_EQ(core::fmt_i(-7, 30), std::string(28, ' ') + "-7");
     EXPECT_DOUBLE_EQ(core::round_dec(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(core::round_dec(-1.005, 2), -1.01);
     EXPECT_EQ(core::nint(2.5), 3);

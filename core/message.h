@@ -29,7 +29,8 @@ void set_message_listener(std::function<void(const std::string&)> listen);
 void heard(const std::string& text);
 
 // The first text heard since the last mark_heard() (empty: none since): the figure sets'
-// dispatchers name with it why an entry drew and wrote nothing.
+// dispatchers mark at an entry's start and name with it why the entry drew and wrote nothing; a
+// study with a screen of its own marks again at each click, so that its last action's word counts.
 void mark_heard();
 std::string first_heard();
 

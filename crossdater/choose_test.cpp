@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "crossdater/copies.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/readers.h"
+#include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "crossdater/transform.h"
@@ -1070,6 +1072,107 @@ TEST_F(VimoChoose, TheNextDaysMoveWithTheRealFiles) {
             "ca533.rwl holds 01A, 01B already with the same years and rings: not added again"}));
     EXPECT_EQ(file_text("ca533.rwl"), moved);
     EXPECT_EQ(nc, cores - 2);
+}
+
+// The day after corrections, as a user goes, in a folder of gp.rwl and ca533.rwl: one run re-dates
+// 22B a year on and 40A a year back in the edit table and saves them (gp.RWW); the next run from
+// the same Vimo.fil loads gp.rwl as it was. Save Raw names both corrections its file would lose.
+// Moving 01A and 22B to ca533.rwl asks first: gp.RWW loses 40A's years, and 22B's years too, as
+// 22B moves as it is in memory (01A moves alike: nothing lost); neither is called "not loaded".
+TEST_F(VimoChoose, TheNextDaysMoveNamesTheCorrectionsItDrops) {
+    using namespace vimodata;
+    namespace fs = std::filesystem;
+    for (const char* f : {"gp.rwl", "ca533.rwl"}) {
+        fs::copy_file(fs::path(TR_SOURCE_DIR "/../shared/data/real") / f, f);
+        fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+    }
+    vimotest::write_file("Vimo.fil", "gp.rwl\nca533.rwl\n");
+    vimoprocs::cross_screen = vimoprocs::cross_menu;
+    vimoprocs::choose_screen = [] { vimoprocs::choose(); };
+    struct Screens { // the screens attached for this test only
+        ~Screens() { vimoprocs::cross_screen = nullptr, vimoprocs::choose_screen = nullptr; }
+    } screens;
+    // Vimo from its start over the queued script, which ends with Quit.
+    const auto run = [](const std::function<void()>& script) {
+        vimodata::reset();
+        vimoprocs::set_up_graph(); // the boxes the script aims at
+        gfx::test::clear_script();
+        script();
+        vimotest::click_button(102); // Quit
+        EXPECT_EQ(vimoprocs::vimo(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    };
+    // gp.rwl's cores in list order: 01A is the first, 22B the 22nd, 40A the 55th.
+    constexpr int k01A = 1, k22B = 22, k40A = 55;
+    // Opens core k in the edit table from the choose menu in Edit mode, steps its years by
+    // button `step` (122: -1, 123: +1) and leaves the table keeping the change.
+    const auto redate = [](int k, int step) {
+        list_at_menu(k);
+        vimotest::click_button(62); // Ok - Do it: the edit table
+        vimotest::click_button(step);
+        vimotest::click_button(135); // Exit
+    };
+    const vimotest::UtcZone utc;
+    testsupport::Heard heard;
+    run([&] {
+        vimotest::click_button(105); // Crossdate
+        vimotest::click_button(28);  // Choose Cores
+        vimotest::click_button(vimoutil::kEdit);
+        redate(k22B, 123);
+        redate(k40A, 122);
+        vimotest::click_button(61);  // Exit the choose menu
+        vimotest::click_button(29);  // back to the start menu
+        vimotest::click_button(106); // Save Raw
+        vimotest::answer(1);         // what it saved
+    });
+    ASSERT_EQ(heard.said(), std::vector<std::string>{"Saved 58 series to gp.RWW (Tucson)"});
+    const std::string corrected = file_text("gp.RWW");
+    // 22B from 1714 in place of 1713, 40A from 1573 in place of 1574.
+    for (const char* line : {"\n22B     1714", "\n40A     1573"})
+        EXPECT_NE(corrected.find(line), std::string::npos) << line;
+    vimotest::stamp_at("gp.rwl", 60);
+    vimotest::stamp_at("gp.RWW", 120);
+    const std::string later =
+        "gp.RWW (saved 2020-01-01 02:00) is later than gp.rwl: list gp.RWW in Vimo.fil to "
+        "go on with the work saved there";
+    const std::string held =
+        "gp.RWW (not written in this run; 58 series, saved 2020-01-01 02:00, later than gp.rwl; ";
+
+    // Save Raw of the next run, not clicked again: both corrections named, nothing written.
+    heard.clear();
+    run([] {
+        vimotest::answer(1);         // the read's note
+        vimotest::click_button(106); // Save Raw: asked
+    });
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{later, held + "replacing it loses the years of 22B, 40A) "
+                                                      "exists: click Save Raw again to replace it"}));
+    EXPECT_EQ(file_text("gp.RWW"), corrected);
+
+    // Move Core of the next run: asked, then done.
+    heard.clear();
+    const std::string ca533 = file_text("ca533.rwl");
+    run([&] {
+        vimotest::answer(1); // the read's note
+        vimotest::click_button(105);
+        vimotest::click_button(28);
+        vimotest::click_button(vimoutil::kMove); // ca533.rwl's chronology, the destination alone
+        list_at_menu(k01A);
+        list_at_menu(k22B);
+        vimotest::click_button(62); // Ok - Do it: asked
+        vimotest::click_button(62); // again: moved
+        vimotest::answer(1);
+        vimotest::click_button(61);
+        vimotest::click_button(29);
+    });
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                later,
+                                held + "replacing it loses the years of 40A; the years of 22B, moved as in "
+                                       "memory) exists: click Ok - Do it again to replace it",
+                                "Moved 01A, 22B to ca533.rwl; gp.RWW holds the rest, gp.rwl is unchanged"}));
+    // ca533.rwl gained 22B as gp.rwl holds it, from 1713.
+    const std::string added = file_text("ca533.rwl").substr(ca533.size());
+    EXPECT_NE(added.find("22B     1713"), std::string::npos) << added;
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/reports.h"
@@ -213,9 +213,11 @@ int longest_common() {
     return std::min(best, kYears);
 }
 
-// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi, else said.
-void start_typed(int k, int& option, int lo, int hi, const char* what, const char* unit) {
-    vimoutil::typed_number(k, option, lo, hi, what, unit);
+// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi, else said,
+// naming the field that set the bound missed (`lo_set`, `hi_set`: "above the Overlap 25").
+void start_typed(int k, int& option, int lo, int hi, const char* what, const char* unit,
+                 const std::string& lo_set = "", const std::string& hi_set = "") {
+    vimoutil::typed_number(k, option, lo, hi, what, unit, lo_set, hi_set);
     vimodata::b(k).label = vimoutil::number_label(option);
 }
 
@@ -363,10 +365,12 @@ void start_menu() {
             start_typed(98, jpr, 1, 11, "AR model order", "");
             break;
         case 99:
-            start_typed(99, seg, std::max(4, olap + 1), longest_common(), "Segment", " years");
+            start_typed(99, seg, std::max(4, olap + 1), longest_common(), "Segment", " years",
+                        olap + 1 > 4 ? "above the Overlap " + std::to_string(olap) : "");
             break;
         case 100:
-            start_typed(100, olap, 1, seg - 1, "Overlap", " years");
+            start_typed(100, olap, 1, seg - 1, "Overlap", " years", "",
+                        "below the Segment " + std::to_string(seg));
             break;
         case 101:
             if (have_file())

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +27,7 @@
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
+#include "testing/save_fixture.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -236,13 +240,14 @@ TEST_F(VimoStart, TypedRanges) {
         {98, "12\r", &vimodata::jpr, 11, "AR model order 1 to 11: 12 not taken"},
         {98, "1\r", &vimodata::jpr, 1, ""},
         {98, "7\r", &vimodata::jpr, 7, ""},
-        // No two series share more than the 80 years of a.rwl's cores (1901 to 1980).
-        {99, "3\r", &vimodata::seg, 50, "Segment 26 to 80 years: 3 not taken"},
-        {99, "25\r", &vimodata::seg, 50, "Segment 26 to 80 years: 25 not taken"},
+        // No two series share more than the 80 years of a.rwl's cores (1901 to 1980); the
+        // Overlap (25) sets the least Segment, the Segment (50) the largest Overlap: named.
+        {99, "3\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 3 not taken"},
+        {99, "25\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 25 not taken"},
         {99, "26\r", &vimodata::seg, 26, ""},
         {99, "81\r", &vimodata::seg, 50, "Segment 26 to 80 years: 81 not taken"},
         {99, "80\r", &vimodata::seg, 80, ""},
-        {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 50 not taken"},
+        {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years (below the Segment 50): 50 not taken"},
         {100, "49\r", &vimodata::olap, 49, ""},
         {100, "0\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 0 not taken"},
         {100, "1\r", &vimodata::olap, 1, ""},
@@ -260,17 +265,20 @@ TEST_F(VimoStart, TypedRanges) {
         EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     }
     // A segment length of 4 needs an overlap below it; 100 is compared with the segment in force.
+    testsupport::Heard heard;
     run([] {
         click(100);
         gfx::test::keys("3\r");
         click(99);
         gfx::test::keys("4\r");
         click(100);
-        gfx::test::keys("4\r"); // "Overlap 1 to 3 years: 4 not taken"
+        gfx::test::keys("4\r");
         vimotest::answer(1);
     });
     EXPECT_EQ(vimodata::olap, 3);
     EXPECT_EQ(vimodata::seg, 4);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Overlap 1 to 3 years (below the Segment 4): 4 not taken"});
 }
 
 TEST_F(VimoStart, ChronologyListOpensAndPicks) {
@@ -907,6 +915,37 @@ TEST_F(VimoStart, HelpKeyShowsTheButtonsRecord) {
 TEST_F(VimoStart, ProgramEntryQuitsWithStatus0) {
     gfx::test::click(2320, 50);
     EXPECT_EQ(vimoprocs::vimo(), 0);
+}
+
+// Each start says what saves cut short left: new text beside a file of the folder that was not
+// put in place, and the earlier text kept for a file in a folder below it that a save in place
+// left partly written; another program's name beside a file (rsync's) is not said. The next
+// start says them again.
+TEST_F(VimoStart, AStartSaysWhatCutSavesLeft) {
+    const savetest::Home home;
+    write_file(".a.rwl.saving-Ab12Cd", "new text\n");
+    write_file(".a.rwl.Xy7k2Q", "rsync's\n");
+    fs::create_directory("work");
+    write_file("work/b.rwl", "part new\n");
+    const fs::path copy = home.keep_folder("work") / "b.rwl.earlier-Ef34Gh";
+    fs::create_directories(copy.parent_path());
+    savetest::put_text(copy, "earlier\n");
+    const struct passwd* me = ::getpwuid(::geteuid());
+    const std::vector<std::string> said = {
+        ".a.rwl.saving-Ab12Cd: left by a save that did not finish, holds new text for a.rwl that was not put "
+        "in "
+        "place (9 bytes, " +
+            std::string(me != nullptr ? me->pw_name : "?") + "'s)",
+        "work/b.rwl: a save writing it in place did not finish; its earlier text is kept in " +
+            home.told(copy)};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        testsupport::Heard heard;
+        run([] { vimotest::answer(2); });
+        EXPECT_EQ(heard.said(), said);
+    }
+    EXPECT_TRUE(fs::exists(".a.rwl.Xy7k2Q"));
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 } // namespace

@@ -249,26 +249,34 @@ std::string id_list(const std::vector<std::string>& ids) {
 
 // replace_drops of raw file `file`, whose series as Vimo reads them are `held`.
 std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSeries>& held,
-                     const std::vector<int>& slots) {
+                     const std::vector<int>& slots, const std::vector<int>& moved) {
     if (held.empty())
         return ""; // no raw series to lose: its count says so
     std::vector<bool> matched(held.size(), false);
-    std::vector<std::string> years, values, gone, back;
-    for (int k : slots) {
+    // Takes the series of `held` that core k replaces, the first of its id not taken yet, and puts
+    // its id in `years` or `rings` when its years or rings differ from k's; false when none is left.
+    const auto compare = [&](int k, std::vector<std::string>& years, std::vector<std::string>& rings) {
         std::size_t i = 0;
         while (i < held.size() && (matched[i] || !names_slot(held[i].name, k)))
             ++i;
-        if (i == held.size()) {
-            back.push_back(core::rtrim(vimodata::nam(k)));
-            continue;
-        }
+        if (i == held.size())
+            return false;
         matched[i] = true;
         const rawfmt::ParsedSeries& h = held[i];
         if (h.first != vimodata::fy(k) || static_cast<long long>(h.mm.size()) != vimodata::yr(k))
             years.push_back(h.name);
         else if (!same_series(k, h))
-            values.push_back(h.name);
-    }
+            rings.push_back(h.name);
+        return true;
+    };
+    std::vector<std::string> years, values, moved_years, moved_values, gone, back;
+    for (int k : slots)
+        if (!compare(k, years, values))
+            back.push_back(core::rtrim(vimodata::nam(k)));
+    // A core moved out leaves with the years and rings it has in memory: the file's copy of it is
+    // lost where it differs from them; a core the file lacks costs it nothing.
+    for (int k : moved)
+        compare(k, moved_years, moved_values);
     for (std::size_t i = 0; i < held.size(); ++i)
         if (!matched[i])
             gone.push_back(held[i].name);
@@ -277,6 +285,10 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
         parts.push_back("the years of " + id_list(years));
     if (!values.empty())
         parts.push_back("the rings of " + id_list(values));
+    if (!moved_years.empty())
+        parts.push_back("the years of " + id_list(moved_years) + ", moved as in memory");
+    if (!moved_values.empty())
+        parts.push_back("the rings of " + id_list(moved_values) + ", moved as in memory");
     if (!gone.empty())
         parts.push_back(id_list(gone) + ", not loaded");
     if (!back.empty())
@@ -303,15 +315,18 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
     for (std::size_t i = 0; i < parts.size(); ++i)
         said += (i == 0 ? "" : "; ") + parts[i];
     if (!said.empty())
-        said = (years.empty() && values.empty() && gone.empty() ? "replacing it " : "replacing it loses ") +
+        said = (years.empty() && values.empty() && moved_years.empty() && moved_values.empty() && gone.empty()
+                    ? "replacing it "
+                    : "replacing it loses ") +
                said;
     return said;
 }
 
 } // namespace
 
-std::string replace_drops(const std::string& file, const std::vector<int>& slots) {
-    return drops_of(file, series_in(file), slots);
+std::string replace_drops(const std::string& file, const std::vector<int>& slots,
+                          const std::vector<int>& moved) {
+    return drops_of(file, series_in(file), slots, moved);
 }
 
 namespace {
@@ -458,14 +473,14 @@ void say_alike(const std::string& name, const std::vector<std::string>& ids) {
                       " already with the same years and rings: not added again");
 }
 
-std::string rww_holds(const std::string& file, const std::vector<int>& slots) {
+std::string rww_holds(const std::string& file, const std::vector<int>& slots, const std::vector<int>& moved) {
     const std::vector<rawfmt::ParsedSeries> held = series_in(file);
     std::string said = std::to_string(held.size()) + " series";
     if (const std::string at = saved_at(file); !at.empty())
         said += ", saved " + at;
     if (const std::string source = work_source(); later_than(file, source))
         said += ", later than " + source;
-    if (const std::string drops = drops_of(file, held, slots); !drops.empty())
+    if (const std::string drops = drops_of(file, held, slots, moved); !drops.empty())
         said += "; " + drops;
     return said;
 }
@@ -476,8 +491,9 @@ stand::ReplaceAsk rww_ask(const std::vector<int>& moved) {
     for (int k = 1; k <= vimodata::nc; ++k)
         if (std::find(moved.begin(), moved.end(), k) == moved.end())
             slots.push_back(k);
-    return stand::ReplaceAsk{core::rtrim(vimodata::rawsrc), source,
-                             [slots](const std::string& file) { return rww_holds(file, slots); }};
+    return stand::ReplaceAsk{core::rtrim(vimodata::rawsrc), source, [slots, moved](const std::string& file) {
+                                 return rww_holds(file, slots, moved);
+                             }};
 }
 
 namespace {
@@ -622,7 +638,8 @@ void write_indcrn() {
                     }
                 }
             }
-            line += core::fmt_i(v, 4) + core::fmt_i(depth, 3);
+            core::append_i(line, v, 4);
+            core::append_i(line, depth, 3);
         }
         if (!out.put(line + "  IND", "Write", file))
             return;

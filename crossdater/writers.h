@@ -42,15 +42,20 @@ std::string raw_output();
 // The file the cores were read from (vimodata::rawsrc), or the current entry when none was read.
 std::string work_source();
 // What the saved-series file `file` holds, for the question before it is replaced with the cores
-// `slots`: "<n> series, saved <date> <time>", ", later than <source>" when it was saved after the
-// file the cores were read from changed last (work_source()): the work saved from it since; and
-// "; " and what replacing it drops (replace_drops).
-std::string rww_holds(const std::string& file, const std::vector<int>& slots);
-// What replacing raw file `file` with the cores `slots` loses, as Vimo reads the file: its series
-// whose years or rings differ from the core of their id, those of no core's id, and the cores it
-// lacks (moved out of it or deleted), which come back, with the other listed raw files that hold
-// them alike (where they were moved); "" when it holds the cores alike or no raw series.
-std::string replace_drops(const std::string& file, const std::vector<int>& slots);
+// `slots` while the cores `moved` leave for another file: "<n> series, saved <date> <time>",
+// ", later than <source>" when it was saved after the file the cores were read from changed last
+// (work_source()): the work saved from it since; and "; " and what replacing it drops
+// (replace_drops).
+std::string rww_holds(const std::string& file, const std::vector<int>& slots,
+                      const std::vector<int>& moved = {});
+// What replacing raw file `file` with the cores `slots` loses while the cores `moved` leave for
+// another file, as Vimo reads the file: its series whose years or rings differ from the core of
+// their id ("the years of", "the rings of"; for a core moved, which leaves as it is in memory,
+// followed by ", moved as in memory"), those of no core's id ("not loaded"), and the cores of
+// `slots` it lacks (moved out of it or deleted), which come back, with the other listed raw files
+// that hold them alike (where they were moved); "" when it holds the cores alike or no raw series.
+std::string replace_drops(const std::string& file, const std::vector<int>& slots,
+                          const std::vector<int>& moved = {});
 // Whether two series have the same years and rings (widths to 0.001 mm, missing rings alike).
 bool alike(const rawfmt::ParsedSeries& a, const rawfmt::ParsedSeries& b);
 // Whether core k has the years and rings of `s` (alike).
@@ -61,7 +66,8 @@ bool later_than(const std::string& file, const std::string& than);
 std::string saved_at(const std::string& file);
 // How Save Raw and Move Core ask before replacing raw_output() with the cores but `moved`: the
 // file the cores came from is their own; one this run saved from another file is asked about;
-// the question says what the earlier file holds and what replacing it drops (rww_holds).
+// the question says what the earlier file holds and what replacing it drops, the copies of the
+// cores moved compared too (rww_holds).
 stand::ReplaceAsk rww_ask(const std::vector<int>& moved = {});
 
 // Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112

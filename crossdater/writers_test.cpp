@@ -440,8 +440,10 @@ TEST_F(VimoWrite, HeldSeriesLongerThanTheReaderTakesIsNamed) {
 
 // The question before an earlier saved-series file is replaced says what replacing it loses: its
 // series whose years or rings differ from the core of their id (a day's corrections: a core
-// redated, a ring set missing) and those of no core, and the cores it lacks, which come back;
-// cores moving out with the save are none of these. A file holding the cores alike adds nothing.
+// redated, a ring set missing) and those of no core, and the cores it lacks, which come back. A
+// core moving out with the save leaves as it is in memory: its copy is lost where it differs
+// (moved as in memory), never "not loaded"; one moved alike, or one the file lacks, loses nothing.
+// A file holding the cores alike adds nothing.
 TEST_F(VimoWrite, TheQuestionSaysWhatReplacingLoses) {
     for (const char* id : {"01A", "22B", "13A", "05A"})
         add_core(id, 1900, widths(3, 1.0));
@@ -460,9 +462,17 @@ TEST_F(VimoWrite, TheQuestionSaysWhatReplacingLoses) {
               "replacing it loses the years of 22B; the rings of 13A; 07C, not loaded");
     EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1, 4}),
               "replacing it loses 22B, 13A, 07C, not loaded; and puts back 05A, which it lacks");
+    EXPECT_EQ(
+        vimoutil::replace_drops("site.RWW", {1, 4}, {2, 3}),
+        "replacing it loses the years of 22B, moved as in memory; the rings of 13A, moved as in memory; "
+        "07C, not loaded; and puts back 05A, which it lacks");
+    EXPECT_EQ(vimoutil::rww_holds("site.RWW", {2, 3}, {1, 4}),
+              "4 series, saved 2020-01-01 00:02; replacing it loses the years of 22B; the rings of 13A; 07C, "
+              "not loaded");
     vimotest::write_file("site.RWW", fixtures::tucson("01A", 1900, {1000, 1001, 1002}, -9999));
     EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1}), "");
     EXPECT_EQ(vimoutil::replace_drops("site.RWW", {}), "replacing it loses 01A, not loaded");
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {}, {1}), "");
 }
 
 // Appended to a file that holds a Tucson series across -999, a series across -999 of the same

@@ -16,7 +16,8 @@ void par_valid(std::string_view prefix) {
     auto out = [](int v, int lo, int hi) { return v < lo || v > hi; };
     const int level = gtr_count(); // last gtr code: the level against the single all-series curve
 
-    if (out(idt, -999, 9999) || idt == -1 || idt == 8 || idt == 9 || (idt >= -9 && idt <= -3)) {
+    if (out(idt, kSplinePercentLeast, kSplineYearsMost) || idt == -1 || idt == 8 || idt == 9 ||
+        (idt >= -9 && idt <= -3)) {
         idt = 2;
         report(" Invalid IDT, NEXP used");
     }
@@ -81,9 +82,9 @@ void par_valid(std::string_view prefix) {
         jrb = 1;
         report(" Invalid JRB, Standard chronology used");
     }
-    if (out(srcno, 1, 11))
+    if (out(srcno, 1, kCurvesMost))
         srcno = 1;
-    if (out(sfono, 2, 100))
+    if (out(sfono, kSfIterationsLeast, kSfIterationsMost))
         sfono = 10;
     if (rdt == 6 && out(rdtno, 5, 999))
         rdtno = 60;

@@ -193,6 +193,7 @@ struct State : Settings {
     std::vector<test::Fill> fills;
     std::vector<test::Frame> frames;
     std::vector<test::Hidden> hidden;
+    std::vector<test::HiddenFill> hidden_fills;
     std::function<void()> on_wait;
     std::function<void()> on_eps_close;
     std::function<bool()> close_guard;
@@ -208,6 +209,7 @@ struct State : Settings {
         fills.clear();
         frames.clear();
         hidden.clear();
+        hidden_fills.clear();
     }
 };
 
@@ -589,12 +591,52 @@ void draw_clipped(const std::vector<Pt>& pts) {
         emit_runs(runs, st().type, true);
 }
 
-// Fills a polygon of page points, cut to the frame.
+// Twice the signed area of a polygon, page units squared.
+double twice_area(const std::vector<Pt>& poly) {
+    double a = 0;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        a += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
+    return a;
+}
+
+// Whether a polygon cut to the clip box kept no area: fewer than three corners, or every corner on
+// the box's edges with no area between them (an area that only touched the frame from outside).
+bool no_area_kept(const std::vector<Pt>& cut) {
+    if (cut.size() < 3)
+        return true;
+    const State& s = st();
+    auto near = [](double a, double b) { return std::fabs(a - b) < 0.01; };
+    for (const Pt& p : cut)
+        if (!near(p.x, s.box_l) && !near(p.x, s.box_r) && !near(p.y, s.box_t) && !near(p.y, s.box_b))
+            return false;
+    return std::fabs(twice_area(cut)) < 0.02;
+}
+
+// Fills a polygon of page points, cut to the frame. In test mode an area that the frame cuts away
+// whole is recorded (one with extent across and down: a bar of no height hides nothing).
 void fill_clipped(std::vector<Pt> poly) {
     std::erase_if(poly, [](Pt p) { return !finite(p); });
     if (poly.size() < 3)
         return;
-    emit_fill(clip_polygon(std::move(poly)), true);
+    State& s = st();
+    if (!(s.testing && s.axes && !s.frames.empty())) {
+        emit_fill(clip_polygon(std::move(poly)), true);
+        return;
+    }
+    std::vector<Pt> cut = clip_polygon(poly);
+    const auto [xlo, xhi] =
+        std::minmax_element(poly.begin(), poly.end(), [](Pt a, Pt b) { return a.x < b.x; });
+    const auto [ylo, yhi] =
+        std::minmax_element(poly.begin(), poly.end(), [](Pt a, Pt b) { return a.y < b.y; });
+    if (xhi->x - xlo->x >= 0.01 && yhi->y - ylo->y >= 0.01 && no_area_kept(cut)) {
+        test::HiddenFill h{{}, {}, s.colour, s.pattern, int(s.frames.size())};
+        for (const Pt& p : poly) {
+            h.x.push_back(p.x);
+            h.y.push_back(p.y);
+        }
+        s.hidden_fills.push_back(std::move(h));
+    }
+    emit_fill(cut, true);
 }
 
 // An ellipse of page radii rx, ry about a page point, as a polygon.
@@ -1242,6 +1284,7 @@ const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
 const std::vector<Frame>& frames() { return st().frames; }
 const std::vector<Hidden>& hidden() { return st().hidden; }
+const std::vector<HiddenFill>& hidden_fills() { return st().hidden_fills; }
 
 long inked(double l, double t, double r, double b) {
     State& s = st();

@@ -199,11 +199,19 @@ struct Hidden {
     int colour, width, type;
     int frame; // its number in frames()
 };
+// A user-coordinate area (a bar, a band, an ellipse) that its frame cut away whole: it has an area
+// but none of it lies inside the frame, so nothing of it is painted. Page units.
+struct HiddenFill {
+    std::vector<double> x, y;
+    int colour, pattern;
+    int frame; // its number in frames()
+};
 const std::vector<Text>& texts();
 const std::vector<Line>& lines();
 const std::vector<Fill>& fills();
 const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from 1
 const std::vector<Hidden>& hidden();
+const std::vector<HiddenFill>& hidden_fills();
 // The pixels of the page image (the test page, a window's or a PNG's page) in the box (l, t)-(r, b)
 // of page units that hold ink: any colour but the white of an erased page.
 long inked(double l, double t, double r, double b);

@@ -194,6 +194,17 @@ TEST_F(Gfx, ClipsUserLinesAndAreasToTheFrameButNotTexts) {
     EXPECT_DOUBLE_EQ(*std::max_element(f.x.begin(), f.x.end()), 1300);
     EXPECT_DOUBLE_EQ(*std::min_element(f.y.begin(), f.y.end()), 1300);
     EXPECT_DOUBLE_EQ(*std::max_element(f.y.begin(), f.y.end()), 1800);
+    // The area the frame cut away whole is recorded as drawn, as is one that only touches the
+    // frame's floor from below; one of no height, and the area cut in part, are not.
+    gfx::rlrec(10, 0, 10, -2); // hanging from the floor
+    gfx::rlrec(30, 0, 10, 0);  // no height, on the floor
+    const std::vector<gfx::test::HiddenFill>& hf = gfx::test::hidden_fills();
+    ASSERT_EQ(hf.size(), 2u);
+    EXPECT_EQ(hf[0].x, (std::vector<double>{4300, 4500, 4500, 4300}));
+    EXPECT_EQ(hf[0].y, (std::vector<double>{-200, -200, -1200, -1200}));
+    EXPECT_EQ(hf[0].colour, 9);
+    EXPECT_EQ(hf[0].frame, 1);
+    EXPECT_EQ(hf[1].y, (std::vector<double>{1800, 1800, 2000, 2000}));
 
     gfx::rlmess("outside", 150, 5);
     const Text* t = gfx::test::find_text("outside");

@@ -45,6 +45,19 @@ std::vector<Renamed> unique_names(std::vector<NameField>& names) {
     return made;
 }
 
+std::vector<Renamed> column_names(std::vector<std::string>& names, int width) {
+    std::vector<NameField> fields;
+    for (const std::string& own : names) {
+        const std::string name = core::rtrim(own);
+        const bool cut = static_cast<int>(name.size()) > width;
+        fields.push_back({cut ? core::rtrim(core::cut(name, width)) : name, width, cut, name});
+    }
+    const std::vector<Renamed> renamed = unique_names(fields);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = fields[i].name;
+    return renamed;
+}
+
 std::string made_names_head(const std::string& file) {
     return file + " - names made for series without a name that would repeat made unique";
 }

@@ -30,6 +30,12 @@ struct NameField {
 // within its width. Returns the names made so.
 std::vector<Renamed> unique_names(std::vector<NameField>& names);
 
+// The names of a report's column of `width` characters (`names`, in place, trailing blanks
+// dropped): each cut to the width; a cut name that would read as another of the list (one not
+// cut, or one cut before it) becomes unique by the one rule, so that Pinus_sylvestris_002 and
+// _003 do not read alike. Returns the names made so, for the report to say.
+std::vector<Renamed> column_names(std::vector<std::string>& names, int width);
+
 // What a reader says of the names it made for series without one (unnamed_name) that it made
 // unique as they repeated another name of the store: "<file> - names made for series without a
 // name that would repeat made unique: A as B, ...".

@@ -36,6 +36,19 @@ TEST(UniqueNames, ChangedNamesThatRepeatTakeTheFirstFreeNumber) {
     EXPECT_EQ(made[2].field, 5u);
 }
 
+// A report's column: names cut to its width keep apart by the same rule; names that fit are
+// kept, trailing blanks dropped.
+TEST(UniqueNames, ColumnNamesCutApart) {
+    std::vector<std::string> names = {"Pinus_sylvestris_002", "Pinus_sylvestris_003", "Pinus_sylv_2        ",
+                                      "Short", "Pinus_sylvestris_002"};
+    const std::vector<rawfmt::Renamed> made = rawfmt::column_names(names, 12);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pinus_sylves", "Pinus_sylv_3", "Pinus_sylv_2", "Short",
+                                               "Pinus_sylv_4"}));
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0], (rawfmt::Renamed{"Pinus_sylvestris_003", "Pinus_sylv_3", 1}));
+    EXPECT_EQ(made[1], (rawfmt::Renamed{"Pinus_sylvestris_002", "Pinus_sylv_4", 4}));
+}
+
 TEST(UniqueNames, ListLinesFitTheStrip) {
     // Each line with the key prompt fits from the strip's text (x 310) to the page's edge
     // (2970) at the label height; every name is in one of them, in order.

@@ -36,6 +36,19 @@ inline core::Vec1<std::string> bfc_table() {
 // The stiffness (years) of the smoothed chronology that the user has not chosen: what the
 // set-up gives, what the display menu shows and what every rebuild smooths with.
 inline constexpr int kSmoothStiffness = 40;
+// The stiffnesses (years) of the smoothed chronologies that the typed fields of both programs
+// take (the display menu's, Sylvor's comparison menu's) and that a rebuild keeps: four digits,
+// as the options file holds them.
+inline constexpr int kStiffnessLeast = 5, kStiffnessMost = 9999;
+
+// The counts the engine can use, as the typed fields take them and the batch check accepts them.
+inline constexpr int kCurvesMost = 11;                                // srcno, from 1
+inline constexpr int kSfIterationsLeast = 2, kSfIterationsMost = 100; // sfono
+// First rings ignored: the field and the options file hold three digits.
+inline constexpr int kIgnoreMost = 999;
+// Curve-fit splines (idt): 10 to 9999 years, or -999 to -10 percent of a series' length.
+inline constexpr int kSplineYearsLeast = 10, kSplineYearsMost = 9999;
+inline constexpr int kSplinePercentLeast = -999, kSplinePercentMost = -10;
 
 // The option codes and counts, with the program's gtrlab and bfclab tables.
 // Written by: the options file reader, the option buttons of the standardisation menus, the
@@ -67,7 +80,7 @@ struct OptionData {
     int sfono = 0; // most signal-free iterations (2..100)
     int rdtno = 0; // RCS smoothing spline stiffness (rdt 6: years; rdt 7: negative percent)
     int gtrno = 0; // cambial age (or radius class) of the ring transform (5..999)
-    int ignor = 0; // number of first rings ignored
+    int ignor = 0; // number of first rings ignored (0..kIgnoreMost)
     int idtsl = 0; // stiffness (years) of the curve-fit menu's "Splin 50% Var"
     int idtsn = 0; // stiffness (negative percent) of the curve-fit menu's "Splin 50% -N"
     int cdsp = 0;  // stiffness (years) of the smoothed chronologies (kSmoothStiffness unless chosen)

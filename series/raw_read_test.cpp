@@ -908,7 +908,7 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
          "c.rwm - B not read: blank value in 2024"},
         {"compact blank value line", "c.rwm",
          compact_header(21, 1990, "B", " -2", c3) + "\n" + compact_values({"1", "2"}, 19, 4),
-         "c.rwm - B not read: blank value in 1990"},
+         "c.rwm - B not read: 2 of 21 values, the next header at line 6"}, // the blank line passed over
         {"compact lines missing before the next header", "c.rwm",
          compact_header(40, 1990, "B", " -2", c3) + compact_values(std::vector<std::string>(19, "1"), 19, 4),
          "c.rwm - B not read: 19 of 40 values, the next header at line 5"},
@@ -955,7 +955,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(messages(),
               std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits"});
+                                       "11\": a blank between digits at column 20"});
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -966,7 +966,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1955, 1956, 2, 1});
     EXPECT_EQ(messages(),
               std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits"});
+                                       "11\": a blank between digits at column 20"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -978,7 +978,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - A not read: no number in 1990 (line 2)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "c.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3"});
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -991,7 +993,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "h.fh - A not read: no number in 1990 (line 7): \"2 50\", a blank at column 4"});
 }
 
 // One damaged character in a Tucson series costs that series, said with its line and what is
@@ -1029,7 +1033,7 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(l2, 0, " "), "line 2, name and year \" A       196\" one column off where A's 1960 is due"},
         {edit(l3 + 4, 1, ""), "line 3, name and year \"A      1970\" one column off where A's 1970 is due"},
         // The first line of the file: no header passed over.
-        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
+        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number, \"O\" at column 11"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1072,10 +1076,11 @@ TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
     }
 }
 
-// One damaged character in a compact or Heidelberg series costs that series, said with its
-// line: a digit lost or a character added leaves a compact line off its grid or a Heidelberg
-// line off its 6-column fields (its values shifted), and a letter "d" or "e" is no exponent (no
-// writer writes one). The series after it reads whole.
+// One damaged character in a compact or Heidelberg line is said with its line. A digit lost or
+// added leaves the line off its grid, read by its blanks where they give the values due (the
+// damaged value as it stands); a blank inside a value gives one value more than due and a letter
+// "d" or "e" is no exponent (no writer writes one): the series is not read, what broke the line
+// named. The series after it reads whole.
 TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
@@ -1091,19 +1096,35 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     auto edit = [](std::string t, std::size_t at, std::size_t erase, const std::string& put) {
         return t.replace(at, erase, put);
     };
+    const std::string c_read =
+                          "c.rwm - A: line 3 off its grid of 10 values of 4 columns: read by its blanks; "
+                          "check 2000-2009",
+                      h_read =
+                          "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 2000-2009";
     const struct {
         std::string file, text, said;
+        double v2000; // A's 2000 as read (0: A not read)
     } cases[] = {
-        {"c.rwm", edit(comp, c2 + 1, 1, ""),
-         "line 3 holds 39 columns, off its grid of 10 values of 4 columns"},
-        {"c.rwm", edit(comp, c2 + 4, 0, "7"),
-         "line 3 holds 41 columns, off its grid of 10 values of 4 columns"},
-        {"c.rwm", edit(comp, c2 + 2, 1, "d"), "no number in 2000 (line 3)"},
-        {"c.rwm", edit(comp, c2 + 2, 1, "e"), "no number in 2000 (line 3)"},
-        {"h.fh", edit(heid, h2 + 3, 1, ""), "line 8, values off their 6-column fields from 2000"},
-        {"h.fh", edit(heid, h2 + 4, 0, " "), "line 8, values off their 6-column fields from 2000"},
-        {"h.fh", edit(heid, h2 + 4, 1, "d"), "no number in 2000 (line 8)"},
-        {"h.fh", edit(heid, h2 + 4, 1, "e"), "no number in 2000 (line 8)"},
+        {"c.rwm", edit(comp, c2 + 1, 1, ""), c_read, 0.70},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"), c_read, 37.07},
+        {"c.rwm", edit(comp, c2 + 2, 0, " "),
+         "c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
+         "column 3; its blanks give 11 values where 10 are due",
+         0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "d"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "e"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0},
+        {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70},
+        {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70},
+        {"h.fh", edit(heid, h2 + 4, 0, " "),
+         "h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
+         "blanks give 11 values where 10 are due",
+         0},
+        {"h.fh", edit(heid, h2 + 4, 1, "d"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0},
+        {"h.fh", edit(heid, h2 + 4, 1, "e"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1111,9 +1132,16 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
         gfx::erase();
         write_file(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b));
         ASSERT_TRUE(read(c.file));
-        ASSERT_EQ(detdata::nc, 1);
-        expect_series(1, {"B", 1990, 1991, 2, 1});
-        EXPECT_EQ(messages(), std::vector<std::string>{c.file + " - A not read: " + c.said});
+        const bool a = c.v2000 > 0.0;
+        ASSERT_EQ(detdata::nc, a ? 2 : 1);
+        if (a) {
+            expect_series(1, {"A", 1990, 2009, 20, 1});
+            for (int j = 1; j <= 20; ++j)
+                EXPECT_DOUBLE_EQ(ring(1, j), j == 11 ? c.v2000 : v[static_cast<std::size_t>(j - 1)] / 100.0)
+                    << j;
+        }
+        expect_series(a ? 2 : 1, {"B", 1990, 1991, 2, a ? 21 : 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
     }
 }
 
@@ -1161,10 +1189,12 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(1, {"A", 1995, 2000, 6, 1});
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "t.rwl - E not read: no rings",
-                              "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number",
-                              "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "t.rwl - E not read: no rings",
+                  "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number, \"x\" at column 11",
+                  "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number, \"x\" at "
+                  "column 21"}));
     EXPECT_TRUE(errors().empty());
 }
 
@@ -1386,10 +1416,11 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "c.rwm - BIG not read: no number in 1991 (line 2)",
-                              "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
-                              "grows: is its unit right?"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "c.rwm - BIG not read: no number in 1991 (line 2): \"1e300\", \"e\" at column 7",
+                  "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
+                  "grows: is its unit right?"}));
 }
 
 // ---- pith files

@@ -386,10 +386,13 @@ bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string
         if (!set.empty())
             range = lo > hi ? " (none fits " + std::string(set) + ")" : range + " (" + std::string(set) + ")";
         said = std::string(what) + range + ": " + t.keys;
-        taken = number && fit != nullptr;
+        // No value fits a range whose ends cross: nothing is fitted, and the value in force is said.
+        taken = number && fit != nullptr && lo <= hi;
         if (taken)
             value = fit(v, lo, hi);
-        said += taken ? " taken as " + std::to_string(value) : std::string(" not taken");
+        said += taken     ? " taken as " + std::to_string(value)
+                : lo > hi ? " not taken, " + std::to_string(value) + " kept"
+                          : std::string(" not taken");
     }
     // Said while the status box still shows the input, "Running" after.
     if (!said.empty())

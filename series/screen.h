@@ -213,8 +213,9 @@ void get_int(const Kit& kit, int k, int& value);
 // refused, or with `fit` taken as fit(number) (a field whose value is brought into its range),
 // and keys that make no number are refused; either is said with the range:
 // "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<lo><unit>
-// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN, "(none fits)" when
-// lo > hi). Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
+// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN). When lo > hi no value
+// fits, so nothing is taken, fit or not: "<what> (none fits): <typed> not taken, <value> kept".
+// Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
 // A bound that another field sets is named when the number misses it: `lo_set` or `hi_set`
 // ("above the Overlap 25") in parentheses after the range, or inside "(none fits ...)".
 bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string_view what,
@@ -223,8 +224,8 @@ bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string
 // The same rule for a real number; with `hi_open` the range excludes hi ("<lo> to under <hi>").
 bool typed_real(const Kit& kit, int k, double& value, double lo, double hi, std::string_view what,
                 std::string_view unit = "", bool hi_open = false);
-// Fits for typed_number: the nearer end of lo .. hi, the lower end winning (or the upper) when
-// the two cross.
+// Fits for typed_number (which fits only into a range whose ends do not cross): the nearer end
+// of lo .. hi, the lower end winning (or the upper) when the two cross.
 int fit_low_wins(int v, int lo, int hi);
 int fit_high_wins(int v, int lo, int hi);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.

@@ -324,7 +324,8 @@ TEST_F(Screen, TypedInteger) {
 
 // The rule of every typed number field: only a number changes the value; one out of its range,
 // or keys that make no number, are said with the range and not taken, or with a fit taken as the
-// fitted value; nothing typed (Enter, a lone minus, Escape) keeps the value unsaid.
+// fitted value (never when no value fits); nothing typed (Enter, a lone minus, Escape) keeps the
+// value unsaid.
 TEST_F(Screen, TypedNumberRule) {
     struct Case {
         const char* keys;
@@ -348,7 +349,9 @@ TEST_F(Screen, TypedNumberRule) {
         {"\r", 1700, 1961, true, 1800, false, ""},
         {"19\x1b", 1700, 1961, true, 1800, false, ""},
         {"19\x05", 1700, 1961, true, 1800, false, ""}, // a click: gone on to something else
-        {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken"},
+        // Ends that cross: no value fits, so none is taken or fitted, and the value in force is said.
+        {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},
+        {"1850\r", 1900, 1890, true, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

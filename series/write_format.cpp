@@ -39,7 +39,7 @@ bool tucson_series(std::string_view name, int first, int n, const std::function<
                 return false;
             line = tucson_head(name, year);
         }
-        line += core::fmt_i(j <= n ? value(j) : kEnd001, 6);
+        core::append_i(line, j <= n ? value(j) : kEnd001, 6);
     }
     return put(line);
 }
@@ -75,7 +75,7 @@ bool heidel_series(std::string_view name, int last, int n, const std::function<l
             return false;
     std::string line;
     for (int j = 1; j <= (n + 9) / 10 * 10; ++j) {
-        line += core::fmt_i(j <= n ? value(j) : 0, 6);
+        core::append_i(line, j <= n ? value(j) : 0, 6);
         if (j % 10 == 0) {
             if (!put(line, false))
                 return false;
@@ -92,7 +92,7 @@ bool compact_series(std::string_view name, int first, int n, int e, std::string_
         return false;
     std::string line;
     for (int j = 1; j <= n; ++j) {
-        line += core::fmt_i(value(j), width);
+        core::append_i(line, value(j), width);
         if (j % per == 0 || j == n) {
             if (!put(line, false))
                 return false;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -89,14 +88,17 @@ void action(int k) {
         choose_curve(50);
         idt = idtsn;
         break;
-    // The fields are shown only while their curve is the one chosen: idt is that curve's.
+    // The fields are shown only while their curve is the one chosen: idt is that curve's. They
+    // take the splines the engine fits; Sylvor's stop one short of either end.
     case 51:
-        stand::typed_number(51, idtsl, 10, core::sylvor() ? 9998 : INT_MAX, "Spline stiffness", " years");
+        stand::typed_number(51, idtsl, kSplineYearsLeast, kSplineYearsMost - (core::sylvor() ? 1 : 0),
+                            "Spline stiffness", " years");
         idt = idtsl;
         show_number(51, idtsl, 5);
         break;
     case 52:
-        stand::typed_number(52, idtsn, core::sylvor() ? -998 : INT_MIN, -10, "Spline stiffness", " %");
+        stand::typed_number(52, idtsn, kSplinePercentLeast + (core::sylvor() ? 1 : 0), kSplinePercentMost,
+                            "Spline stiffness", " %");
         idt = idtsn;
         show_number(52, idtsn, 5);
         break;

@@ -136,7 +136,7 @@ void disp_menu_action(int k) {
         range_field(84, cdly, cdfy + 10, xly, 4);
         return;
     case 85:
-        if (range_field(85, cdsp, 5, 9999, 4, " years"))
+        if (range_field(85, cdsp, kStiffnessLeast, kStiffnessMost, 4, " years"))
             crcsutil::data.cdsp_chosen = true; // kept through rebuilds
         smooth_chronology();
         return;

@@ -1,7 +1,6 @@
 #include "standardiser/rcs_menu.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -90,7 +89,7 @@ bool shared_option(int k) {
         b(20).on = sfo == 2 ? 1 : 0;
         return true;
     case 20:
-        stand::typed_number(20, sfono, 2, INT_MAX, "Signal-free iterations");
+        stand::typed_number(20, sfono, kSfIterationsLeast, kSfIterationsMost, "Signal-free iterations");
         show_number(20, sfono, 4);
         return true;
     default:
@@ -100,7 +99,7 @@ bool shared_option(int k) {
 
 bool ignore_field() {
     using namespace detdata;
-    const bool taken = stand::typed_number(21, ignor, 0, INT_MAX, "Ignore first", " rings");
+    const bool taken = stand::typed_number(21, ignor, 0, kIgnoreMost, "Ignore first", " rings");
     if (taken)
         ignok = 1; // the next rebuild reads the raw file again and trims it afresh
     show_number(21, ignor, 3);
@@ -333,7 +332,8 @@ void rcs_action(int k) {
         break;
     case 16:
         n = srcno;
-        if (stand::typed_number(16, n, 2, 11, "RCS curves")) {
+        // 1 too, as the field shows it for a file of fewer than 80 series.
+        if (stand::typed_number(16, n, 1, kCurvesMost, "RCS curves")) {
             // One curve per 40 series: a count the file cannot fill is lowered, and said.
             const int most = std::max(nc / 40, 1);
             srcno = std::min(n, most);

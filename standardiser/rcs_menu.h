@@ -41,10 +41,10 @@ void show_number(int k, int value, int width);
 
 // Option buttons that both menus share: 1 itn (with ind following it: 2 under two iterations,
 // else 1), 2 poo, 3 ind, 4 krb, 5 isb, 6 jrb, 7 idb, 8 sfo (with field 20 following sfo), field 20
-// (sfono). Returns false for any other button.
+// (sfono, the iterations the engine takes). Returns false for any other button.
 bool shared_option(int k);
-// Field 21, the first rings ignored: true when a count was taken (0 or more; another entry is
-// said and keeps ignor).
+// Field 21, the first rings ignored: true when a count was taken (0 to detdata::kIgnoreMost;
+// another entry is said and keeps ignor).
 // In Sylvor a count taken sets detdata::ignok: the next rebuild reads the raw file and trims it.
 bool ignore_field();
 // Buttons that both menus share: 26 "Calc CRN", 31 the save menu, 33 the EPS copy, 34 the display

@@ -181,7 +181,7 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
     for (int k : {12, 16, 18, 35})
         EXPECT_EQ(b(k).on, 1) << k;
 
-    // 120 series: at most 3 curves; a count above that is lowered and said, one outside 2 to 11
+    // 120 series: at most 3 curves; a count above that is lowered and said, one outside 1 to 11
     // refused.
     struct Typed {
         std::string keys;
@@ -189,10 +189,11 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
         std::string said;
     };
     const std::vector<Typed> typed = {
-        {"12\r", 3, "RCS curves 2 to 11: 12 not taken"},
+        {"12\r", 3, "RCS curves 1 to 11: 12 not taken"},
         {"11\r", 3, "11 RCS curves need 440 series (40 a curve); 120 series: 3 curves used"},
         {"4\r", 3, "4 RCS curves need 160 series (40 a curve); 120 series: 3 curves used"},
-        {"1\r", 3, "RCS curves 2 to 11: 1 not taken"},
+        {"1\r", 1, ""}, // as the field shows it for fewer than 80 series
+        {"0\r", 3, "RCS curves 1 to 11: 0 not taken"},
         {"-\r", 3, ""},
         {"2\r", 2, ""},
         {"3\r", 3, ""},
@@ -235,6 +236,36 @@ TEST_F(Menus, CurveCountUnderEightySeriesIsSaid) {
               std::vector<std::string>{"2 RCS curves need 80 series (40 a curve); 79 series: 1 curve used"});
 }
 
+// The counts typed into the shared fields are those the engine and the options file take: at
+// most 100 signal-free iterations, at most 999 first rings ignored (three digits).
+TEST_F(Menus, TypedCountsStayWithinWhatTheEngineTakes) {
+    struct Typed {
+        int field;
+        const char* keys;
+        int want;
+        const char* said;
+    } const typed[] = {
+        {20, "100\r", 100, ""},
+        {20, "101\r", 10, "Signal-free iterations 2 to 100: 101 not taken"},
+        {20, "99999\r", 10, "Signal-free iterations 2 to 100: 99999 not taken"},
+        {21, "999\r", 999, ""},
+        {21, "1000\r", 0, "Ignore first 0 to 999 rings: 1000 not taken"},
+        {21, "99999\r", 0, "Ignore first 0 to 999 rings: 99999 not taken"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        testsupport::Heard heard;
+        click(t.field);
+        gfx::test::keys(t.keys);
+        if (*t.said != 0)
+            gfx::test::keys(" ");
+        run_rcs(); // from the options file: 10 iterations, no ring ignored
+        EXPECT_EQ(t.field == 20 ? sfono : ignor, t.want);
+        EXPECT_EQ(core::trim(b(t.field).label), std::to_string(t.want));
+        EXPECT_EQ(heard.said(), *t.said != 0 ? std::vector<std::string>{t.said} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(Menus, TypingWithoutEnterChangesNothing) {
     click(20);
     gfx::test::keys("5");
@@ -251,7 +282,7 @@ TEST_F(Menus, IgnoredRingsRebuildAtOnce) {
     {
         testsupport::Heard heard;
         run_rcs();
-        EXPECT_EQ(heard.said(), std::vector<std::string>{"Ignore first 0 rings or more: -3 not taken"});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Ignore first 0 to 999 rings: -3 not taken"});
     }
     EXPECT_EQ(ignor, 0);
     EXPECT_EQ(bred, 1);
@@ -455,7 +486,7 @@ TEST_F(Menus, CurveButtonsAndSplineFields) {
     {
         testsupport::Heard heard;
         run_curve_fit();
-        EXPECT_EQ(heard.said(), std::vector<std::string>{"Spline stiffness 10 years or more: 5 not taken"});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Spline stiffness 10 to 9999 years: 5 not taken"});
     }
     EXPECT_EQ(idt, 100);
     EXPECT_EQ(b(51).on, 1);

@@ -179,8 +179,9 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
              click(26);
          },
          [] { return untrimmed - rings_in_store(); }, kSylvorSeries, kSylvorSeries},
-        // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent; both
-        // programs take the lower bounds 10 and -10 and refuse 9 and -9 (the field shows 100, -66).
+        // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent, Kesta the
+        // engine's 10 to 9999 and -999 to -10; both programs take the lower bounds 10 and -10 and
+        // refuse 9 and -9 (the field shows 100, -66).
         // The field's length, taken or kept, stays the curve in force (idt).
         {"spline years 10", Menu::curve_fit, none, spline_field(49, 51, "10\r"), spline_years, 10, 10},
         {"spline years 9", Menu::curve_fit, none, refused_field(49, 51, "9\r", true, true), spline_years, 100,
@@ -197,6 +198,10 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
          spline_percent, -999, -66},
         {"spline percent -998", Menu::curve_fit, none, spline_field(50, 52, "-998\r"), spline_percent, -998,
          -998},
+        {"spline years 10000", Menu::curve_fit, none, refused_field(49, 51, "10000\r", true, true),
+         spline_years, 100, 100},
+        {"spline percent -1000", Menu::curve_fit, none, refused_field(50, 52, "-1000\r", true, true),
+         spline_percent, -66, -66},
         // Curve-fit "Display Opt": Sylvor draws it and opens the display menu (there a click
         // switches the chronology's line off, and "Save as Default" is not offered).
         {"curve-fit Display Opt drawn", Menu::curve_fit, none, none,

@@ -168,8 +168,9 @@ inline constexpr const char* kStaleY = "ZZY";
 
 // What a visit checks besides the messages.
 struct VisitChecks {
-    bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge, and
-                             // stretches where a curve lies outside a frame it left
+    bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge,
+                             // stretches where a curve lies outside a frame it left or never met,
+                             // and areas lying wholly above or below their frame
     bool stale = false;      // the stale axis names set before each entry, on its pages
     bool texts = false;      // titles and legends inside a frame that a curve of it crosses, texts
                              // crowding another frame, count axes' labels with decimals
@@ -218,8 +219,9 @@ struct EntryOutcome {
     // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name,
     // the texts a curve crosses and those a grid line or tick strikes ("text at x,y").
     std::set<std::string> cut, stale, crossed, struck;
-    // The stretches where a curve lies outside a frame it left through its top or bottom
-    // ("x1-x2 top"), in a checked visit.
+    // The stretches where a curve lies outside a frame it left through its top or bottom, or
+    // never met ("x1-x2 top"), and the areas that lie wholly above or below their frame ("fill
+    // x1-x2 top"), in a checked visit.
     std::set<std::string> outside;
     // The texts by one frame that crowd another (texts_crowding_other_frames), and the count
     // axes' labels that are not whole numbers (count_labels_not_whole), in a checked visit.
@@ -284,9 +286,12 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.cuts)
             for (const std::string& p : curves_cut_at_frames())
                 o.cut.insert(p);
-        if (checks.cuts)
+        if (checks.cuts) {
             for (const std::string& p : curves_leaving_frames())
                 o.outside.insert(p);
+            for (const std::string& p : fills_outside_frames())
+                o.outside.insert(p);
+        }
         if (checks.stale)
             for (const std::string& t : stale_names())
                 o.stale.insert(t);

@@ -21,6 +21,7 @@
 
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "utils/graph.h"
 
 namespace testsupport {
 
@@ -159,16 +160,51 @@ inline std::vector<std::string> curves_cut_at_frames() {
 // the floor, or whose value lies on the edge, is drawn whole). The pieces over the frame's span of
 // x, of one colour, width and line type on one side, join where they meet. A stretch counts when
 // it reaches the frame's left or right side (the curve's start or end is not shown: one wholly
-// outside, one that comes in from outside, one that leaves for good), or when it is `share` of
-// the frame's width or more (a narrower peak is a cut point). Vertical pieces (bars) are left to
+// outside, one that comes in from outside, one that leaves for good), when it holds a curve or a
+// piece of one (between gaps) that never meets the frame, wherever it lies, or when it is `share`
+// of the frame's width or more (a narrower peak is a cut point). Vertical pieces (bars) are left to
 // the other checks.
 inline std::vector<std::string> curves_leaving_frames(double share = 0.05) {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
-    // Stretches by frame, side (0 top, 1 bottom), colour, width and type: from, to.
-    std::map<std::tuple<int, int, int, int, int>, std::vector<std::pair<double, double>>> out_by;
-    for (const gfx::test::Hidden& h : gfx::test::hidden()) {
-        if (h.frame < 1 || static_cast<std::size_t>(h.frame) > frames.size() || h.x1 == h.x2)
+    const std::vector<gfx::test::Hidden>& hidden = gfx::test::hidden();
+    // The pieces of one line gfx cut away follow one another, each starting where the one before
+    // ended; a run of them whose two ends both lie off the frame's edges (not cut there) is a curve,
+    // or a piece of one, that never meets the frame.
+    auto on_edges = [&frames](int frame, double x, double y) {
+        const gfx::test::Frame& f = frames[static_cast<std::size_t>(frame - 1)];
+        const bool across = x >= f.l - 0.01 && x <= f.r + 0.01, down = y >= f.t - 0.01 && y <= f.b + 0.01;
+        return (across && (std::abs(y - f.t) < 0.01 || std::abs(y - f.b) < 0.01)) ||
+               (down && (std::abs(x - f.l) < 0.01 || std::abs(x - f.r) < 0.01));
+    };
+    auto framed = [&frames](const gfx::test::Hidden& h) {
+        return h.frame >= 1 && static_cast<std::size_t>(h.frame) <= frames.size();
+    };
+    std::vector<bool> unmet(hidden.size(), false);
+    for (std::size_t k = 0; k < hidden.size();) {
+        std::size_t j = k + 1;
+        while (j < hidden.size() && hidden[j].frame == hidden[k].frame &&
+               hidden[j].colour == hidden[k].colour && hidden[j].width == hidden[k].width &&
+               hidden[j].type == hidden[k].type && hidden[j].x1 == hidden[j - 1].x2 &&
+               hidden[j].y1 == hidden[j - 1].y2)
+            ++j;
+        if (framed(hidden[k]) && !on_edges(hidden[k].frame, hidden[k].x1, hidden[k].y1) &&
+            !on_edges(hidden[k].frame, hidden[j - 1].x2, hidden[j - 1].y2))
+            std::fill(unmet.begin() + static_cast<std::ptrdiff_t>(k),
+                      unmet.begin() + static_cast<std::ptrdiff_t>(j), true);
+        k = j;
+    }
+    // A stretch (from, to), and whether a piece of it never meets the frame.
+    struct Stretch {
+        double from, to;
+        bool unmet;
+        bool operator<(const Stretch& o) const { return std::tie(from, to) < std::tie(o.from, o.to); }
+    };
+    // Stretches by frame, side (0 top, 1 bottom), colour, width and type.
+    std::map<std::tuple<int, int, int, int, int>, std::vector<Stretch>> out_by;
+    for (std::size_t k = 0; k < hidden.size(); ++k) {
+        const gfx::test::Hidden& h = hidden[k];
+        if (!framed(h) || h.x1 == h.x2)
             continue;
         const gfx::test::Frame& f = frames[static_cast<std::size_t>(h.frame - 1)];
         const double lo = std::max(std::min(h.x1, h.x2), f.l), hi = std::min(std::max(h.x1, h.x2), f.r);
@@ -179,27 +215,50 @@ inline std::vector<std::string> curves_leaving_frames(double share = 0.05) {
         const double ya = y_at(lo), yb = y_at(hi);
         const double above = f.t - std::min(ya, yb), below = std::max(ya, yb) - f.b;
         if (above > 0.01)
-            out_by[{h.frame, 0, h.colour, h.width, h.type}].push_back({lo, hi});
+            out_by[{h.frame, 0, h.colour, h.width, h.type}].push_back({lo, hi, unmet[k]});
         else if (below > 0.01)
-            out_by[{h.frame, 1, h.colour, h.width, h.type}].push_back({lo, hi});
+            out_by[{h.frame, 1, h.colour, h.width, h.type}].push_back({lo, hi, unmet[k]});
     }
     for (auto& [key, pieces] : out_by) {
         const gfx::test::Frame& f = frames[static_cast<std::size_t>(std::get<0>(key) - 1)];
         const std::string side = std::get<1>(key) == 1 ? " bottom" : " top";
         std::sort(pieces.begin(), pieces.end());
-        auto say = [&f, &out, &side, share](double from, double to) {
-            if (from <= f.l + 0.01 || to >= f.r - 0.01 || to - from >= share * (f.r - f.l))
-                out.push_back(std::to_string(from) + "-" + std::to_string(to) + side);
+        auto say = [&f, &out, &side, share](const Stretch& s) {
+            if (s.unmet || s.from <= f.l + 0.01 || s.to >= f.r - 0.01 || s.to - s.from >= share * (f.r - f.l))
+                out.push_back(std::to_string(s.from) + "-" + std::to_string(s.to) + side);
         };
-        double from = pieces.front().first, to = pieces.front().second;
-        for (const auto& [a, b] : pieces) {
-            if (a > to + 0.01) {
-                say(from, to);
-                from = a;
+        Stretch run = pieces.front();
+        for (const Stretch& p : pieces) {
+            if (p.from > run.to + 0.01) {
+                say(run);
+                run = p;
             }
-            to = std::max(to, b);
+            run.to = std::max(run.to, p.to);
+            run.unmet = run.unmet || p.unmet;
         }
-        say(from, to);
+        say(run);
+    }
+    return out;
+}
+
+// The areas of the page (bars, bands, ellipses) that their frame cut away whole, lying above or
+// below it over its span of x: "fill x1-x2 top|bottom" texts in page units (the area's span of x
+// within the frame's). Nothing of such an area shows. Areas wholly beside a frame (years outside
+// its span) are left out, as are pieces of lines.
+inline std::vector<std::string> fills_outside_frames() {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    for (const gfx::test::HiddenFill& h : gfx::test::hidden_fills()) {
+        if (h.frame < 1 || static_cast<std::size_t>(h.frame) > frames.size() || h.x.empty())
+            continue;
+        const gfx::test::Frame& f = frames[static_cast<std::size_t>(h.frame - 1)];
+        const auto [xlo, xhi] = std::minmax_element(h.x.begin(), h.x.end());
+        const auto [ylo, yhi] = std::minmax_element(h.y.begin(), h.y.end());
+        const double lo = std::max(*xlo, f.l), hi = std::min(*xhi, f.r);
+        if (hi - lo < 0.01)
+            continue;
+        const std::string side = *yhi <= f.t + 0.01 ? " top" : *ylo >= f.b - 0.01 ? " bottom" : " around";
+        out.push_back("fill " + std::to_string(lo) + "-" + std::to_string(hi) + side);
     }
     return out;
 }
@@ -305,12 +364,17 @@ inline ::testing::AssertionResult stands_clear(const char* text) {
 }
 
 // The texts written for one axis frame (Text::frame) within 60 page units of it that crowd
-// another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap` page units
-// of that frame's box; for frames one above the other, when it lies by its own frame's height and comes
-// within `gap` of the other's, within 60 of it across (a panel's top label in the margin, on or by the line
-// it shares with the floor of the panel above); for frames side by side (their heights overlap), when it
-// reaches into the other frame's span of x (the last year's label of one standing at the other's corner).
+// another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap`
+// page units of that frame's box; for frames one above the other, when it lies by its own frame's
+// height and comes within `gap` of the other's, within 60 of it across (a panel's top label in the
+// margin, on or by the line it shares with the floor of the panel above); for frames side by side
+// (their heights overlap), when it reaches into the other frame's span of x (the last year's label
+// of one standing at the other's corner). And, by zibbox's measure: where two frames whose spans of
+// x meet stand one above the other less than crcsutil::kBoxLabel apart, a text reading across in
+// its frame's margin (beside it, within 60) whose middle lies within kBoxLabel of the edge it
+// turns to the other frame crowds that frame: zibbox leaves out the labels there.
 inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
+    constexpr double clear = crcsutil::kBoxLabel;
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
     for (const gfx::test::Text& t : gfx::test::texts()) {
@@ -323,6 +387,9 @@ inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
         // Only texts by their frame (its labels, titles): not the screen's buttons and status.
         if (std::max({own.l - e.r, e.l - own.r, own.t - e.b, e.t - own.b}) > 60.0)
             continue;
+        // A text beside its frame, left or right of it (a y label), and where its middle lies.
+        const bool in_margin = t.angle == 0 && (e.r <= own.l + 0.01 || e.l >= own.r - 0.01);
+        const double middle = (e.t + e.b) / 2.0;
         for (const gfx::test::Frame& f : frames) {
             if (f.l == own.l && f.t == own.t && f.r == own.r && f.b == own.b)
                 continue;
@@ -332,8 +399,16 @@ inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
             // A text drawn before its own frame (a depth scale's labels) counts under the frame
             // before: the margin rule takes only texts that lie by their frame's height.
             const bool by_own = e.b > own.t && e.t < own.b;
+            // The other frame close above or below, as zibbox takes it, and the text's middle by
+            // the edge facing it.
+            const bool spans_meet = f.l < own.r && f.r > own.l;
+            const bool close_above =
+                spans_meet && own.t >= f.b && own.t - f.b < clear && middle - own.t < clear - 0.5;
+            const bool close_below =
+                spans_meet && f.t >= own.b && f.t - own.b < clear && own.b - middle < clear - 0.5;
             if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r) ||
-                (!beside && by_own && dy < gap && dx <= 60.0)) {
+                (!beside && by_own && dy < gap && dx <= 60.0) ||
+                (!beside && by_own && in_margin && dx <= 60.0 && (close_above || close_below))) {
                 out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
                 break;
             }

@@ -3,8 +3,8 @@
 # the default compiler path /usr/bin/c++, or CMake's default generator) is kept and reused with
 # its generator and options, never configured afresh; only the options a command needs are set;
 # a folder made with another compiler is left alone and the build goes to a folder of its own.
-# The end of ./run test (end_test_run) keeps the exit status of the run it ends and stops the
-# jobs it ran beside the tests.
+# The end of ./run test (end_test_run) keeps the exit status of the run it ends, stops the
+# jobs it ran beside the tests and names the sweeps' log when the run ended before showing it.
 # cmake is a stub on PATH that logs its calls, refuses another generator for a configured
 # folder as cmake does, and writes the compiler identity a real configure would.
 # Usage: run_script_test.sh <source dir>
@@ -147,6 +147,19 @@ for job in bench_pid sweeps_pid; do
   kill "$pid" 2>/dev/null || true
 done
 
+# A run ended before the sweeps' log was shown (an error, Ctrl-C) keeps the log in the Release
+# build folder and names it; a run that showed it says nothing more.
+log="$tmp/sweeps.log"
+echo "sweeps so far" >"$log"
+said=$(bash -c 'source "$1/run"; sweeps_log=$2; end_test_run' _ "$src" "$log" 2>&1)
+check "sweeps log named" "yes yes" "$(grep -qF "$log" <<<"$said" && echo yes) $([ -f "$log" ] && echo yes)"
+said=$(bash -c 'source "$1/run"; sweeps_log=$2; sweeps_shown=1; end_test_run' _ "$src" "$log" 2>&1)
+check "sweeps log shown" "" "$said"
+
+# Every ctest of the script fails when its label or pattern finds no test, so that no step's
+# tests are lost unseen.
+check "ctest without --no-tests=error" "" "$(grep -nE '^[^#]*\bctest -' "$src/run" | grep -v -- '--no-tests=error' || true)"
+
 # The command words: -h (anywhere before a bench's own words) prints the usage on standard output
 # and runs nothing; an unknown word, a missing command or a word a command does not take print it
 # on standard error with status 2; a bench passes its further words to the benchmark program.
@@ -182,5 +195,5 @@ bash "$src/run" test now >/dev/null 2>&1 || st=$?
 check "./run test now status" 2 "$st"
 check "./run test -h ran nothing" "" "$(cat "$CMAKE_LOG")"
 
-[ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status, the command words checked"
+[ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status and the sweeps' log, every ctest fails on no tests, the command words checked"
 exit "$fails"

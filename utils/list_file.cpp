@@ -50,9 +50,9 @@ void standardise() {
     using namespace detdata;
     // A smoothing stiffness the user chose (typed in the display menu, or saved as default) stays,
     // so the field shows what smoothed the chronology and "Save as Default" keeps it; otherwise,
-    // or outside the field's 5 to 9999, it is the standard one. Set before the engine runs, so
+    // or outside the fields' range, it is the standard one. Set before the engine runs, so
     // the curve is smoothed with the stiffness the field shows.
-    if (!crcsutil::data.cdsp_chosen || cdsp < 5 || cdsp > 9999)
+    if (!crcsutil::data.cdsp_chosen || cdsp < kStiffnessLeast || cdsp > kStiffnessMost)
         cdsp = kSmoothStiffness;
     stand::detrend();
 

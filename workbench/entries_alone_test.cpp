@@ -19,11 +19,13 @@
 
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/entry_sweep.h"
 #include "testing/frame_check.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "utils/graph.h"
 
 namespace {
 
@@ -78,7 +80,8 @@ constexpr const char* kG11OneTree =
 // Nat98.
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
-    "fall below its floor, band 19's above 2 pass its top";
+    "fall below its floor (a run of them between two gaps lies wholly below it), band 19's above 2 "
+    "pass its top";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
@@ -112,7 +115,7 @@ struct FrameLeave {
     const char* why;
 };
 const FrameLeave kFrameLeave[] = {
-    {7, 5, 2, kAgeBandStack},
+    {7, 5, 4, kAgeBandStack},
 };
 
 // Entries whose pages hold texts inside a frame that a curve of it crosses, at most `most` of
@@ -412,6 +415,18 @@ TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
          {}},
         {"wholly above the frame", {0, 50, 100}, {13, 14, 13}, {"300.000000-2300.000000 top"}},
         {"wholly below over the middle of the frame", {30, 70}, {-3, -2}, {"900.000000-1700.000000 bottom"}},
+        {"a short curve wholly below mid-frame", {48, 50}, {-3, -2}, {"1260.000000-1300.000000 bottom"}},
+        {"a short curve wholly above mid-frame", {48, 49, 50}, {12, 13, 12}, {"1260.000000-1300.000000 top"}},
+        {"a short piece between gaps wholly below, the rest inside",
+         {0, 40, 41, 48, 50, 51, 60, 100},
+         {5, 5, std::numeric_limits<double>::quiet_NaN(), -3, -2, std::numeric_limits<double>::quiet_NaN(), 5,
+          5},
+         {"1260.000000-1300.000000 bottom"}},
+        {"the same short piece inside",
+         {0, 40, 41, 48, 50, 51, 60, 100},
+         {5, 5, std::numeric_limits<double>::quiet_NaN(), 3, 2, std::numeric_limits<double>::quiet_NaN(), 5,
+          5},
+         {}},
         {"starts under the floor and comes in 2 % into the frame",
          {0, 4, 100},
          {-5, 5, 5},
@@ -439,6 +454,41 @@ TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
     gfx::disfin();
 }
 
+// The area check on the fixed frame (x 0 to 100 over page 300-2300): areas in colour 3 that the
+// frame cuts away whole and that lie above or below it; bars of years beyond its span and bars
+// with no height hide nothing it shows.
+TEST(FrameCheck, FindsAreasWhollyOutsideTheirFrame) {
+    struct Case {
+        const char* what;
+        double x, y, w, h; // a bar (rlrec), user units
+        std::vector<std::string> found;
+        bool band = false; // a band from x to x + w between y and y + h (shdcrv) in place of the bar
+    } cases[] = {
+        {"a narrow bar above mid-frame", 40, 12, 2, 1, {"fill 1100.000000-1140.000000 top"}},
+        {"a narrow bar below mid-frame", 40, -3, 2, 1, {"fill 1100.000000-1140.000000 bottom"}},
+        {"a bar hanging from the floor", 40, 0, 2, -1, {"fill 1100.000000-1140.000000 bottom"}},
+        {"a band above mid-frame", 40, 11, 4, 2, {"fill 1100.000000-1180.000000 top"}, true},
+        {"a bar reaching into the frame", 40, 9, 2, 2, {}},
+        {"a band reaching into the frame", 40, 9, 4, 2, {}, true},
+        {"a bar of no height on the floor", 40, 0, 2, 0, {}},
+        {"a bar beyond the frame's last year", 110, 2, 5, 2, {}},
+    };
+    testsupport::open_test_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixed_frame();
+        gfx::setclr(3);
+        if (c.band) {
+            const double x[] = {c.x, c.x + c.w}, lo[] = {c.y, c.y}, hi[] = {c.y + c.h, c.y + c.h};
+            gfx::shdcrv(x, lo, 2, x, hi, 2);
+        } else {
+            gfx::rlrec(c.x, c.y, c.w, c.h);
+        }
+        EXPECT_EQ(testsupport::fills_outside_frames(), c.found);
+    }
+    gfx::disfin();
+}
+
 // The crowding check on two panels one above the other, both x 0 to 100 and y 0 to 10 over 2000
 // page units across: the lower one 300-2300 by 800-1800 with its y labels 0.0 to 10.0 (height 18,
 // right-aligned left of x 300, each centred on its value), the upper one 390 high, its floor
@@ -451,11 +501,19 @@ TEST(FrameCheck, FindsATopLabelByTheFloorOfThePanelAbove) {
         int apart;
         double label_max; // the lower panel's highest y label drawn
         std::vector<std::string> found;
+        double top = 10; // the lower panel's top value
     } cases[] = {
         {"panels 10 apart, the top label drawn", 10, 10, {"10.0 at 229,791"}},
         {"panels sharing their line, the top label drawn", 0, 10, {"10.0 at 229,791"}},
         {"panels 10 apart, the top label left out", 10, 9, {}},
         {"panels 20 apart, the top label drawn", 20, 10, {}},
+        // Where zibbox leaves out the labels: the panels less than 18 apart, a label's middle
+        // less than 18 under the top.
+        {"panels 12 apart, the top label drawn", 12, 10, {"10.0 at 229,791"}},
+        {"panels 17 apart, the top label drawn", 17, 10, {"10.0 at 229,791"}},
+        {"panels 18 apart, the top label drawn", 18, 10, {}},
+        {"panels 10 apart, the top label 15 under the top", 10, 10, {"10.0 at 229,806"}, 10.15},
+        {"panels 10 apart, the top label 24 under the top", 10, 10, {}, 10.25},
     };
     testsupport::open_test_page();
     const gfx::Settings before = gfx::settings();
@@ -470,8 +528,50 @@ TEST(FrameCheck, FindsATopLabelByTheFloorOfThePanelAbove) {
         gfx::labels("FLOAT", "X");
         gfx::axspos(300, 1800);
         gfx::axslen(2000, 1000);
-        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1, 1e300, c.label_max);
+        gfx::graf(0, 100, 0, 10, 0, c.top, 0, 1, 1e300, c.label_max);
         EXPECT_EQ(testsupport::texts_crowding_other_frames(), c.found);
+    }
+    gfx::restore(before);
+    gfx::disfin();
+}
+
+// The crowding check and zibbox take one distance: a panel over 500-2500 by 200-300 and, `apart`
+// under it, one 100 high over 0 to 10 (y labels 2 to 10, 20 units apart). Boxed by zibbox, which
+// leaves out the lower panel's top label while the panels stand less than 18 apart, no text
+// crowds; with every label drawn, the top label crowds the panel above while they do.
+TEST(FrameCheck, FindsTheLabelsZibboxLeavesOutByAPanelCloseAbove) {
+    struct Case {
+        int apart;
+        bool crowds; // with every label drawn
+    } cases[] = {{0, true}, {10, true}, {17, true}, {18, false}, {30, false}};
+    testsupport::open_test_page();
+    const gfx::Settings before = gfx::settings();
+    for (const Case& c : cases) {
+        for (const bool boxed : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.apart) +
+                         (boxed ? " apart, boxed by zibbox" : " apart, every label"));
+            gfx::erase();
+            gfx::labels("NONE", "X");
+            detdata::grl = 500;
+            detdata::grr = 2500;
+            detdata::grt = 200;
+            detdata::grb = 300;
+            crcsutil::zibbox(1, 5, 0, 10);
+            gfx::endgrf();
+            gfx::labels("FLOAT", "X");
+            detdata::grt = 300 + c.apart;
+            detdata::grb = detdata::grt + 100;
+            if (boxed) {
+                crcsutil::zibbox(1, 5, 0, 10);
+            } else {
+                gfx::axspos(detdata::grl, detdata::grb);
+                gfx::axslen(detdata::grr - detdata::grl, detdata::grb - detdata::grt);
+                gfx::graf(1, 5, 2, 1, 0, 10, 2, 2); // zibbox's steps, every label
+            }
+            gfx::endgrf();
+            const std::vector<std::string> found = testsupport::texts_crowding_other_frames();
+            EXPECT_EQ(!found.empty(), c.crowds && !boxed) << testing::PrintToString(found);
+        }
     }
     gfx::restore(before);
     gfx::disfin();

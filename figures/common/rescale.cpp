@@ -298,10 +298,13 @@ void draw(const Ranges& rg) {
         gfx::name(p.ages ? l4 : "Index Value", "Y");
         gfx::name(p.last ? (p.ages ? "Ring Age" : "Calendar Year") : "", "X");
         gfx::labels(p.last ? "FLOAT" : "NONE", "X");
+        // The first panel of each pair stands 10 above the second: its labels by its floor are
+        // left out.
+        const double below_clear = p.last ? 0.0 : crcsutil::kBoxLabel;
         if (p.ages)
-            crcsutil::zibbox(1, a, ylo, yhi);
+            crcsutil::zibbox(1, a, ylo, yhi, below_clear);
         else
-            crcsutil::zibbox(cfy(1), cfy(1) + years - 1, clo, chi);
+            crcsutil::zibbox(cfy(1), cfy(1) + years - 1, clo, chi, below_clear);
         gfx::setclr(8);
         gfx::grid(1, 1);
         gfx::linwid(1);

@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "figures/common/study.h"
 #include "figures/plot/textin.h"
@@ -43,7 +44,9 @@ std::string left(const std::string& s, int w) {
 void set_label(int k, const std::string& text) { b(k).label = core::pad(text, kLabel); }
 
 // One pass of a grid screen: erase, the captions and buttons kWrite..last, what `extra` writes,
-// then the click (the grid screens' help). Returns the button clicked, 0 for none.
+// then the click (the grid screens' help). Returns the button clicked, 0 for none. Each click
+// starts what the entry's line names as its reason (core::first_heard): what the last action said,
+// not a typed value refused before it.
 int screen_pass(int last, const std::function<void()>& extra) {
     gfx::erase();
     stand::mwrite(33);
@@ -53,6 +56,7 @@ int screen_pass(int last, const std::function<void()>& extra) {
     if (extra)
         extra();
     crcsutil::mouse_click(crcsutil::kGridHelp, kWrite, last);
+    core::mark_heard();
     return mous;
 }
 

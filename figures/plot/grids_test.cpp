@@ -380,6 +380,23 @@ TEST_F(GridScreen, PdsiCellInTheLastBlock) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"No Data this Grid"}));
 }
 
+// The entry's line gives the word of the user's last action, not that of one before it: a
+// latitude refused, then "Write Grid data" on a cell the data set does not hold.
+TEST_F(GridScreen, EntryLineNamesWhatTheLastActionSaid) {
+    write_file(plot::kEuroPath, "");
+    type_lat("70\r");
+    answer();
+    write();
+    answer();
+    gfx::test::click(2800, 50); // "Continue"
+    testsupport::Heard heard;
+    plot::pl_plot(22, 3);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Latitude 35 to under 70 degrees: 70 not taken",
+                                                      "No Data this Grid"}));
+    EXPECT_NE(gfx::test::find_text("Entry 22 wrote no file; no figure: No Data this Grid"), nullptr);
+}
+
 TEST_F(GridScreen, CyprusSeriesOf108Rows) {
     answer();
     plot::test1();

@@ -97,9 +97,10 @@ void ucurved() {
         gfx::name("Count of Values", "Y");
         const study::YRange y =
             study::ucurve_range(xs.data(), kPoints, 4 * j, -3.0, 3.0, {1.0, p.ymax}, p.bottom - p.top);
-        // Counts of values: whole numbers on the axis.
+        // Counts of values: whole numbers on the axis. The panels stand 10 apart: the label 0 just
+        // over the floor of all but the last is left out.
         gfx::labdig(-1, "Y");
-        crcsutil::zibbox(-3, 3, y.lo, y.hi);
+        crcsutil::zibbox(-3, 3, y.lo, y.hi, j < 3 ? crcsutil::kBoxLabel : 0.0);
         gfx::labdig(1, "Y");
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kPoints, 4 * j);

@@ -121,9 +121,10 @@ void tucurved() {
             gfx::name("Counts", "Y");
         const study::YRange y =
             study::ucurve_range(xs.data(), kBins, a ? 4 : 8, -3.0, 3.0, {1.0, 140.0}, 400);
-        // Counts of values: whole numbers on the axis.
+        // Counts of values: whole numbers on the axis. Panel a stands 10 above b: its label 0 just
+        // over its floor is left out.
         gfx::labdig(-1, "Y");
-        crcsutil::zibbox(-3, 3, y.lo, y.hi);
+        crcsutil::zibbox(-3, 3, y.lo, y.hi, a ? crcsutil::kBoxLabel : 0.0);
         gfx::labdig(1, "Y");
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kBins, a ? 4 : 8);

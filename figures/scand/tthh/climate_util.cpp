@@ -187,7 +187,9 @@ void bar_figure(const BarPanels& f) {
         for (int lower = 0; lower <= 1; ++lower) {
             grt = kUpper[k] + 170 * lower;
             grb = grt + 160;
-            crcsutil::zibbox(0, 24, -0.6, 0.7);
+            // The upper panel of a pair stands 10 above the lower: its label -0.5 by its floor is
+            // left out.
+            crcsutil::zibbox(0, 24, -0.6, 0.7, lower == 0 ? crcsutil::kBoxLabel : 0.0);
             gfx::setclr(8);
             gfx::grid(10, 1);
             gfx::linwid(1);
