@@ -423,16 +423,34 @@ bool pith_names(const std::string& line, const std::string& n8) {
     return l8 == n8 || (n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0);
 }
 
-// Whether `line`, which ends before the distance's last column (24), and the line after it are
-// one line split in two (a CR inside it: a lone CR ends a line in these readers): together
-// they are the line of the series named `n8`, with a pith year and a distance.
-bool split_pith_line(const std::string& line, const std::string& next, const std::string& n8) {
-    if (core::rtrim(line).size() >= 24 || blank(next))
+// The last columns of a pith line's distance and of the altitude after it.
+constexpr std::size_t kDistanceEnd = 24, kAltitudeEnd = 30;
+
+// Whether `line` is the line of the series whose 8-column name is `n8`, its pith year and
+// distance read within their columns.
+bool pith_line_of(const std::string& line, const std::string& n8) {
+    const PithLine p = pith_fields(line);
+    return pith_names(line, n8) && p.reads && !blank(core::sub(line, 11, 6)) && !p.dist.empty();
+}
+
+// Whether `line`, which ends before the altitude's last column (30), and `next`, the line after
+// it, are one line split in two (a CR inside it) for the series named `name` (`after` the next
+// series, "" none): see PithLines.
+bool split_pith_line(const std::string& line, const std::string& next, std::string_view name,
+                     std::string_view after) {
+    const std::size_t ends = core::rtrim(line).size();
+    if (ends >= kAltitudeEnd || blank(next))
+        return false;
+    if (!after.empty() && pith_line_of(next, core::pad(after, 8)))
         return false;
     const std::string joined = line + next;
-    const PithLine j = pith_fields(joined);
-    return pith_names(joined, n8) && j.reads && !blank(core::sub(joined, 11, 6)) && !j.dist.empty() &&
-           core::rtrim(joined).size() >= 24;
+    if (!pith_line_of(joined, core::pad(name, 8)))
+        return false;
+    const std::size_t whole = core::rtrim(joined).size();
+    if (ends < kDistanceEnd)
+        return whole >= kDistanceEnd;
+    int altitude = 0;
+    return whole == kAltitudeEnd && int_at(joined, 25, 6, altitude) == kOk;
 }
 
 // Where the distance of a pith line that reads ends: its line, the column, the series that took
@@ -463,6 +481,41 @@ std::vector<DistanceEnd> ends_out_of_step(const std::vector<DistanceEnd>& e) {
 
 } // namespace
 
+bool PithLines::read(std::string_view name, std::string_view after, std::string& line, std::string& said) {
+    said.clear();
+    if (held_) {
+        line.swap(next_);
+        held_ = false;
+    } else if (failed_ != 0) {
+        detdata::ios = failed_;
+        line.clear();
+        return false;
+    } else if (!read_line(in_, line)) {
+        failed_ = detdata::ios;
+        return false;
+    }
+    ++at_;
+    // A line that ends before the altitude's last column may go on on the next line.
+    if (core::rtrim(line).size() >= kAltitudeEnd)
+        return true;
+    const int status = detdata::ios;
+    if (!read_line(in_, next_)) {
+        failed_ = detdata::ios; // said when the next series asks for its line
+        detdata::ios = status;
+        return true;
+    }
+    held_ = true;
+    if (split_pith_line(line, next_, name, after)) {
+        said = file_ + " line " + std::to_string(at_) + " - " + core::rtrim(name) + ": line " +
+               std::to_string(at_ + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+        line += next_;
+        held_ = false;
+        ++at_;
+    }
+    return true;
+}
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)
@@ -481,8 +534,8 @@ void read_pith(std::string_view name, int first, int last) {
     }
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
-    std::string line, next;
-    bool held = false;             // `next` was read ahead and is the next series' line
+    PithLines lines(in, pfile);
+    std::string line, joined;
     int at = 0;                    // the line number of `line`
     bool ended = false;            // after a failed read the remaining series take the defaults
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
@@ -490,31 +543,15 @@ void read_pith(std::string_view name, int first, int last) {
         defaults(i);
         if (ended)
             continue;
-        if (held) {
-            line.swap(next);
-            held = false;
-        } else if (!read_line(in, line)) {
+        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), line, joined)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
-        ++at;
+        at = lines.at();
+        if (!joined.empty())
+            say(joined);
         const std::string n8 = core::pad(nam(i), 8);
-        // A line that ends before its distance's last column may go on on the next line.
-        if (core::rtrim(line).size() < 24) {
-            const int status = ios;
-            held = read_line(in, next);
-            if (!held)
-                ios = status; // the next series' own read says what failed
-            if (held && split_pith_line(line, next, n8)) {
-                say(pfile + " line " + std::to_string(at) + " - " + core::rtrim(nam(i)) + ": line " +
-                    std::to_string(at + 1) +
-                    " goes on with it (a line split in two: a CR inside it?), read as one line");
-                line += next;
-                held = false;
-                ++at;
-            }
-        }
         const PithLine p = pith_fields(line);
         if (!p.reads) {
             fail(EINVAL, "Read1", name12(i) + pfile);

@@ -1544,6 +1544,62 @@ TEST_F(Raw, PithLinesSplitInTwoOrWithoutTheirPointAreSaid) {
                                        "23, the lines around it in column 24; read as 40.5 cm"});
 }
 
+// Lines with an altitude after the distance (columns 25-30, the China sites' files): a CR
+// anywhere in such a line, inside the altitude too, joins its two parts, said, and the series
+// after reads its own line, in a file of LF or CR LF lines. A short line followed by the next
+// series' own line is read alone, also where that line's name would read as a distance
+// ("0102      1880" after "0101        1890").
+TEST_F(Raw, PithLinesWithAltitudesSplitAnywhereShortLinesBeforeTheirNeighbours) {
+    std::string raw;
+    for (const char* n : {"P1", "P2", "P3"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    const auto with_alt = [](const std::string& line, int metres) {
+        return core::rtrim(line) + fixtures::fmt("%6d", metres);
+    };
+    const std::string p2 = with_alt(pith_line("P2", 1880, 40.5), 3850); // "P2 ... 40.5  3850"
+    ASSERT_EQ(p2.size(), 30u);
+    for (const std::size_t cut : {3, 13, 23, 24, 26, 29}) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE("split at " + std::to_string(cut) + (end[0] == '\r' ? " in CR LF" : " in LF"));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("site.pth", with_alt(pith_line("P1", 1890, 12.5), 3700) + end + p2.substr(0, cut) +
+                                       "\r" + p2.substr(cut) + end +
+                                       with_alt(pith_line("P3", 1870, 3.25, 2), 3990) + end);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("site.rwl"));
+            const std::vector<int> pth = {1890, 1880, 1870};
+            const std::vector<double> mm = {125.0, 405.0, 32.5};
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+                EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+            }
+            EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                        "site.pth line 2 - P2: line 3 goes on with it (a line split in two: "
+                                        "a CR inside it?), read as one line"});
+        }
+    }
+    raw.clear();
+    for (const char* n : {"0101", "0102", "0103"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    write_file("site.pth",
+               "0101        1890\n" + pith_line("0102", 1880, 40.5) + pith_line("0103", 1870, 3.25, 2));
+    detdata::nc = 0;
+    gfx::erase();
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("site.rwl"));
+    ASSERT_EQ(detdata::nc, 3);
+    const std::vector<int> pth = {1890, 1880, 1870};
+    const std::vector<double> mm = {1.0, 405.0, 32.5};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+    }
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+}
+
 TEST_F(Raw, PithFileNames) {
     struct Case {
         std::string raw, pith;
