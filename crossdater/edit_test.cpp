@@ -430,7 +430,7 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
         text += l + "\n";
     vimotest::write_file("Edit.raw", text);
     fy(2) = 1950;
-    vimotest::answer(2);
+    vimotest::answer(3);
     testsupport::Heard heard;
     EXPECT_FALSE(vimoutil::edit_read());
     EXPECT_EQ(fy(2), 1950);
@@ -438,7 +438,7 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{
                   "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
-                  "Read2 Edit.raw fail err =    22: Invalid argument"}));
+                  "Edit.raw - 1 of 2 series not read", "Read2 Edit.raw fail err =    22: Invalid argument"}));
 }
 
 // A restore that succeeds says nothing of the backup: notes on its series (years after this one,

@@ -580,8 +580,8 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}"},
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - 1 of 1 series not read}",
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - 1 of 1 series not read}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
@@ -839,8 +839,8 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
         {"DOEL1.fh", 7, 732, 2},
         {"twyn01_compact.rwm", 1, 176, 0},
         {"public/ca667.rwl", 311, 142507, 0},
-        {"public/cana209.rwl", 21, 4122, 1},
-        {"public/cana326_error.rwl", 217, 57320, 2},
+        {"public/cana209.rwl", 21, 4122, 2},
+        {"public/cana326_error.rwl", 217, 57320, 3},
         {"public/co021.rwl", 35, 19772, 0},
         {"public/nc004.rwl", 30, 7655, 0},
         {"public/nm580.rwl", 119, 35005, 0},
@@ -1337,15 +1337,15 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     // Headers of no rings with values after them, then a series: the values are not the series'.
     const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
                            said("z1.rwm", 1, "C0", "header count 0, 3 values not read") +
-                           " {z1.rwm - C0 not read: no rings}";
+                           " {z1.rwm - C0 not read: no rings} {z1.rwm - 1 of 2 series not read}";
     const std::string z2 = "read [H2 1900: 1.010 1.020 1.030]" +
                            said("z2.fh", 4, "H0", "Length=0, 1 value not read") +
-                           " {z2.fh - H0 not read: no rings}";
+                           " {z2.fh - H0 not read: no rings} {z2.fh - 1 of 2 series not read}";
     const std::string z3 = "not read" + said("z3.rwm", 1, "C0", "header count 0, 8 values not read") +
-                           " {z3.rwm - C0 not read: no rings} {z3.rwm - no series read}";
+                           " {z3.rwm - C0 not read: no rings} {z3.rwm - 1 of 1 series not read}";
     const std::string z4 = "read [H2 1900: 1.010 1.020 1.030]" +
                            said("z4.fh", 4, "H0", "Length=0, 3 values not read") +
-                           " {z4.fh - H0 not read: no rings}";
+                           " {z4.fh - H0 not read: no rings} {z4.fh - 1 of 2 series not read}";
     expect_both({
         {"z1.rwm", comp(0, 1900, "C0", c_three) + ok3, false, z1, z1},
         {"z4.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   101   1x2   103\n") + h2,
@@ -1444,19 +1444,23 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}",
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}"},
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - 1 of 1 series not "
+         "read}",
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - 1 of 1 series not "
+         "read}"},
         {"shifted.rwm",
          formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - 1 of 1 series not "
+         "read}",
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - 1 of 1 series not "
+         "read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
          "a "
-         "blank between digits}",
+         "blank between digits} {shifted.rwl - 1 of 2 series not read}",
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
          "a "
-         "blank between digits}"},
+         "blank between digits} {shifted.rwl - 1 of 2 series not read}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
@@ -1609,9 +1613,11 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
                              "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
     const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
     const std::string sign_end =
-        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}";
+        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}"
+        " {signs.rwl - 1 of 2 series not read}";
     const std::string year_end =
-        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}";
+        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}"
+        " {year.rwl - 1 of 2 series not read}";
     expect_both({
         {"padded.rwl", padded, false, seven, seven},
         {"spilled.rwl", spilled, false,
