@@ -331,8 +331,7 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-// What a damage did: the characters from a to b of the text as written replaced by `put`, or
-// (a line damage) lines swapped or repeated.
+// What a damage of characters did: those from a to b of the text as written replaced by `put`.
 struct Edit {
     std::size_t a = 0, b = 0;
     std::string put;
@@ -498,8 +497,8 @@ struct Finding {
 
 class Judge {
   public:
-    Judge(const Sample& s, const Hit& h, Damage damage, const Reading& r, const char* who)
-        : s_(s), h_(h), damage_(damage), r_(r), who_(who) {}
+    Judge(const Sample& s, const Hit& h, Damage damage, Layout layout, const Reading& r, const char* who)
+        : s_(s), h_(h), damage_(damage), layout_(layout), r_(r), who_(who) {}
 
     // The line a value written at line n stands on in the damaged file.
     int now(int n) const {
@@ -528,9 +527,9 @@ class Judge {
                            [&](const std::string& t) { return names_word(t, name); });
     }
     // A value lost is said where its line, series or year is named, or where the file, or the
-    // rest of it, is said not read.
+    // rest of it, is said not read (Vimo's list showing the file as of another layout).
     bool said_lost(const Made& m, int n, int year) const {
-        if (said_line(n) || said_series(m.name))
+        if (said_line(n) || said_series(m.name) || listed_otherwise(r_, layout_))
             return true;
         return std::any_of(r_.said.begin(), r_.said.end(), [&](const std::string& t) {
             return names_year(t, year) || t.find("not read") != std::string::npos ||
@@ -663,6 +662,7 @@ class Judge {
     const Sample& s_;
     const Hit& h_;
     Damage damage_;
+    Layout layout_;
     const Reading& r_;
     const char* who_;
 };
@@ -727,10 +727,11 @@ Outcome run_try(const Try& t) {
     const Pair p = pith ? read_both(Layout::raw, s.raw, &s.file.text)
                         : read_both(chron ? Layout::chron : Layout::raw, s.file.text);
     std::vector<Finding> found;
-    const Judge kesta(s, h, t.damage, p.kesta, "Kesta");
+    const Layout as = chron ? Layout::chron : Layout::raw;
+    const Judge kesta(s, h, t.damage, as, p.kesta, "Kesta");
     found.push_back(pith ? kesta.pith_values() : kesta.raw_values(chron));
     if (!pith)
-        found.push_back(Judge(s, h, t.damage, p.vimo, "Vimo").raw_values(chron));
+        found.push_back(Judge(s, h, t.damage, as, p.vimo, "Vimo").raw_values(chron));
     Outcome o;
     o.place = place_of(h.place);
     o.line = h.line;

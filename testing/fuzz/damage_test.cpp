@@ -313,14 +313,15 @@ TEST(DamageCheck, VerdictsAsInTheTable) {
     if (tries != kTableTries)
         return;
     ASSERT_TRUE(std::filesystem::exists(kTable)) << kTable;
+    const std::vector<std::string> m = fuzzcheck::moved(slurp(kTable), s.verdicts);
     std::string lines;
-    for (const std::string& m : fuzzcheck::moved(slurp(kTable), s.verdicts))
-        lines += m + "\n";
-    EXPECT_EQ(lines, "") << "tries moved against " << kTable
-                         << "; where the move is meant, write the table anew:\n  " << kWriteTable << "="
-                         << kTable
-                         << " ./fuzz_replay_tests --gtest_filter=DamageCheck.VerdictsAsInTheTable\n"
-                            "and commit it with the reason.";
+    for (const std::string& l : m)
+        lines += "  " + l + "\n";
+    EXPECT_TRUE(m.empty())
+        << "tries moved against " << kTable << ":\n"
+        << lines << "where the moves are meant, write the table anew and commit it with the reason:\n  "
+        << kWriteTable << "=" << kTable
+        << " ./fuzz_replay_tests --gtest_filter=DamageCheck.VerdictsAsInTheTable";
 }
 
 } // namespace

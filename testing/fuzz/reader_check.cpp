@@ -338,7 +338,7 @@ bool named(const Pair& p, const std::string& name, const std::vector<long>& year
 // Whether a program said that some of the file was not read (a refused series, a file or rest
 // of a file not read, a capacity reached), or its list shows the file as of another layout.
 bool said_unread(const Reading& r, Layout layout) {
-    if (layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4))
+    if (listed_otherwise(r, layout))
         return true;
     for (const std::string& t : r.said)
         for (const char* mark : {"not read", "skipped", "ends the file", "Too many", "Bad end", "fail err",
@@ -570,6 +570,10 @@ std::string said_by_both(const Pair& p) {
 }
 
 } // namespace
+
+bool listed_otherwise(const Reading& r, Layout layout) {
+    return layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4);
+}
 
 bool names_line(const std::string& t, int n) {
     const std::string key = "line " + std::to_string(n);

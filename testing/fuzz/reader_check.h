@@ -69,6 +69,11 @@ bool names_line(const std::string& text, int n);
 bool names_word(const std::string& text, const std::string& word);
 bool names_year(const std::string& text, long year);
 
+// Whether Vimo's list shows the file as of another layout than the one read (a raw file as an
+// index file or of no known layout; a chronology file as a raw file or of none): the file said
+// not read as such.
+bool listed_otherwise(const Reading& r, Layout layout);
+
 // The differences between the programs' readings of one text that neither program said.
 std::vector<std::string> compare(const Pair& p, Layout layout);
 
