@@ -183,6 +183,15 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
          chars('w', 22, 22, '1', " 12", " 2", " 2"), "last-digit-lost"},
         {"that digit doubled", Written::chronology, Damage::doubled,
          chars('w', 22, 22, 0, " 12", " 112", " 11"), ""},
+        {"a character added to the name on a file's first line of one value", Written::tucson,
+         Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")),
+         "first-line-name-pushed"},
+        {"the same on a first line of two values", Written::tucson, Damage::inserted,
+         [&] {
+             Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
+             return h;
+         }(),
+         ""},
         {"a Tucson series' last line repeated", Written::tucson, Damage::repeated,
          lines(3, 0, true, "A1      1880   272   999", "A1      1880   272   999"), "last-line-repeated"},
         {"a Tucson series' middle line repeated", Written::tucson, Damage::repeated,
