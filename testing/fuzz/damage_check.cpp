@@ -791,11 +791,11 @@ const std::vector<Silent> kKnown = {
      kLastDigitLostWhy},
     {"last-digit-lost", Written::pith, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
      kLastDigitLostWhy},
-    {"short-first-line-blank", Written::tucson, kIns | kDbl, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'w' && h.put == ' ' && h.line == h.first_line && h.fields < 12; },
-     "a blank added to the last value of a series' first line shorter than a decade",
-     "a number is left inside the value's columns (\"    33\" of \"   330\"), the digit pushed past them "
-     "read as the next year's value"},
+    {"short-first-line-added", Written::tucson, kIns | kDbl, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'w' && h.line == h.first_line && h.fields < 12; },
+     "a character added to the last value of a series' first line shorter than a decade",
+     "a number is left inside the value's columns (\"    33\" of \"   330\", \"  1143\" of \"  1430\"), the "
+     "digit pushed past them read as the next year's value"},
     {"last-depth-blank", Written::chronology, kDel, Verdict::lost,
      [](const Hit& h) { return h.place == 'w' && digit(h.was) && trimmed(h.after).empty(); },
      "the one digit of a decade line's last depth lost",
