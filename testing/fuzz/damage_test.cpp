@@ -185,7 +185,9 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
          chars('w', 22, 22, 0, " 12", " 112", " 11"), ""},
         {"a character added to the name on a file's first line of one value", Written::tucson,
          Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")),
-         "first-line-name-pushed"},
+         "first-line-name-shifted"},
+        {"a blank lost from that name", Written::tucson, Damage::deleted,
+         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-name-shifted"},
         {"the same on a first line of two values", Written::tucson, Damage::inserted,
          [&] {
              Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
