@@ -714,6 +714,7 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        std::filesystem::remove("problems.prn"); // each case's report alone
         const ReadBoth both = read_both(c.file, c.text, false, "\n");
         const Loaded &k = both.kesta, &r = both.vimo;
         for (const Loaded* x : {&k, &r}) {
@@ -730,10 +731,17 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "curves: only single series are "
                                     "read"))
                 << all(k.msgs);
-            EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
-            EXPECT_EQ(r.msgs, std::vector<std::string>{
+            // The names cut on the screen are in the problems report, each program's.
+            EXPECT_EQ(k.msgs.size(), 2u) << all(k.msgs);
+            EXPECT_TRUE(has(k.msgs, "quadro.fh - every name in problems.prn")) << all(k.msgs);
+            EXPECT_EQ(r.msgs, (std::vector<std::string>{
                                   "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - "
-                                  "mean curves: only single series are read - hit key to continue"});
+                                  "mean curves: only single series are read - hit key to continue",
+                                  "quadro.fh - every name in problems.prn - hit key to continue"}));
+            const std::string every =
+                "quadro.fh - 1 problems\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
+                "(7 in all) - mean curves: only single series are read\n";
+            EXPECT_EQ(fixtures::slurp("problems.prn"), every + every);
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
             EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);

@@ -796,10 +796,13 @@ const std::vector<Silent> kKnown = {
      "a character added to the last value of a series' first line shorter than a decade",
      "a number is left inside the value's columns (\"    33\" of \"   330\", \"  1143\" of \"  1430\"), the "
      "digit pushed past them read as the next year's value"},
-    {"last-depth-blank", Written::chronology, kDel, Verdict::lost,
-     [](const Hit& h) { return h.place == 'w' && digit(h.was) && trimmed(h.after).empty(); },
-     "the one digit of a decade line's last depth lost",
-     "a blank depth reads as 0: that year is read without data, unsaid"},
+    {"last-depth-zero", Written::chronology, kDel, Verdict::lost,
+     [](const Hit& h) {
+         const std::string left = trimmed(h.after);
+         return h.place == 'w' && digit(h.was) && (left.empty() || left == "0");
+     },
+     "a digit lost from a decade line's last depth, leaving it blank or 0",
+     "a depth of 0 reads as a year without data, unsaid"},
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
