@@ -739,7 +739,7 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                   "mean curves: only single series are read - hit key to continue",
                                   "quadro.fh - every name in problems.prn - hit key to continue"}));
             const std::string every =
-                "quadro.fh - 1 problems\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
+                "quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
                 "(7 in all) - mean curves: only single series are read\n";
             EXPECT_EQ(fixtures::slurp("problems.prn"), every + every);
         } else {

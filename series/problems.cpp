@@ -146,7 +146,8 @@ bool Problems::write_all(const std::string& series_line) const {
                 Report{[](const std::string&) {}, report_.io_error, false});
     if (!out.open(kProblemsFile, true, "Open"))
         return false;
-    out.put(file_ + " - " + std::to_string(all_.size()) + " problems", "Write", kProblemsFile);
+    out.put(file_ + " - " + std::to_string(all_.size()) + (all_.size() == 1 ? " problem" : " problems"),
+            "Write", kProblemsFile);
     for (const std::string& p : all_)
         out.put(p, "Write", kProblemsFile);
     if (!series_line.empty())

@@ -181,7 +181,7 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
                               "blocks not read: E1, E2, E3, E4, E5, ... (6 in all)",
                               "g.fh - every name in problems.prn"}));
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "g.fh - 1 problems\nblocks not read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
+              "g.fh - 1 problem\nblocks not read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
 }
 
 // The name of the k-th series of a file that gives none: the file's name without folders,
