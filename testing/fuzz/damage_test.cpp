@@ -188,6 +188,8 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
          "first-line-name-shifted"},
         {"a blank lost from that name", Written::tucson, Damage::deleted,
          first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-name-shifted"},
+        {"the blanks after that name turned into a tab", Written::tucson, Damage::tab,
+         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), "first-line-name-shifted"},
         {"the same on a first line of two values", Written::tucson, Damage::inserted,
          [&] {
              Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
