@@ -814,12 +814,11 @@ const std::vector<Silent> kKnown = {
      "a digit lost from a line's first value (field 3) that is not its last",
      "every value of the line then stands one column left, as in a series written left, and the line is "
      "read so; a single line out of step with its series is to be said"},
-    {"first-line-name-shifted", Written::tucson, kIns | kDel | kDbl | damage_bit(Damage::tab), Verdict::lost,
-     [](const Hit& h) { return h.line == 1 && h.place == 'n' && h.fields == 3; },
-     "a character added to or lost from the name on the file's first line, a series' first line of one "
-     "value, or its blanks turned into a tab",
-     "the year moved a column off its place, the line is passed over as a header line, its value lost "
-     "without a word"},
+    {"first-line-passed-over", Written::tucson, kChars | damage_bit(Damage::tab), Verdict::lost,
+     [](const Hit& h) { return h.line == 1 && h.fields == 3; },
+     "a character damaged on the file's first line, a series' first line of one value",
+     "the line no longer reads as a line of numbers (its year moved off its columns, its one value a "
+     "word): it is passed over as a header line, its value lost without a word"},
     {"last-line-repeated", Written::tucson, damage_bit(Damage::repeated), Verdict::wrong,
      [](const Hit& h) { return h.line == h.last_line; },
      "a series' last line (its end marker on it) repeated",

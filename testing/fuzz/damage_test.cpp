@@ -185,11 +185,13 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
          chars('w', 22, 22, 0, " 12", " 112", " 11"), ""},
         {"a character added to the name on a file's first line of one value", Written::tucson,
          Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")),
-         "first-line-name-shifted"},
+         "first-line-passed-over"},
         {"a blank lost from that name", Written::tucson, Damage::deleted,
-         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-name-shifted"},
+         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-passed-over"},
         {"the blanks after that name turned into a tab", Written::tucson, Damage::tab,
-         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), "first-line-name-shifted"},
+         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), "first-line-passed-over"},
+        {"its one value turned into a letter", Written::tucson, Damage::letter,
+         first_line(chars('w', 3, 3, '9', "     9", "     d", "     d")), "first-line-passed-over"},
         {"the same on a first line of two values", Written::tucson, Damage::inserted,
          [&] {
              Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
