@@ -430,13 +430,14 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
         text += l + "\n";
     vimotest::write_file("Edit.raw", text);
     fy(2) = 1950;
-    vimotest::answer(2);
+    vimotest::answer(3);
     testsupport::Heard heard;
     EXPECT_FALSE(vimoutil::edit_read());
     EXPECT_EQ(fy(2), 1950);
     EXPECT_EQ(fy(1), -8000);
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"Edit.raw - B not read: line 1005, value 1 (columns "
                                                       "13-18) \"  x010\": no number, \"x\" at column 15",
+                                                      "Edit.raw - 1 of 2 series not read",
                                                       "Read2 Edit.raw fail err =    22: Invalid argument"}));
 }
 

@@ -718,6 +718,7 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        std::filesystem::remove("problems.prn"); // each case's report alone
         const ReadBoth both = read_both(c.file, c.text, false, "\n");
         const Loaded &k = both.kesta, &r = both.vimo;
         for (const Loaded* x : {&k, &r}) {
@@ -734,10 +735,17 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "curves: only single series are "
                                     "read"))
                 << all(k.msgs);
-            EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
-            EXPECT_EQ(r.msgs, std::vector<std::string>{
+            // The names cut on the screen are in the problems report, each program's.
+            EXPECT_EQ(k.msgs.size(), 2u) << all(k.msgs);
+            EXPECT_TRUE(has(k.msgs, "quadro.fh - every name in problems.prn")) << all(k.msgs);
+            EXPECT_EQ(r.msgs, (std::vector<std::string>{
                                   "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - "
-                                  "mean curves: only single series are read - hit key to continue"});
+                                  "mean curves: only single series are read - hit key to continue",
+                                  "quadro.fh - every name in problems.prn - hit key to continue"}));
+            const std::string every =
+                "quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
+                "(7 in all) - mean curves: only single series are read\n";
+            EXPECT_EQ(fixtures::slurp("problems.prn"), every + every);
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
             EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
@@ -845,8 +853,8 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
         {"DOEL1.fh", 7, 732, 2},
         {"twyn01_compact.rwm", 1, 176, 0},
         {"public/ca667.rwl", 311, 142507, 0},
-        {"public/cana209.rwl", 21, 4122, 1},
-        {"public/cana326_error.rwl", 217, 57320, 2},
+        {"public/cana209.rwl", 21, 4122, 2},
+        {"public/cana326_error.rwl", 217, 57320, 3},
         {"public/co021.rwl", 35, 19772, 0},
         {"public/nc004.rwl", 30, 7655, 0},
         {"public/nm580.rwl", 119, 35005, 0},
@@ -1343,15 +1351,15 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     // Headers of no rings with values after them, then a series: the values are not the series'.
     const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
                            said("z1.rwm", 1, "C0", "header count 0, 3 values not read") +
-                           " {z1.rwm - C0 not read: no rings}";
+                           " {z1.rwm - C0 not read: no rings} {z1.rwm - 1 of 2 series not read}";
     const std::string z2 = "read [H2 1900: 1.010 1.020 1.030]" +
                            said("z2.fh", 4, "H0", "Length=0, 1 value not read") +
-                           " {z2.fh - H0 not read: no rings}";
+                           " {z2.fh - H0 not read: no rings} {z2.fh - 1 of 2 series not read}";
     const std::string z3 = "not read" + said("z3.rwm", 1, "C0", "header count 0, 8 values not read") +
-                           " {z3.rwm - C0 not read: no rings} {z3.rwm - no series read}";
+                           " {z3.rwm - C0 not read: no rings} {z3.rwm - 1 of 1 series not read}";
     const std::string z4 = "read [H2 1900: 1.010 1.020 1.030]" +
                            said("z4.fh", 4, "H0", "Length=0, 3 values not read") +
-                           " {z4.fh - H0 not read: no rings}";
+                           " {z4.fh - H0 not read: no rings} {z4.fh - 1 of 2 series not read}";
     expect_both({
         {"z1.rwm", comp(0, 1900, "C0", c_three) + ok3, false, z1, z1},
         {"z4.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   101   1x2   103\n") + h2,
@@ -1451,18 +1459,18 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
          "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
-         "{shifted.fh - no series read}",
+         "{shifted.fh - 1 of 1 series not read}",
          "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
-         "{shifted.fh - no series read}"},
+         "{shifted.fh - 1 of 1 series not read}"},
         {"shifted.rwm",
          formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
          "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
-         "{shifted.rwm - no series read}",
+         "{shifted.rwm - 1 of 1 series not read}",
          "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
-         "{shifted.rwm - no series read}"},
+         "{shifted.rwm - 1 of 1 series not read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a blank between digits at column 20}",
+         "a blank between digits at column 20} {shifted.rwl - 1 of 2 series not read}",
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
          "a blank between digits at column 20}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
@@ -1791,9 +1799,11 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
                              "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
     const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
     const std::string sign_end =
-        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}";
+        "read [ABC 1950: 0.050 0.060] {signs.rwl - STUVWXY- not read: line 2, year -1910 where -1900 is due}"
+        " {signs.rwl - 1 of 2 series not read}";
     const std::string year_end =
-        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}";
+        "read [BBB 1950: 0.050] {year.rwl - AAA001 not read: line 2, year 1970 where 1960 is due}"
+        " {year.rwl - 1 of 2 series not read}";
     expect_both({
         {"padded.rwl", padded, false, seven, seven},
         {"spilled.rwl", spilled, false,

@@ -246,9 +246,9 @@ std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
     in.close();
     if (found.status != 0 || !in.open(file))
         return {};
-    rawfmt::Problems quiet(file,
-                           rawfmt::Report{[](const std::string&) {},
-                                          [](std::string_view, std::string_view, int) { return false; }});
+    rawfmt::Problems quiet(file, rawfmt::Report{[](const std::string&) {},
+                                                [](std::string_view, std::string_view, int) { return false; },
+                                                false});
     rawfmt::Parsed got = parse_raw(in, file, found.layout, found.skip, ParseFor::look, quiet);
     if (got.read_error != 0)
         return {};

@@ -544,7 +544,8 @@ TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
          {"h.fh line 11 Length=3x is no count of rings: block H1 not read", said, "h.fh - no series read"}},
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
-         {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said, "h.fh - no series read"}},
+         {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said,
+          "h.fh - 1 of 1 series not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -932,8 +933,8 @@ TEST_F(VimoRead, RealFiles) {
           // The public ITRDB files (their value counts are pinned in formats_test.cpp); nm580e's
           // "   0  " (line 2022) and tx042's line 431 hold a value out of step with their line's
           // others, said.
-          Case{"public/ca667.rwl", 3, 311, -2649, 2005, 0}, Case{"public/cana209.rwl", 3, 21, 1735, 2001, 1},
-          Case{"public/cana326_error.rwl", 3, 217, 1067, 2002, 2},
+          Case{"public/ca667.rwl", 3, 311, -2649, 2005, 0}, Case{"public/cana209.rwl", 3, 21, 1735, 2001, 2},
+          Case{"public/cana326_error.rwl", 3, 217, 1067, 2002, 3},
           Case{"public/co021.rwl", 3, 35, 1176, 1963, 0}, Case{"public/nc004.rwl", 3, 30, 1641, 1983, 0},
           Case{"public/nm580.rwl", 3, 119, -136, 2004, 0}, Case{"public/nm580e.rwl", 3, 119, -136, 2004, 1},
           Case{"public/nm580l.rwl", 3, 109, -136, 2004, 0}, Case{"public/th001.rwl", 3, 77, 1558, 2005, 0},
@@ -985,11 +986,12 @@ TEST_F(VimoRead, RealFiles) {
     EXPECT_DOUBLE_EQ(width(1, 1), 1.04);
     // cana326: NRX14B's lines 733-737 carry the name NRX14A; the series after it are read.
     gfx::erase();
-    vimotest::answer(2);
+    vimotest::answer(3);
     load("cana326_error.rwl");
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().front(),
               "cana326_error.rwl - NRX14B not read: line 733, name \"NRX14A\" where NRX14B's 1300 is due");
+    EXPECT_EQ(messages().back(), "cana326_error.rwl - 1 of 218 series not read");
     EXPECT_EQ(vimodata::nam(29), "NRX15   ");
     EXPECT_EQ(vimodata::fy(29), 1667);
     // gp.po.txt is no layout Vimo reads.
@@ -1115,12 +1117,12 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         vimodata::reset();
         write_file(c.file, c.text);
         testsupport::Heard heard;
-        vimotest::answer(1);
+        vimotest::answer(2);
         ASSERT_TRUE(load(c.file));
         ASSERT_EQ(vimodata::nc, 1);
         EXPECT_EQ(vimodata::nam(1), c.kept);
         EXPECT_DOUBLE_EQ(width(1, 3), 3.0);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        EXPECT_EQ(heard.said(), (std::vector<std::string>{c.said, c.file + " - 1 of 2 series not read"}));
         gfx::test::clear_script();
     }
 }
@@ -1146,14 +1148,15 @@ TEST_F(VimoRead, BlankFieldRefusesOnlyItsSeries) {
         SCOPED_TRACE(c.file);
         write_file(c.file, c.a + c.bad + c.c);
         testsupport::Heard heard;
-        vimotest::answer(1);
+        vimotest::answer(2);
         ASSERT_TRUE(load(c.file));
         ASSERT_EQ(vimodata::nc, 2);
         EXPECT_EQ(vimodata::nam(1), "A       ");
         EXPECT_EQ(vimodata::nam(2), "C       ");
         EXPECT_DOUBLE_EQ(width(2, 2), 4.0);
         const std::string year = c.file == "t.rwl" ? "2003" : "1991";
-        EXPECT_EQ(heard.said(), std::vector<std::string>{c.file + " - B not read: blank value in " + year});
+        EXPECT_EQ(heard.said(), (std::vector<std::string>{c.file + " - B not read: blank value in " + year,
+                                                          c.file + " - 1 of 3 series not read"}));
         gfx::test::clear_script();
     }
 }
@@ -1181,8 +1184,8 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         std::string file, text, said;
     } cases[] = {
         {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
-         "badnum.rwm - no series read"},
-        {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
+         "badnum.rwm - 1 of 1 series not read"},
+        {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - 1 of 1 series not read"},
         {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
         {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),
          "Series too long in long.rwl, max=  10010: LONG from line 1 (10011 rings) not read"},

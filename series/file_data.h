@@ -20,9 +20,10 @@ namespace stand {
 // write_ind, site_code: crn_left_out, crn_sites, crn_sites_renamed; crn_left_out_hint: crn_left_hint;
 // save_crn: saved_crn, saved_chron), rawfmt::Together while a save of several files is open
 // (together), rawfmt::OneSave while one save is open (one_save),
-// the raw readers (problems, blocks_noted), every text file put in place (written; the figure sets'
-// dispatchers empty it) or by read_open (read; likewise) and the line reader's test hook
-// (TextFile::fail_reads_after: fail_at, fail_err). Worker threads: none use it.
+// the raw readers (problems, blocks_noted; problems_ios as they write the problems report), every text
+// file put in place (written; the figure sets' dispatchers empty it) or by read_open (read; likewise)
+// and the line reader's test hook (TextFile::fail_reads_after: fail_at, fail_err). Worker threads:
+// none use it.
 struct FileData {
     OutFile crnf;        // the chronology output file; a save set takes only its open file
     std::string crnname; // the name it was opened with
@@ -34,6 +35,7 @@ struct FileData {
     std::vector<rawfmt::Renamed> crn_sites_renamed;
     rawfmt::Problems problems; // of the raw file being read: the first five shown, the rest counted
     int problem_depth = 0;     // readers open on that file (one called inside read_rft shares its count)
+    int problems_ios = 0;      // status of the last write of the problems report (0 success)
     std::vector<std::string> written; // files put in place since last emptied, each once, in order
     std::vector<std::string> read;    // files opened by read_open since last emptied, each once, in order
     std::size_t fail_at = 0; // with fail_err, reads of files opened later fail past this many bytes (tests)

@@ -157,11 +157,11 @@ TEST_F(HeidelRead, UnitNotesAreSaidAfterAnyNumberOfProblems) {
     const std::string clash =
         "h.fh - V: Unit=1/100 mm and Unit=1/1000 mm (line 42) disagree, values read in 1/1000 mm";
     std::vector<std::string> kesta = refused, vimo = refused;
-    kesta.insert(kesta.end(),
-                 {clash, "h.fh - no Unit line, values of W read as 1/100 mm", "1 more problems in h.fh"});
+    kesta.insert(kesta.end(), {clash, "h.fh - no Unit line, values of W read as 1/100 mm",
+                               "1 more problems in h.fh: all 6 in problems.prn"});
     vimo.insert(vimo.end(),
                 {clash, "h.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)",
-                 "1 more problems in h.fh"});
+                 "1 more problems in h.fh: all 6 in problems.prn"});
     EXPECT_EQ(parse(text).said, kesta);
     rawfmt::HeidelRules by_mean;
     by_mean.no_unit = rawfmt::NoUnit::by_mean;

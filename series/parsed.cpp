@@ -26,6 +26,7 @@ void series_given(const std::string& file, ParsedSeries&& s, long n, const Width
                      " than any tree grows: is its unit right?");
     }
     s.rings = n;
+    problems.given();
     if (out.pooled)
         out.used += n;
     out.series.push_back(std::move(s));

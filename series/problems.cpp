@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/file_data.h"
+#include "series/out_file.h"
 
 namespace rawfmt {
 
@@ -24,15 +25,19 @@ Problems::Problems(std::string file, Report report) : file_(std::move(file)), re
 
 void Problems::start(std::string file) {
     file_ = std::move(file);
-    shown_ = more_ = 0;
+    shown_ = more_ = refused_ = given_ = 0;
     repeats_.clear();
+    all_.clear();
     explained = false;
 }
 
-void Problems::say(std::string_view text) {
+void Problems::say(std::string_view text) { tell(std::string(text), std::string(text)); }
+
+void Problems::tell(const std::string& shown, std::string kept) {
+    all_.push_back(std::move(kept));
     if (shown_ < kShownProblems) {
         ++shown_;
-        report_.message(std::string(text));
+        report_.message(shown);
     } else {
         ++more_;
     }
@@ -41,6 +46,7 @@ void Problems::say(std::string_view text) {
 void Problems::io(std::string_view label, std::string_view name, int status) {
     if (status == 0)
         return;
+    all_.push_back(core::io_error_text(label, name, status));
     if (shown_ < kShownProblems) {
         ++shown_;
         report_.io_error(label, name, status);
@@ -50,6 +56,7 @@ void Problems::io(std::string_view label, std::string_view name, int status) {
 }
 
 void Problems::refuse(std::string_view name, const std::string& why) {
+    ++refused_;
     say(file_ + " - " + core::rtrim(name) + " not read: " + why);
 }
 
@@ -77,24 +84,76 @@ void Problems::add_repeat(const std::string& text, std::string_view name, const 
 void Problems::close() {
     std::vector<Repeat> repeats;
     repeats.swap(repeats_);
+    // Names past the first kRepeatNames are cut on the screen; the report holds every name of a
+    // problem (a note's names are those of series read).
+    bool cut = false;
     for (const Repeat& r : repeats) {
-        const auto tell = [&](const std::string& text) { r.note ? note(text) : say(text); };
+        std::string shown, kept;
         if (r.names.size() == 1) {
-            tell(r.text + r.names.front() + r.tail);
-            continue;
+            shown = kept = r.text + r.names.front() + r.tail;
+        } else {
+            for (std::size_t k = 0; k < r.names.size(); ++k) {
+                const std::string name = (k > 0 ? ", " : "") + core::rtrim(r.names[k]);
+                kept += name;
+                if (k < std::size_t{kRepeatNames})
+                    shown += name;
+            }
+            const std::string all = " (" + std::to_string(r.names.size()) + " in all)" + r.tail;
+            const bool cut_here = r.names.size() > std::size_t{kRepeatNames};
+            shown = r.text + shown + (cut_here ? ", ..." : "") + all;
+            kept = r.text + kept + all;
+            cut = cut || (cut_here && !r.note);
         }
-        std::string names;
-        for (std::size_t k = 0; k < r.names.size() && k < std::size_t{kRepeatNames}; ++k)
-            names += (k > 0 ? ", " : "") + core::rtrim(r.names[k]);
-        if (r.names.size() > std::size_t{kRepeatNames})
-            names += ", ...";
-        tell(r.text + names + " (" + std::to_string(r.names.size()) + " in all)" + r.tail);
+        if (r.note)
+            note(shown);
+        else
+            tell(shown, std::move(kept));
     }
-    if (more_ == 0)
-        return;
+    std::string series_line;
+    if (refused_ > 0) {
+        series_line = file_ + " - " + std::to_string(refused_) + " of " + std::to_string(refused_ + given_) +
+                      " series not read";
+        report_.message(series_line);
+        // None read: the count says why the file gave nothing.
+        explained = explained || given_ == 0;
+    }
     const int n = more_;
-    more_ = 0;
-    report_.message(std::to_string(n) + " more problems in " + file_);
+    refused_ = given_ = more_ = 0;
+    if (n > 0 || (cut && report_.keep)) {
+        const bool kept = report_.keep && write_all(series_line);
+        const std::string where = !report_.keep ? std::string()
+                                  : kept        ? std::string(kProblemsFile)
+                                                : std::string(kProblemsFile) + " not written";
+        if (n > 0)
+            report_.message(std::to_string(n) + " more problems in " + file_ +
+                            (where.empty() ? ""
+                             : kept        ? ": all " + std::to_string(all_.size()) + " in " + where
+                                           : ": " + where));
+        else
+            report_.message(file_ + " - " + (kept ? "every name in " : "") + where);
+    }
+    all_.clear();
+}
+
+bool Problems::write_all(const std::string& series_line) const {
+    // The report is no file of a save that may be open: it is put in place on its own.
+    struct Apart {
+        rawfmt::Together* held = std::exchange(stand::file_data.together, nullptr);
+        ~Apart() { stand::file_data.together = held; }
+    } apart;
+    // Its error box is the reader's; what the failure left is said by the closing message.
+    OutFile out([]() -> int& { return stand::file_data.problems_ios; },
+                Report{[](const std::string&) {}, report_.io_error, false});
+    if (!out.open(kProblemsFile, true, "Open"))
+        return false;
+    out.put(file_ + " - " + std::to_string(all_.size()) + (all_.size() == 1 ? " problem" : " problems"),
+            "Write", kProblemsFile);
+    for (const std::string& p : all_)
+        out.put(p, "Write", kProblemsFile);
+    if (!series_line.empty())
+        out.put(series_line, "Write", kProblemsFile);
+    out.close();
+    return !out.failed();
 }
 
 // ---- series without a name, values cut short

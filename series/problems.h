@@ -1,6 +1,6 @@
 // Where a raw-file reader's messages go: the boxes of one file, the first few shown and the rest
-// counted, problems that repeat said once with their names, and names given to series that
-// have none.
+// counted (every one of them then appended to the problems report), problems that repeat said
+// once with their names, the count of series not read, and names given to series that have none.
 #pragma once
 
 #include <functional>
@@ -11,18 +11,33 @@
 namespace rawfmt {
 
 // A message box (text, acknowledged by a key) and an I/O error box ("<label> <name> fail err =
-// <status>") for a status other than 0; the box returns true when it was shown.
+// <status>") for a status other than 0; the box returns true when it was shown. `keep`: every
+// problem of a file that had more than are shown is appended to the problems report
+// (kProblemsFile in the working folder); off where nothing is shown (a file looked at quietly).
 struct Report {
     std::function<void(const std::string&)> message;
     std::function<bool(std::string_view label, std::string_view name, int status)> io_error;
+    bool keep = true;
 };
 // Core's message hooks (core::message, core::io_error).
 Report hook_report();
 
 inline constexpr int kShownProblems = 5; // boxes per file before the rest are counted
 
-// The problems of one file: the first five are shown, the rest counted and told once by close()
-// as "<n> more problems in <file>".
+// The problems report: for each file read that had more problems than are shown, or a repeated
+// problem whose names were cut on the screen, a heading line "<file> - <m> problems", its m
+// problems in the order they came (an error box as its text, a repeated one with every name), and
+// "<file> - <k> of <n> series not read" where series were refused. Appended to, so that a session
+// that reads several files keeps each.
+inline constexpr const char* kProblemsFile = "problems.prn";
+
+// The problems of one file: the first five are shown, the rest counted; close() appends them
+// all to the problems report and tells "<n> more problems in <file>: all <m> in problems.prn"
+// (or "...: problems.prn not written" after the report's error box; "<n> more problems in
+// <file>" alone where the report keeps nothing). Where only names were cut, close() tells
+// "<file> - every name in problems.prn" (or "<file> - problems.prn not written"). Series refused are counted
+// against those read: close() says "<file> - <k> of <n> series not read" whenever any were refused
+// (explained: the file gave nothing, when none was read).
 class Problems {
   public:
     Problems() : Problems(std::string()) {}
@@ -33,17 +48,20 @@ class Problems {
     void say(std::string_view text);
     // The I/O error box for a status other than 0 (counted).
     void io(std::string_view label, std::string_view name, int status);
-    // "<file> - <name> not read: <why>": a series refused, the rest of the file read.
+    // "<file> - <name> not read: <why>": a series refused (counted), the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
+    // A series read from the file (counted against those refused).
+    void given() { ++given_; }
     // A problem that may repeat in one file, such as a block passed over: said once by close(),
     // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
-    // and joined by ", " (the first kRepeatNames of them, then "...").
+    // and joined by ", " (the first kRepeatNames of them, then "..."; every one in the report).
     void repeat(const std::string& text, std::string_view name, const std::string& tail = "");
     // A note of how values were read (their unit): shown however many problems came before,
     // never folded into the count; note_repeat as repeat, said by close() in the same way.
     void note(std::string_view text);
     void note_repeat(const std::string& text, std::string_view name, const std::string& tail = "");
-    // Says the repeated problems, then the problems that were not shown, once.
+    // Says the repeated problems, the count of series not read, then the problems that were not
+    // shown (all of them written to the problems report), once.
     void close();
     const std::string& file() const { return file_; }
     int shown() const { return shown_; }
@@ -52,7 +70,7 @@ class Problems {
     // The same count (where the reports go is not compared).
     bool operator==(const Problems& o) const {
         return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained &&
-               repeats_ == o.repeats_;
+               repeats_ == o.repeats_ && all_ == o.all_ && refused_ == o.refused_ && given_ == o.given_;
     }
 
   private:
@@ -63,10 +81,17 @@ class Problems {
         bool operator==(const Repeat&) const = default;
     };
     void add_repeat(const std::string& text, std::string_view name, const std::string& tail, bool note);
+    // A problem counted: `shown` in its box among the first five, `kept` in the report.
+    void tell(const std::string& shown, std::string kept);
+    // Appends the file's problems and the count of series not read to the problems report; false
+    // when it could not be written (its error box shown).
+    bool write_all(const std::string& series_line) const;
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;
-    std::vector<Repeat> repeats_; // in the order first seen
+    std::vector<Repeat> repeats_;  // in the order first seen
+    std::vector<std::string> all_; // every problem counted, shown or not, in order
+    int refused_ = 0, given_ = 0;  // series refused and read
 };
 inline constexpr int kRepeatNames = 5; // names a repeated problem lists
 

@@ -327,14 +327,14 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "c.rwm",
          a + compact_header(40, 1990, "B", " -2", c3) +
              compact_values(std::vector<std::string>(19, "1"), 19, 4),
-         {"c.rwm - B not read: 19 of 40 values, the file ends at line 4"},
+         {"c.rwm - B not read: 19 of 40 values, the file ends at line 4", "c.rwm - 1 of 2 series not read"},
          1},
         {"Heidelberg block cut by the end of the file",
          "h.fh",
          heidel("A", 1995, {1, 2}) +
              "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200\n",
          {"h.fh - B not read: 2 of 12 values, the file ends at line 12",
-          "h.fh - no Unit line, values of A read as 1/100 mm"},
+          "h.fh - no Unit line, values of A read as 1/100 mm", "h.fh - 1 of 2 series not read"},
          1},
     };
     for (const auto& c : cases) {
@@ -663,7 +663,7 @@ TEST_F(Raw, UnitNoteIsNeverFoldedIntoTheCount) {
                        " DateBegin=19x0 is no year within +-1000000: block B" + std::to_string(b) +
                        " not read");
     want.push_back("h.fh - Unit=1/100 inch not known, values of V1 (line 41) read as 1/1000 mm");
-    want.push_back("1 more problems in h.fh");
+    want.push_back("1 more problems in h.fh: all 6 in problems.prn");
     EXPECT_EQ(messages(), want);
     // A compact series without an exponent, after as many problems.
     detdata::nc = 0;
@@ -679,7 +679,8 @@ TEST_F(Raw, UnitNoteIsNeverFoldedIntoTheCount) {
     for (int b = 1; b <= 5; ++b)
         want.push_back("c.rwm - Z" + std::to_string(b) + " not read: no rings");
     want.push_back("c.rwm - no unit exponent, values of N1 read as 1/1000 mm");
-    want.push_back("1 more problems in c.rwm");
+    want.push_back("c.rwm - 6 of 7 series not read");
+    want.push_back("1 more problems in c.rwm: all 6 in problems.prn");
     EXPECT_EQ(messages(), want);
 }
 
@@ -937,7 +938,7 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
         expect_series(1, {"A", 1995, 1996, 2, 1});
         expect_series(2, {"C", 1995, 1996, 2, 3});
         EXPECT_DOUBLE_EQ(ring(2, 2), 0.04);
-        EXPECT_EQ(messages(), std::vector<std::string>{c.msg});
+        EXPECT_EQ(messages(), (std::vector<std::string>{c.msg, c.file + " - 1 of 3 series not read"}));
     }
 }
 
@@ -954,8 +955,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(2, {"C", 1955, 1956, 2, 3});
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(messages(),
-              std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits at column 20"});
+              (std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
+                                        "11\": a blank between digits at column 20",
+                                        "t.rwl - 1 of 3 series not read"}));
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -965,8 +967,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1955, 1956, 2, 1});
     EXPECT_EQ(messages(),
-              std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits at column 20"});
+              (std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
+                                        "11\": a blank between digits at column 20",
+                                        "f.rwl - 1 of 2 series not read"}));
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -978,9 +981,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{
-                  "c.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "c.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3",
+                              "c.rwm - 1 of 2 series not read"}));
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -993,9 +996,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{
-                  "h.fh - A not read: no number in 1990 (line 7): \"2 50\", a blank at column 4"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "h.fh - A not read: no number in 1990 (line 7): \"2 50\", a blank at column 4",
+                              "h.fh - 1 of 2 series not read"}));
 }
 
 // One damaged character in a Tucson series costs that series, said with its line and what is
@@ -1043,7 +1046,8 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         ASSERT_TRUE(read("t.rwl"));
         ASSERT_EQ(detdata::nc, 1);
         expect_series(1, {"B", 1950, 1952, 3, 1});
-        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - A not read: " + c.said});
+        EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
+                                                        "t.rwl - 1 of 2 series not read"}));
     }
 }
 
@@ -1060,9 +1064,11 @@ TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
     } cases[] = {
         {tucson("B", 1980, std::vector<int>(13, 50), 999),
          {"t.rwl - A not read: line 4, name \"B\" where A's 1980 is due",
-          "t.rwl - B not read: lines 4-5, passed over with A: is A's end marker lost?"}},
+          "t.rwl - B not read: lines 4-5, passed over with A: is A's end marker lost?",
+          "t.rwl - 2 of 3 series not read"}},
         // One line of the other name: said by the refusal that names it.
-        {tucson("B", 1980, {50, 60}, 999), {"t.rwl - A not read: line 4, name \"B\" where A's 1980 is due"}},
+        {tucson("B", 1980, {50, 60}, 999),
+         {"t.rwl - A not read: line 4, name \"B\" where A's 1980 is due", "t.rwl - 1 of 2 series not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
@@ -1141,7 +1147,10 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
                     << j;
         }
         expect_series(a ? 2 : 1, {"B", 1990, 1991, 2, a ? 21 : 1});
-        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        if (a)
+            EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        else
+            EXPECT_EQ(messages(), (std::vector<std::string>{c.said, c.file + " - 1 of 2 series not read"}));
     }
 }
 
@@ -1194,7 +1203,8 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
                   "t.rwl - E not read: no rings",
                   "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number, \"x\" at column 11",
                   "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number, \"x\" at "
-                  "column 21"}));
+                  "column 21",
+                  "t.rwl - 3 of 5 series not read"}));
     EXPECT_TRUE(errors().empty());
 }
 
@@ -1330,7 +1340,7 @@ TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
         {"Tucson empty series only",
          "t.rwl",
          "E       1990   999\nF       1990   999\n",
-         {"t.rwl - E not read: no rings", "t.rwl - F not read: no rings", "t.rwl - no series read"}},
+         {"t.rwl - E not read: no rings", "t.rwl - F not read: no rings", "t.rwl - 2 of 2 series not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1348,19 +1358,28 @@ TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
         text += "E" + std::to_string(k) + std::string(k < 10 ? 6 : 5, ' ') + "1990   999\n";
     write_file("t.rwl", text + tucson("Z", 1990, {2}, 999));
     // Exactly one key for each box shown.
-    gfx::test::keys("      ");
+    gfx::test::keys("       ");
     EXPECT_NO_THROW(EXPECT_TRUE(stand::read_rft("t.rwl")));
     EXPECT_EQ(detdata::nc, 2);
-    std::vector<std::string> want;
-    for (int k = 1; k <= 5; ++k)
-        want.push_back("t.rwl - E" + std::to_string(k) + " not read: no rings");
-    want.push_back("7 more problems in t.rwl");
+    std::vector<std::string> want, all = {"t.rwl - 12 problems"};
+    for (int k = 1; k <= 12; ++k)
+        all.push_back("t.rwl - E" + std::to_string(k) + " not read: no rings");
+    want.assign(all.begin() + 1, all.begin() + 6);
+    want.push_back("t.rwl - 12 of 14 series not read");
+    want.push_back("7 more problems in t.rwl: all 12 in problems.prn");
     EXPECT_EQ(messages(), want);
+    // Every one of them in the problems report, the count of series last.
+    all.push_back("t.rwl - 12 of 14 series not read");
+    std::string report;
+    for (const std::string& l : all)
+        report += l + "\n";
+    EXPECT_EQ(fixtures::slurp("problems.prn"), report);
     // The next file counts afresh.
     gfx::erase();
     write_file("u.rwl", "E1      1990   999\n" + tucson("Z", 1990, {2}, 999));
     ASSERT_TRUE(read("u.rwl"));
-    EXPECT_EQ(messages(), std::vector<std::string>{"u.rwl - E1 not read: no rings"});
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"u.rwl - E1 not read: no rings", "u.rwl - 1 of 2 series not read"}));
 }
 
 // A ring is missing by the sign of its value alone, however large the value.
@@ -1405,7 +1424,8 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "h.fh - BIG not read: value out of range in 1991",
                               "h.fh line 8 - FITS: a mean ring width of 5e+302 mm, wider than any tree "
-                              "grows: is its unit right?"}));
+                              "grows: is its unit right?",
+                              "h.fh - 1 of 2 series not read"}));
     // The compact layout: 5 columns under an exponent of 300 stay finite, and an exponent inside
     // a value ("1e300") is no number.
     gfx::erase();
@@ -1420,7 +1440,8 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
               (std::vector<std::string>{
                   "c.rwm - BIG not read: no number in 1991 (line 2): \"1e300\", \"e\" at column 7",
                   "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
-                  "grows: is its unit right?"}));
+                  "grows: is its unit right?",
+                  "c.rwm - 1 of 2 series not read"}));
 }
 
 // ---- pith files
@@ -1909,7 +1930,7 @@ TEST_F(Raw, TucsonReadsShowNothingOfTheReadsBefore) {
     heard.clear();
     EXPECT_FALSE(read("f4.rwl"));
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"f4.rwl - D not read: blank value in 9000",
-                                                      "f4.rwl - no series read"}));
+                                                      "f4.rwl - 1 of 1 series not read"}));
     EXPECT_EQ(detdata::nc, 2);
 }
 

@@ -170,6 +170,7 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.crnname),
                                 {"problems", [] { file_data.problems.explained = true; }},
                                 TR_DIRT(file_data.problem_depth),
+                                TR_DIRT(file_data.problems_ios),
                                 TR_DIRT(file_data.fail_at),
                                 TR_DIRT(file_data.fail_err),
                                 TR_DIRT(file_data.written),

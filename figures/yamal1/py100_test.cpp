@@ -159,7 +159,7 @@ TEST_F(Py100, EntryAndMissingInput) {
 TEST_F(Py100, NoCommonPeriodEndsTheStudy) {
     fixtures::write_file("../../raw/polar/polarxs.mxd", ytest::trend_set("PX", 2010, 6, 60, 0, 3));
     fs::remove("../../raw/polar/polarxs.pth");
-    testsupport::answer_boxes(2);
+    testsupport::answer_boxes(3);
     yamal1::py100_comp();
     EXPECT_EQ(testsupport::messages(),
               (std::vector<std::string>{
@@ -167,6 +167,7 @@ TEST_F(Py100, NoCommonPeriodEndsTheStudy) {
                   "ends in 2069, PX02 (line 8) ends in 2069, PX03 (line 15) ends in 2069, PX04 "
                   "(line 22) ends in 2069, PX05 (line 29) ends in 2069, ... (6 in all); are the "
                   "years right?",
+                  "../../raw/polar/polarxs.mxd - every name in problems.prn",
                   "Yamal TRW has fewer than two years in 2010-2006"}));
     EXPECT_TRUE(yamal1::data.py100_ended);
     gfx::erase();

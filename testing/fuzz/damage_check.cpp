@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,9 +26,20 @@ struct PlaceCode {
     const char* name;
 };
 constexpr PlaceCode kPlaces[] = {
-    {'n', "name"},   {'y', "year"},   {'v', "value"},     {'w', "last value of a line"},
-    {'e', "marker"}, {'c', "count"},  {'u', "unit"},      {'k', "key or title"},
-    {'d', "depth"},  {'f', "filler"}, {'\n', "line end"},
+    {'n', "name"},
+    {'y', "year"},
+    {'v', "value"},
+    {'w', "last value of a line"},
+    {'e', "marker"},
+    {'c', "count"},
+    {'u', "unit"},
+    {'k', "key or title"},
+    {'d', "depth"},
+    {'f', "filler"},
+    {'\n', "line end"},
+    // A line damage: a line holding values, or another (a header, keys, a title, an end marker).
+    {'L', "line of values"},
+    {'H', "other line"},
 };
 
 const char* place_of(char code) {
@@ -37,18 +49,27 @@ const char* place_of(char code) {
     return "?";
 }
 
-// A file as it is written: its text, the place of each character, the number of the line being
-// written.
+// A file as it is written: its text, the place and field of each character (a field being what
+// one put() wrote, counted from 1 in its line; 0 a line end), the series of each line (from 0,
+// -1 none), the number of the line being written and the series being written.
 struct Draft {
     std::string text, places;
-    int line = 1;
+    std::vector<int> fields;
+    std::vector<int> line_series;
+    int line = 1, field = 0, series = -1;
     void put(const std::string& s, char place) {
+        ++field;
         text += s;
         places.append(s.size(), place);
+        fields.insert(fields.end(), s.size(), field);
     }
     void end_line() {
-        put("\n", '\n');
+        text += '\n';
+        places += '\n';
+        fields.push_back(0);
+        line_series.push_back(series);
         ++line;
+        field = 0;
     }
 };
 
@@ -111,6 +132,7 @@ void write_tucson(core::Rng& r, Draft& d, std::vector<Made>& out) {
     for (int k = 1; k <= count; ++k) {
         int n = 0;
         Made m = draw_series(r, k, n);
+        d.series = k - 1;
         const bool thousandths = r.between(0, 1) == 1;
         for (int i = 0; i <= n; ++i) {
             const int year = m.first + i;
@@ -143,6 +165,7 @@ void write_compact(core::Rng& r, Draft& d, std::vector<Made>& out) {
     for (int k = 1; k <= count; ++k) {
         int n = 0;
         Made m = draw_series(r, k, n);
+        d.series = k - 1;
         // Fields of 4, 5 or 3 columns (those of 3 in 1/100 mm, whose values stay below 1000).
         const int form = r.between(0, 2);
         const int per = form == 0 ? 19 : form == 1 ? 15 : 26, width = 4 + (form == 1) - (form == 2);
@@ -168,6 +191,7 @@ void write_heidelberg(core::Rng& r, Draft& d, std::vector<Made>& out) {
     for (int k = 1; k <= count; ++k) {
         int n = 0;
         Made m = draw_series(r, k, n);
+        d.series = k - 1;
         const bool thousandths = r.between(0, 1) == 1;
         const auto key = [&](const char* name, const std::string& value, char place) {
             d.put(name, 'k');
@@ -212,6 +236,7 @@ void write_chronology(core::Rng& r, Draft& d, std::vector<Made>& out) {
                   'k');
         d.end_line();
     }
+    d.series = 0;
     const int n = r.between(14, 45);
     const int offset = m.first % 10;
     const int lines = (n + offset) / 10 + 1;
@@ -244,6 +269,7 @@ void write_pith(core::Rng& r, Sample& s) {
     write_tucson(r, raw, s.series);
     s.raw = raw.text;
     for (Made& m : s.series) {
+        s.file.series = static_cast<int>(&m - s.series.data());
         m.pith_year = m.first - r.between(1, 30);
         const bool two = r.between(0, 1) == 1;
         const double cm = two ? r.between(1, 1500) / 100.0 : r.between(1, 150) / 10.0;
@@ -278,26 +304,98 @@ Sample write_sample(Written layout, core::Rng& r) {
     return s;
 }
 
-// The damaged character: where it stood (its place in the file), its line, and for a lost line
-// end the line joined to the next.
-struct Hit {
-    char place = 'f';
-    int line = 0;
-    bool joined = false;
-};
+// ---- the damage
 
 int line_at(const std::string& text, std::size_t at) {
     return 1 +
            static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-// Damages one character of the draft's text, drawn among those the damage can hit.
+// The start of each line of a text (its last line ended), and one past its end.
+std::vector<std::size_t> line_starts(const std::string& t) {
+    std::vector<std::size_t> at = {0};
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\n')
+            at.push_back(i + 1);
+    return at;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && blank(s[a]))
+        ++a;
+    while (b > a && blank(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// What a damage of characters did: those from a to b of the text as written replaced by `put`.
+struct Edit {
+    std::size_t a = 0, b = 0;
+    std::string put;
+};
+
+// The series, lines and line kinds around line n (from 1) of the draft, into the hit.
+void line_facts(const Draft& d, const std::vector<std::size_t>& starts, int n, Hit& h) {
+    const int lines = static_cast<int>(d.line_series.size());
+    const auto holds_values = [&](int l) {
+        for (std::size_t i = starts[static_cast<std::size_t>(l - 1)];
+             i + 1 < starts[static_cast<std::size_t>(l)]; ++i)
+            if (d.places[i] == 'v' || d.places[i] == 'w')
+                return true;
+        return false;
+    };
+    h.series = d.line_series[static_cast<std::size_t>(n - 1)];
+    h.values = holds_values(n);
+    for (int l = 1; l <= lines; ++l)
+        if (h.series >= 0 && d.line_series[static_cast<std::size_t>(l - 1)] == h.series) {
+            h.first_line = h.first_line == 0 ? l : h.first_line;
+            h.last_line = l;
+        }
+    h.fields = 0;
+    for (std::size_t i = starts[static_cast<std::size_t>(n - 1)]; i + 1 < starts[static_cast<std::size_t>(n)];
+         ++i)
+        h.fields = std::max(h.fields, d.fields[i]);
+    if (n < lines) {
+        h.next_series = d.line_series[static_cast<std::size_t>(n)];
+        h.next_values = holds_values(n + 1);
+    }
+}
+
+// Damages the draft's text, drawn among what the damage can hit; returns where it fell.
 Hit damage_text(Draft& d, Damage damage, core::Rng& r) {
     std::string& t = d.text;
+    Hit h;
+    if (damage == Damage::none)
+        return h;
+    const std::vector<std::size_t> starts = line_starts(t);
+    const int lines = static_cast<int>(starts.size()) - 1;
+    const auto line_text = [&](int n) {
+        const std::size_t a = starts[static_cast<std::size_t>(n - 1)],
+                          b = starts[static_cast<std::size_t>(n)];
+        return t.substr(a, b - a - 1);
+    };
+    if (damage == Damage::swapped || damage == Damage::repeated) {
+        if (lines < 2)
+            return h;
+        const int n = damage == Damage::swapped ? r.between(1, lines - 1) : r.between(1, lines);
+        h.line = n;
+        line_facts(d, starts, n, h);
+        h.place = h.values ? 'L' : 'H';
+        h.before = line_text(n);
+        h.after = damage == Damage::swapped ? line_text(n + 1) : h.before;
+        const std::size_t at = starts[static_cast<std::size_t>(n - 1)];
+        if (damage == Damage::swapped)
+            t = t.substr(0, at) + line_text(n + 1) + "\n" + h.before + "\n" +
+                t.substr(starts[static_cast<std::size_t>(n + 1)]);
+        else
+            t.insert(at, h.before + "\n");
+        return h;
+    }
     const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    if (damage == Damage::none)
-        return {};
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
@@ -305,42 +403,84 @@ Hit damage_text(Draft& d, Damage damage, core::Rng& r) {
                         : damage == Damage::line_end ? c == '\n' && i + 1 < t.size()
                         : damage == Damage::letter   ? c != '\n' && !letter(c)
                         : damage == Damage::digit    ? digit(c)
+                        : damage == Damage::tab      ? c == ' '
                                                      : c != '\n';
         if (ok)
             at.push_back(i);
     }
     if (at.empty())
-        return {};
+        return h;
     const std::size_t i = at[static_cast<std::size_t>(r.between(0, static_cast<int>(at.size()) - 1))];
-    Hit h{d.places[i], line_at(t, i), false};
+    Edit e{i, i + 1, ""};
     switch (damage) {
     case Damage::inserted: {
         static const std::string kInserted = " 0123456789.-";
-        if (t[i] == '\n' && i > 0) // a character added at the end of the line before
-            h.place = d.places[i - 1];
-        t.insert(i, 1,
-                 kInserted[static_cast<std::size_t>(r.between(0, static_cast<int>(kInserted.size()) - 1))]);
+        e = {i, i,
+             std::string(
+                 1,
+                 kInserted[static_cast<std::size_t>(r.between(0, static_cast<int>(kInserted.size()) - 1))])};
         break;
     }
-    case Damage::deleted:
-    case Damage::line_end:
-        t.erase(i, 1);
-        h.joined = damage == Damage::line_end;
-        break;
     case Damage::doubled:
-        t.insert(i, 1, t[i]);
+        e = {i, i, std::string(1, t[i])};
         break;
     case Damage::letter: {
         const int k = r.between(0, 51);
-        t[i] = static_cast<char>(k < 26 ? 'A' + k : 'a' + k - 26);
+        e.put = std::string(1, static_cast<char>(k < 26 ? 'A' + k : 'a' + k - 26));
         break;
     }
     case Damage::digit:
-        t[i] = static_cast<char>('0' + (t[i] - '0' + r.between(1, 9)) % 10);
+        e.put = std::string(1, static_cast<char>('0' + (t[i] - '0' + r.between(1, 9)) % 10));
         break;
-    case Damage::none:
+    case Damage::tab:
+        // The blank alone, or the run of blanks it stands in.
+        if (r.between(0, 1) == 1) {
+            while (e.a > 0 && t[e.a - 1] == ' ')
+                --e.a;
+            while (e.b < t.size() && t[e.b] == ' ')
+                ++e.b;
+        }
+        e.put = "\t";
+        break;
+    default: // deleted, line end lost
         break;
     }
+    // The character the damage falls on: a character added at the end of a line belongs to the
+    // line's last field.
+    const std::size_t anchor = e.a == e.b && t[e.a] == '\n' && e.a > 0 ? e.a - 1 : e.a;
+    const int n = line_at(t, anchor);
+    const std::size_t ls = starts[static_cast<std::size_t>(n - 1)];
+    h.line = n;
+    h.place = d.places[anchor];
+    h.joined = damage == Damage::line_end;
+    h.was = e.a == e.b ? 0 : t[e.a];
+    h.put = e.put.empty() ? 0 : e.put[0];
+    h.column = static_cast<int>(anchor - ls) + 1;
+    line_facts(d, starts, n, h);
+    std::string now = t.substr(0, e.a) + e.put + t.substr(e.b);
+    if (h.joined) {
+        h.before = line_text(n);
+        h.after = now.substr(ls, now.find('\n', ls) - ls);
+    } else {
+        h.field = d.fields[anchor];
+        std::size_t fs = anchor, fe = anchor + 1;
+        while (fs > ls && d.fields[fs - 1] == h.field)
+            --fs;
+        while (fe < t.size() && t[fe] != '\n' && d.fields[fe] == h.field)
+            ++fe;
+        h.before = t.substr(fs, fe - fs);
+        const bool here = anchor >= fs && anchor < fe;
+        for (std::size_t k = fs; k <= fe; ++k) {
+            if (k == e.a && here)
+                h.after += e.put;
+            if (k < fe && !(e.a <= k && k < e.b))
+                h.after += t[k];
+        }
+        h.at_columns = now.substr(fs, fe - fs);
+        h.at_columns = h.at_columns.substr(0, h.at_columns.find('\n'));
+        h.inside = trimmed(h.at_columns) == trimmed(h.after);
+    }
+    t = std::move(now);
     return h;
 }
 
@@ -352,19 +492,34 @@ bool near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, 
 struct Finding {
     std::string wrong, lost; // the first unsaid value of each kind (empty: none)
     std::string differed;    // the first value read otherwise or lost, said or not
+    bool refused = false;    // a value of the file not read, said
 };
 
 class Judge {
   public:
-    Judge(const Sample& s, const Hit& h, const Reading& r, const char* who)
-        : s_(s), h_(h), r_(r), who_(who) {}
+    Judge(const Sample& s, const Hit& h, Damage damage, Layout layout, const Reading& r, const char* who)
+        : s_(s), h_(h), damage_(damage), layout_(layout), r_(r), who_(who) {}
 
     // The line a value written at line n stands on in the damaged file.
-    int now(int n) const { return h_.joined && n > h_.line ? n - 1 : n; }
+    int now(int n) const {
+        switch (damage_) {
+        case Damage::line_end:
+            return n > h_.line ? n - 1 : n;
+        case Damage::swapped:
+            return n == h_.line ? n + 1 : n == h_.line + 1 ? h_.line : n;
+        case Damage::repeated:
+            return n > h_.line ? n + 1 : n;
+        default:
+            return n;
+        }
+    }
 
+    // The damaged lines named (both of two lines swapped, the copy of a line repeated), or line n.
     bool said_line(int n) const {
+        const bool two = damage_ == Damage::swapped || damage_ == Damage::repeated;
         return std::any_of(r_.said.begin(), r_.said.end(), [&](const std::string& t) {
-            return names_line(t, h_.line) || (n > 0 && names_line(t, now(n)));
+            return names_line(t, h_.line) || (two && names_line(t, h_.line + 1)) ||
+                   (n > 0 && names_line(t, now(n)));
         });
     }
     bool said_series(const std::string& name) const {
@@ -372,9 +527,9 @@ class Judge {
                            [&](const std::string& t) { return names_word(t, name); });
     }
     // A value lost is said where its line, series or year is named, or where the file, or the
-    // rest of it, is said not read.
+    // rest of it, is said not read (Vimo's list showing the file as of another layout).
     bool said_lost(const Made& m, int n, int year) const {
-        if (said_line(n) || said_series(m.name))
+        if (said_line(n) || said_series(m.name) || listed_otherwise(r_, layout_))
             return true;
         return std::any_of(r_.said.begin(), r_.said.end(), [&](const std::string& t) {
             return names_year(t, year) || t.find("not read") != std::string::npos ||
@@ -391,7 +546,9 @@ class Judge {
     void lost(Finding& f, const Made& m, int line, int year, const std::string& what) const {
         if (f.differed.empty())
             f.differed = std::string(who_) + ": " + what;
-        if (f.lost.empty() && !said_lost(m, line, year))
+        if (said_lost(m, line, year))
+            f.refused = true;
+        else if (f.lost.empty())
             f.lost = std::string(who_) + ": " + what;
     }
 
@@ -425,6 +582,8 @@ class Judge {
                 wrong(f, 0, "series \"" + s_.series[k].name + "\" read as \"" + x.name + "\"");
         }
         for (std::size_t i = 0; i < r_.series.size(); ++i) {
+            if (pair_of[i] < 0) // a series the file does not hold, found above
+                continue;
             const Series& x = r_.series[i];
             const Made& m = s_.series[static_cast<std::size_t>(pair_of[i])];
             for (std::size_t j = 0; j < x.values.size(); ++j) {
@@ -502,6 +661,8 @@ class Judge {
   private:
     const Sample& s_;
     const Hit& h_;
+    Damage damage_;
+    Layout layout_;
     const Reading& r_;
     const char* who_;
 };
@@ -515,7 +676,7 @@ std::string context(const std::string& text, int line, const Pair& p) {
         std::size_t e = text.find('\n', b);
         if (e == std::string::npos)
             e = text.size();
-        if (n >= line - 1 && n <= line + 1)
+        if (n >= line - 1 && n <= line + 2)
             out += fmt("\n    %3d|", n) + text.substr(b, e - b) + "|";
         if (e == text.size())
             break;
@@ -536,9 +697,14 @@ const char* written_name(Written w) {
 }
 
 const char* damage_name(Damage d) {
-    static const char* const names[] = {"inserted",      "deleted", "doubled", "letter",
-                                        "line end lost", "digit",   "none"};
+    static const char* const names[] = {"inserted", "deleted", "doubled", "letter",   "line end lost",
+                                        "digit",    "tab",     "swapped", "repeated", "none"};
     return names[static_cast<int>(d)];
+}
+
+const char* verdict_name(Verdict v) {
+    static const char* const names[] = {"as written", "said", "refused", "unseen", "WRONG", "LOST"};
+    return names[static_cast<int>(v)];
 }
 
 Try try_from_bytes(const std::uint8_t* data, std::size_t size) {
@@ -561,14 +727,16 @@ Outcome run_try(const Try& t) {
     const Pair p = pith ? read_both(Layout::raw, s.raw, &s.file.text)
                         : read_both(chron ? Layout::chron : Layout::raw, s.file.text);
     std::vector<Finding> found;
-    const Judge kesta(s, h, p.kesta, "Kesta");
+    const Layout as = chron ? Layout::chron : Layout::raw;
+    const Judge kesta(s, h, t.damage, as, p.kesta, "Kesta");
     found.push_back(pith ? kesta.pith_values() : kesta.raw_values(chron));
     if (!pith)
-        found.push_back(Judge(s, h, p.vimo, "Vimo").raw_values(chron));
+        found.push_back(Judge(s, h, t.damage, as, p.vimo, "Vimo").raw_values(chron));
     Outcome o;
     o.place = place_of(h.place);
     o.line = h.line;
-    for (const Finding& f : found) { // the first silent reading, else the first said
+    o.hit = h;
+    for (const Finding& f : found) { // the first silent reading, else the first refused, else said
         const std::string& what = !f.wrong.empty() ? f.wrong : f.lost;
         if (!what.empty()) {
             o.verdict = t.damage == Damage::digit ? Verdict::invisible
@@ -577,7 +745,10 @@ Outcome run_try(const Try& t) {
             o.detail = what;
             break;
         }
-        if (!f.differed.empty() && o.verdict == Verdict::as_written) {
+        if (f.refused && o.verdict != Verdict::refused) {
+            o.verdict = Verdict::refused;
+            o.detail = f.differed;
+        } else if (!f.differed.empty() && o.verdict == Verdict::as_written) {
             o.verdict = Verdict::said;
             o.detail = f.differed;
         }
@@ -587,99 +758,253 @@ Outcome run_try(const Try& t) {
     return o;
 }
 
-// A digit lost from the last value of a line leaves another number inside that value's columns,
-// as a value written left in its columns reads: no reader can tell them apart, so this class
-// stays when the readers' other silent classes are gone.
-constexpr const char* kLastDigitLost =
-    "lasting: a digit lost from a line's last value leaves another number inside its columns, which no "
-    "reader can tell from one written so";
+// ---- the known silent classes
 
-const std::vector<Silent>& known_silent() {
-    constexpr unsigned ins = damage_bit(Damage::inserted), del = damage_bit(Damage::deleted),
-                       dbl = damage_bit(Damage::doubled), let = damage_bit(Damage::letter),
-                       chars = ins | del | dbl | let;
-    // (A lost line end is read as written or said in every layout: no class of its own.)
-    constexpr Verdict wrong = Verdict::wrong, lost = Verdict::lost;
-    static const std::vector<Silent> table = {
-        {Written::tucson, ins | dbl, "last value of a line", wrong,
-         "a blank added inside the last value of a series' short first line (\"    330\") leaves a number "
-         "inside its columns, the digit pushed past them read as the next year's value"},
-        {Written::tucson, del, "last value of a line", wrong, kLastDigitLost},
-        {Written::tucson, del, "value", wrong,
-         "with values written left inside their own columns read as written, a digit lost inside a line "
-         "leaves the values after it one column left, each inside its own columns, and the damaged value "
-         "reads as another number"},
-        {Written::compact, chars, "unit", wrong,
-         "a damaged exponent (-93, 3, --3) is taken, and widths no tree grows are not said"},
-        {Written::compact, ins | del | dbl, "year", wrong,
-         "a first year of 3 digits (a digit lost) or made negative (a minus added) is taken as written; "
-         "years after this one are said"},
-        {Written::compact, ins | dbl | let, "key or title", wrong,
-         "a character added to or changed in a header's \"=I\" marker before the name is read into the name "
-         "(\"=II TO15\" gives \"I TO15\"); a format of one decimal digit more is refused"},
-        {Written::heidelberg, chars, "unit", wrong,
-         "a damaged unit that still reads as one is taken as written (1/1009 mm, 11/100 mm, 1/10000 mm), "
-         "widths a tree may grow"},
-        {Written::chronology, chars, "name|year|value|depth|filler|last value of a line", lost,
-         "a damaged first decade line whose first 80 columns hold a word (\".\", a letter) is no line of "
-         "numbers: Vimo lists the file as of no known layout without a word; a last depth lost leaves a "
-         "year of data at depth 0"},
-        {Written::chronology, del, "last value of a line", wrong, kLastDigitLost},
-        {Written::pith, del, "last value of a line", wrong, kLastDigitLost},
-    };
-    return table;
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A digit lost from a line's last value leaves another number inside that value's columns, as a
+// value written left in its columns reads.
+bool last_digit_lost(const Hit& h) {
+    return h.place == 'w' && digit(h.was) && h.inside && !trimmed(h.after).empty();
+}
+constexpr const char* kLastDigitLost = "a digit lost from a line's last value (the line's last field), a "
+                                       "number left inside the value's columns";
+constexpr const char* kLastDigitLostWhy =
+    "lasting: another number inside the value's columns, which no reader can tell from one written so";
+
+// Two lines of values of one series swapped, both as long as each other: values in the other
+// line's years, which no reader can tell (value lines carry no years).
+bool full_lines_swapped(const Hit& h) {
+    return h.values && h.next_values && h.series == h.next_series && h.before.size() == h.after.size();
+}
+
+constexpr unsigned kIns = damage_bit(Damage::inserted), kDel = damage_bit(Damage::deleted),
+                   kDbl = damage_bit(Damage::doubled), kLet = damage_bit(Damage::letter),
+                   kChars = kIns | kDel | kDbl | kLet;
+
+const std::vector<Silent> kKnown = {
+    {"last-digit-lost", Written::tucson, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
+     kLastDigitLostWhy},
+    {"last-digit-lost", Written::chronology, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
+     kLastDigitLostWhy},
+    {"last-digit-lost", Written::pith, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
+     kLastDigitLostWhy},
+    {"short-first-line-added", Written::tucson, kIns | kDbl, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'w' && h.line == h.first_line && h.fields < 12; },
+     "a character added to the last value of a series' first line shorter than a decade",
+     "a number is left inside the value's columns (\"    33\" of \"   330\", \"  1143\" of \"  1430\"), the "
+     "digit pushed past them read as the next year's value"},
+    {"last-depth-zero", Written::chronology, kDel, Verdict::lost,
+     [](const Hit& h) {
+         const std::string left = trimmed(h.after);
+         return h.place == 'w' && digit(h.was) && (left.empty() || left == "0");
+     },
+     "a digit lost from a decade line's last depth, leaving it blank or 0",
+     "a depth of 0 reads as a year without data, unsaid"},
+    {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
+     "two lines of values of one series swapped, as long as each other",
+     "lasting: the values stand in the other line's years, and value lines carry no years"},
+    {"full-lines-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
+     full_lines_swapped, "two lines of values of one series swapped, as long as each other",
+     "lasting: the values stand in the other line's years, and value lines carry no years"},
+    {"first-value-digit-lost", Written::tucson, kDel, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'v' && h.field == 3 && digit(h.was); },
+     "a digit lost from a line's first value (field 3) that is not its last",
+     "every value of the line then stands one column left, as in a series written left, and the line is "
+     "read so; a single line out of step with its series is to be said"},
+    {"first-line-passed-over", Written::tucson, kChars | damage_bit(Damage::tab), Verdict::lost,
+     [](const Hit& h) { return h.line == 1 && h.fields == 3; },
+     "a character damaged on the file's first line, a series' first line of one value",
+     "the line no longer reads as a line of numbers (its year moved off its columns, its one value a "
+     "word): it is passed over as a header line, its value lost without a word"},
+    {"last-line-repeated", Written::tucson, damage_bit(Damage::repeated), Verdict::wrong,
+     [](const Hit& h) { return h.line == h.last_line; },
+     "a series' last line (its end marker on it) repeated",
+     "the copy reads as a second series of the same name and years, said by neither program"},
+    {"value-line-repeated", Written::compact, damage_bit(Damage::repeated), Verdict::wrong,
+     [](const Hit& h) { return h.values; }, "a line of values repeated",
+     "the series holds more values than its header's count and is read whole, the values after the "
+     "copy a line's years late; said with the header's line, not the line repeated"},
+    {"value-line-repeated", Written::heidelberg, damage_bit(Damage::repeated), Verdict::wrong,
+     [](const Hit& h) { return h.values; }, "a line of values repeated",
+     "the block holds more values than its Length= and its count is read, the values after the copy a "
+     "line's years late; said with the Length= line, not the line repeated"},
+    {"short-line-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
+     [](const Hit& h) {
+         return h.values && h.next_values && h.series == h.next_series && h.before.size() != h.after.size();
+     },
+     "a line of values swapped with its block's shorter last line",
+     "the short line is read among the full ones, the values after it in other years, unsaid"},
+    {"title-line-repeated", Written::chronology, damage_bit(Damage::repeated), Verdict::lost,
+     [](const Hit& h) { return h.series < 0; }, "a title line repeated",
+     "Kesta takes the third title line for the first decade line and says that line unreadable (its "
+     "number, not the line repeated): the chronology is not read"},
+    {"point-lost", Written::pith, kDel, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'w' && h.was == '.'; }, "the point lost from a pith distance",
+     "the digits read as a distance ten or a hundred times larger, unsaid"},
+    {"exponent", Written::compact, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
+     "a character of a header's exponent (columns 69-71) damaged",
+     "a damaged exponent is taken: widths far too narrow (-82, -22) are not said as too wide ones are, "
+     "and a letter before or in place of the sign is read as another exponent"},
+    {"year-digit-lost", Written::compact, kDel, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'y' && digit(h.was); },
+     "a digit lost from a header's first year (columns 11-18)",
+     "the year is read by the header's markers, and a first year of 3 digits is taken as written"},
+    {"year-minus-added", Written::compact, kIns, Verdict::wrong,
+     [](const Hit& h) { return h.place == 'y' && h.put == '-'; }, "a minus added to a header's first year",
+     "a first year made negative is taken as written"},
+    {"before-format", Written::compact, kIns | kDbl, Verdict::wrong,
+     [](const Hit& h) {
+         return h.place == 'k' && h.before.starts_with("(") && h.after.substr(1) == h.before;
+     },
+     "a character put before a header's format, right after the exponent",
+     "read with the exponent (\"-31(\" as -31, \"-3((\" and \"-3-(\" as another): widths far off taken "
+     "unsaid"},
+    {"header-swapped-down", Written::compact, damage_bit(Damage::swapped), Verdict::wrong,
+     [](const Hit& h) { return !h.values && h.next_values && h.next_series == h.series; },
+     "a header swapped with its series' first line of values",
+     "the line of values is read as the series before's (more values than its count, read whole and said "
+     "with that header's line), this series a line short"},
+    {"name-marker", Written::compact, kIns | kDbl | kLet, Verdict::wrong,
+     [](const Hit& h) {
+         return h.place == 'k' && h.before == "=I " && h.after.starts_with("=I") && h.after[2] != ' ';
+     },
+     "a character put after a header's \"=I\" marker, before the name",
+     "read into the name (\"=II TO15\" gives \"I TO15\")"},
+    {"key-before-header", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
+     [](const Hit& h) { return h.before == "HEADER:" && h.after.starts_with("KeyCode="); },
+     "a block's HEADER: line swapped with its KeyCode= line",
+     "the key line is passed over as a block without data (said by its key) and the block read as one "
+     "without a name (said: named after the file), neither naming the line"},
+    {"unit", Written::heidelberg, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
+     "a character of a block's Unit= value damaged",
+     "a damaged unit that still reads as one is taken as written (1/1009 mm, 1/10.0 mm, 1/100 7mm, "
+     ".1/100 mm): widths a tree may grow"},
+};
+
+} // namespace
+
+const std::vector<Silent>& known_silent() { return kKnown; }
+
+std::vector<const Silent*> covering(const Try& t, const Hit& h) {
+    std::vector<const Silent*> out;
+    for (const Silent& k : known_silent())
+        if (k.layout == t.layout && (k.damages & damage_bit(t.damage)) != 0 && k.covers(h))
+            out.push_back(&k);
+    return out;
 }
 
 const Silent* known_class(const Try& t, const Outcome& o) {
-    for (const Silent& k : known_silent()) {
-        if (k.layout != t.layout || (k.damages & damage_bit(t.damage)) == 0 || k.verdict != o.verdict)
-            continue;
-        const std::string places = std::string("|") + k.places + "|";
-        if (places.find("|" + o.place + "|") != std::string::npos)
-            return &k;
-    }
+    for (const Silent* k : covering(t, o.hit))
+        if (k->verdict == o.verdict)
+            return k;
     return nullptr;
 }
 
-std::string sweep(int tries, std::vector<std::string>* faults) {
-    std::string table = fmt("%-11s %-14s %6s %8s %6s %7s %7s %7s %7s\n", "layout", "damage", "tries",
-                            "as read", "said", "wrong", "lost", "unseen", "wrong %");
+// ---- the sweep and its table of verdicts
+
+namespace {
+
+const char* const kLine = "%-11s %-14s %5s  %-10s  %-20s %5s  %s";
+
+std::string verdict_line(const Try& t, const Outcome& o) {
+    std::string known;
+    for (const Silent* k : covering(t, o.hit))
+        known += std::string(known.empty() ? "" : "+") + k->key;
+    return fmt(kLine, written_name(t.layout), damage_name(t.damage), std::to_string(t.seed).c_str(),
+               verdict_name(o.verdict), o.place.c_str(), std::to_string(o.line).c_str(),
+               known.empty() ? "-" : known.c_str());
+}
+
+// A table's lines of tries by their try (layout, damage, seed: the line's first 33 characters);
+// heading and comment lines aside.
+std::vector<std::pair<std::string, std::string>> by_try(const std::string& table) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t b = 0;
+    while (b < table.size()) {
+        std::size_t e = table.find('\n', b);
+        if (e == std::string::npos)
+            e = table.size();
+        std::string line = table.substr(b, e - b);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#' && !line.starts_with("layout "))
+            out.emplace_back(line.substr(0, 32), line);
+        b = e + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+Sweep sweep(int tries) {
+    Sweep out;
+    out.rates = fmt("%-11s %-14s %6s %8s %6s %8s %6s %6s %7s %8s %9s\n", "layout", "damage", "tries",
+                    "as read", "said", "refused", "wrong", "lost", "unseen", "silent %", "refused %");
+    out.verdicts = fmt(kLine, "layout", "damage", "seed", "verdict", "place", "line", "known") + "\n";
     const std::vector<Silent>& known = known_silent();
     std::vector<int> met(known.size(), 0); // tries each known silent class passed
     for (int l = 0; l < kWrittenCount; ++l)
         for (int d = 0; d < kDamageCount; ++d) {
-            int count[5] = {0, 0, 0, 0, 0};
+            int count[6] = {0, 0, 0, 0, 0, 0};
             for (int i = 1; i <= tries; ++i) {
                 const Try t{static_cast<Written>(l), static_cast<Damage>(d), static_cast<std::uint32_t>(i)};
                 const Outcome o = run_try(t);
                 ++count[static_cast<int>(o.verdict)];
+                out.verdicts += verdict_line(t, o) + "\n";
                 if (o.verdict != Verdict::wrong && o.verdict != Verdict::lost)
                     continue;
                 if (const Silent* k = known_class(t, o); k != nullptr)
                     ++met[static_cast<std::size_t>(k - known.data())];
-                else if (faults != nullptr)
-                    faults->push_back(
+                else
+                    out.faults.push_back(
                         fmt("%s, %s, seed %d: ", written_name(t.layout), damage_name(t.damage), i) +
                         (o.verdict == Verdict::wrong ? "read wrong" : "lost") + ", damage in the " + o.place +
-                        fmt(" on line %d: ", o.line) + o.detail);
+                        fmt(" on line %d", o.line) +
+                        (o.hit.field > 0 ? fmt(", field %d of %d", o.hit.field, o.hit.fields) : "") + " (\"" +
+                        o.hit.before + "\" -> \"" + o.hit.after + "\"): " + o.detail);
             }
-            table +=
-                fmt("%-11s %-14s %6d %8d %6d %7d %7d %7d %6.1f%%\n", written_name(static_cast<Written>(l)),
-                    damage_name(static_cast<Damage>(d)), tries, count[0], count[1], count[3], count[4],
-                    count[2], 100.0 * count[3] / std::max(tries, 1));
+            const auto rate = [&](int n) { return 100.0 * n / std::max(tries, 1); };
+            out.rates += fmt("%-11s %-14s %6d %8d %6d %8d %6d %6d %7d %7.1f%% %8.1f%%\n",
+                             written_name(static_cast<Written>(l)), damage_name(static_cast<Damage>(d)),
+                             tries, count[0], count[1], count[2], count[4], count[5], count[3],
+                             rate(count[4] + count[5]), rate(count[2]));
         }
     // The known silent classes with the tries each passed: those at 0 are no longer met.
-    table += "known silent classes (tries passed):\n";
+    out.rates += "known silent classes (tries passed):\n";
     for (std::size_t k = 0; k < known.size(); ++k) {
         std::string damages;
         for (int d = 0; d < kDamageCount; ++d)
             if ((known[k].damages & damage_bit(static_cast<Damage>(d))) != 0)
                 damages += std::string(damages.empty() ? "" : "/") + damage_name(static_cast<Damage>(d));
-        table += fmt("%5d  %s, %s, %s in the %s: ", met[k], written_name(known[k].layout), damages.c_str(),
-                     known[k].verdict == Verdict::wrong ? "read wrong" : "lost", known[k].places) +
-                 known[k].why + "\n";
+        out.rates += fmt("%5d  %s (%s, %s, %s): ", met[k], known[k].key, written_name(known[k].layout),
+                         damages.c_str(), known[k].verdict == Verdict::wrong ? "read wrong" : "lost") +
+                     known[k].pattern + "\n";
     }
-    return table;
+    return out;
+}
+
+std::vector<std::string> moved(const std::string& kept, const std::string& now) {
+    const auto was = by_try(kept), is = by_try(now);
+    std::map<std::string, std::string> old(was.begin(), was.end());
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const auto& [key, line] : is) {
+        seen.insert(key);
+        const auto it = old.find(key);
+        if (it == old.end()) {
+            out.push_back("new: " + line);
+        } else if (it->second != line) {
+            out.push_back("was: " + it->second);
+            out.push_back("now: " + line);
+        }
+    }
+    for (const auto& [key, line] : was)
+        if (!seen.contains(key))
+            out.push_back("gone: " + line);
+    return out;
 }
 
 } // namespace fuzzcheck

@@ -1,10 +1,16 @@
 // The readers against the values they were written from: a file of known values is written in
-// one layout, one character of it is damaged, and both programs read it. Every value read must
-// be one the file holds at that series and year, and every value of the file must be read; a
-// value read otherwise, or lost, passes only beside a message naming its line (the damaged
-// line, or the line the value stands on; a pith line also by its series' name, as the pith
-// reader names its lines). A digit changed into another digit gives a file of other valid
-// values that no reader can tell from the written one: such tries are counted apart.
+// one layout, damaged once, and both programs read it. Every value read must be one the file
+// holds at that series and year, and every value of the file must be read; a value read
+// otherwise, or lost, passes only beside a message naming its line (the damaged line, or the
+// line the value stands on; a pith line also by its series' name, as the pith reader names its
+// lines). A digit changed into another digit gives a file of other valid values that no reader
+// can tell from the written one: such tries are counted apart.
+//
+// The verdict of every try of a fixed sweep is kept in a table in the tree
+// (testing/fuzz/damage_verdicts.txt), so that a reader change that moves a try (read right to
+// refused, said to silent, ...) shows in its diff; the silent classes the readers are known to
+// have each name the exact pattern their reason covers, and a silent try outside every pattern
+// is a fault.
 #pragma once
 
 #include <cstddef>
@@ -18,16 +24,17 @@ namespace fuzzcheck {
 // (index) file, and a pith file beside an undamaged Tucson raw file.
 enum class Written { tucson, compact, heidelberg, chronology, pith };
 inline constexpr int kWrittenCount = 5;
-// The damage done to one character: one inserted, one deleted, one doubled, one (not a letter)
-// turned into a letter, a line end lost (two lines joined), a digit turned into another digit;
-// none (the file as written) is no damage of the sweep.
-enum class Damage { inserted, deleted, doubled, letter, line_end, digit, none };
-inline constexpr int kDamageCount = 6;
+// The damage done: one character inserted, deleted, doubled, turned (not a letter) into a letter;
+// a line end lost (two lines joined); a digit turned into another digit; a blank, or the run of
+// blanks it stands in, turned into a tab; a line swapped with the next; a line repeated. none
+// (the file as written) is no damage of the sweep.
+enum class Damage { inserted, deleted, doubled, letter, line_end, digit, tab, swapped, repeated, none };
+inline constexpr int kDamageCount = 9;
 
 const char* written_name(Written w);
 const char* damage_name(Damage d);
 
-// One try: the layout, the damage and the seed that draws the file and the damaged character.
+// One try: the layout, the damage and the seed that draws the file and the damage.
 struct Try {
     Written layout = Written::tucson;
     Damage damage = Damage::inserted;
@@ -36,44 +43,90 @@ struct Try {
 // A try drawn from fuzzing bytes (first byte the layout, second the damage, the rest the seed).
 Try try_from_bytes(const std::uint8_t* data, std::size_t size);
 
+// Where the damage fell, as written. A field is what the writer put as one piece of its line
+// (Tucson: the name 1, the year 2, the values from 3; compact value lines and Heidelberg data
+// lines: the values from 1; a chronology decade line: the site 1, the year 2, then value and
+// depth by turns; a pith line: name 1, year 2, distance 3).
+struct Hit {
+    char place = 'f';         // the place code of the damaged character (kPlaces in damage_check.cpp)
+    int line = 0;             // the damaged line (of two lines swapped or a line repeated, the first)
+    int column = 0;           // the damaged character's column in its line, from 1 (0: a line damage)
+    int field = 0;            // the damaged field's place in its line, from 1 (0: a line damage)
+    int fields = 0;           // the fields of the damaged line
+    int series = -1;          // the series of the damaged line, from 0 (-1: none, a title line)
+    int first_line = 0;       // that series' first line (a chronology's first decade line)
+    int last_line = 0;        // and its last
+    bool joined = false;      // a line end lost: the line joined to the next
+    char was = 0;             // the character damaged as written (0: none, a character inserted)
+    char put = 0;             // the character put in its place or inserted (0: none, one deleted)
+    std::string before;       // the damaged field as written (a line damage: the damaged line)
+    std::string after;        // its own characters after the damage (a line damage: the line after it)
+    std::string at_columns;   // what the damaged line holds in the field's columns after the damage
+    bool inside = false;      // its characters (but blanks) stand inside its columns, nothing else there
+    bool values = false;      // the damaged line holds values
+    int next_series = -1;     // the series of the line after the damaged one (-1: none, or a title)
+    bool next_values = false; // that line holds values
+};
+
 // What a try came to.
 enum class Verdict {
     as_written, // both programs read every value as written
-    said,       // a value read otherwise or lost, its line named
+    said,       // a value read otherwise, its line named; every value kept
+    refused,    // a value of the file not read, its line, series or the file's rest said not read
     invisible,  // a digit turned into another digit, read without a word
     wrong,      // a value read that the file does not hold there, its line not named
     lost,       // a value of the file not read, neither its line nor its series named
 };
+const char* verdict_name(Verdict v);
 struct Outcome {
     Verdict verdict = Verdict::as_written;
-    // The part of the file the damaged character belonged to ("value", "last value of a line",
-    // "year", "name", "unit", ...), and the damaged line's number.
+    // The part of the file the damage fell in ("value", "last value of a line", "year", "name",
+    // "unit", a line damage's "line of values" or "other line", ...), and the damaged line.
     std::string place;
     int line = 0;
-    // wrong, lost: the first value concerned and what was said; the damaged file around its line.
+    Hit hit;
+    // said, refused, wrong, lost: the first value concerned (and what was said); the damaged file
+    // around its line.
     std::string detail;
 };
 Outcome run_try(const Try& t);
 
-// The silent classes the current readers are known to have, each with why: a wrong or lost
-// reading of a try whose layout, damage (a bit each, damage_bit) and place ("|" between places)
-// are listed passes the replay in the test run; the fuzz target passes none.
+// The silent classes the current readers are known to have, each with the exact pattern its
+// reason covers (a predicate over the hit) and why. A wrong or lost reading of a try of its
+// layout and damage (a bit each, damage_bit) whose hit the pattern covers passes, in the test run
+// and in the fuzz target alike; every other is a fault.
 constexpr unsigned damage_bit(Damage d) { return 1u << static_cast<unsigned>(d); }
 struct Silent {
+    const char* key; // its name in the table of verdicts
     Written layout;
     unsigned damages;
-    const char* places;
     Verdict verdict;
+    bool (*covers)(const Hit&);
+    const char* pattern; // the pattern in words
     const char* why;
 };
 const std::vector<Silent>& known_silent();
+// The known classes whose pattern covers a try's hit, whatever the verdict.
+std::vector<const Silent*> covering(const Try& t, const Hit& h);
 // The known class of a wrong or lost reading (nullptr: none).
 const Silent* known_class(const Try& t, const Outcome& o);
 
-// A deterministic sweep: `tries` seeds for each layout and damage. Returns the table of rates
-// (one row per layout and damage: tries, read as written, said, silent wrong, silent lost,
-// unseen (another digit, counted apart), the rate of silent wrong readings), then the known
-// silent classes with the tries each passed; in `faults`, each silent try no known class covers.
-std::string sweep(int tries, std::vector<std::string>* faults);
+// A deterministic sweep: `tries` seeds (1 to tries) for each layout and damage.
+struct Sweep {
+    // One row per layout and damage: tries, read as written, said (values kept), refused, silent
+    // wrong, silent lost, unseen (another digit, counted apart), the silent and refused rates;
+    // then the known classes with the tries each passed.
+    std::string rates;
+    // One line per try: layout, damage, seed, verdict, place, line, the known classes whose
+    // pattern covers its hit ("-" none); a heading line first.
+    std::string verdicts;
+    // Each silent try no known class passes.
+    std::vector<std::string> faults;
+};
+Sweep sweep(int tries);
+
+// The lines of two tables of verdicts that differ, by try: "was: <line>" and "now: <line>" for a
+// try in both whose line moved, and the line of a try only one of them holds.
+std::vector<std::string> moved(const std::string& kept, const std::string& now);
 
 } // namespace fuzzcheck

@@ -1,6 +1,7 @@
-// Files of known values read back by both programs: as written when undamaged, and with one
-// character damaged read as written or said, the readers' known silent classes aside; the
-// sweep's table of silent readings is printed (TR_DAMAGE_TRIES seeds a cell for a larger one).
+// Files of known values read back by both programs: as written when undamaged, and once damaged
+// read as written, said or refused, the readers' known silent classes aside, each try's verdict
+// as the table in the tree keeps it (TR_DAMAGE_TRIES seeds a cell for a larger sweep, its rates
+// printed and its table not compared).
 #include "testing/fuzz/damage_check.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using fuzzcheck::Damage;
+using fuzzcheck::Hit;
 using fuzzcheck::Verdict;
 using fuzzcheck::Written;
 
 constexpr Written kLayouts[] = {Written::tucson, Written::compact, Written::heidelberg, Written::chronology,
                                 Written::pith};
+
+// The table of verdicts kept in the tree, its seeds a cell, and the variable that names a file
+// to write the sweep's table to in its place.
+constexpr const char* kTable = TR_SOURCE_DIR "/testing/fuzz/damage_verdicts.txt";
+constexpr int kTableTries = 32;
+constexpr const char* kWriteTable = "TR_DAMAGE_TABLE";
 
 TEST(DamageCheck, FilesOfKnownValuesReadAsWritten) {
     for (Written w : kLayouts)
@@ -46,16 +57,291 @@ TEST(DamageCheck, AnotherDigitIsSeenAndCountedApart) {
     }
 }
 
-TEST(DamageCheck, OneDamagedCharacterIsReadAsWrittenOrSaid) {
+// What each damage records of where it fell, on the files of a few seeds: a character's field
+// as written and after (one character fewer, more, or turned into a tab), a line damage's two
+// lines, and whether the damaged field's characters still stand in its columns.
+TEST(DamageCheck, HitsRecordTheFieldAsWrittenAndAfter) {
+    for (Written w : kLayouts)
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            for (Damage d :
+                 {Damage::deleted, Damage::inserted, Damage::tab, Damage::swapped, Damage::repeated}) {
+                SCOPED_TRACE(std::string(fuzzcheck::written_name(w)) + ", " + fuzzcheck::damage_name(d) +
+                             ", seed " + std::to_string(seed));
+                const Hit h = fuzzcheck::run_try({w, d, seed}).hit;
+                ASSERT_GT(h.line, 0);
+                if (d == Damage::swapped || d == Damage::repeated) {
+                    EXPECT_EQ(h.field, 0);
+                    EXPECT_TRUE(d == Damage::repeated ? h.after == h.before : h.after != h.before);
+                    continue;
+                }
+                ASSERT_GT(h.field, 0);
+                EXPECT_LE(h.field, h.fields);
+                if (d == Damage::deleted) {
+                    EXPECT_EQ(h.after.size() + 1, h.before.size());
+                    EXPECT_NE(h.before.find(h.was), std::string::npos);
+                } else if (d == Damage::inserted) {
+                    EXPECT_EQ(h.after.size(), h.before.size() + 1);
+                } else {
+                    EXPECT_EQ(h.was, ' ');
+                    EXPECT_NE(h.after.find('\t'), std::string::npos);
+                }
+                EXPECT_EQ(h.at_columns.size() <= h.before.size(), true);
+            }
+        }
+    // A digit lost from a Tucson line's last value: the number left stands in its columns.
+    bool met = false;
+    for (std::uint32_t seed = 1; seed <= 60 && !met; ++seed) {
+        const Hit h = fuzzcheck::run_try({Written::tucson, Damage::deleted, seed}).hit;
+        if (h.place != 'w' || h.was < '0' || h.was > '9')
+            continue;
+        met = true;
+        EXPECT_EQ(h.before.size(), 6u);
+        EXPECT_EQ(h.at_columns, h.after);
+        EXPECT_TRUE(h.inside);
+    }
+    EXPECT_TRUE(met);
+}
+
+// Each known class covers the exact pattern its reason names, and nothing beside it: hand-made
+// hits in and just outside each pattern.
+TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
+    const auto trim = [](const std::string& t) {
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    // A character damage of field `field` of `fields` on line 2 of a series of lines 1-3.
+    const auto chars = [&](char place, int field, int fields, char was, const std::string& before,
+                           const std::string& after, const std::string& at_columns) {
+        Hit h;
+        h.place = place;
+        h.line = 2;
+        h.column = 13;
+        h.field = field;
+        h.fields = fields;
+        h.series = 0;
+        h.first_line = 1;
+        h.last_line = 3;
+        h.was = was;
+        h.before = before;
+        h.after = after;
+        h.at_columns = at_columns;
+        h.inside = trim(after) == trim(at_columns);
+        h.values = place == 'v' || place == 'w';
+        return h;
+    };
+    // A line damage of line `line` (of a series of lines 1-3, or a title line: series -1) and the
+    // line after it.
+    const auto lines = [](int line, int series, bool values, const std::string& before,
+                          const std::string& after, int next_series = 0, bool next_values = true) {
+        Hit h;
+        h.place = values ? 'L' : 'H';
+        h.line = line;
+        h.series = series;
+        h.first_line = series < 0 ? 0 : 1;
+        h.last_line = series < 0 ? 0 : 3;
+        h.values = values;
+        h.before = before;
+        h.after = after;
+        h.next_series = next_series;
+        h.next_values = next_values;
+        return h;
+    };
+    const auto first_line = [](Hit h) {
+        h.line = h.first_line = 1;
+        return h;
+    };
+    const auto putting = [](char c, Hit h) {
+        h.put = c;
+        return h;
+    };
+    const std::string full = "  2259  1013  3607   750  1949  2542  2781  1649   685   361",
+                      other = "   116  1836   531   197   261   920  3898  1248  3423   173",
+                      part = "   152    29";
+    struct Case {
+        const char* what;
+        Written layout;
+        Damage damage;
+        Hit hit;
+        const char* keys; // the classes that cover it ("" none)
+    };
+    const std::vector<Case> cases = {
+        {"a digit lost from a Tucson line's last value", Written::tucson, Damage::deleted,
+         chars('w', 12, 12, '2', "   123", "   13", "   13"), "last-digit-lost"},
+        {"a blank lost from it", Written::tucson, Damage::deleted,
+         chars('w', 12, 12, ' ', "   123", "  123", "  123"), ""},
+        {"a digit lost from it, another come into its columns", Written::tucson, Damage::deleted,
+         chars('w', 12, 12, '2', "   123", "   13", "   131"), ""},
+        {"a digit lost from a Tucson line's first value", Written::tucson, Damage::deleted,
+         chars('v', 3, 12, '2', "   123", "   13", "   13 "), "first-value-digit-lost"},
+        {"a digit lost from a Tucson line's fifth value", Written::tucson, Damage::deleted,
+         chars('v', 5, 12, '2', "   123", "   13", "   13 "), ""},
+        {"a digit lost from a pith distance", Written::pith, Damage::deleted,
+         chars('w', 3, 3, '2', "    12.5", "    1.5", "    1.5"), "last-digit-lost"},
+        {"the point lost from a pith distance", Written::pith, Damage::deleted,
+         chars('w', 3, 3, '.', "    12.5", "    125", "    125"), "point-lost"},
+        {"a digit lost from a chronology's last depth", Written::chronology, Damage::deleted,
+         chars('w', 22, 22, '1', " 12", " 2", " 2"), "last-digit-lost"},
+        {"that digit doubled", Written::chronology, Damage::doubled,
+         chars('w', 22, 22, 0, " 12", " 112", " 11"), ""},
+        {"a character added to the name on a file's first line of one value", Written::tucson,
+         Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")),
+         "first-line-passed-over"},
+        {"a blank lost from that name", Written::tucson, Damage::deleted,
+         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-passed-over"},
+        {"the blanks after that name turned into a tab", Written::tucson, Damage::tab,
+         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), "first-line-passed-over"},
+        {"its one value turned into a letter", Written::tucson, Damage::letter,
+         first_line(chars('w', 3, 3, '9', "     9", "     d", "     d")), "first-line-passed-over"},
+        {"the same on a first line of two values", Written::tucson, Damage::inserted,
+         [&] {
+             Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
+             return h;
+         }(),
+         ""},
+        {"a Tucson series' last line repeated", Written::tucson, Damage::repeated,
+         lines(3, 0, true, "A1      1880   272   999", "A1      1880   272   999"), "last-line-repeated"},
+        {"a Tucson series' middle line repeated", Written::tucson, Damage::repeated,
+         lines(2, 0, true, "A1      1870   272   310", "A1      1870   272   310"), ""},
+        {"a compact line of values repeated", Written::compact, Damage::repeated,
+         lines(2, 0, true, full, full), "value-line-repeated"},
+        {"a compact header repeated", Written::compact, Damage::repeated,
+         lines(1, 0, false, "      29=N    1685=I NE1533", "      29=N    1685=I NE1533"), ""},
+        {"two full Heidelberg lines swapped", Written::heidelberg, Damage::swapped,
+         lines(2, 0, true, full, other), "full-lines-swapped"},
+        {"two full lines of two series swapped", Written::heidelberg, Damage::swapped,
+         lines(3, 0, true, full, other, 1, true), ""},
+        {"a full line swapped with the short last one", Written::heidelberg, Damage::swapped,
+         lines(2, 0, true, full, part), "short-line-swapped"},
+        {"HEADER: swapped with its KeyCode= line", Written::heidelberg, Damage::swapped,
+         lines(1, 1, false, "HEADER:", "KeyCode=JC27798", 1, false), "key-before-header"},
+        {"KeyCode= swapped with DateBegin=", Written::heidelberg, Damage::swapped,
+         lines(1, 1, false, "KeyCode=JC27798", "DateBegin=1939", 1, false), ""},
+        {"a chronology's title line repeated", Written::chronology, Damage::repeated,
+         lines(1, -1, false, "AB1 1 Known values forest", "AB1 1 Known values forest", -1, false),
+         "title-line-repeated"},
+        {"a chronology's decade line repeated", Written::chronology, Damage::repeated,
+         lines(4, 0, true, "AB1   1950", "AB1   1950"), ""},
+        {"a compact exponent damaged", Written::compact, Damage::letter,
+         chars('u', 7, 8, '-', " -2", " M2", " M2"), "exponent"},
+        {"a digit lost from a compact first year", Written::compact, Damage::deleted,
+         chars('y', 3, 8, '7', "    1724", "    124", "    124="), "year-digit-lost"},
+        {"a blank lost from it", Written::compact, Damage::deleted,
+         chars('y', 3, 8, ' ', "    1724", "   1724", "   1724="), ""},
+        {"a character doubled after the \"=I\" marker", Written::compact, Damage::doubled,
+         chars('k', 4, 8, 0, "=I ", "=II ", "=II"), "name-marker"},
+        {"a blank added after it", Written::compact, Damage::inserted,
+         chars('k', 4, 8, 0, "=I ", "=I  ", "=I "), ""},
+        {"a Heidelberg unit damaged", Written::heidelberg, Damage::inserted,
+         chars('u', 2, 2, 0, "1/100 mm", "1/1009 mm", "1/1009 m"), "unit"},
+        {"a character damaged in the Unit= key", Written::heidelberg, Damage::letter,
+         chars('k', 1, 2, 'n', "Unit=", "Uxit=", "Uxit="), ""},
+        {"a blank added to the last value of a Tucson series' short first line", Written::tucson,
+         Damage::inserted, putting(' ', first_line(chars('w', 6, 6, 0, "   330", "    330", "    33"))),
+         "short-first-line-added"},
+        {"a digit added there", Written::tucson, Damage::inserted,
+         putting('1', first_line(chars('w', 4, 4, 0, "  1430", "  11430", "  1143"))),
+         "short-first-line-added"},
+        {"that blank added on a full decade line", Written::tucson, Damage::inserted,
+         putting(' ', chars('w', 12, 12, 0, "   330", "    330", "    33")), ""},
+        {"the one digit of a chronology's last depth lost", Written::chronology, Damage::deleted,
+         chars('w', 22, 22, '9', "  9", "  ", "  "), "last-depth-zero"},
+        {"a digit lost from a chronology's last depth, leaving 0", Written::chronology, Damage::deleted,
+         chars('w', 22, 22, '6', " 60", " 0", " 0"), "last-digit-lost+last-depth-zero"},
+        {"a minus added to a compact first year", Written::compact, Damage::inserted,
+         putting('-', chars('y', 3, 8, 0, "    1852", "    -1852", "    -185")), "year-minus-added"},
+        {"a digit put before a compact format", Written::compact, Damage::inserted,
+         chars('k', 8, 8, 0, "(15F5.0)~", "1(15F5.0)~", "1(15F5.0)"), "before-format"},
+        {"a digit put inside it", Written::compact, Damage::inserted,
+         chars('k', 8, 8, 0, "(15F5.0)~", "(155F5.0)~", "(155F5.0)"), ""},
+        {"a compact header swapped with its first line of values", Written::compact, Damage::swapped,
+         lines(3, 1, false, "      15=N    1927=I KM2993", " 2128 3817", 1, true), "header-swapped-down"},
+        {"a compact header swapped with the series before's last line", Written::compact, Damage::swapped,
+         lines(3, 0, true, " 2128 3817", "      15=N    1927=I KM2993", 1, false), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string keys;
+        for (const fuzzcheck::Silent* k : fuzzcheck::covering({c.layout, c.damage, 1}, c.hit))
+            keys += std::string(keys.empty() ? "" : "+") + k->key;
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+// Two tables of verdicts compared by try: a verdict, place or class changed, a try added and a
+// try gone are each shown; comments and the heading are no tries.
+TEST(DamageCheck, MovedLinesAreShownByTry) {
+    const std::string kept =
+        "# rates\n"
+        "layout      damage          seed  verdict\n"
+        "Tucson raw  inserted           1  said        value                      3  -\n"
+        "Tucson raw  inserted           2  as written  year                       1  -\n"
+        "compact     tab                1  refused     value                      4  -\n";
+    std::string now = kept;
+    now.replace(now.find("as written  year"), 16, "WRONG       year");
+    now.replace(now.find("compact     tab                1"), 32, "compact     tab                7");
+    EXPECT_EQ(fuzzcheck::moved(kept, kept), std::vector<std::string>{});
+    EXPECT_EQ(fuzzcheck::moved(kept, now),
+              (std::vector<std::string>{
+                  "was: Tucson raw  inserted           2  as written  year                       1  -",
+                  "now: Tucson raw  inserted           2  WRONG       year                       1  -",
+                  "new: compact     tab                7  refused     value                      4  -",
+                  "gone: compact     tab                1  refused     value                      4  -"}));
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The sweep: every silent try within a known class's pattern, and every try's verdict as the
+// table in the tree keeps it. A reader change that moves a try fails here, showing the moved
+// lines, until the table is written anew (TR_DAMAGE_TABLE names the file to write) and committed
+// with the reason.
+TEST(DamageCheck, VerdictsAsInTheTable) {
     const char* more = std::getenv("TR_DAMAGE_TRIES");
-    const int tries = more != nullptr ? std::max(1, std::atoi(more)) : 32;
-    std::vector<std::string> faults;
-    const std::string table = fuzzcheck::sweep(tries, &faults);
-    std::printf("%s", table.c_str());
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + "\n";
-    EXPECT_EQ(all, "");
+    const int tries = more != nullptr ? std::max(1, std::atoi(more)) : kTableTries;
+    const fuzzcheck::Sweep s = fuzzcheck::sweep(tries);
+    std::printf("%s", s.rates.c_str());
+    std::string faults;
+    for (const std::string& f : s.faults)
+        faults += f + "\n";
+    EXPECT_TRUE(s.faults.empty()) << s.faults.size() << " silent tries outside every known class:\n"
+                                  << faults;
+    const std::string rates_as_comments = [&] {
+        std::string c;
+        std::istringstream in(s.rates);
+        for (std::string l; std::getline(in, l);)
+            c += "# " + l + "\n";
+        return c;
+    }();
+    if (const char* to = std::getenv(kWriteTable); to != nullptr) {
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << "# The damage check's verdict for each try of its sweep (" << tries
+            << " seeds for each layout and damage), against\n"
+               "# the readers of the commit that holds it; a reader change that moves a try changes it, "
+               "its reason\n# given in the same commit. Written by\n#   "
+            << kWriteTable
+            << "=testing/fuzz/damage_verdicts.txt build-test/fuzz_replay_tests "
+               "--gtest_filter=DamageCheck.VerdictsAsInTheTable\n# (from the source folder). The rates:\n"
+            << rates_as_comments << s.verdicts;
+        ASSERT_TRUE(out.good()) << to;
+        std::printf("the table of verdicts written to %s\n", to);
+        return;
+    }
+    if (tries != kTableTries)
+        return;
+    ASSERT_TRUE(std::filesystem::exists(kTable)) << kTable;
+    const std::vector<std::string> m = fuzzcheck::moved(slurp(kTable), s.verdicts);
+    std::string lines;
+    for (const std::string& l : m)
+        lines += "  " + l + "\n";
+    EXPECT_TRUE(m.empty())
+        << "tries moved against " << kTable << ":\n"
+        << lines << "where the moves are meant, write the table anew and commit it with the reason:\n  "
+        << kWriteTable << "=" << kTable
+        << " ./fuzz_replay_tests --gtest_filter=DamageCheck.VerdictsAsInTheTable";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
 #include "series/file_data.h"
+#include "series/problems.h"
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "utils/index_file.h"
@@ -109,6 +110,18 @@ void write_bytes(const char* name, std::string_view text) {
     f.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The problems report a reading wrote (every problem of a file that had more than are shown): its
+// lines join what the reading said, as the user reaches them; the report is removed, so that
+// each reading finds only its own.
+void take_report(Reading& r) {
+    std::ifstream in(rawfmt::kProblemsFile);
+    for (std::string line; std::getline(in, line);)
+        r.said.push_back(std::string(rawfmt::kProblemsFile) + ": " + line);
+    in.close();
+    std::error_code ec;
+    fs::remove(rawfmt::kProblemsFile, ec);
+}
+
 // Runs one reader, a stop or an exception said as a fault of the reading.
 template <class F> void guarded(Reading& r, const char* who, F&& read) {
     try {
@@ -154,6 +167,7 @@ Reading kesta_raw() {
         Said said(r.said);
         guarded(r, "Kesta", [&] { r.took = stand::read_rft(kRawName); });
     }
+    take_report(r);
     for (int i = 1; i <= nc; ++i) {
         Series s{core::rtrim(nam(i)), fy(i), {}, {}};
         for (int j = 1; j <= yr(i); ++j) {
@@ -181,6 +195,7 @@ Reading vimo_raw() {
                 r.took = vimoutil::read_raw();
         });
     }
+    take_report(r);
     for (int k = 1; k <= nc; ++k) {
         Series s{core::rtrim(nam(k)), fy(k), {}, {}};
         for (int j = 1; j <= yr(k); ++j) {
@@ -200,6 +215,7 @@ Reading kesta_chron() {
         Said said(r.said);
         guarded(r, "Kesta", [&] { crcsutil::read_index(kChronName); });
     }
+    take_report(r);
     r.took = icf > 0;
     for (int c = 1; c <= icf; ++c) {
         Series s{core::rtrim(wnam(c)), cfy(c), {}, {}};
@@ -225,6 +241,7 @@ Reading vimo_chron() {
                 r.took = vimoutil::read_ind();
         });
     }
+    take_report(r);
     if (r.took) {
         Series s{"", cfy(1), {}, {}};
         for (int j = 1; j <= cyr(1); ++j) {
@@ -321,7 +338,7 @@ bool named(const Pair& p, const std::string& name, const std::vector<long>& year
 // Whether a program said that some of the file was not read (a refused series, a file or rest
 // of a file not read, a capacity reached), or its list shows the file as of another layout.
 bool said_unread(const Reading& r, Layout layout) {
-    if (layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4))
+    if (listed_otherwise(r, layout))
         return true;
     for (const std::string& t : r.said)
         for (const char* mark : {"not read", "skipped", "ends the file", "Too many", "Bad end", "fail err",
@@ -553,6 +570,10 @@ std::string said_by_both(const Pair& p) {
 }
 
 } // namespace
+
+bool listed_otherwise(const Reading& r, Layout layout) {
+    return layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4);
+}
 
 bool names_line(const std::string& t, int n) {
     const std::string key = "line " + std::to_string(n);

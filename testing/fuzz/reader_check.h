@@ -4,8 +4,9 @@
 // and the two programs must agree on the names, years and values of every series both took.
 // A difference is a fault unless one of them said it: a text naming the series (its whole name)
 // and a year where they differ (a chronology by its line, as its readers name it), the series
-// or the file not read, or the table of differences below names it. Problems only counted
-// ("n more problems in <file>") excuse nothing.
+// or the file not read, or the table of differences below names it. Problems past those shown are
+// read from the problems report the reading wrote, as the user reaches them; the count alone
+// ("n more problems in <file>") excuses nothing.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ struct Series {
 };
 
 // What one program made of a file: the layout it saw (Vimo's list type, 0 for Kesta), whether
-// the reader took the file, the series in its store and every text it said, in order.
+// the reader took the file, the series in its store and every text it said, in order (then the
+// lines of the problems report it wrote, each after "problems.prn: ").
 struct Reading {
     int kind = 0;
     bool took = false;
@@ -66,6 +68,11 @@ std::string with_line_ends(std::string_view text, std::string_view end);
 bool names_line(const std::string& text, int n);
 bool names_word(const std::string& text, const std::string& word);
 bool names_year(const std::string& text, long year);
+
+// Whether Vimo's list shows the file as of another layout than the one read (a raw file as an
+// index file or of no known layout; a chronology file as a raw file or of none): the file said
+// not read as such.
+bool listed_otherwise(const Reading& r, Layout layout);
 
 // The differences between the programs' readings of one text that neither program said.
 std::vector<std::string> compare(const Pair& p, Layout layout);
