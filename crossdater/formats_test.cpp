@@ -1472,7 +1472,7 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
          "a blank between digits at column 20} {shifted.rwl - 1 of 2 series not read}",
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a blank between digits at column 20}"},
+         "a blank between digits at column 20} {shifted.rwl - 1 of 2 series not read}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
@@ -1531,7 +1531,7 @@ TEST_F(Formats, LinesOffTheirFieldsAreReadByTheirBlanks) {
         return "read [A 1901:" + values + "] {" + file + " - A: " + said + "}";
     };
     const auto refused = [](const std::string& file, const std::string& why) {
-        return "not read {" + file + " - A not read: " + why + "} {" + file + " - no series read}";
+        return "not read {" + file + " - A not read: " + why + "} {" + file + " - 1 of 1 series not read}";
     };
     const std::string
         h8 = "line 8 off its 6-column fields: read by its blanks; check 1911-1920",
@@ -1897,7 +1897,7 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
              "read" + cd_read +
                  " {named.rwl - AB01 not read: line 2, name and year \"AB 01    196\" one column off where "
                  "AB01's "
-                 "1960 is due}"),
+                 "1960 is due} {named.rwl - 1 of 2 series not read}"),
         both("first.rwl",
              edit(2, "AB01    1960   20   121   122   123   124   125   126   127   128   129") + cd,
              "read " + ab(with(1960, 20)) + cd_read +
