@@ -1053,7 +1053,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
                 std::filesystem::remove(file); // the case before's, which this run would be asked about
-                vimotest::answer(1);           // "Saved ..."
+                vimotest::answer(first < -999 ? 2 : 1); // "Saved ...", and its site code cut
                 vimoutil::write_indcrn();
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.

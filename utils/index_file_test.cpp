@@ -112,28 +112,39 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         {-1015, 31, "POLAR-URALS", "POLAR"},
     };
     testsupport::Heard heard;
+    std::vector<std::string> said;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.first));
         reset_store();
         fill_slot(1, c.first, c.n, c.name);
         cf = 1;
+        // A code cut to 5 columns for years before -999 is said, as a code made unique is.
+        const bool cut = c.site.size() == 5;
+        keys(cut ? 1 : 0);
         stand::write_index("t.crn");
+        if (cut)
+            said.push_back(
+                "t.crn - site codes cut to 5 characters, column 6 holding the sign of years before "
+                "-999: " +
+                std::string(c.name == "Torn MXD" ? "Torn M as Torn" : "POLAR_ as POLAR"));
         const auto lines = lines_of("t.crn");
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
         icf = 1;
         keys(c.n == 9999 ? 1 : 0); // the long one's years after this one, said
         crcsutil::read_index("t.crn");
+        if (c.n == 9999)
+            said.push_back(
+                "t.crn - years after this one, read as written: Torn M (line 4) ends in 9999; are the "
+                "years right?");
         ASSERT_EQ(icf, 2);
         EXPECT_EQ(wnam(2), c.name);
         same_slot(1, 2);
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
     }
-    const std::vector<std::string> late = {
-        "t.crn - years after this one, read as written: Torn M (line 4) ends in 9999; are the years right?"};
-    EXPECT_EQ(messages(), late);
-    EXPECT_EQ(heard.said(), late);
+    EXPECT_EQ(messages(), said);
+    EXPECT_EQ(heard.said(), said);
     EXPECT_TRUE(errors().empty());
 }
 
