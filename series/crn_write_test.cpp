@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/file_data.h"
+#include "series/index_read.h"
 #include "series/options.h"
 #include "series/raw_format.h"
 #include "series/raw_write.h"
@@ -399,6 +400,39 @@ TEST_F(CrnWrite, BankSlotAsTucsonChronologyFile) {
     stand::write_index("oak.crn");
     EXPECT_EQ(lines_of("oak.crn").size(), 10u);
     EXPECT_TRUE(errors().empty());
+}
+
+// Slots written one after another to one open file (Create CRNs): a slot whose values the
+// decade lines cannot hold leaves no line in the file, its title lines neither, and is named
+// once the file is in place; the blocks around it read as they were written.
+TEST_F(CrnWrite, ASlotLeftOutWritesNoTitleLines) {
+    using namespace detdata;
+    const char* const names[] = {"One", "Two", "Three"};
+    for (int s = 1; s <= 3; ++s) {
+        wnam(s) = names[s - 1];
+        cfy(s) = 1901, cyr(s) = 3;
+        for (int i = 1; i <= 3; ++i)
+            crn(i, s) = s == 2 && i == 2 ? 12.5 : 0.9, num(i, s) = 4;
+    }
+    ASSERT_TRUE(stand::crn_open("crns.crn", false, "Open"));
+    for (int s = 1; s <= 3; ++s) {
+        cf = s;
+        stand::write_slot();
+    }
+    stand::crn_close();
+    const auto l = lines_of("crns.crn");
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0], std::string(20, ' ') + "One                 ");
+    EXPECT_EQ(l[3].substr(0, 10), "One   1901");
+    EXPECT_EQ(l[4], std::string(20, ' ') + "Three               ");
+    EXPECT_EQ(l[7].substr(0, 10), "Three 1901");
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "crns.crn - Two left out: values beyond -0.999 to 9.999 do not fit its "
+                        "decade lines"});
+    const rawfmt::IndexFileWalk w = rawfmt::walk_index_file("crns.crn");
+    ASSERT_EQ(w.read.size(), 2u);
+    EXPECT_EQ(w.read[0].name, "One");
+    EXPECT_EQ(w.read[1].name, "Three");
 }
 
 TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
