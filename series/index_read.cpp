@@ -782,7 +782,7 @@ bool IndexWalk::pass_damaged() {
 bool IndexWalk::more() {
     if (ended_ || (!passing_.empty() && !pass_damaged()))
         return false;
-    int status = 0;
+    int status = -1; // no line in hand: the end of the file
     while (in_hand_ && blank(line_))
         in_hand_ = get(line_, status);
     if (!in_hand_) {

@@ -816,6 +816,21 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
             EXPECT_EQ(m.find("kept"), std::string::npos) << m;
         gfx::erase();
     }
+    // A damaged chronology that ends the file costs itself only: no read failed, nothing else
+    // said.
+    write("h.crn", {name_line("Earlier"), decade("EAR", 1900, {{500, 2}}), name_line("Later"), stray, l1960});
+    icf = 0;
+    keys(3);
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("h.crn");
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"Read1 Later (h.crn line 4) fail err =    22: Invalid "
+                                           "argument"});
+    }
+    EXPECT_EQ(icf, 1);
+    EXPECT_EQ(wnam(1), "Earlier");
+    gfx::erase();
     // After a damaged chronology, a decade line of its site at an earlier decade begins another
     // chronology, read.
     write("g.crn", {name_line("Later"), stray, l1960, decade("LAT", 1700, {{600, 1}}),
