@@ -289,11 +289,11 @@ void save_crn(const CrnSave& what) {
     // Where the readers find this save's chronologies: the file read again as it now stands.
     int number = 0; // of the chronology by year (else of the first block); 0 when no reader reaches it
     std::string where;
-    if (!what.column) {
-        const Reached r = reached(fname, app && held.opened ? held.lines : 0, blocks, place);
+    if (!what.column && (!app || held.opened)) {
+        const Reached r = reached(fname, app ? held.lines : 0, blocks, place);
         number = r.number;
         where = app ? r.where : r.missed;
-    } else if (app) {
+    } else if (app) { // a column file, or a file whose earlier chronologies could not be read
         where = ", appended";
     }
     rawfmt::say_renamed(fname + " - chronology names that would repeat made unique", renamed);

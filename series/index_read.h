@@ -300,7 +300,7 @@ class IndexWalk {
 // writer that adds to the file: the file's lines, each chronology read with its name and first
 // line, in the bank's order, and where the reader stops before the end of the file and why.
 struct IndexFileWalk {
-    bool opened = false; // the file was read to the end of the walk
+    bool opened = false; // the file was read to its end (false: it could not be opened, or a read failed)
     int lines = 0;       // lines of the file (a last line without a line end counts)
     struct Chron {
         std::string name;
