@@ -34,10 +34,11 @@ template <std::size_t W> inline bool index_int(std::string_view line, int col, i
 namespace {
 
 // Whether what follows column 80 leaves the pairs whole: no digit in it, or text after a blank in
-// column 81 in which no decade line begins. A digit in column 81 is the last depth pushed past its
-// columns; a decade line in it, the next line joined to this one.
-bool tail_apart(std::string_view line) {
-    if (line.size() <= 80 || line.find_first_of("0123456789", 80) == std::string_view::npos)
+// column 81 in which no decade line begins (`digits` set). A digit in column 81 is the last depth
+// pushed past its columns; a decade line in it, the next line joined to this one.
+bool tail_apart(std::string_view line, bool& digits) {
+    digits = line.size() > 80 && line.find_first_of("0123456789", 80) != std::string_view::npos;
+    if (!digits)
         return true;
     if (line[80] != ' ')
         return false;
@@ -60,7 +61,7 @@ bool parse_index(std::string_view line, IndexLine& l) {
     for (int k = 0; k < 10; ++k)
         if (!index_int<4>(line, 11 + 7 * k, l.v[k]) || !index_int<3>(line, 15 + 7 * k, l.d[k]))
             return false;
-    return tail_apart(line);
+    return tail_apart(line, l.tail);
 }
 
 std::string_view index_tail(std::string_view line) {
@@ -74,6 +75,9 @@ namespace {
 // How many of the 20 fields of columns 11-80 (ten pairs of value and depth) hold an integer in
 // their own columns, blank ones not counted.
 int index_fields(std::string_view line) {
+    const std::string_view pairs = columns(line, 11, 70);
+    if (std::count_if(pairs.begin(), pairs.end(), [](char c) { return c >= '0' && c <= '9'; }) < 15)
+        return 0; // too few digits for 15 fields: a title, quickly told
     int n = 0, v = 0;
     for (int k = 0; k < 10; ++k) {
         const int at = 11 + 7 * k;
@@ -198,6 +202,7 @@ class IndexRows {
         c_.has_ahead = true;
         c_.ahead.swap(after_);
         c_.ahead_status = held_ok_ ? 0 : held_status_;
+        c_.taken -= held_ok_ ? 1 : 0;
     }
 
   private:
@@ -241,15 +246,16 @@ bool IndexRows::peek() {
     if (!held_) {
         held_ok_ = next_(after_, held_status_);
         held_ = true;
+        c_.taken += held_ok_ ? 1 : 0;
     }
     return held_ok_;
 }
 
-// A decade line of `site` shorter than 80 columns whose next line goes on with its pairs (a line
-// end inside it; the next line no decade line of the chronology and the two read as one): read as
-// one line, noted.
+// A decade line of `site` in hand, shorter than 80 columns, whose next line goes on with its pairs
+// (a line end inside it; the next line no decade line of the chronology and the two read as
+// one): read as one line, noted.
 void IndexRows::runs_on(const std::string& site) {
-    if (!decades_ || line_.size() >= 80 || !peek() || blank(after_))
+    if (!decades_ || !peek() || blank(after_))
         return;
     int y = 0;
     if (decade_year(after_, y) && same_site(after_, site))
@@ -264,22 +270,24 @@ void IndexRows::runs_on(const std::string& site) {
     ++c_.lines;
 }
 
-// Notes of the decade line in hand (l_ read): text after column 80 passed over, a line that ends
-// inside a pair.
+// Notes of the decade line in hand (l_ read; called for one with a tail or shorter than 80
+// columns): text after column 80 passed over, a line that ends inside a pair.
 void IndexRows::note_line() {
-    if (const std::string_view tail = index_tail(line_); !tail.empty())
-        c_.notes.push_back({IndexNote::tail, c_.lines, l_.year, 0, std::string(tail)});
+    if (l_.tail)
+        c_.notes.push_back({IndexNote::tail, c_.lines, l_.year, 0, std::string(index_tail(line_))});
     const int len = static_cast<int>(line_.size());
-    if (len > 10 && len < 80 && (len - 10) % 7 != 0)
+    if (len < 80 && len > 10 && (len - 10) % 7 != 0)
         c_.notes.push_back({IndexNote::cut_short, c_.lines, decade_of(l_.year) + (len - 11) / 7, len, {}});
 }
 
 bool IndexRows::first_line() {
     c_.lines = 1;
-    runs_on(core::sub(line_, 1, 6));
+    if (line_.size() < 80)
+        runs_on(core::sub(line_, 1, 6));
     if ((decades_ && core::sub(line_, 10, 1) == " ") || !parse_index(line_, l_))
         return bad_line(1);
-    note_line();
+    if (l_.tail || line_.size() < 80)
+        note_line();
     c_.site = l_.site;
     const int place = l_.year - decade_of(l_.year); // pairs before the year's own, from 0
     int from = place;
@@ -298,8 +306,11 @@ bool IndexRows::first_line() {
 }
 
 bool IndexRows::read(std::string& into, int& status) {
-    if (!held_)
-        return next_(into, status);
+    if (!held_) {
+        const bool ok = next_(into, status);
+        c_.taken += ok ? 1 : 0;
+        return ok;
+    }
     held_ = false;
     into.swap(after_);
     status = held_status_;
@@ -461,10 +472,12 @@ bool IndexRows::next_line() {
         return false;
     due_ = y + 10;
     ++c_.lines;
-    runs_on(c_.site);
+    if (line_.size() < 80)
+        runs_on(c_.site);
     if (decades_ && !parse_index(line_, l_))
         return bad_line(c_.lines);
-    note_line();
+    if (l_.tail || line_.size() < 80)
+        note_line();
     if (decade_of(y) == y && !c_.cut && !align(y))
         return full();
     if (!take(l_, 0))
@@ -832,14 +845,20 @@ bool IndexWalk::next(IndexBlock& b) {
     b.first_line = at_;
     const std::string site = core::sub(line_, 1, 6);
     align_first(line_, file_ + " line " + std::to_string(at_) + " - ", say_);
-    index_chron(
-        line_, [this](std::string& l, int& status) { return get(l, status); }, rules_, b.chron);
+    // The lines after the first straight from the file, counted by index_chron, unless a line
+    // read ahead is still to be handed out.
+    if (has_ahead_)
+        index_chron(
+            line_, [this](std::string& l, int& status) { return get(l, status) && (--at_, true); }, rules_,
+            b.chron);
+    else
+        index_chron(line_, read_, rules_, b.chron);
+    at_ += b.chron.taken;
     if (b.chron.has_ahead) { // the line read ahead is the walk's next
         b.chron.has_ahead = false;
         has_ahead_ = true;
         ahead_.swap(b.chron.ahead);
         ahead_status_ = b.chron.ahead_status;
-        at_ -= ahead_status_ == 0 ? 1 : 0;
     }
     switch (b.chron.end) {
     case IndexEnd::bad_line:

@@ -21,6 +21,7 @@ struct IndexLine {
     std::string site;     // columns 1-6
     int year = 0;         // columns 7-10 with the sign of column 6
     int v[10]{}, d[10]{}; // the ten pairs
+    bool tail = false;    // text holding a digit follows column 80 (passed over: index_tail)
 };
 // False when a field does not read as an integer. What follows column 80 is no part of the
 // pairs (a label such as "  STD", other text after a blank); a digit right after column 80 (a
@@ -144,6 +145,7 @@ struct IndexChron {
     bool has_ahead = false;
     std::string ahead;
     int ahead_status = 0;
+    int taken = 0; // lines read after the first, the one read ahead and not taken aside
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read
