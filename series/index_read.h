@@ -1,8 +1,10 @@
 // The parts of reading a Tucson index (chronology) file that every program's chronology reader
 // shares, around the decade lines that rawfmt::index_chron reads: where a chronology begins (its
 // name line and title lines, or its first decade line), its first decade line's values put at
-// their years, and what reading it found that is said alike. A decade line: columns 1-6 the
-// site, 7-10 the year, then ten pairs of value (4 columns) and depth (3) for its decade's years.
+// their years, what reading it found that is said alike, and the one walk of a file's
+// chronologies (IndexWalk) that the readers and the chronology writers (numbering what they
+// append) take. A decade line: columns 1-6 the site, 7-10 the year, then ten pairs of value (4
+// columns) and depth (3) for its decade's years.
 #pragma once
 
 #include <functional>
