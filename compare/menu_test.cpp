@@ -497,6 +497,65 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
     EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(1)));
 }
 
+// Over a chronology with a damaged line, which the readers pass over, the append is numbered as
+// the readers read the file, and Chron's opens on it; after a stray year (2970 for 1910) no reader
+// reaches it, which the save says, and Chron's opens on the file's first as without a save.
+TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
+    std::ofstream("clim.fil") << "";
+    xfy = 1801;
+    xyr = 60;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = 12;
+    }
+    const auto decade = [](const std::string& site, int year, const std::string& value) {
+        std::string l = core::pad(site, 6) + std::to_string(year) + value + "  5";
+        for (int k = 0; k < 9; ++k)
+            l += "9990  0";
+        return l + "\n";
+    };
+    // Its 1910 line damaged: the readers pass the chronology over, lines 1900 to 1920.
+    const std::string bad = std::string(20, ' ') + "Bad\n" + decade("BAD", 1900, " 500") +
+                            decade("BAD", 1910, " 5x0") + decade("BAD", 1920, " 520");
+    const std::string good = std::string(20, ' ') + "Good\n" + decade("GOOD", 1900, " 500");
+    std::filesystem::create_directory("work");
+    stand::CrnSave save;
+    save.dir = "work";
+    save.stem = "crns";
+    save.append = true;
+    save.chron = true;
+    save.entry = "oak.rwl";
+    struct Case {
+        std::string earlier, said;
+        int read, opens; // chronologies the bank reads, the one Chron's opens on
+    };
+    const Case cases[] = {
+        {bad + good, "Saved work/crns.crn: 1801-1860, appended as chronology 2", 2, 2},
+        {good + decade("GOOD", 2970, " 510") + decade("GOOD", 1920, " 520"),
+         "Saved work/crns.crn: 1801-1860, appended; the chronology readers stop before it at line 3 (year "
+         "2970 "
+         "where 1910 was due): mend that line, or save to a file of its own",
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::ofstream("work/crns.crn") << c.earlier;
+        testsupport::Heard heard;
+        gfx::test::keys(" ");
+        stand::save_crn(save);
+        ASSERT_FALSE(heard.said().empty());
+        EXPECT_EQ(heard.said().back(), c.said);
+        gfx::test::keys("     ");
+        click_button(340);
+        icf = 0;
+        zibprocs::chron_menu();
+        ASSERT_EQ(icf, c.read);
+        EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(c.opens)));
+        EXPECT_EQ(core::rtrim(wnam(c.opens)), c.opens == 2 ? "oak." : "Good");
+        gfx::test::clear_script();
+    }
+}
+
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
     std::vector<std::string> shown;
     core::set_message_display([&](const std::string& t) { shown.push_back(t); });

@@ -615,6 +615,9 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
         "without data, the first 1951}";
     const std::string gap_said =
         "{gap.crn line 2 - no decade line for 1960 to 1969, read as years without data}";
+    const std::string cut_said =
+        "{start.crn line 3 - the line ends at column 15, inside the pair of 1960: read "
+        "as it stands}";
     const std::vector<Case> cases = {
         {"gap.crn",
          decade("SITE01", 1950, ten) + decade("SITE01", 1970, later) + decade("SITE01", 1980, {950, 951}),
@@ -642,10 +645,11 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "1950 to 1969; 2 lines from it not read}"},
         {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
-        // A short decade line after the title: both programs begin the chronology at it.
+        // A short decade line after the title: both programs begin the chronology at it, and say
+        // the line ends inside its first pair.
         {"start.crn", "Title of a chronology file\n\nSITE01196010022\n" + decade("SITE01", 1970, later),
-         "read [y file 1960: 1.002" + none9 + values1960 + "]",
-         "read [index 1960: 1.002" + none9 + values1960 + "]"},
+         "read [y file 1960: 1.002" + none9 + values1960 + "] " + cut_said,
+         "read [index 1960: 1.002" + none9 + values1960 + "] " + cut_said},
         // 9990 beside a depth is a year without data in both, said.
         {"depth.crn", decade("SITE01", 1950, {1001, 9990, 1003}) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950: 1.001 -1.000 1.003" + none7 + " 0.950] " + depth_said,
@@ -1063,7 +1067,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
                 std::filesystem::remove(file); // the case before's, which this run would be asked about
-                vimotest::answer(1);           // "Saved ..."
+                vimotest::answer(first < -999 ? 2 : 1); // "Saved ...", and its site code cut
                 vimoutil::write_indcrn();
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
@@ -1479,6 +1483,75 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"broken.crn", broken, true,
          "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
          "not read {Read2 broken.crn line 1 fail err =    22: Invalid argument}"},
+    });
+}
+
+// Chronology lines as they come damaged or unusual, read alike by both programs and said with
+// their line: text after a blank past column 80 is passed over ("  5  123"), where a depth pushed
+// into column 81 or a decade line joined on stays damage; a line that ends inside a pair; a decade
+// line split in two by a line end inside it (read as one line), or its label split off (passed
+// over). A damaged first decade line (a letter for a depth, a letter among fields that run
+// together) is a line of numbers, never a title: its chronology is not read, said, and the next
+// one is read by both (Vimo reads the first chronology Kesta reads), with or without title lines.
+TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
+    const auto line = [](const std::string& site, int year, const std::vector<int>& v, int depth) {
+        std::string l = formats_fmt("%-6.6s%4d", site.c_str(), year);
+        for (std::size_t k = 0; k < 10; ++k)
+            l += k < v.size() ? formats_fmt("%4d%3d", v[k], depth) : std::string("9990  0");
+        return l;
+    };
+    const std::vector<int> v50 = {901, 902, 903, 904, 905, 906, 907, 908, 909, 910},
+                           v60 = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010};
+    const std::string abc50 = line("ABC", 1950, v50, 5), abc60 = line("ABC", 1960, v60, 5),
+                      abc70 = line("ABC", 1970, {950}, 5);
+    const std::string abc = abc50 + "\n" + abc60 + "\n" + abc70 + "\n";
+    const std::string def = line("DEF", 1900, {700, 701}, 5) + "\n";
+    const std::string values =
+        " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 1.001 1.002 1.003 "
+        "1.004 1.005 1.006 1.007 1.008 1.009";
+    const std::string abc_k = "read [ABC 1950:" + values + " 1.010 0.950]",
+                      abc_v = "read [index 1950:" + values + " 1.010 0.950]";
+    const std::string def_k = "read [DEF 1900: 0.700 0.701]", def_v = "read [index 1900: 0.700 0.701]";
+    const auto box = [](const std::string& label, const std::string& what) {
+        return " {" + label + " " + what + " fail err =    22: Invalid argument}";
+    };
+    // The 1950 line damaged: a letter for its first depth, before a value apart from it ("x 902").
+    std::string word = abc50;
+    word[16] = 'x';
+    // Values of 1000 and more beside depths over 99 run together; one letter among them.
+    std::string run = line("ABC", 1950, v60, 123);
+    run[30] = 'x';
+    const std::string titles = std::string(20, ' ') + "A site\nOptions\nMore options\n";
+    const std::string tail_said = " {tail.crn line 2 - \"123\" after column 80 passed over}";
+    const std::string cut_said =
+        " {cut.crn line 2 - the line ends at column 79, inside the pair of 1969: read as it "
+        "stands}";
+    const std::string split_said =
+        " {split.crn line 2 - the 1960 line goes on in line 3 (a line end inside it): read "
+        "as one line}";
+    const std::string label_said =
+        " {label.crn line 2 - \"STD\" between ABC's 1950 and 1960 lines passed over}";
+    expect_both({
+        {"tail.crn", abc50 + "\n" + abc60 + "  123\n" + abc70 + "\n", true, abc_k + tail_said,
+         abc_v + tail_said},
+        {"pushed.crn",
+         abc50 + "\n" + abc60.substr(0, 77) + " " + abc60.substr(77) + "\n" + abc70 + "\n" + def, true,
+         def_k + box("Read2", "ABC (pushed.crn line 2)"), def_v + box("Read3", "pushed.crn line 2")},
+        {"joined.crn", abc50 + "  STD" + abc60 + "\n" + abc70 + "\n" + def, true,
+         def_k + box("Read1", "ABC (joined.crn line 1)"), def_v + box("Read2", "joined.crn line 1")},
+        {"cut.crn", abc50 + "\n" + abc60.substr(0, 79) + "\n" + abc70 + "\n", true,
+         "read [ABC 1950:" + values + " -1.000 0.950]" + cut_said,
+         "read [index 1950:" + values + " -1.000 0.950]" + cut_said},
+        {"split.crn", abc50 + "\n" + abc60.substr(0, 45) + "\r" + abc60.substr(45) + "\n" + abc70 + "\n",
+         true, abc_k + split_said, abc_v + split_said},
+        {"label.crn", abc50 + "\r  STD\n" + abc60 + "\n" + abc70 + "\n", true, abc_k + label_said,
+         abc_v + label_said},
+        {"word.crn", word + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
+         def_k + box("Read1", "ABC (word.crn line 1)"), def_v + box("Read2", "word.crn line 1")},
+        {"titled.crn", titles + word + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
+         def_k + box("Read1", "A site (titled.crn line 4)"), def_v + box("Read2", "titled.crn line 4")},
+        {"run.crn", run + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
+         def_k + box("Read1", "ABC (run.crn line 1)"), def_v + box("Read2", "run.crn line 1")},
     });
 }
 

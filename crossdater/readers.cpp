@@ -296,80 +296,65 @@ bool read_ind() {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return false;
-    // The chronology begins where every program's chronology reader finds it: its name and
-    // title lines, or its first decade line.
+    // The chronologies as every program's chronology reader meets them: each begins with its name
+    // and title lines or its first decade line; one with a line that does not read is said and
+    // passed over, as Kesta does, and the first read is taken. Its first row by the year's place
+    // in its decade, the decade lines of the first line's site (a line of another site, a blank or
+    // title line ends the chronology, as in Kesta), trailing 9990 among the last 11 rows dropped;
+    // a chronology longer than the bank column is refused. A decade left out is read as years
+    // without data, and a line whose year does not follow ends the chronology; both said with the
+    // line, and what the file holds after the chronology.
+    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
+                                   rawfmt::IndexTail::last_rows, kYears, false};
     std::string line;
-    int lines = 0;
-    const auto next = [&](int& status) {
-        const bool ok = read_line(in, line);
-        status = ios;
-        lines += ok ? 1 : 0;
-        return ok;
-    };
+    rawfmt::IndexWalk walk(
+        line,
+        [&in](std::string& l, int& status) {
+            const bool ok = read_line(in, l);
+            status = ios;
+            return ok;
+        },
+        file, rules);
     int status = 0;
-    if (!next(status) && status != -1) {
+    if (!walk.begin(status)) {
         read_failed(status, "Read2", file);
         return false;
     }
-    const rawfmt::IndexHead head = rawfmt::chronology_start(line, lines, next, file);
-    switch (head.kind) {
-    case rawfmt::IndexStart::decade:
-        break;
-    case rawfmt::IndexStart::damaged:
-        read_failed(EINVAL, "Read2", file + " line " + std::to_string(lines));
-        return false;
-    case rawfmt::IndexStart::no_decade:
-        read_failed(EINVAL, "Read1", file + " line " + std::to_string(lines));
-        return false;
-    case rawfmt::IndexStart::end:
-        read_failed(head.status, "Read2", file);
-        return false;
+    rawfmt::IndexBlock b;
+    for (bool taken = false, met = false; !taken; met = true) {
+        if (!walk.next(b)) {
+            if (!met) // blank lines only
+                read_failed(-1, "Read2", file);
+            return false;
+        }
+        switch (b.met) {
+        case rawfmt::IndexMet::damaged:
+            read_failed(EINVAL, b.bad_row == 1 ? "Read2" : "Read3",
+                        file + " line " + std::to_string(b.bad_at));
+            break;
+        case rawfmt::IndexMet::no_decade:
+            read_failed(EINVAL, "Read1", file + " line " + std::to_string(b.bad_at));
+            return false;
+        case rawfmt::IndexMet::failed:
+            read_failed(b.status, b.chron.end == rawfmt::IndexEnd::read_error ? "Read3" : "Read2", file);
+            return false;
+        case rawfmt::IndexMet::read:
+            taken = true;
+            break;
+        }
     }
-    // The first row by the year's place in its decade, the decade lines of the first line's site
-    // (a line of another site, a blank or title line ends the chronology, as in Kesta), trailing
-    // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
-    // A decade left out is read as years without data, and a line whose year does not follow
-    // ends the chronology; both said with the line, and what the file holds after the chronology.
-    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
-                                   rawfmt::IndexTail::last_rows, kYears, false};
-    rawfmt::align_first(line, file + " line " + std::to_string(lines) + " - ");
-    rawfmt::IndexChron ch;
-    int reads = 0;         // lines read after the first
-    std::string last_read; // the last of them
-    rawfmt::index_chron(
-        line,
-        [&](std::string& l, int& status) {
-            const bool ok = read_line(in, l);
-            status = ios;
-            if (ok) {
-                ++reads;
-                last_read = l;
-            }
-            return ok;
-        },
-        rules, ch);
-    switch (ch.end) {
-    case rawfmt::IndexEnd::bad_line:
-        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3",
-                    file + " line " + std::to_string(lines + ch.at - 1));
-        return false;
-    case rawfmt::IndexEnd::read_error:
-        io_failed("Read3", file);
-        return false;
-    case rawfmt::IndexEnd::full:
+    const rawfmt::IndexChron& ch = b.chron;
+    if (ch.end == rawfmt::IndexEnd::full) {
         too_large("Chronology too long", file, kYears);
         return false;
-    default:
-        break;
     }
-    rawfmt::say_read(ch, file, lines);
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != rawfmt::kNoData; };
     if (rawfmt::no_year_with_data(ch, file, ch.site))
         return false;
     // What stands from the line that ended the chronology on is left unread: said with that line.
     if (ch.end == rawfmt::IndexEnd::stray || ch.end == rawfmt::IndexEnd::next) {
-        const int at = lines + ch.lines;
+        const int at = b.first_line + ch.lines;
         // The line that ended it, a line read ahead of it (after a later decade), then the rest.
         rawfmt::Rest rest;
         IndexStarts starts;
@@ -380,8 +365,8 @@ bool read_ind() {
             }
         };
         count(line);
-        if (reads > ch.lines)
-            count(last_read);
+        if (std::string ahead; walk.ahead(ahead))
+            count(ahead);
         for (std::string_view l; in.next(l, rest.status);)
             count(l);
         std::string left;

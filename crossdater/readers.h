@@ -58,7 +58,9 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
 std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
 
 // Tucson index file into column cf of the chronology bank (values in index units, 1.0 =
-// 1000 in the file); years marked 9990 are absent (depth 0, value 1.0).
+// 1000 in the file); years marked 9990 are absent (depth 0, value 1.0). The file's first
+// chronology that reads, met as Kesta's reader meets them (rawfmt::IndexWalk): one before it with
+// a line that does not read is said with that line and passed over.
 bool read_ind();
 
 // Gives each missing ring of slots first .. last the mean width of the measured rings of

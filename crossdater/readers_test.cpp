@@ -740,9 +740,9 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
         std::filesystem::remove("Index.prn"); // the case before's: a new run would be asked about it
-        vimotest::answer(1);
+        vimotest::answer(2);
         vimoutil::write_indcrn();
-        gfx::erase(); // "Saved ..."
+        gfx::erase(); // "Saved ...", and its site code cut to 5 columns
         crn(kYears, 1) = 0.0;
         vimotest::answer(1);
         ASSERT_TRUE(load("Index.prn"));

@@ -20,6 +20,7 @@
 #include "crossdater/files.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
+#include "series/crn_write.h"
 #include "series/names.h"
 #include "series/warn.h"
 
@@ -649,6 +650,12 @@ void write_indcrn() {
     if (ios == 0) {
         stand::note_saved(file);
         core::message(saved_crn(file));
+        // Lines below -999 keep 5 columns of the site code (column 6 carries the year's sign).
+        const std::string six = core::rtrim(rawfmt::name_field(name, 6, 6)),
+                          five = core::rtrim(core::cut(six, 5));
+        if (decade_of(first) < -999 && six != five)
+            for (const std::string& line : rawfmt::renamed_lines(stand::site_cut_head(file), {{six, five}}))
+                core::message(line);
     }
 }
 

@@ -229,8 +229,14 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     cly(1) = -996;
     crn(2, 1) = crn(3, 1) = 0.5;
     num(4, 1) = 3;
-    vimotest::answer(1);
+    vimotest::answer(2);
+    heard.clear();
     vimoutil::write_indcrn();
+    // The site code cut to 5 columns on those lines is said, as Kesta's writers say it.
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Saved the chronology of neg.crn to Index.prn: -1003 to -996",
+                                        "Index.prn - site codes cut to 5 characters, column 6 "
+                                        "holding the sign of years before -999: neg.cr as neg.c"}));
     lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "neg.c-1003");

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -15,7 +14,6 @@
 
 #include "core/fields.h"
 #include "core/fit_field.h"
-#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "series/file_data.h"
@@ -117,38 +115,6 @@ bool make_save_dir(std::string_view dir) {
     return d.empty() || make_folder(d);
 }
 
-// The chronologies a Tucson chronology file holds, as the comparison tools read it, in one pass:
-// each run of decade lines after its title lines, or after a blank line, is one chronology; the
-// title line's characters 21-40 of each block that has one are the names taken.
-struct FileBlocks {
-    int count = -1; // -1 when the file cannot be read
-    std::vector<std::string> names;
-};
-FileBlocks blocks_in(const std::string& fname) {
-    FileBlocks b;
-    std::ifstream in(fname);
-    if (!in)
-        return b;
-    int n = 0;
-    bool in_block = false; // the lines in hand are a block's decade lines
-    bool titled = false;   // the lines in hand are a block's title lines
-    for (std::string line; core::read_line(in, line);) {
-        if (core::trim(line).empty()) { // between blocks
-            in_block = titled = false;
-            continue;
-        }
-        const bool decade = rawfmt::is_decade_line(line);
-        if (decade && !in_block)
-            ++n;
-        in_block = decade;
-        if (!decade && !titled)
-            b.names.push_back(core::rtrim(core::sub(line, 21, 20)));
-        titled = !decade; // after decade lines, the next line that is none begins a block
-    }
-    b.count = in.bad() ? -1 : n;
-    return b;
-}
-
 // The blocks a Tucson save writes, and the place among them of the chronology by year (column
 // 12 of "Chronology"), else of the first block: items in their order, each with its groups
 // first when they are written too.
@@ -165,6 +131,46 @@ void block_places(const CrnSave& what, int& blocks, int& place) {
         if (i == 4)
             place = blocks;
     }
+}
+
+// Where the bank's reader finds the `blocks` chronologies a save wrote after line `after` of
+// file `fname` (0: the whole file), the file read again as it now stands: the number of the one
+// at `place` among them (0 when no reader reaches it); `where` says an append (", appended as
+// chronology 6", "... as chronologies 6 to 9"), with `missed` after it: what keeps any of them
+// from the readers (empty when they reach all).
+struct Reached {
+    int number = 0;
+    std::string where, missed;
+};
+Reached reached(const std::string& fname, int after, int blocks, int place) {
+    const rawfmt::IndexFileWalk w = rawfmt::walk_index_file(fname);
+    if (!w.opened)
+        return {0, ", appended", ""};
+    std::vector<int> numbers; // of the save's chronologies that the bank takes, from 1
+    for (std::size_t i = 0; i < w.read.size() && i < static_cast<std::size_t>(detdata::kBankLimit); ++i)
+        if (w.read[i].start > after)
+            numbers.push_back(static_cast<int>(i) + 1);
+    const int reach = static_cast<int>(numbers.size());
+    Reached r;
+    if (place >= 1 && reach >= place)
+        r.number = numbers[static_cast<std::size_t>(place - 1)];
+    if (reach == 0)
+        r.where = ", appended";
+    else if (reach == 1)
+        r.where = ", appended as chronology " + num_text(numbers[0]);
+    else
+        r.where = ", appended as chronologies " + num_text(numbers[0]) + " to " + num_text(numbers.back());
+    if (reach >= blocks)
+        return r;
+    const std::string them = reach > 0 ? "the rest" : blocks == 1 ? "it" : "them";
+    if (w.stop_at > 0)
+        r.missed = "; the chronology readers stop before " + them + " at line " + num_text(w.stop_at) + " (" +
+                   w.stop_why + "): mend that line, or save to a file of its own";
+    else
+        r.missed = "; the chronology readers take a file's first " + num_text(detdata::kBankLimit) +
+                   " chronologies, not " + them + ": save to a file of its own";
+    r.where += r.missed;
+    return r;
 }
 
 // What a chronology save writes, in the order of its blocks: "RCM ages 1-250, STD 1570-1990",
@@ -205,18 +211,25 @@ void tell_saved(const std::string& fname, std::string_view what) {
     core::message("Saved " + fname + (what.empty() ? "" : ": " + std::string(what)));
 }
 
+std::string site_cut_head(const std::string& file) {
+    return file + " - site codes cut to 5 characters, column 6 holding the sign of years before -999";
+}
+
 bool crn_open(std::string_view name, bool app, std::string_view label) {
     crnname = core::rtrim(name);
     file_data.crn_left_out.clear();
     file_data.crn_left_hint.clear();
     file_data.crn_sites.clear();
     file_data.crn_sites_renamed.clear();
+    file_data.crn_sites_cut.clear();
     return crnf.open(crnname, app, label);
 }
 
 void crn_close() {
-    // Said once the file is in place: codes made unique, then the series left out.
+    // Said once the file is in place: codes cut and codes made unique, then the series left out.
     if (crnf.ok()) {
+        for (const std::string& line : rawfmt::renamed_lines(site_cut_head(crnname), file_data.crn_sites_cut))
+            crnf.after_close(line);
         for (const std::string& line : rawfmt::renamed_lines(
                  crnname + " - site codes that would repeat made unique", file_data.crn_sites_renamed))
             crnf.after_close(line);
@@ -250,10 +263,13 @@ void save_crn(const CrnSave& what) {
     // A new file over one of an earlier run is asked about first (an append replaces nothing).
     if (!app && !may_replace(fname, "Save CRN"))
         return;
-    // The chronologies before this save's, so that it can say where its own stand, and the
-    // names they take.
-    const FileBlocks held = app && !what.column ? blocks_in(fname) : FileBlocks{0, {}};
-    const int before = held.count;
+    // The chronologies before this save's as the readers read them: the names they take, and the
+    // lines after which this save's begin.
+    const rawfmt::IndexFileWalk held =
+        app && !what.column ? rawfmt::walk_index_file(fname) : rawfmt::IndexFileWalk{};
+    std::vector<std::string> names;
+    for (const rawfmt::IndexFileWalk::Chron& c : held.read)
+        names.push_back(c.name);
     if (!crn_open(fname, app, "Open"))
         return;
     std::vector<rawfmt::Renamed> renamed; // said once the file is in place
@@ -261,29 +277,32 @@ void save_crn(const CrnSave& what) {
         crn_head(short_name(what.entry));
         save_column(what);
     } else {
-        save_tucson(what, fname, held.names, &renamed);
+        save_tucson(what, fname, names, &renamed);
     }
     bool written = crnf.ok();
     crn_close();
     written = written && detdata::ios == 0; // put in place whole
+    if (!written)
+        return;
     int blocks = 0, place = 1;
     block_places(what, blocks, place);
+    // Where the readers find this save's chronologies: the file read again as it now stands.
+    int number = 0; // of the chronology by year (else of the first block); 0 when no reader reaches it
     std::string where;
-    if (app && (what.column || before < 0))
+    if (!what.column && (!app || held.opened)) {
+        const Reached r = reached(fname, app ? held.lines : 0, blocks, place);
+        number = r.number;
+        where = app ? r.where : r.missed;
+    } else if (app) { // a column file, or a file whose earlier chronologies could not be read
         where = ", appended";
-    else if (app && blocks == 1)
-        where = ", appended as chronology " + num_text(before + 1);
-    else if (app)
-        where = ", appended as chronologies " + num_text(before + 1) + " to " + num_text(before + blocks);
-    if (written) {
-        rawfmt::say_renamed(fname + " - chronology names that would repeat made unique", renamed);
-        tell_saved(fname, crn_summary(what) + where);
     }
+    rawfmt::say_renamed(fname + " - chronology names that would repeat made unique", renamed);
+    tell_saved(fname, crn_summary(what) + where);
     // Where the comparison tools look for it (other writers change namc, not this), and which of
-    // its chronologies this save wrote (0 when not known).
-    if (written && !what.column) {
+    // its chronologies this save wrote (0 when no reader reaches it).
+    if (!what.column) {
         file_data.saved_crn = fname;
-        file_data.saved_chron = before >= 0 ? before + place : 0;
+        file_data.saved_chron = number;
     }
 }
 
@@ -495,10 +514,26 @@ std::string index_range() {
     return fmt::format("{:.{}f} to {:.{}f}", kMissingCode / scale, decimals, 9999 / scale, decimals);
 }
 
+namespace {
+
+// Notes a site code cut to 5 columns for a series from before -999 (`six` its 6 columns), said
+// once the file is in place.
+void note_site_cut(const std::string& six, const std::string& five) {
+    auto& cut = file_data.crn_sites_cut;
+    if (six != five && std::none_of(cut.begin(), cut.end(),
+                                    [&](const rawfmt::Renamed& r) { return r.was == six && r.now == five; }))
+        cut.push_back({six, five});
+}
+
+} // namespace
+
 std::string site_code(std::string_view name, int first_year) {
     // Below -999 the code keeps 5 columns (the year takes the sixth).
     const int width = rawfmt::decade_of(first_year) < -999 ? 5 : 6;
-    const std::string want = core::rtrim(width == 6 ? name_field(name, 6, 6) : core::pad(name, 5));
+    const std::string six = core::rtrim(name_field(name, 6, 6));
+    const std::string want = core::rtrim(width == 6 ? six : core::pad(name, 5));
+    if (width == 5)
+        note_site_cut(six, want);
     auto& taken = file_data.crn_sites;
     const std::string code = unique_name(want, width, [&](const std::string& c) {
         return std::find(taken.begin(), taken.end(), c) != taken.end();
@@ -559,6 +594,8 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     crnf.changed("values of -999, the missing-value code, written as -998", off_missing);
     crnf.changed("sample depths over 999 written as 999", deep);
     const std::string site = core::rtrim(site_code);
+    if (d0 < -999) // its lines below -999 keep 5 columns of the code
+        note_site_cut(core::rtrim(name_field(site, 6, 6)), core::rtrim(core::cut(site, 5)));
     const std::string tail = "  " + core::pad(code, 3);
     for (int j = 0; j < nlines; ++j) {
         const int decade = d0 + 10 * j;

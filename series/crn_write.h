@@ -41,11 +41,14 @@ struct CrnSave {
 // (created when missing). A Tucson save with a series whose values its decade lines cannot
 // hold is refused, said. The directory is made when missing; a file written whole is told
 // with "Saved <file>: <what>" through core::message, an appended one followed by where its
-// blocks stand (", appended as chronology 6", "... as chronologies 6 to 9", as the comparison
-// tools number them; ", appended" for a column file). Appended blocks whose names the file holds
-// already are named apart by the one name rule, said after the file is in place. A Tucson file written whole
-// is kept as file_data.saved_crn, where the comparison tools look for it, with the number of the chronology
-// by year it now holds (else of the first block written) as file_data.saved_chron.
+// blocks stand (", appended as chronology 6", "... as chronologies 6 to 9"; ", appended" for a
+// column file), numbered as the chronology readers number the file as it now stands
+// (rawfmt::walk_index_file): blocks no reader reaches (the file's damage stops them before, or
+// the bank takes a file's first 120) are said with what to do. Appended blocks whose names the
+// chronologies read from the file hold already are named apart by the one name rule, said after
+// the file is in place. A Tucson file written whole is kept as file_data.saved_crn, where the
+// comparison tools look for it, with the number of the chronology by year it now holds (else of
+// the first block written) as file_data.saved_chron, 0 when no reader reaches it.
 void save_crn(const CrnSave& what);
 // After a writer: "Saved <file>: <what>" ("Saved <file>" when `what` is empty) through
 // core::message, the file noted as this run's; nothing when the write failed (detdata::ios set).
@@ -77,7 +80,8 @@ void crn_head(std::string_view name);
 void crn_head();
 // Writes one series as Tucson chronology decade lines: n values from year (or age) fy, their
 // sample depths, the 3-character series code; name is shown when a write fails. The site code
-// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_". A value of
+// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_"; on lines
+// below -999 columns 1-5 (a code cut so said once the file is in place). A value of
 // 9990 (the code of a year without data) is written as 9989, one of -999 (the missing-value
 // code) as -998 and sample depths over 999 as 999: each counted, and told once with its count
 // when the file closes. A series with a value the fields cannot hold (index_fits) is never
@@ -98,8 +102,11 @@ std::vector<std::string> tucson_misfits(const CrnSave& what);
 // A site code of its own for a block of the open chronology file whose blocks are series of
 // their own: the 6 columns of `name` (5 for a series from before -999), a "-" in column 6
 // written "_", made unique among the codes taken in the file since crn_open by the one name
-// rule; each change said once the file is in place.
+// rule; each change said once the file is in place (a code cut to 5 columns as
+// "<file> - site codes cut to 5 characters, ...: Vantle as Vantl").
 std::string site_code(std::string_view name, int first_year);
+// The head of what is said of site codes cut to 5 columns in chronology file `file`.
+std::string site_cut_head(const std::string& file);
 // What the message on series left out of the open chronology file says to do ("": nothing).
 void crn_left_out_hint(std::string text);
 // Notes the series `name` as left out of the open chronology file, said once it is in place.
@@ -116,9 +123,9 @@ void write_slot();
 // Opens the chronology output file: created or replaced, or appended to (created when
 // missing) when app; false after the error box labelled `label` with the file name.
 bool crn_open(std::string_view name, bool app, std::string_view label);
-// Closes the chronology output file; once it is in place the site codes made unique are said,
-// then the series left out: "<file> - A, B left out: values beyond <range> do not fit its
-// decade lines" and "; <hint>" (crn_left_out_hint).
+// Closes the chronology output file; once it is in place the site codes cut to 5 columns and
+// those made unique are said, then the series left out: "<file> - A, B left out: values beyond <range> do not
+// fit its decade lines" and "; <hint>" (crn_left_out_hint).
 void crn_close();
 // Writes one line of text to the open chronology output file (titles and tables of callers
 // that mix their own lines with crn_head and write_ind); false when the file is not open or

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/file_data.h"
+#include "series/index_read.h"
 #include "series/options.h"
 #include "series/raw_format.h"
 #include "series/raw_write.h"
@@ -401,6 +402,39 @@ TEST_F(CrnWrite, BankSlotAsTucsonChronologyFile) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Slots written one after another to one open file (Create CRNs): a slot whose values the
+// decade lines cannot hold leaves no line in the file, its title lines neither, and is named
+// once the file is in place; the blocks around it read as they were written.
+TEST_F(CrnWrite, ASlotLeftOutWritesNoTitleLines) {
+    using namespace detdata;
+    const char* const names[] = {"One", "Two", "Three"};
+    for (int s = 1; s <= 3; ++s) {
+        wnam(s) = names[s - 1];
+        cfy(s) = 1901, cyr(s) = 3;
+        for (int i = 1; i <= 3; ++i)
+            crn(i, s) = s == 2 && i == 2 ? 12.5 : 0.9, num(i, s) = 4;
+    }
+    ASSERT_TRUE(stand::crn_open("crns.crn", false, "Open"));
+    for (int s = 1; s <= 3; ++s) {
+        cf = s;
+        stand::write_slot();
+    }
+    stand::crn_close();
+    const auto l = lines_of("crns.crn");
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0], std::string(20, ' ') + "One                 ");
+    EXPECT_EQ(l[3].substr(0, 10), "One   1901");
+    EXPECT_EQ(l[4], std::string(20, ' ') + "Three               ");
+    EXPECT_EQ(l[7].substr(0, 10), "Three 1901");
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "crns.crn - Two left out: values beyond -0.999 to 9.999 do not fit its "
+                        "decade lines"});
+    const rawfmt::IndexFileWalk w = rawfmt::walk_index_file("crns.crn");
+    ASSERT_EQ(w.read.size(), 2u);
+    EXPECT_EQ(w.read[0].name, "One");
+    EXPECT_EQ(w.read[1].name, "Three");
+}
+
 TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
     using namespace detdata;
     nc = 1, nam(1) = "TREE1", fy(1) = 2001, yr(1) = 2, ly(1) = 2002, ad(2) = 3, pth(1) = 1990, pthr(1) = 25.0;
@@ -674,6 +708,113 @@ TEST_F(CrnWrite, ASecondAppendCutShortLeavesTheFirstWhole) {
     EXPECT_EQ(saved(3), 1);
     EXPECT_EQ(stand::file_data.saved_chron, 3);
     EXPECT_EQ(fixtures::slurp("out/crns.crn").substr(0, first.size()), first);
+}
+
+// An append is numbered as the chronology readers read the file as it then stands (the number
+// the comparison tools open on): a damaged chronology before it takes no number. A stray year
+// (2970 for 1970) or a name line without decade lines that ends the reading before it, or the 120
+// chronologies of a file the bank takes, keep it from every reader: said with what to do, and no
+// number kept. A name the readers give a chronology of the file (its site code, where it has no
+// title line) is one a block's name must not repeat.
+TEST_F(CrnWrite, AnAppendIsNumberedAsTheReadersReadTheFile) {
+    rcs_result();
+    fs::create_directory("out");
+    const auto title = [](const std::string& name) { return std::string(20, ' ') + name + "\n"; };
+    const auto dec = [](const std::string& site, int year, int v) {
+        return core::pad(site, 6) + std::to_string(year) + " " + std::to_string(v) + "  5" + pairs(9, kGap) +
+               "\n";
+    };
+    std::string damaged = dec("TWO", 1950, 800);
+    damaged[18] = 'x';
+    std::string many; // 119 chronologies without title lines
+    for (int k = 1; k <= 119; ++k)
+        many += dec("C" + std::to_string(k), 1900, 500);
+    const std::string saved = "Saved out/crns.crn: ";
+    const std::string stop = "; the chronology readers stop before it at line ";
+    struct Case {
+        const char* what;
+        std::string earlier;
+        bool rcs; // the RCS curve by age written before the chronology
+        std::vector<std::string> said;
+        int number;
+    };
+    const Case cases[] = {
+        {"a damaged chronology passed over",
+         title("One") + dec("ONE", 1900, 500) + title("Two") + damaged + dec("TWO", 1960, 810) +
+             title("Three") + dec("THR", 1800, 700),
+         false,
+         {saved + "STD 1990-1992, appended as chronology 3"},
+         3},
+        {"a stray year",
+         title("One") + dec("ONE", 1950, 500) + dec("ONE", 1960, 510) + dec("ONE", 2970, 520) +
+             dec("ONE", 1980, 530),
+         false,
+         {saved + "STD 1990-1992, appended" + stop +
+          "4 (year 2970 where 1970 was due): mend that line, or save to a file of its own"},
+         0},
+        {"a name line without decade lines",
+         title("One") + dec("ONE", 1900, 500) + title("Two") + "options\nmore options\nyet more\n" +
+             dec("TWO", 1900, 600),
+         false,
+         {saved + "STD 1990-1992, appended" + stop +
+          "3 (a name line without a decade line in the three lines after it): mend that line, or save to a "
+          "file "
+          "of its own"},
+         0},
+        {"a site code as the name",
+         dec("abSTD", 1900, 500),
+         false,
+         {"out/crns.crn - chronology names that would repeat made unique: abSTD as abSTD_2",
+          saved + "STD 1990-1992, appended as chronology 2"},
+         2},
+        {"past the bank's 120",
+         many,
+         true,
+         {saved +
+          "RCM ages 2-5, STD 1990-1992, appended as chronology 120; the chronology readers take a file's "
+          "first 120 chronologies, not the rest: save to a file of its own"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("out/crns.crn", std::ios::binary) << c.earlier;
+        auto what = save_of("ab", "out", "crns");
+        what.chron = what.append = true;
+        what.rcs_mean = c.rcs;
+        said.clear();
+        stand::save_crn(what);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(stand::file_data.saved_chron, c.number);
+        EXPECT_EQ(fixtures::slurp("out/crns.crn").substr(0, c.earlier.size()), c.earlier);
+    }
+}
+
+// A second append in one run onto a file made read-only since the first is refused: the file
+// stays as the first left it, nothing is said saved, and the number of the first's chronology
+// is kept for the comparison tools.
+TEST_F(CrnWrite, ASecondAppendOntoAReadOnlyFileLeavesItAsTheFirstLeftIt) {
+    rcs_result();
+    fs::create_directory("out");
+    auto what = save_of("site1.raw", "out", "crns");
+    what.chron = what.append = true;
+    stand::save_crn(what);
+    ASSERT_EQ(said, std::vector<std::string>{"Saved out/crns.crn: STD 1990-1992"});
+    stand::save_crn(what);
+    EXPECT_EQ(said.back(), "Saved out/crns.crn: STD 1990-1992, appended as chronology 2");
+    EXPECT_EQ(stand::file_data.saved_chron, 2);
+    const std::string first = fixtures::slurp("out/crns.crn");
+    fs::permissions("out/crns.crn", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    said.clear();
+    gfx::test::keys(" ");
+    stand::save_crn(what);
+    fs::permissions("out/crns.crn", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(fixtures::slurp("out/crns.crn"), first);
+    EXPECT_EQ(
+        std::count_if(said.begin(), said.end(), [](const std::string& t) { return t.starts_with("Saved"); }),
+        0);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(stand::file_data.saved_chron, 2);
+    EXPECT_EQ(stand::file_data.saved_crn, "out/crns.crn");
 }
 
 // Save RAW's files (the measurements, the indices and the pith file) are put in place together:

@@ -17,7 +17,8 @@
 namespace stand {
 
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
-// write_ind, site_code: crn_left_out, crn_sites, crn_sites_renamed; crn_left_out_hint: crn_left_hint;
+// write_ind, site_code: crn_left_out, crn_sites, crn_sites_renamed, crn_sites_cut; crn_left_out_hint:
+// crn_left_hint;
 // save_crn: saved_crn, saved_chron), rawfmt::Together while a save of several files is open
 // (together), rawfmt::OneSave while one save is open (one_save),
 // the raw readers (problems, blocks_noted; problems_ios as they write the problems report), every text
@@ -28,11 +29,13 @@ struct FileData {
     OutFile crnf;        // the chronology output file; a save set takes only its open file
     std::string crnname; // the name it was opened with
     // Of the chronology file open: series left out (values its decade lines cannot hold), what
-    // its message says to do, the site codes its blocks took and those made unique to take them.
+    // its message says to do, the site codes its blocks took, those made unique to take them and
+    // those cut to 5 columns (column 6 carries the sign of years before -999).
     std::vector<std::string> crn_left_out;
     std::string crn_left_hint;
     std::vector<std::string> crn_sites;
     std::vector<rawfmt::Renamed> crn_sites_renamed;
+    std::vector<rawfmt::Renamed> crn_sites_cut;
     rawfmt::Problems problems; // of the raw file being read: the first five shown, the rest counted
     int problem_depth = 0;     // readers open on that file (one called inside read_rft shares its count)
     int problems_ios = 0;      // status of the last write of the problems report (0 success)

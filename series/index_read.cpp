@@ -1,8 +1,10 @@
 #include "series/index_read.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/fields.h"
 #include "core/message.h"
@@ -29,6 +31,25 @@ template <std::size_t W> inline bool index_int(std::string_view line, int col, i
 
 } // namespace
 
+namespace {
+
+// Whether what follows column 80 leaves the pairs whole: no digit in it, or text after a blank in
+// column 81 in which no decade line begins (`digits` set). A digit in column 81 is the last depth
+// pushed past its columns; a decade line in it, the next line joined to this one.
+bool tail_apart(std::string_view line, bool& digits) {
+    digits = line.size() > 80 && line.find_first_of("0123456789", 80) != std::string_view::npos;
+    if (!digits)
+        return true;
+    if (line[80] != ' ')
+        return false;
+    for (std::size_t p = 80; p + 10 <= line.size(); ++p)
+        if (is_decade_line(line.substr(p)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool parse_index(std::string_view line, IndexLine& l) {
     // Columns 1-6, blank-padded, in place (no new string per line).
     l.site.assign(line.substr(0, std::min<std::size_t>(line.size(), 6)));
@@ -40,12 +61,40 @@ bool parse_index(std::string_view line, IndexLine& l) {
     for (int k = 0; k < 10; ++k)
         if (!index_int<4>(line, 11 + 7 * k, l.v[k]) || !index_int<3>(line, 15 + 7 * k, l.d[k]))
             return false;
-    // A digit past column 80 is a depth pushed past the line or a line joined to it (a label
-    // such as "  STD" after the pairs is no part of them).
-    return line.size() <= 80 || line.find_first_of("0123456789", 80) == std::string_view::npos;
+    return tail_apart(line, l.tail);
 }
 
+std::string_view index_tail(std::string_view line) {
+    if (line.size() <= 80 || !has_digit(line.substr(80)))
+        return {};
+    return trimmed(line.substr(80));
+}
+
+namespace {
+
+// How many of the 20 fields of columns 11-80 (ten pairs of value and depth) hold an integer in
+// their own columns, blank ones not counted.
+int index_fields(std::string_view line) {
+    const std::string_view pairs = columns(line, 11, 70);
+    if (std::count_if(pairs.begin(), pairs.end(), [](char c) { return c >= '0' && c <= '9'; }) < 15)
+        return 0; // too few digits for 15 fields: a title, quickly told
+    int n = 0, v = 0;
+    for (int k = 0; k < 10; ++k) {
+        const int at = 11 + 7 * k;
+        n += !blank(columns(line, at, 4)) && index_int<4>(line, at, v) ? 1 : 0;
+        n += !blank(columns(line, at + 4, 3)) && index_int<3>(line, at + 4, v) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
 bool holds_numbers(std::string_view line) {
+    // A decade line by its columns, whatever one field or the fields running together make of
+    // its blank-separated words (digits running on past column 80 are no decade line's).
+    if (line.size() > 10 && !(line.size() > 80 && line[80] >= '0' && line[80] <= '9') &&
+        index_fields(line) >= 15)
+        return true;
     // Columns 7-80: what follows a decade line's last pair (a label such as "  STD") is no part
     // of it.
     const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
@@ -137,9 +186,26 @@ class IndexRows {
     bool breaks_on(const std::string& s, int y) const;
     bool align(int y);
     bool ends_before(int& y);
+    bool passed_between(int& y);
     bool stray_decade(int y, bool& stray);
     bool follows_on(int y, bool stray);
+    bool peek();
+    void runs_on(const std::string& site);
+    void note_line();
 
+  public:
+    // A line read ahead and not taken goes back to the reader (IndexChron::ahead).
+    void hand_back() {
+        if (!held_)
+            return;
+        held_ = false;
+        c_.has_ahead = true;
+        c_.ahead.swap(after_);
+        c_.ahead_status = held_ok_ ? 0 : held_status_;
+        c_.taken -= held_ok_ ? 1 : 0;
+    }
+
+  private:
     std::string& line_;
     const std::function<bool(std::string&, int&)>& next_;
     const IndexRules& rules_;
@@ -174,10 +240,54 @@ bool IndexRows::take(const IndexLine& l, int from) {
     return true;
 }
 
+// Reads the line after the one in hand into after_, held for the next read (once); false at the
+// end of the file or after a failed read (handed out by that read).
+bool IndexRows::peek() {
+    if (!held_) {
+        held_ok_ = next_(after_, held_status_);
+        held_ = true;
+        c_.taken += held_ok_ ? 1 : 0;
+    }
+    return held_ok_;
+}
+
+// A decade line of `site` in hand, shorter than 80 columns, whose next line goes on with its pairs
+// (a line end inside it; the next line no decade line of the chronology and the two read as
+// one): read as one line, noted.
+void IndexRows::runs_on(const std::string& site) {
+    if (!decades_ || !peek() || blank(after_))
+        return;
+    int y = 0;
+    if (decade_year(after_, y) && same_site(after_, site))
+        return;
+    std::string whole = line_ + after_;
+    IndexLine l;
+    if (!parse_index(whole, l))
+        return;
+    c_.notes.push_back({IndexNote::runs_on, c_.lines, l.year, 0, {}});
+    line_.swap(whole);
+    held_ = false;
+    ++c_.lines;
+}
+
+// Notes of the decade line in hand (l_ read; called for one with a tail or shorter than 80
+// columns): text after column 80 passed over, a line that ends inside a pair.
+void IndexRows::note_line() {
+    if (l_.tail)
+        c_.notes.push_back({IndexNote::tail, c_.lines, l_.year, 0, std::string(index_tail(line_))});
+    const int len = static_cast<int>(line_.size());
+    if (len < 80 && len > 10 && (len - 10) % 7 != 0)
+        c_.notes.push_back({IndexNote::cut_short, c_.lines, decade_of(l_.year) + (len - 11) / 7, len, {}});
+}
+
 bool IndexRows::first_line() {
     c_.lines = 1;
+    if (line_.size() < 80)
+        runs_on(core::sub(line_, 1, 6));
     if ((decades_ && core::sub(line_, 10, 1) == " ") || !parse_index(line_, l_))
         return bad_line(1);
+    if (l_.tail || line_.size() < 80)
+        note_line();
     c_.site = l_.site;
     const int place = l_.year - decade_of(l_.year); // pairs before the year's own, from 0
     int from = place;
@@ -196,8 +306,11 @@ bool IndexRows::first_line() {
 }
 
 bool IndexRows::read(std::string& into, int& status) {
-    if (!held_)
-        return next_(into, status);
+    if (!held_) {
+        const bool ok = next_(into, status);
+        c_.taken += ok ? 1 : 0;
+        return ok;
+    }
     held_ = false;
     into.swap(after_);
     status = held_status_;
@@ -253,6 +366,8 @@ bool IndexRows::ends_before(int& y) {
     if (decades_) {
         if (decade_year(line_, y) && same_site(line_, c_.site))
             return false;
+        if (passed_between(y))
+            return false;
         c_.end = IndexEnd::next;
         if (decade_year(line_, y) && y == due_ && !no_data(line_)) {
             c_.other = core::rtrim(core::sub(line_, 1, col_char(line_, 6) == '-' ? 5 : 6));
@@ -280,6 +395,21 @@ bool IndexRows::ends_before(int& y) {
     return false;
 }
 
+// A line that is no line of numbers (text, a label split off its decade line) between two decade
+// lines of the chronology, the one after it of the decade due: passed over, noted; the line after
+// it is in hand, its year in y.
+bool IndexRows::passed_between(int& y) {
+    if (blank(line_) || holds_numbers(line_) || !peek())
+        return false;
+    if (!decade_year(after_, y) || !same_site(after_, c_.site) || y != due_)
+        return false;
+    c_.notes.push_back({IndexNote::between, c_.lines + 1, due_ - 10, 0, std::string(trimmed(line_))});
+    ++c_.lines;
+    line_.swap(after_);
+    held_ = false;
+    return true;
+}
+
 // A later decade is a gap only when the line after it carries on from it or is no line of the
 // chronology; else it is a stray year (a mistyped 1970 as 2970). A line of no data is read as
 // before (no line read ahead). False after a read error (said in c).
@@ -287,8 +417,7 @@ bool IndexRows::stray_decade(int y, bool& stray) {
     stray = false;
     if (!(y > due_ && decade_of(y) == y && !no_data(line_)))
         return true;
-    held_ok_ = next_(after_, held_status_);
-    held_ = true;
+    peek();
     if (!held_ok_ && held_status_ != -1) {
         c_.end = IndexEnd::read_error;
         c_.status = held_status_;
@@ -343,8 +472,12 @@ bool IndexRows::next_line() {
         return false;
     due_ = y + 10;
     ++c_.lines;
+    if (line_.size() < 80)
+        runs_on(c_.site);
     if (decades_ && !parse_index(line_, l_))
         return bad_line(c_.lines);
+    if (l_.tail || line_.size() < 80)
+        note_line();
     if (decade_of(y) == y && !c_.cut && !align(y))
         return full();
     if (!take(l_, 0))
@@ -375,12 +508,13 @@ void index_rows(std::string& line, const std::function<bool(std::string&, int&)>
                 const IndexRules& rules, IndexChron& c) {
     c = IndexChron();
     IndexRows rows(line, next, rules, c);
-    if (!rows.first_line())
-        return;
-    while (rows.next_line()) {
+    if (rows.first_line()) {
+        while (rows.next_line()) {
+        }
+        if (c.end == IndexEnd::eof || c.end == IndexEnd::next || c.end == IndexEnd::stray)
+            rows.tail();
     }
-    if (c.end == IndexEnd::eof || c.end == IndexEnd::next || c.end == IndexEnd::stray)
-        rows.tail();
+    rows.hand_back();
 }
 
 } // namespace
@@ -420,9 +554,10 @@ std::string index_site_name(const std::string& line) {
 namespace {
 
 // Where a decade line joined to the end of a title line (its line end lost) begins, from 0: one
-// of the title line's own site (columns 1-6), else a whole decade line (80 columns) with a value
-// other than 9990 that ends the line, as after a title of blanks and a name, the chronology
-// writers' own, whose site is no title's; npos for none.
+// of the title line's own site (columns 1-6), else a whole decade line (80 columns, no digit
+// after them: a line read a few columns off may read) with a value other than 9990 that ends the
+// line, as after a title of blanks and a name, the chronology writers' own, whose site is no
+// title's; npos for none.
 std::size_t joined_at(std::string_view line) {
     const std::string site = core::sub(line, 1, 6);
     if (!core::trim(site).empty())
@@ -431,7 +566,7 @@ std::size_t joined_at(std::string_view line) {
                 return p;
     for (std::size_t p = 1; p + 80 <= line.size(); ++p) {
         const std::string_view decade = line.substr(p);
-        if (is_decade_line(decade) &&
+        if (index_tail(decade).empty() && is_decade_line(decade) &&
             trimmed(decade.substr(10, 70)).find_first_not_of("90 ") != std::string_view::npos)
             return p;
     }
@@ -440,23 +575,27 @@ std::size_t joined_at(std::string_view line) {
 
 // The decade line joined to the end of a title line at `p` (joined_at): left in `line`, said with
 // the line; false for none.
-bool joined_decade(std::string& line, std::size_t p, int at, const std::string& file) {
+bool joined_decade(std::string& line, std::size_t p, int at, const std::string& file, const IndexSay& say) {
     if (p == std::string::npos)
         return false;
     const std::string decade = line.substr(p);
     IndexLine l;
     parse_index(decade, l);
-    core::message(file + " line " + std::to_string(at) +
-                  " - a decade line joined to the title line at column " + std::to_string(p + 1) +
-                  ": read as " + index_site_name(decade) + "'s " + std::to_string(l.year) + " line");
+    say(file + " line " + std::to_string(at) + " - a decade line joined to the title line at column " +
+        std::to_string(p + 1) + ": read as " + index_site_name(decade) + "'s " + std::to_string(l.year) +
+        " line");
     line = decade;
     return true;
 }
 
 } // namespace
 
+IndexSay index_say() {
+    return [](const std::string& text) { core::message(text); };
+}
+
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
-                           const std::string& file) {
+                           const std::string& file, const IndexSay& say) {
     IndexHead h;
     // Blank lines between chronologies are no title lines.
     while (core::trim(line).empty())
@@ -475,7 +614,7 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
     // The name is the title's own text: a decade line joined to it is none of it.
     const std::size_t joined = joined_at(line);
     h.name = core::rtrim(core::sub(std::string_view(line).substr(0, joined), 21, 20));
-    if (joined_decade(line, joined, at, file)) {
+    if (joined_decade(line, joined, at, file, say)) {
         h.kind = IndexStart::decade;
         return h;
     }
@@ -486,8 +625,8 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
             if (!next(h.status)) {
                 h.kind = IndexStart::end;
                 if (h.status == -1 && text)
-                    core::message(file + " line " + std::to_string(name_at) +
-                                  " - a name line without decade lines, not read");
+                    say(file + " line " + std::to_string(name_at) +
+                        " - a name line without decade lines, not read");
                 return h;
             }
         } while (core::trim(line).empty());
@@ -502,7 +641,7 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
                 h.name = index_site_name(line);
             return h;
         }
-        if (joined_decade(line, joined_at(line), at, file)) {
+        if (joined_decade(line, joined_at(line), at, file, say)) {
             h.kind = IndexStart::decade;
             return h;
         }
@@ -511,26 +650,46 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
     return h;
 }
 
-void say_read(const IndexChron& c, const std::string& file, int first_line) {
+void say_read(const IndexChron& c, const std::string& file, int first_line, const IndexSay& say) {
     const auto at_line = [&](int n) { return file + " line " + std::to_string(first_line + n - 1); };
+    for (const IndexNote& n : c.notes)
+        switch (n.kind) {
+        case IndexNote::tail:
+            say(at_line(n.at) + " - \"" + n.text + "\" after column 80 passed over");
+            break;
+        case IndexNote::cut_short:
+            say(at_line(n.at) + " - the line ends at column " + std::to_string(n.column) +
+                ", inside the pair of " + std::to_string(n.year) + ": read as it stands");
+            break;
+        case IndexNote::runs_on:
+            say(at_line(n.at) + " - the " + std::to_string(n.year) + " line goes on in line " +
+                std::to_string(first_line + n.at) + " (a line end inside it): read as one line");
+            break;
+        case IndexNote::between:
+            say(at_line(n.at) + " - \"" + n.text + "\" between " + index_site_name(c.site) + "'s " +
+                std::to_string(n.year) + " and " + std::to_string(n.year + 10) + " lines passed over");
+            break;
+        }
     for (const IndexGap& g : c.gaps)
-        core::message(at_line(g.at) + " - no decade line for " + std::to_string(g.from) + " to " +
-                      std::to_string(g.to) + ", read as years without data");
+        say(at_line(g.at) + " - no decade line for " + std::to_string(g.from) + " to " +
+            std::to_string(g.to) + ", read as years without data");
     for (const IndexShift& m : c.shifts)
-        core::message(at_line(m.at) + " - the values of the " + std::to_string(m.year) + " line read from " +
-                      std::to_string(m.read_at) + ": the line before holds values up to " +
-                      std::to_string(m.read_at - 1));
+        say(at_line(m.at) + " - the values of the " + std::to_string(m.year) + " line read from " +
+            std::to_string(m.read_at) + ": the line before holds values up to " +
+            std::to_string(m.read_at - 1));
     if (!c.rows.empty()) {
-        Problems late(file);
+        Problems late(file, Report{say, [](std::string_view label, std::string_view name, int status) {
+                                       return core::io_error(label, name, status);
+                                   }});
         say_after_this_year(file, index_site_name(c.site), first_line,
                             c.first + static_cast<long long>(c.rows.size()) - 1, late);
         late.close();
     }
     if (c.nodata_depth > 0)
-        core::message(file + " - " + core::rtrim(c.site) + ": " + std::to_string(c.nodata_depth) +
-                      (c.nodata_depth == 1 ? " year" : " years") +
-                      " of 9990 (no data) with a depth above 0 read as without data, the first " +
-                      std::to_string(c.nodata_first));
+        say(file + " - " + core::rtrim(c.site) + ": " + std::to_string(c.nodata_depth) +
+            (c.nodata_depth == 1 ? " year" : " years") +
+            " of 9990 (no data) with a depth above 0 read as without data, the first " +
+            std::to_string(c.nodata_first));
 }
 
 bool no_year_with_data(const IndexChron& c, const std::string& file, const std::string& name) {
@@ -541,7 +700,7 @@ bool no_year_with_data(const IndexChron& c, const std::string& file, const std::
     return true;
 }
 
-void align_first(std::string& line, const std::string& where) {
+void align_first(std::string& line, const std::string& where, const IndexSay& say) {
     IndexLine l;
     if (!parse_index(line, l))
         return;                                   // the reader refuses the line
@@ -564,14 +723,213 @@ void align_first(std::string& line, const std::string& where) {
     if (!fillers) {
         // The values before the year's place are not read: padding in their pairs.
         line = moved + pairs.substr(static_cast<std::size_t>(7 * place)) + tail;
-        core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
+        say(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
         return;
     }
     // The first 10 - place pairs move `place` pairs on.
     line = moved + pairs.substr(0, static_cast<std::size_t>(7 * (10 - place))) + tail;
-    core::message(where + "the values of " + std::to_string(l.year) +
-                  " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
-                  std::to_string(decade_of(l.year) + 9));
+    say(where + "the values of " + std::to_string(l.year) +
+        " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
+        std::to_string(decade_of(l.year) + 9));
+}
+
+// ---- a file's chronologies
+
+IndexWalk::IndexWalk(std::string& line, Read read, std::string file, const IndexRules& rules, IndexSay say)
+    : line_(line), read_(std::move(read)), file_(std::move(file)), rules_(rules), say_(std::move(say)) {}
+
+bool IndexWalk::get(std::string& into, int& status) {
+    if (has_ahead_) {
+        has_ahead_ = false;
+        into.swap(ahead_);
+        status = ahead_status_;
+        if (status != 0)
+            return false;
+    } else if (!read_(into, status)) {
+        return false;
+    }
+    ++at_;
+    return true;
+}
+
+bool IndexWalk::begin(int& status) {
+    status = 0;
+    in_hand_ = get(line_, status);
+    if (!in_hand_) {
+        ended_ = true;
+        status_ = status;
+    }
+    return in_hand_;
+}
+
+bool IndexWalk::ahead(std::string& line) const {
+    if (!has_ahead_ || ahead_status_ != 0)
+        return false;
+    line = ahead_;
+    return true;
+}
+
+// The lines of the damaged chronology of site passing_ after the one in hand: lines of numbers of
+// its site whose decades follow on. False after a failed read (status_).
+bool IndexWalk::pass_damaged() {
+    const std::string site = std::move(passing_);
+    passing_.clear();
+    IndexLine l;
+    int last = parse_index(line_, l) ? l.year : INT_MIN; // the last year read of its lines
+    int status = 0;
+    while ((in_hand_ = get(line_, status)) && (is_decade_line(line_) || holds_numbers(line_)) &&
+           same_site(line_, site)) {
+        if (is_decade_line(line_) && parse_index(line_, l)) {
+            if (last != INT_MIN && decade_of(l.year) <= decade_of(last))
+                break;
+            last = l.year;
+        }
+    }
+    if (in_hand_)
+        return true;
+    ended_ = true;
+    status_ = status;
+    return status == -1;
+}
+
+bool IndexWalk::more() {
+    if (ended_ || (!passing_.empty() && !pass_damaged()))
+        return false;
+    int status = -1; // no line in hand: the end of the file
+    while (in_hand_ && blank(line_))
+        in_hand_ = get(line_, status);
+    if (!in_hand_) {
+        ended_ = true;
+        status_ = status;
+    }
+    return in_hand_;
+}
+
+bool IndexWalk::next(IndexBlock& b) {
+    b = IndexBlock();
+    const auto failed = [&](int status) {
+        ended_ = true;
+        b.met = IndexMet::failed;
+        b.status = status;
+        return true;
+    };
+    if (!more()) { // a failed read is met once
+        const bool fail = status_ != -1 && !told_;
+        told_ = true;
+        return fail && failed(status_);
+    }
+    b.start = at_;
+    const IndexHead h = chronology_start(
+        line_, at_, [this](int& status) { return get(line_, status); }, file_, say_);
+    b.name = h.name;
+    switch (h.kind) {
+    case IndexStart::end:
+        in_hand_ = false;
+        status_ = h.status;
+        told_ = true;
+        return h.status != -1 ? failed(h.status) : (ended_ = true, false);
+    case IndexStart::no_decade:
+        ended_ = true;
+        b.met = IndexMet::no_decade;
+        b.bad_at = at_;
+        return true;
+    case IndexStart::damaged:
+        b.met = IndexMet::damaged;
+        b.bad_at = at_;
+        b.bad_row = 1;
+        passing_ = core::sub(line_, 1, 6);
+        return true;
+    case IndexStart::decade:
+        break;
+    }
+    b.first_line = at_;
+    const std::string site = core::sub(line_, 1, 6);
+    align_first(line_, file_ + " line " + std::to_string(at_) + " - ", say_);
+    // The lines after the first straight from the file, counted by index_chron, unless a line
+    // read ahead is still to be handed out.
+    if (has_ahead_)
+        index_chron(
+            line_, [this](std::string& l, int& status) { return get(l, status) && (--at_, true); }, rules_,
+            b.chron);
+    else
+        index_chron(line_, read_, rules_, b.chron);
+    at_ += b.chron.taken;
+    if (b.chron.has_ahead) { // the line read ahead is the walk's next
+        b.chron.has_ahead = false;
+        has_ahead_ = true;
+        ahead_.swap(b.chron.ahead);
+        ahead_status_ = b.chron.ahead_status;
+    }
+    switch (b.chron.end) {
+    case IndexEnd::bad_line:
+        b.met = IndexMet::damaged;
+        b.bad_row = b.chron.at;
+        b.bad_at = b.first_line + b.chron.at - 1;
+        passing_ = site;
+        return true;
+    case IndexEnd::read_error:
+        ended_ = true;
+        b.met = IndexMet::failed;
+        b.status = b.chron.status;
+        return true;
+    case IndexEnd::eof:
+        in_hand_ = false;
+        ended_ = true;
+        break;
+    case IndexEnd::full: // refused by its reader: nothing of it said
+        ended_ = true;
+        b.met = IndexMet::read;
+        return true;
+    case IndexEnd::stray:
+        ended_ = true;
+        break;
+    case IndexEnd::next:
+        break;
+    }
+    b.met = IndexMet::read;
+    say_read(b.chron, file_, b.first_line, say_);
+    return true;
+}
+
+IndexFileWalk walk_index_file(const std::string& file) {
+    IndexFileWalk w;
+    TextFile in;
+    if (!in.open(file))
+        return w;
+    std::string line;
+    IndexWalk walk(
+        line, [&in](std::string& into, int& status) { return read_line(in, into, status); }, file, kBankRules,
+        [](const std::string&) {});
+    int status = 0;
+    bool ok = walk.begin(status) || status == -1;
+    IndexBlock b;
+    while (ok && walk.next(b)) {
+        switch (b.met) {
+        case IndexMet::read:
+            w.read.push_back({b.name, b.start});
+            if (b.chron.end == IndexEnd::stray) {
+                w.stop_at = b.first_line + b.chron.at - 1;
+                w.stop_why = "year " + std::to_string(b.chron.year) + " where " +
+                             std::to_string(b.chron.due) + " was due";
+            }
+            break;
+        case IndexMet::no_decade:
+            w.stop_at = b.start;
+            w.stop_why = "a name line without a decade line in the three lines after it";
+            break;
+        case IndexMet::failed:
+            ok = false;
+            break;
+        case IndexMet::damaged:
+            break;
+        }
+    }
+    // The rest of the file, for its count of lines.
+    while (ok && read_line(in, line, status)) {
+    }
+    w.opened = ok && status == -1;
+    w.lines = in.line_number();
+    return w;
 }
 
 } // namespace rawfmt

@@ -1,8 +1,10 @@
 // The parts of reading a Tucson index (chronology) file that every program's chronology reader
 // shares, around the decade lines that rawfmt::index_chron reads: where a chronology begins (its
 // name line and title lines, or its first decade line), its first decade line's values put at
-// their years, and what reading it found that is said alike. A decade line: columns 1-6 the
-// site, 7-10 the year, then ten pairs of value (4 columns) and depth (3) for its decade's years.
+// their years, what reading it found that is said alike, and the one walk of a file's
+// chronologies (IndexWalk) that the readers and the chronology writers (numbering what they
+// append) take. A decade line: columns 1-6 the site, 7-10 the year, then ten pairs of value (4
+// columns) and depth (3) for its decade's years.
 #pragma once
 
 #include <functional>
@@ -21,16 +23,25 @@ struct IndexLine {
     std::string site;     // columns 1-6
     int year = 0;         // columns 7-10 with the sign of column 6
     int v[10]{}, d[10]{}; // the ten pairs
+    bool tail = false;    // text holding a digit follows column 80 (passed over: index_tail)
 };
-// False when a field does not read as an integer, or a digit follows column 80.
+// False when a field does not read as an integer. What follows column 80 is no part of the
+// pairs (a label such as "  STD", other text after a blank); a digit right after column 80 (a
+// depth pushed past the line) or a decade line in it (the next line joined to it) is damage.
 bool parse_index(std::string_view line, IndexLine& l);
+// The text after column 80 of a line that holds a digit, without the blanks around it: passed over
+// by the readers, and said; empty for none.
+std::string_view index_tail(std::string_view line);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).
 inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
 // Whether a line holds numbers in columns 7-80 (three or more; damaged fields holding a digit,
 // such as "5x002" or a year "19O0", fewer than half as many, may be among them;
-// a word makes a title; text after column 80 is not looked at): a data line, read or said as
-// one, never a title or header line passed over.
+// a word makes a title; text after column 80 is not looked at), or is a decade line by its
+// columns (15 or more of the 20 fields of columns 11-80 read as integers in their own columns,
+// whatever else the line holds: a letter in a depth, values of 1000 or more running into depths
+// over 99; no digit in column 81): a data line, read or said as one, never a title or header
+// line passed over.
 bool holds_numbers(std::string_view line);
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
@@ -100,6 +111,17 @@ struct IndexShift {
     int year = 0;    // its year
     int read_at = 0; // the year its first value was read as
 };
+// What the reader noted of one line of a chronology, said with the line: the text it passed over
+// after column 80 or between two decade lines, a line that ends inside a pair, a line that goes
+// on in the next line (a line end inside it).
+struct IndexNote {
+    enum Kind { tail, cut_short, runs_on, between };
+    Kind kind = tail;
+    int at = 0;       // number of the line (1 the chronology's first)
+    int year = 0;     // cut_short: the year of the pair cut; runs_on, between: the year of the line (before)
+    int column = 0;   // cut_short: the line's last column
+    std::string text; // tail, between: the text passed over
+};
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line
     int first = 0;              // the year of row 1
@@ -119,10 +141,20 @@ struct IndexChron {
     // Rows of 9990 (no data) with a depth above 0, read as years without data (depth 0): how
     // many, and the year of the first.
     int nodata_depth = 0, nodata_first = 0;
+    std::vector<IndexNote> notes; // in the order met
+    // A line read ahead of the one that ended the chronology and not taken: the reader's next line
+    // (`ahead_status` the status of that read, false for none).
+    bool has_ahead = false;
+    std::string ahead;
+    int ahead_status = 0;
+    int taken = 0; // lines read after the first, the one read ahead and not taken aside
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read
-// error or a line that does not read the rows are those read so far.
+// error or a line that does not read the rows are those read so far. In decades (IndexNext), a
+// decade line shorter than 80 columns whose next line goes on with its pairs (the two read as
+// one decade line) is read as one line, and a line that is no line of numbers between two decade
+// lines of the chronology (the next decade due) is passed over; both noted.
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
                  const IndexRules& rules, IndexChron& c);
 
@@ -161,8 +193,13 @@ struct IndexHead {
 // without decade lines, not read") unless only no-data lines follow. next(status) reads the next
 // line into `line` and counts `at`: false at the end of the file (status -1) or on a failed read.
 // `line` and `at` start with the file's first line; at the end of the file nothing is in hand.
+// What the readers say as they read a chronology file (core::message; quiet for a writer that only
+// walks a file).
+using IndexSay = std::function<void(const std::string&)>;
+IndexSay index_say();
+
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
-                           const std::string& file);
+                           const std::string& file, const IndexSay& say = index_say());
 
 // Puts the values of a first decade line whose year is not a decade's at the pairs of their
 // own years, so that every later line keeps the years it names. A line padded before the
@@ -170,16 +207,113 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
 // and whose last pairs are padding is left-aligned: its pairs move to the year's place, said.
 // Any other holds values before the year's place that do not fit it: they are not read (their
 // pairs become padding), said. `where` begins each message ("<file> line <n> - ").
-void align_first(std::string& line, const std::string& where);
+void align_first(std::string& line, const std::string& where, const IndexSay& say = index_say());
 
 // Says what reading a chronology found that both programs read alike: decades left out (read as
-// years without data) and lines read from another year than their own. `file` and the number
-// of the chronology's first decade line (`first_line`) name the lines. Also said: years of 9990
-// (no data) with a depth above 0, which index_chron reads as years without data.
-void say_read(const IndexChron& c, const std::string& file, int first_line);
+// years without data), lines read from another year than their own and the notes of its lines.
+// `file` and the number of the chronology's first decade line (`first_line`) name the lines. Also
+// said: years of 9990 (no data) with a depth above 0, which index_chron reads as years without data.
+void say_read(const IndexChron& c, const std::string& file, int first_line,
+              const IndexSay& say = index_say());
 
 // Whether the chronology holds no year with data; if so it is not read, said with its name (a
 // reader whose bank takes only chronologies with data).
 bool no_year_with_data(const IndexChron& c, const std::string& file, const std::string& name);
+
+// ---- A file's chronologies in the order every reader meets them
+
+// The rules of the bank's reader (Kesta's and Sylvor's, the comparison tools'): the first line's
+// leading 9990 passed over, decade lines of the first line's site, the last line up to its last pair
+// with data, at most 10000 years kept (the bank's column), the rest read.
+inline constexpr IndexRules kBankRules{IndexFirst::fillers, IndexNext::decades, IndexTail::last_line, 10000,
+                                       true};
+
+// What the walk met in a file.
+enum class IndexMet {
+    read,      // a chronology read (chron); the walk goes on after it, unless it ended on a stray year
+               // or filled the reader's rows (chron.end full: nothing of it said, the walk ends)
+    damaged,   // a line of a chronology does not read: that chronology is passed over, the walk goes on
+    no_decade, // a name line and three more lines without a decade line: the walk ends
+    failed,    // a read failed: the walk ends
+};
+struct IndexBlock {
+    IndexMet met = IndexMet::read;
+    std::string name;   // its name line's columns 21-40, trimmed, or its site code
+    int start = 0;      // number of its first line (its name line or its first decade line)
+    int first_line = 0; // read: the number of line 1 of chron (lines of chron counted from it)
+    // damaged: the number of the line that does not read and which line of the chronology it is
+    // (1 where its first decade line was due); no_decade: the number of the last of the four lines.
+    int bad_at = 0, bad_row = 0;
+    int status = 0;   // failed: the status of the read (chron.end read_error: a read of its rows)
+    IndexChron chron; // read: its rows and how it ended
+};
+
+// Walks the chronologies of a file as every reader reads them: each chronology's start
+// (chronology_start), its first line aligned (align_first) and its lines read (index_chron, said by
+// say_read), and after a damaged line the rest of that chronology's lines passed over (lines of
+// numbers of its site whose decades follow on; a decade line of its site at or before a decade passed
+// begins a chronology of its own). The walk ends at the end of the file, on a failed read, at a name
+// line without decade lines, and after a chronology that ended on a stray year. The line in hand is
+// `line` (the reader's own buffer), read by `read` (false at the end of the file, status -1, or on a
+// failed read).
+class IndexWalk {
+  public:
+    using Read = std::function<bool(std::string&, int&)>;
+    IndexWalk(std::string& line, Read read, std::string file, const IndexRules& rules,
+              IndexSay say = index_say());
+    IndexWalk(const IndexWalk&) = delete;
+    IndexWalk& operator=(const IndexWalk&) = delete;
+    // Reads the file's first line; false for a file without one (status -1) or a failed read.
+    bool begin(int& status);
+    // Goes on from the line in hand, numbered `at`, where another reading of the file left it.
+    void resume(int at) {
+        at_ = at;
+        in_hand_ = true;
+    }
+    // Whether another chronology may follow: blank lines passed over (and a damaged chronology's
+    // lines), a line in hand. False at the end of the walk; status() then says a failed read.
+    bool more();
+    // The next chronology met; false at the end of the walk.
+    bool next(IndexBlock& b);
+    // The number of the line in hand (0 before the first).
+    int at() const { return at_; }
+    // -1, or the status of a failed read that ended the walk outside a chronology's rows.
+    int status() const { return status_; }
+    // A line the walk read ahead and has not handed out (Vimo counts what stands after its chronology).
+    bool ahead(std::string& line) const;
+
+  private:
+    bool get(std::string& into, int& status);
+    bool pass_damaged();
+    std::string& line_;
+    Read read_;
+    std::string file_;
+    IndexRules rules_;
+    IndexSay say_;
+    int at_ = 0;
+    bool in_hand_ = false, ended_ = false;
+    bool has_ahead_ = false;
+    std::string ahead_;
+    int ahead_status_ = 0;
+    std::string passing_; // the site of a damaged chronology whose lines are passed over next ("": none)
+    int status_ = -1;
+    bool told_ = false; // a failed read that ended the walk was handed out as a block
+};
+
+// The chronologies of a Tucson chronology file as the bank's reader reads them (quietly), for a
+// writer that adds to the file: the file's lines, each chronology read with its name and first
+// line, in the bank's order, and where the reader stops before the end of the file and why.
+struct IndexFileWalk {
+    bool opened = false; // the file was read to its end (false: it could not be opened, or a read failed)
+    int lines = 0;       // lines of the file (a last line without a line end counts)
+    struct Chron {
+        std::string name;
+        int start = 0;
+    };
+    std::vector<Chron> read;
+    int stop_at = 0;      // the line at which the reader stops before the end of the file (0: none)
+    std::string stop_why; // what stops it there
+};
+IndexFileWalk walk_index_file(const std::string& file);
 
 } // namespace rawfmt

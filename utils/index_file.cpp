@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -56,11 +56,11 @@ core::Vec1<int> chosen_slots() {
 
 // ---- Tucson chronology files
 
-// A chronology's decade lines as this reader takes them: the first line's leading 9990 passed
-// over, on while each line's year follows on, the last line up to its last pair with data; at
-// most kYearCap years, the rest read but not kept.
-const rawfmt::IndexRules kRules{rawfmt::IndexFirst::fillers, rawfmt::IndexNext::decades,
-                                rawfmt::IndexTail::last_line, detdata::kYearCap, true};
+// A chronology's decade lines as this reader takes them (rawfmt::kBankRules): the first line's
+// leading 9990 passed over, on while each line's year follows on, the last line up to its last
+// pair with data; at most kYearCap years, the rest read but not kept.
+const rawfmt::IndexRules& kRules = rawfmt::kBankRules;
+static_assert(rawfmt::kBankRules.capacity == detdata::kYearCap);
 
 // The file that read_index is reading, for read_ind (utils_data.h).
 IndexSource& isrc = data.index_src;
@@ -83,21 +83,6 @@ bool read_next(std::string& out, int& status) {
     return false;
 }
 
-// Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
-// error box `label` `name` of a failed read (src.failed).
-bool next_line(std::string_view label, std::string_view name) {
-    int status = 0;
-    if (read_next(detdata::mess, status))
-        return true;
-    if (status != -1) {
-        isrc.failed = true;
-        core::io_error(label, name, status);
-    }
-    return false;
-}
-
-// Where the line in mess stands: "<file> line <n>".
-std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
 // "<file> line <n>" for line n.
 std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 
@@ -105,25 +90,6 @@ std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 void unreadable(std::string_view label, const std::string& name, int n) {
     detdata::ios = EINVAL;
     isrc.damaged.io(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
-}
-
-// After a line of chronology `site` (columns 1-6) that does not read, in mess: passes over the
-// rest of that chronology's lines (lines of numbers of its site whose decade follows on),
-// leaving in mess the line that begins the next one: a decade line of the site at or before a
-// decade already passed begins a chronology of its own. The damaged line costs its own
-// chronology only.
-void pass_chronology(const std::string& site) {
-    using detdata::mess;
-    rawfmt::IndexLine l;
-    int last = rawfmt::parse_index(mess, l) ? l.year : INT_MIN; // the last year read of its lines
-    while (next_line("Read3", isrc.file) && (rawfmt::is_decade_line(mess) || rawfmt::holds_numbers(mess)) &&
-           rawfmt::same_site(mess, site)) {
-        if (rawfmt::is_decade_line(mess) && rawfmt::parse_index(mess, l)) {
-            if (last != INT_MIN && rawfmt::decade_of(l.year) <= rawfmt::decade_of(last))
-                break;
-            last = l.year;
-        }
-    }
 }
 
 // One chronology as read: values in file units (thousandths) and depths of its years from its
@@ -134,42 +100,54 @@ struct Chron {
     std::vector<rawfmt::IndexRow> rows;
 };
 
-// How stage ended: the chronology read, a line of it that does not read (left in mess, said),
-// or a failed read (said; isrc.failed).
-enum class Stage { read, damaged, failed };
-
-// Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
-// A line whose year does not follow ends the chronology and the file there (isrc.stray).
-Stage stage(Chron& c, const std::string& name) {
-    using namespace detdata;
-    const int first_line = isrc.line;
-    rawfmt::IndexChron r;
-    rawfmt::align_first(mess, at_line(first_line) + " - ");
-    rawfmt::index_chron(mess, read_next, kRules, r);
-    if (r.end == rawfmt::IndexEnd::bad_line) {
-        unreadable(r.at == 1 ? "Read1" : r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);
-        return Stage::damaged;
-    }
-    if (r.end == rawfmt::IndexEnd::read_error) {
-        isrc.failed = true;
-        core::io_error(r.at == 2 ? "Read2" : "Read4", name, r.status);
-        return Stage::failed;
-    }
-    rawfmt::say_read(r, isrc.file, first_line);
+// What this reader says of a chronology read, after what every reader says: another site's
+// decade line where its next one was due, a stray year that ends the reading, years beyond the
+// slot.
+void say_bank_read(const rawfmt::IndexBlock& b, const std::string& named) {
+    const rawfmt::IndexChron& r = b.chron;
+    const std::string name = core::rtrim(named);
     if (!r.other.empty())
-        core::message(at_line(first_line + r.lines) + " - a decade line of " + r.other + " where " +
-                      core::rtrim(name) + "'s " + std::to_string(r.due) + " was due: " + core::rtrim(name) +
-                      " ends before it, " + r.other + " is read as a chronology of its own");
-    if (r.end == rawfmt::IndexEnd::stray) {
-        isrc.stray = true;
-        core::message(at_line(first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +
-                      std::to_string(r.due) + " was due: " + core::rtrim(name) +
+        core::message(at_line(b.first_line + r.lines) + " - a decade line of " + r.other + " where " + name +
+                      "'s " + std::to_string(r.due) + " was due: " + name + " ends before it, " + r.other +
+                      " is read as a chronology of its own");
+    if (r.end == rawfmt::IndexEnd::stray)
+        core::message(at_line(b.first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +
+                      std::to_string(r.due) + " was due: " + name +
                       " ends before it, and the file is read no further");
-    }
-    c.first = r.first;
-    c.rows = std::move(r.rows);
     if (r.cut)
-        core::message(core::rtrim(name) + " - more than 10000 years, the rest not read");
+        core::message(name + " - more than 10000 years, the rest not read");
+}
+
+// How one chronology of the walk ended for this reader: read (into c), a line of it that does
+// not read (said; the walk passes the rest of it over), or the end of the reading (said: a failed
+// read, a name line without decade lines). `name` names the chronology in what is said.
+enum class Stage { read, damaged, failed };
+Stage stage(rawfmt::IndexBlock& b, const std::string& name, Chron& c) {
+    switch (b.met) {
+    case rawfmt::IndexMet::damaged:
+        unreadable(b.bad_row == 1 ? "Read1" : b.bad_row == 2 ? "Read2" : "Read3", name, b.bad_at);
+        return Stage::damaged;
+    case rawfmt::IndexMet::no_decade:
+        detdata::ios = EINVAL;
+        core::io_error("Read1", " " + at_line(b.bad_at), detdata::ios);
+        isrc.failed = true;
+        return Stage::failed;
+    case rawfmt::IndexMet::failed:
+        isrc.failed = true;
+        detdata::ios = b.status;
+        if (b.chron.end == rawfmt::IndexEnd::read_error)
+            core::io_error(b.chron.at == 2 ? "Read2" : "Read4", name, b.status);
+        else
+            core::io_error("Read3", isrc.file, b.status);
+        return Stage::failed;
+    case rawfmt::IndexMet::read:
+        break;
+    }
+    say_bank_read(b, name);
+    isrc.stray = b.chron.end == rawfmt::IndexEnd::stray;
+    c.name = name;
+    c.first = b.chron.first;
+    c.rows = std::move(b.chron.rows);
     return Stage::read;
 }
 
@@ -304,52 +282,39 @@ void read_index(std::string_view name, int limit) {
     isrc.file = file;
     isrc.active = true;
     isrc.damaged.start(file);
-    if (!next_line("Read3", file) && isrc.failed)
+    // The chronologies as every reader meets them, the line in hand in mess.
+    rawfmt::IndexWalk walk(mess, read_next, file, kRules);
+    int status = 0;
+    if (!walk.begin(status) && status != -1) {
+        isrc.failed = true;
+        core::io_error("Read3", file, status);
         return;
+    }
 
     const int base = std::clamp(icf, 0, kSlots);
     std::vector<Chron> got;
     bool refused = false;
-    // The next line into mess: false at the end of the file or on a failed read (said).
-    const auto next = [&](int& status) {
-        const bool read = next_line("Read3", file);
-        status = isrc.failed ? detdata::ios : -1;
-        return read;
-    };
-    while (!isrc.eof && !isrc.failed) {
+    for (;;) {
         if (base + static_cast<int>(got.size()) >= limit) {
             // Refused only when another chronology follows: blank lines are none.
-            while (core::trim(mess).empty() && next_line("Read3", file)) {
+            refused = walk.more();
+            if (walk.status() != -1) {
+                isrc.failed = true;
+                core::io_error("Read3", file, walk.status());
             }
-            refused = !isrc.eof && !isrc.failed;
             break;
         }
+        rawfmt::IndexBlock b;
+        if (!walk.next(b))
+            break;
+        // A line of numbers is data, never a title: a line of a chronology that does not read
+        // costs that chronology only; the file is read on from the next one.
         Chron c;
-        const rawfmt::IndexHead head = rawfmt::chronology_start(mess, isrc.line, next, file);
-        if (head.kind == rawfmt::IndexStart::end)
-            break;
-        c.name = head.name;
-        // A line of numbers is data, never a title: one that is no decade line does not read. It
-        // costs its own chronology: the file is read on from the next one.
-        std::string site = core::sub(mess, 1, 6); // the site whose lines are passed over after a damaged one
-        if (head.kind == rawfmt::IndexStart::damaged) {
-            unreadable("Read1", c.name, isrc.line);
-            pass_chronology(site);
-            continue;
-        }
-        if (head.kind == rawfmt::IndexStart::no_decade) {
-            ios = EINVAL;
-            core::io_error("Read1", " " + here(), detdata::ios);
-            isrc.failed = true;
-            break;
-        }
-        const Stage st = stage(c, c.name);
+        const Stage st = stage(b, b.name, c);
         if (st == Stage::failed)
             break;
-        if (st == Stage::damaged) {
-            pass_chronology(site);
+        if (st == Stage::damaged)
             continue;
-        }
         got.push_back(std::move(c));
         if (isrc.stray)
             break;
@@ -372,9 +337,12 @@ bool read_ind() {
     using namespace detdata;
     if (!isrc.active || icf < 1 || icf > kSlots)
         return false;
+    // One chronology from the decade line in mess, as the walk reads it.
+    rawfmt::IndexWalk walk(mess, read_next, isrc.file, kRules);
+    walk.resume(isrc.line);
+    rawfmt::IndexBlock b;
     Chron c;
-    c.name = wnam(icf);
-    if (stage(c, c.name) != Stage::read)
+    if (!walk.next(b) || stage(b, wnam(icf), c) != Stage::read)
         return false;
     commit(icf, c);
     return true;

@@ -11,7 +11,10 @@
 // default, or blank lines before it) is named by its site code. A block ends at the end of the file or at the
 // first line that is no decade line of its site (the next block's first line). A later decade than the one
 // due leaves the decades between as years without data, said with the line; any other year
-// ends the block there and the file is read no further, said with the line.
+// ends the block there and the file is read no further, said with the line. The chronologies are
+// met as every reader meets them (rawfmt::IndexWalk): text after a blank past column 80 is passed
+// over, a line that ends inside a pair read as it stands, a decade line split by a line end read
+// as one, each said with its line.
 //
 // Index save file: the column table of the climate save file (see climate.h) with three
 // decimals and -9.999 for a year outside a chronology or without data inside it (okc 0); a
@@ -53,8 +56,9 @@ void read_indsav(std::string_view name);
 // 1000 whatever scale they were written at; okc marks the years with a depth above 0. A
 // chronology that finds no free slot among the first `limit` (at most the bank's kSlots) is
 // refused with "Max CRN limit reached " and the limit. Blank lines before a block are passed
-// over. A line that does not read or a failed read ends the file after its error box; the
-// chronologies before it are kept, said.
+// over. A line of numbers that does not read costs its own chronology, named in its error box,
+// and the file is read on; a failed read, or a name line with no decade line in the three lines
+// after it, ends the file after its error box; the chronologies before it are kept, said.
 void read_index(std::string_view name, int limit = detdata::kBankLimit);
 
 // Reads one chronology into slot icf from the decade line that read_index has left in

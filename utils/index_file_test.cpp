@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/crn_write.h"
+#include "series/index_read.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -111,28 +112,39 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         {-1015, 31, "POLAR-URALS", "POLAR"},
     };
     testsupport::Heard heard;
+    std::vector<std::string> said;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " " + std::to_string(c.first));
         reset_store();
         fill_slot(1, c.first, c.n, c.name);
         cf = 1;
+        // A code cut to 5 columns for years before -999 is said, as a code made unique is.
+        const bool cut = c.site.size() == 5;
+        keys(cut ? 1 : 0);
         stand::write_index("t.crn");
+        if (cut)
+            said.push_back(
+                "t.crn - site codes cut to 5 characters, column 6 holding the sign of years before "
+                "-999: " +
+                std::string(c.name == "Torn MXD" ? "Torn M as Torn" : "POLAR_ as POLAR"));
         const auto lines = lines_of("t.crn");
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
         icf = 1;
         keys(c.n == 9999 ? 1 : 0); // the long one's years after this one, said
         crcsutil::read_index("t.crn");
+        if (c.n == 9999)
+            said.push_back(
+                "t.crn - years after this one, read as written: Torn M (line 4) ends in 9999; are the "
+                "years right?");
         ASSERT_EQ(icf, 2);
         EXPECT_EQ(wnam(2), c.name);
         same_slot(1, 2);
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
     }
-    const std::vector<std::string> late = {
-        "t.crn - years after this one, read as written: Torn M (line 4) ends in 9999; are the years right?"};
-    EXPECT_EQ(messages(), late);
-    EXPECT_EQ(heard.said(), late);
+    EXPECT_EQ(messages(), said);
+    EXPECT_EQ(heard.said(), said);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -204,6 +216,83 @@ TEST_F(IndexFile, ADecadeLineJoinedToAHeaderLineOfTheWritersReadsWhole) {
                                            std::to_string(column) + ": read as Torn M's 1905 line"});
     }
     EXPECT_TRUE(errors().empty());
+}
+
+// The walk a writer takes of a chronology file (rawfmt::walk_index_file, which says nothing)
+// meets the chronologies the bank's reader reads, in its order and under its names, and where
+// that reader stops before the end of the file and why: a damaged chronology passed over, a
+// stray year (2970 for 1970), a name line without decade lines. The file's lines are counted,
+// a last line without a line end among them.
+TEST_F(IndexFile, AWritersWalkMeetsTheChronologiesTheBankReads) {
+    using namespace detdata;
+    std::vector<std::pair<int, int>> ten;
+    for (int k = 0; k < 10; ++k)
+        ten.push_back({900 + k, 3});
+    std::string letter = decade("TWO", 1950, ten);
+    letter[18] = 'x';
+    struct Case {
+        const char* file;
+        std::vector<std::string> lines;
+        std::vector<std::string> names;
+        int stop_at;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"damaged.crn",
+         {name_line("One"), decade("ONE", 1900, {{500, 1}}), name_line("Two"), letter,
+          decade("TWO", 1960, ten), name_line("Three"), decade("THR", 1800, {{700, 1}})},
+         {"One", "Three"},
+         0,
+         ""},
+        {"stray.crn",
+         {name_line("One"), decade("ONE", 1950, ten), decade("ONE", 1960, ten),
+          decade("ONE", 2970, {{950, 1}}), decade("ONE", 1980, {{951, 1}}), name_line("Two"),
+          decade("TWO", 1900, {{600, 1}})},
+         {"One"},
+         4,
+         "year 2970 where 1970 was due"},
+        {"nodecade.crn",
+         {name_line("One"), decade("ONE", 1900, {{500, 1}}), name_line("Two"), "options", "more options",
+          "yet more", decade("TWO", 1900, {{600, 1}})},
+         {"One"},
+         3,
+         "a name line without a decade line in the three lines after it"},
+        {"bare.crn",
+         {decade("ONE", 1900, {{500, 1}}), "", decade("TWO", 1900, {{600, 1}})},
+         {"ONE", "TWO"},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file, c.lines);
+        testsupport::Heard heard;
+        const rawfmt::IndexFileWalk w = rawfmt::walk_index_file(c.file);
+        EXPECT_TRUE(heard.said().empty());
+        icf = 0;
+        keys(2);
+        crcsutil::read_index(c.file);
+        std::vector<std::string> bank, walked;
+        for (int s = 1; s <= icf; ++s)
+            bank.push_back(core::rtrim(wnam(s)));
+        for (const rawfmt::IndexFileWalk::Chron& r : w.read)
+            walked.push_back(r.name);
+        EXPECT_EQ(bank, c.names);
+        EXPECT_EQ(walked, c.names);
+        EXPECT_TRUE(w.opened);
+        EXPECT_EQ(w.lines, static_cast<int>(c.lines.size()));
+        EXPECT_EQ(w.stop_at, c.stop_at);
+        EXPECT_EQ(w.stop_why, c.why);
+        gfx::erase();
+    }
+    // CR LF line ends, none after the last line: three lines, the last a chronology's.
+    std::ofstream("ends.crn", std::ios::binary) << decade("ONE", 1900, {{500, 1}}) << "\r\n\r\n"
+                                                << decade("TWO", 1900, {{600, 1}});
+    const rawfmt::IndexFileWalk w = rawfmt::walk_index_file("ends.crn");
+    EXPECT_EQ(w.lines, 3);
+    ASSERT_EQ(w.read.size(), 2u);
+    EXPECT_EQ(w.read[1].start, 3);
+    EXPECT_FALSE(rawfmt::walk_index_file("missing.crn").opened);
 }
 
 TEST_F(IndexFile, BlocksFollowOneAnother) {
@@ -727,6 +816,21 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
             EXPECT_EQ(m.find("kept"), std::string::npos) << m;
         gfx::erase();
     }
+    // A damaged chronology that ends the file costs itself only: no read failed, nothing else
+    // said.
+    write("h.crn", {name_line("Earlier"), decade("EAR", 1900, {{500, 2}}), name_line("Later"), stray, l1960});
+    icf = 0;
+    keys(3);
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("h.crn");
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"Read1 Later (h.crn line 4) fail err =    22: Invalid "
+                                           "argument"});
+    }
+    EXPECT_EQ(icf, 1);
+    EXPECT_EQ(wnam(1), "Earlier");
+    gfx::erase();
     // After a damaged chronology, a decade line of its site at an earlier decade begins another
     // chronology, read.
     write("g.crn", {name_line("Later"), stray, l1960, decade("LAT", 1700, {{600, 1}}),

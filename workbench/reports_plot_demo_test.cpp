@@ -97,8 +97,9 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
     clicks[25] = {{2800, 52}};    // the half-degree grid screen's "Quit"
     // The demo list's first file has no tree metadata or site parameters beside it (entries 8
     // and 18 say which list holds them); the demo data hold no station file at the absolute path
-    // of entry 72; entry 81 shows the boxes of its climate file one by one; entry 82's
-    // reconstructions keep their fields apart with fewer decimals.
+    // of entry 72; entries 77 and 78 write site codes cut to 5 columns; entry 81 shows the boxes
+    // of its climate file one by one; entry 82's reconstructions keep their fields apart with
+    // fewer decimals.
     const std::map<int, std::vector<std::string>> said = {
         {8,
          {"Choose the list plot1.fil and its file 2 on the main menu first", "'torn.dat' - Does not exist"}},
@@ -107,6 +108,14 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
          {"Choose the list plot1.fil and its file 1 on the main menu first", "'torn.raw' - Does not exist",
           "Site data missing - study ended"}},
         {72, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
+        // The reconstructions from before -999 keep 5 columns of their site codes.
+        {77,
+         {"Orlk2002.crn - site codes cut to 5 characters, column 6 holding the sign of years before -999: "
+          "torn.r "
+          "as torn."}},
+        {78,
+         {"Vantle2002.crn - site codes cut to 5 characters, column 6 holding the sign of years before -999: "
+          "Vantle as Vantl"}},
         {81,
          {"tmp box 30N50N            tmp.90E110E                  19901995",
           "pre box 30N50N            pre.90E110E                  19901995",

@@ -331,7 +331,12 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
         {72, [&] { answer(); }, {}, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
         {76, nullptr, {}},
         {77, nullptr, {}},
-        {78, nullptr, {}},
+        // Its site code keeps 5 columns before -999, said.
+        {78,
+         nullptr,
+         {},
+         {"Vantle2002.crn - site codes cut to 5 characters, column 6 holding the sign of years before -999: "
+          "Vantle as Vantl"}},
         {79, nullptr, {"vT62.5N  67.5E.dat", "vT67.5N  67.5E.dat", "vT62.5N  72.5E.dat"}},
         // Each block's heading shown and a key awaited.
         {81,

@@ -204,7 +204,13 @@ TEST_F(Recons, TornetraskFirstColumnSaved) {
     for (int i = 1; i <= 7405; ++i)
         s += fmt("%8s%8.2f%8.2f%8.2f\n", "", i == 7 ? -3.5 : (i % 500) / 100.0, -1.0 * (i % 3), 7.0);
     write_file(plot::kTornTable, s);
+    // Its site code keeps 5 columns (the sixth carries the sign of years before -999), said.
+    testsupport::answer_boxes(1);
     plot::readtorn();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Vantle2002.crn - site codes cut to 5 characters, column 6 "
+                                        "holding the sign of years before -999: Vantle as Vantl"}));
+    EXPECT_EQ(lines_of("Vantle2002.crn").at(3).substr(0, 10), "Vantl-5407");
     EXPECT_EQ(cfy(2), -5407);
     EXPECT_DOUBLE_EQ(crn(5, 2), -2.0);
     EXPECT_EQ(num(5, 2), 0);
