@@ -317,8 +317,8 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
 }
 
 // Save Files cut short by a full disk (the file-size limit) leaves the earlier save files byte
-// for byte, says of each that the earlier file is kept and not "Saved", and the series stay
-// unsaved.
+// for byte, says of both in one text that the earlier files are kept and not "Saved", and the
+// series stay unsaved.
 TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
     add_crn("Site2", 1720, 40, [](int) { return 1.125; });
@@ -337,8 +337,7 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     EXPECT_EQ(testsupport::lines_of("T2.ind"), std::vector<std::string>{"an earlier run's index"});
     EXPECT_EQ(testsupport::lines_of("saved.crn"), std::vector<std::string>{"an earlier run's chronologies"});
     // The chronology file is cut short: the save file written before it is not put in place either.
-    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn: the earlier file is kept",
-                                               "T2.ind: the earlier file is kept"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"saved.crn and T2.ind: the earlier files are kept"});
     EXPECT_EQ(chrondata::data.made_bank(1), 1);
     EXPECT_EQ(chrondata::data.made_bank(2), 1);
     shown.clear();
@@ -363,8 +362,7 @@ TEST_F(OpsTest, ACutSaveSaysNothingOfValuesItDidNotWrite) {
         const testsupport::FileSizeLimit limit(100);
         chron::store_op(0, Op::Save, series, 446);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"T3.ind: the earlier file is kept",
-                                               "saved.crn: the earlier file is kept"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"T3.ind and saved.crn: the earlier files are kept"});
     EXPECT_EQ(fixtures::slurp("T3.ind"), whole);
     shown.clear();
     chron::store_op(0, Op::Save, series, 446);

@@ -1,25 +1,20 @@
 #include "core/whole_file.h"
 
+#include "core/keep_folder.h"
+#include "core/leftovers.h"
 #include "core/message.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -31,18 +26,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;                 // links followed before a chain counts as a loop (ELOOP)
 constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this is no path (ENAMETOOLONG)
-
-// The folder part of a path ("." for a bare name) and its own name.
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-std::string own_name(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -71,131 +54,13 @@ std::string follow_links(const std::string& path, int& err) {
             return p;
         }
         to.resize(static_cast<std::size_t>(got));
-        p = !to.empty() && to[0] == '/' ? to : folder_of(p) + "/" + to;
+        p = !to.empty() && to[0] == '/' ? to : saves::folder_of(p) + "/" + to;
     }
     err = ELOOP;
     return p;
 }
 
-// The six characters that make a name unique, and the kinds of name a save leaves beside a
-// file while it runs: ".<name>.saving-XXXXXX" (the new text until it takes the name) and
-// ".<name>.earlier-XXXXXX" (the earlier file's second name while the files of one save are put
-// in place). The copy of a file written in place is "<name>.earlier-XXXXXX" in the keep folder.
-constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr int kUnique = 6;
-constexpr const char* kSaving = ".saving-";
-constexpr const char* kEarlier = ".earlier-";
-
-// A file's own name as the start of a longer name: cut to stay within the system's limit.
-std::string name_stem(const std::string& path) {
-    std::string own = own_name(path);
-    if (own.size() > 200)
-        own.resize(200);
-    return own;
-}
-
-// Six characters not used before in this run (nor, most likely, by another program).
-std::string unique_part() {
-    static unsigned long long seed = 0;
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL +
-           static_cast<unsigned long long>(::getpid()) + static_cast<unsigned long long>(std::time(nullptr));
-    unsigned long long r = seed;
-    std::string u;
-    for (int k = 0; k < kUnique; ++k) {
-        u += kChars[r % (sizeof kChars - 1)];
-        r /= sizeof kChars - 1;
-    }
-    return u;
-}
-
-// Creates `<stem><six characters>` that no file has, empty with `mode` (less what the system
-// takes from a new file: the process's mask, or the folder's default access list), open for
-// writing on the returned descriptor and locked (flock) so that a look for leftovers passes it
-// over while this program uses it; `avoid` (a second kind of name with the same characters) is
-// left free too. Returns -1 on failure, errno set.
-int make_unique(const std::string& stem, std::string& made, mode_t mode, const std::string& avoid = "") {
-    for (int tries = 0; tries < 100; ++tries) {
-        const std::string u = unique_part();
-        made = stem + u;
-        struct stat st {};
-        if (!avoid.empty() && ::lstat((avoid + u).c_str(), &st) == 0)
-            continue;
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    made.clear();
-    return -1;
-}
-
-// The name beside `target` for its new text (or its earlier file's second name), made.
-int make_beside(const std::string& target, std::string& temp, mode_t mode, const char* kind = kSaving) {
-    return make_unique(folder_of(target) + "/." + name_stem(target) + kind, temp, mode);
-}
-
-// A name shown to the user: relative to the working folder where it lies within it, "~/..."
-// within the home folder, else as it is.
-std::string shown(const std::string& path) {
-    if (path.empty() || path[0] != '/')
-        return path.rfind("./", 0) == 0 ? path.substr(2) : path;
-    std::error_code ec;
-    const std::string here = std::filesystem::current_path(ec).string();
-    if (!ec && path.size() > here.size() + 1 && path.rfind(here + "/", 0) == 0)
-        return path.substr(here.size() + 1);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/' && path.rfind(std::string(home) + "/", 0) == 0)
-        return "~" + path.substr(std::string(home).size());
-    return path;
-}
-
-// A name in a folder ("." names the file alone).
-std::string in_folder(const std::string& folder, const std::string& name) {
-    return folder == "." ? name : folder + "/" + name;
-}
-
-// The folder that keeps the earlier text of files written in place in the folder `real` (an
-// absolute path without links): under the user's home folder, "~/.tree-ring/earlier" followed
-// by that path, so that each start in a folder finds the copies of its own files. Empty when
-// there is no home folder.
-std::string keep_folder(const std::string& real) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home != '/' || real.empty())
-        return "";
-    return std::string(home) + "/.tree-ring/earlier" + real;
-}
-
-// The folder of `path` as an absolute path without links ("" when it cannot be found).
-std::string real_folder(const std::string& path) {
-    char* r = ::realpath(folder_of(path).c_str(), nullptr);
-    std::string real = r != nullptr ? r : "";
-    std::free(r);
-    return real;
-}
-
-// Makes the folder `dir` and those above it that are missing, private to the user; 0 or errno.
-int make_folders(const std::string& dir) {
-    for (std::size_t at = 1; at != std::string::npos;) {
-        at = dir.find('/', at + 1);
-        const std::string part = dir.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
-// The name of the user (or group) with this number, else the number.
-std::string user_name(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buf[4096];
-    return ::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found != nullptr ? found->pw_name
-                                                                                    : std::to_string(uid);
-}
+// The name of the group with this number, else the number.
 std::string group_name(gid_t gid) {
     struct group gr {};
     struct group* found = nullptr;
@@ -230,7 +95,7 @@ int writable(const std::string& path, const struct stat& st) {
 
 // 0 when a new file may be made in the folder of `path`, else the errno.
 int folder_writable(const std::string& path) {
-    const std::string dir = folder_of(path);
+    const std::string dir = saves::folder_of(path);
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0)
         return errno;
@@ -248,51 +113,10 @@ bool beside_fits(const std::string& path, const struct stat& st) {
     if (folder_writable(path) != 0 || !may_give_group(st.st_gid))
         return false;
     struct stat dir {};
-    if (::stat(folder_of(path).c_str(), &dir) != 0)
+    if (::stat(saves::folder_of(path).c_str(), &dir) != 0)
         return false;
     const uid_t me = ::geteuid();
     return (dir.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || dir.st_uid == me;
-}
-
-void sync_folder(const std::string& path) {
-    const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes n bytes at once, again after an interruption; false (errno set) when they cannot be.
-bool write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, p, n);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        p += put;
-        n -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// The whole text of the open file `fd` into `text`; false (errno set) when it cannot be read.
-bool read_all(int fd, std::string& text) {
-    text.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        text.append(buf, static_cast<std::size_t>(got));
-    }
 }
 
 // Copies the extended attributes of the file `from` (user attributes, access lists and the
@@ -341,148 +165,7 @@ std::string copy_attributes(const std::string& from, int to) {
     return lost;
 }
 
-// What a name left by a save tells: the file it was for and its kind.
-struct LeftName {
-    enum Kind { none, saving, earlier, older } kind = none; // older: ".<name>.XXXXXX" of earlier versions
-    std::string own;
-};
-
-// Reads a name of a save's leftovers (hidden: beside the file, else in the keep folder).
-LeftName left_name(const std::string& name, bool hidden) {
-    LeftName l;
-    if (hidden && (name.size() < 2 || name[0] != '.'))
-        return l;
-    const std::string body = hidden ? name.substr(1) : name;
-    if (body.size() <= static_cast<std::size_t>(kUnique) + 1 ||
-        body.find_first_not_of(kChars, body.size() - kUnique) != std::string::npos)
-        return l;
-    const std::string head = body.substr(0, body.size() - kUnique);
-    for (const auto& [kind, mark] :
-         {std::pair{LeftName::saving, kSaving}, std::pair{LeftName::earlier, kEarlier}}) {
-        const std::size_t n = std::strlen(mark);
-        if (head.size() > n && head.compare(head.size() - n, n, mark) == 0)
-            return {kind, head.substr(0, head.size() - n)};
-    }
-    // Earlier versions' names: six random characters, which nearly always hold a capital or a
-    // digit (a word such as ".gp.rwl.backup" is a user's own).
-    const std::string tail = body.substr(body.size() - kUnique);
-    if (hidden && head.size() > 1 && head.back() == '.' &&
-        tail.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
-        return {LeftName::older, head.substr(0, head.size() - 1)};
-    return l;
-}
-
-// Whether two files hold the same bytes (false when either cannot be read).
-bool same_text(const std::string& a, const std::string& b) {
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    std::string ta, tb;
-    const bool same = fb >= 0 && read_all(fa, ta) && read_all(fb, tb) && ta == tb;
-    if (fa >= 0)
-        ::close(fa);
-    if (fb >= 0)
-        ::close(fb);
-    return same;
-}
-
-// Whether another program holds the lock on the open file `fd` (a save of its own running); a
-// system that keeps no locks answers no.
-bool in_use(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
-
-// Whether the leftover `path` (st) is to be said: always at a program's start (`again`), else
-// when met for the first time in this run, so that a save does not say it again at every file
-// it writes to its folder.
-bool to_say(const std::string& path, const struct stat& st, bool again) {
-    static std::set<std::tuple<dev_t, ino_t, std::string>> said;
-    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second || again;
-}
-
-// A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
-// own file, or the same bytes as the target; a name of earlier versions only when empty), else
-// said. A leftover another program is using (locked) is passed over; one this user cannot read
-// is said, never removed.
-void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
-    struct stat st {};
-    struct stat at {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0 && in_use(fd)) {
-        ::close(fd);
-        return;
-    }
-    const bool there = ::stat(target.c_str(), &at) == 0;
-    const bool ours = kind != LeftName::older;
-    const bool nothing =
-        fd >= 0 && (st.st_size == 0 || (ours && there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
-                    (ours && there && at.st_size == st.st_size && same_text(path, target)));
-    if (fd >= 0)
-        ::close(fd);
-    if (nothing && ::unlink(path.c_str()) == 0)
-        return;
-    if (st.st_size == 0 || !to_say(path, st, again))
-        return;
-    const std::string what =
-        kind == LeftName::saving    ? "new text for " + shown(target) + " that was not put in place"
-        : kind == LeftName::earlier ? "the earlier " + shown(target) + ", which that save replaced"
-                                    : "new or earlier text of " + shown(target);
-    message(shown(path) + ": left by a save that did not finish, holds " + what + " (" +
-            std::to_string(st.st_size) + " bytes, " + user_name(st.st_uid) + "'s)");
-}
-
-// The names in a folder, in order (none when it cannot be read); with `hidden`, only those
-// starting with a dot (the leftovers beside a file), so that a save into a folder of many files
-// does not sort them all each time.
-std::vector<std::string> names_in(const std::string& folder, bool hidden) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
-        while (const dirent* e = ::readdir(d))
-            if (!hidden || e->d_name[0] == '.')
-                names.emplace_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The leftovers of `folder`, said again when `again` (else only those not yet said in this run).
-void tell_leftovers(const std::string& folder, bool again) {
-    for (const std::string& name : names_in(folder, true)) {
-        const LeftName l = left_name(name, true);
-        const std::string target = in_folder(folder, l.own);
-        struct stat st {};
-        // A name of the earlier kind is taken as a leftover only beside its file.
-        if (l.kind != LeftName::none && (l.kind != LeftName::older || ::stat(target.c_str(), &st) == 0))
-            tell_leftover(in_folder(folder, name), target, l.kind, again);
-    }
-    // The earlier text of files written in place: a copy still being made was for a file not yet
-    // touched, and holds nothing.
-    const std::string keep = keep_folder(real_folder(in_folder(folder, "x")));
-    for (const std::string& name : keep.empty() ? std::vector<std::string>{} : names_in(keep, false)) {
-        const LeftName l = left_name(name, false);
-        const std::string copy = keep + "/" + name, target = in_folder(folder, l.own);
-        if (l.kind == LeftName::none)
-            continue;
-        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        const bool skip = in_use(fd) || ::fstat(fd, &st) != 0;
-        ::close(fd);
-        if (skip)
-            continue;
-        if (l.kind == LeftName::saving || same_text(copy, target))
-            ::unlink(copy.c_str());
-        else if (to_say(copy, st, again))
-            message(shown(target) +
-                    ": a save writing it in place did not finish; its earlier text is kept in " +
-                    shown(copy));
-    }
-}
-
 } // namespace
-
-void say_leftovers(const std::string& folder) { tell_leftovers(folder, true); }
 
 WholeFile::WholeFile(WholeFile&& o) noexcept { *this = std::move(o); }
 
@@ -501,12 +184,12 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         crlf_ = o.crlf_;
         unchanged_ = o.unchanged_;
         old_size_ = o.old_size_;
-        old_text_ = std::move(o.old_text_);
         mode_ = o.mode_;
         uid_ = o.uid_;
         gid_ = o.gid_;
         left_ = std::move(o.left_);
         lock_ = std::exchange(o.lock_, -1);
+        target_lock_ = std::exchange(o.target_lock_, -1);
         keep_ = std::move(o.keep_);
         keep_lock_ = std::exchange(o.keep_lock_, -1);
     }
@@ -536,7 +219,6 @@ int WholeFile::open(const std::string& name, bool append, bool crlf) {
     uid_ = existed_ ? st.st_uid : 0;
     gid_ = existed_ ? st.st_gid : 0;
     temp_.clear();
-    old_text_.clear();
     old_size_ = existed_ && S_ISREG(st.st_mode) ? st.st_size : -1;
     line_end_ = false;
     unchanged_ = false;
@@ -549,10 +231,14 @@ int WholeFile::open(const std::string& name, bool append, bool crlf) {
         if (fd < 0)
             return errno != 0 ? errno : EIO;
     } else {
-        tell_leftovers(folder_of(target_), false);
+        saves::tell_leftovers(saves::folder_of(target_), false);
         way_ = !existed_ || beside_fits(target_, st) ? Way::beside : Way::in_place;
-        if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0)
+        if (existed_ && (err = lock_target()) != 0)
+            return err;
+        if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0) {
+            forget(true);
             return -fd;
+        }
     }
     f_ = ::fdopen(fd, "w"); // writes where the descriptor stands; cuts nothing
     if (f_ == nullptr) {
@@ -570,6 +256,30 @@ int WholeFile::open(const std::string& name, bool append, bool crlf) {
     return 0;
 }
 
+// Two saves of one file at once must not mix their texts: a save written in place holds the
+// file's lock alone (flock, exclusive) until it is done, a save beside it shares it (two such
+// saves each put a whole file in place, the later one last). A save that finds the lock held
+// the other way is refused (EBUSY) and said; the file is left to the running save. A file that
+// cannot be opened to lock, or a system that keeps no locks, is written as before. The road in
+// place opens the file to read and write (it may do both), as a network system that keeps locks
+// lends an exclusive one only so.
+int WholeFile::lock_target() {
+    int fd = ::open(target_.c_str(), (way_ == Way::in_place ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
+    if (fd < 0)
+        return 0;
+    if (::flock(fd, (way_ == Way::in_place ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        message(name_ +
+                ": being written by another save (the file is locked); this save wrote nothing - save "
+                "again once that one is done");
+        return EBUSY;
+    }
+    target_lock_ = fd;
+    return 0;
+}
+
 // Opens the file beside the target: a new file as the system makes one in the folder; a file
 // to replace an earlier one private until it is in place (its mode is given at finish); for an
 // append, the earlier text copied into it first. Returns the descriptor, or -errno (nothing
@@ -578,7 +288,7 @@ int WholeFile::open_beside(bool append) {
     int src = -1;
     if (append && (src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
         return -(errno != 0 ? errno : EACCES); // its earlier text is needed to write it whole
-    const int fd = make_beside(target_, temp_, existed_ ? 0600 : 0666);
+    const int fd = saves::make_beside(target_, temp_, existed_ ? 0600 : 0666);
     if (fd < 0) {
         const int err = errno != 0 ? errno : EIO;
         if (src >= 0)
@@ -589,27 +299,10 @@ int WholeFile::open_beside(bool append) {
     if (src < 0)
         return fd;
     // The earlier text, through a buffer, its last byte noted.
-    char buf[65536];
     char last = '\n';
     off_t copied = 0;
-    int err = 0;
-    for (;;) {
-        const ssize_t got = ::read(src, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            err = errno != 0 ? errno : EIO;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!write_all(fd, buf, static_cast<std::size_t>(got))) {
-            err = errno != 0 ? errno : EIO;
-            break;
-        }
-        last = buf[got - 1];
-        copied += got;
-    }
+    bool reading = false;
+    const int err = saves::copy_text(src, fd, copied, last, reading);
     ::close(src);
     if (err != 0) {
         ::close(fd);
@@ -622,64 +315,28 @@ int WholeFile::open_beside(bool append) {
     return fd;
 }
 
-// Opens the target itself, its earlier text first read and kept on disk (keep_earlier): an
+// Opens the target itself, its earlier text first copied to the keep folder (keep_copy): an
 // append at its end (cut back on failure), its last line ended as beside; a text written anew
-// over it from its start. A file that cannot be read is refused (EACCES). Returns the
-// descriptor or -errno.
+// over it from its start. The earlier text is never held in memory: a failure gives it back
+// from the copy. A file that cannot be read is refused (EACCES). Returns the descriptor or
+// -errno.
 int WholeFile::open_in_place(bool append) {
     const int src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
     if (src < 0)
         return -(errno != 0 ? errno : EACCES);
-    const bool read = read_all(src, old_text_);
-    const int read_err = errno;
+    saves::KeptCopy kept;
+    const int err = saves::keep_copy(name_, target_, src, kept);
     ::close(src);
-    if (!read)
-        return -(read_err != 0 ? read_err : EIO);
-    old_size_ = static_cast<off_t>(old_text_.size());
-    if (const int err = keep_earlier(); err != 0)
+    if (err != 0)
         return -err;
-    line_end_ = append && !old_text_.empty() && old_text_.back() != '\n' && old_text_.back() != '\r';
+    keep_ = kept.path;
+    keep_lock_ = kept.lock;
+    old_size_ = kept.size;
+    line_end_ = append && kept.size > 0 && kept.last != '\n' && kept.last != '\r';
     const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
-    if (fd < 0) {
-        const int err = errno != 0 ? errno : EIO;
-        forget(true);
-        return -err;
-    }
+    if (fd < 0)
+        return -(errno != 0 ? errno : EIO);
     return fd;
-}
-
-// A file written in place holds neither its earlier text nor the new one while it is written: a
-// program killed meanwhile would lose the earlier text kept in memory. So it is first copied,
-// whole and synced, to the keep folder (under "<name>.saving-XXXXXX" while being copied, then
-// "<name>.earlier-XXXXXX"), where the next save to or start in the file's folder finds it; the
-// copy stays locked while this program uses it and is removed once it is no longer needed.
-int WholeFile::keep_earlier() {
-    const std::string dir = keep_folder(real_folder(target_));
-    int err = dir.empty() ? ENOENT : make_folders(dir);
-    const std::string stem = dir + "/" + name_stem(target_);
-    std::string made;
-    const int fd = err != 0 ? -1 : make_unique(stem + kSaving, made, 0600, stem + kEarlier);
-    if (fd < 0 && err == 0)
-        err = errno != 0 ? errno : EIO;
-    const std::string kept = fd < 0 ? "" : stem + kEarlier + made.substr(made.size() - kUnique);
-    if (err == 0 && (!write_all(fd, old_text_.data(), old_text_.size()) || ::fsync(fd) != 0 ||
-                     ::rename(made.c_str(), kept.c_str()) != 0))
-        err = errno != 0 ? errno : EIO;
-    if (err != 0) {
-        if (fd >= 0) {
-            ::unlink(made.c_str());
-            ::close(fd);
-        }
-        message(name_ + ": to be written in place, its earlier text must first be kept in " +
-                (dir.empty() ? std::string("the home folder, and none is set")
-                             : shown(dir) + ", which failed (" + std::strerror(err) + ")") +
-                "; the file is left as it was");
-        return err;
-    }
-    sync_folder(kept);
-    keep_ = kept;
-    keep_lock_ = fd;
-    return 0;
 }
 
 int WholeFile::finish() {
@@ -743,7 +400,7 @@ void WholeFile::give_back() {
     const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     bool back = fd >= 0;
     if (back && !appended_)
-        back = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_text_.data(), old_text_.size());
+        back = saves::copy_back(keep_, fd);
     if (back)
         back = ::ftruncate(fd, old_size_) == 0 && (::fsync(fd) == 0 || errno == EINVAL);
     if (fd >= 0)
@@ -752,7 +409,7 @@ void WholeFile::give_back() {
         left_ = name_ +
                 ": could not be given back its earlier text, which it may hold in part; the earlier text is "
                 "kept in " +
-                shown(keep_);
+                saves::shown(keep_);
 }
 
 void WholeFile::abandon() {
@@ -768,14 +425,13 @@ void WholeFile::abandon() {
     forget(left_.empty());
 }
 
-// Ends the use of the files kept beside and in the keep folder; the copy of the earlier text is
-// removed when `drop_keep` (the file holds the new text or its earlier text whole).
+// Ends the use of the files kept beside and in the keep folder, and the lock on the target; the
+// copy of the earlier text is removed when `drop_keep` (the file holds the new text or its
+// earlier text whole).
 void WholeFile::forget(bool drop_keep) {
     active_ = false;
     line_end_ = false;
     temp_.clear();
-    old_text_.clear();
-    old_text_.shrink_to_fit();
     if (lock_ >= 0)
         ::close(lock_);
     lock_ = -1;
@@ -785,6 +441,9 @@ void WholeFile::forget(bool drop_keep) {
     if (keep_lock_ >= 0)
         ::close(keep_lock_);
     keep_lock_ = -1;
+    if (target_lock_ >= 0)
+        ::close(target_lock_);
+    target_lock_ = -1;
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }
@@ -811,7 +470,7 @@ int commit_together(const std::vector<WholeFile*>& files) {
         }
         for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
             std::string name;
-            const int fd = make_beside(w.target_, name, 0600, kEarlier);
+            const int fd = saves::make_beside(w.target_, name, 0600, saves::kEarlier);
             if (fd < 0) {
                 err = errno;
                 break;
@@ -871,12 +530,17 @@ int commit_together(const std::vector<WholeFile*>& files) {
             ::unlink(backup[i].c_str());
         if (backup_lock[i] >= 0)
             ::close(backup_lock[i]);
-        if (err != 0)
+        if (err != 0) {
             w.abandon();
-        else {
-            sync_folder(w.target_);
-            w.forget(true);
+            continue;
         }
+        saves::sync_folder(w.target_);
+        // A file written anew whole holds a later save than any copy a save of it cut short kept.
+        const bool anew = w.way_ != Way::direct && !w.appended_;
+        const std::string name = w.name_, target = w.target_;
+        w.forget(true);
+        if (anew)
+            saves::drop_superseded(name, target);
     }
     return err;
 }

@@ -12,15 +12,16 @@
 // Where a file put beside the target could not take its name or keep its group (the user may
 // not write the folder; the folder is sticky and the file another user's; the user is in no
 // group of the file and writes it by an access list), the file is written in place. Its earlier
-// text is first copied whole to the keep folder, "~/.tree-ring/earlier" followed by the file's
-// folder as an absolute path, as "<name>.earlier-XXXXXX": a failed save gives the file its
-// earlier text back and removes the copy, and where it cannot (or the program is killed
-// part-way) the copy stays and is named. A file the user may not write (no write permission, or
-// marked read-only for every user) is refused with EACCES, as opening it would be; so is one
-// to be written in place or appended to that the user may not read.
+// text is first copied whole to the keep folder (core/keep_folder.h), never held in memory: a
+// failed save gives the file its earlier text back from the copy and removes the copy, and
+// where it cannot (or the program is killed part-way) the copy stays and is named; a later save
+// that writes the file anew whole removes such a copy, said. While a file is written in place
+// no other save writes it: one that tries is refused and said. A file the user may not write (no
+// write permission, or marked read-only for every user) is refused with EACCES, as opening it
+// would be; so is one to be written in place or appended to that the user may not read.
 //
 // A save that did not finish leaves these names behind; the next save to the folder, and each
-// program's start in its folder, says what they hold (say_leftovers).
+// program's start in its folder, says what they hold (core/leftovers.h).
 #pragma once
 
 #include <cstdio>
@@ -47,8 +48,9 @@ class WholeFile {
     // that writes nothing leaves the file as it was). Says first what leftovers of unfinished
     // saves its folder holds. Returns 0, or the errno of what failed (EACCES for a file or
     // folder the user may not write, or a file to append to or write in place that the user
-    // may not read; EISDIR for a folder); nothing is changed then. With crlf, the line end that
-    // ends an earlier last line left without one is CR LF.
+    // may not read; EISDIR for a folder; EBUSY, said, for a file another save is writing in
+    // place, or one to be written in place that another save is writing); nothing is changed
+    // then. With crlf, the line end that ends an earlier last line left without one is CR LF.
     int open(const std::string& name, bool append, bool crlf = false);
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
@@ -79,11 +81,11 @@ class WholeFile {
         in_place, // written into the target itself, its earlier text kept to put back
         direct    // a device or pipe, written as it is
     };
+    int lock_target(); // the target's lock for this road; 0, or EBUSY (said) while another save holds it
     int open_beside(bool append);
     int open_in_place(bool append);
-    int keep_earlier(); // an in-place file: its earlier text copied to the keep folder; 0 or errno
-    int finish();       // flush, sync and close the stream; 0 or errno
-    void give_back();   // an in-place file: its earlier text back
+    int finish();     // flush, sync and close the stream; 0 or errno
+    void give_back(); // an in-place file: its earlier text back
     void forget(bool drop_keep);
 
     std::string name_;   // as given
@@ -98,14 +100,14 @@ class WholeFile {
     bool crlf_ = false;      // that line end is CR LF (the file's lines end so)
     bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
     off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
-    std::string old_text_;   // in place: the earlier text to put back
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_;   // what a failure left when the target is not as it was ("": as it was)
-    int lock_ = -1;      // holds the lock on the file beside the target while it is in use
-    std::string keep_;   // in place: the copy of the earlier text in the keep folder
-    int keep_lock_ = -1; // and the lock on it while it is in use
+    std::string left_;     // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;        // holds the lock on the file beside the target while it is in use
+    int target_lock_ = -1; // holds the lock on the target while it is written
+    std::string keep_;     // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1;   // and the lock on it while it is in use
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed
@@ -119,18 +121,8 @@ class WholeFile {
 // one that fails after another took its name leaves that other one new (said by left_text()).
 // A crash between two renames leaves the files put in place so far with their earlier files
 // beside them (".<name>.earlier-XXXXXX") and the others' new texts not put in place
-// (".<name>.saving-XXXXXX"), which say_leftovers tells.
+// (".<name>.saving-XXXXXX"), which core::say_leftovers tells.
 int commit_together(const std::vector<WholeFile*>& files);
-
-// Says, through core's message hook, what each leftover of a save that did not finish holds
-// and whose it is: in `folder`, ".<name>.saving-XXXXXX" (new text not put in place),
-// ".<name>.earlier-XXXXXX" (the earlier file, replaced by a set of files cut between its
-// renames) and ".<name>.XXXXXX" beside <name> (left by earlier versions); in the keep folder, the
-// earlier text of a file of `folder` written in place. A leftover that holds nothing (empty, or
-// the same as its file now) is removed; one another running program uses is passed over. Each
-// program calls it at its start, when its window can show the texts; a save says, before it
-// writes, only those of its folder not yet said in this run.
-void say_leftovers(const std::string& folder);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"
 // when the file was there, else "<name>: nothing was written".

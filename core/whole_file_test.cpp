@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -27,67 +18,14 @@
 
 #include "testing/file_limit.h"
 #include "testing/heard.h"
-#include "testing/workdir.h"
+#include "testing/save_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace savetest;
 
-std::string text_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void put_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// The names in a folder (the working folder).
-std::set<std::string> names_here(const fs::path& dir = ".") {
-    std::set<std::string> s;
-    for (const auto& e : fs::directory_iterator(dir))
-        s.insert(e.path().filename().string());
-    return s;
-}
-
-// Each test works in a fresh folder, with a fresh home folder of its own (where files written in
-// place keep their earlier text) that every user may write.
-class WholeFileTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(t.data()), nullptr);
-        home_ = t;
-        ASSERT_EQ(::chmod(t.c_str(), 0777), 0);
-        if (const char* h = std::getenv("HOME"); h != nullptr)
-            old_home_ = h;
-        ::setenv("HOME", t.c_str(), 1);
-        dir_.enter("whole_file_");
-    }
-    void TearDown() override {
-        dir_.leave();
-        if (old_home_)
-            ::setenv("HOME", old_home_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-        std::error_code ec;
-        fs::remove_all(home_, ec);
-    }
-    // The folder that keeps the earlier text of files written in place in `folder`.
-    fs::path keep_folder(const fs::path& folder) const {
-        return home_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
-    }
-    testsupport::WorkDir dir_;
-    fs::path home_;
-    std::optional<std::string> old_home_;
-};
-
-// Writes `text` through a WholeFile (an unended last line ended by CR LF with crlf); the errno
-// of open, write or commit.
-int write_text(const std::string& name, const std::string& text, bool append, bool crlf = false) {
-    core::WholeFile f;
-    if (const int err = f.open(name, append, crlf); err != 0)
-        return err;
-    std::fwrite(text.data(), 1, text.size(), f.stream());
-    return f.commit();
-}
+class WholeFileTest : public SaveTest {};
 
 // A write cut short by the file-size limit (a full disk) leaves the earlier file byte for byte,
 // whether it was written anew or appended to (an unended last line included), leaves no file
@@ -111,8 +49,9 @@ TEST_F(WholeFileTest, ACutWriteLeavesTheEarlierFile) {
             EXPECT_EQ(write_text("f.rwl", big, c.append), EFBIG);
         }
         EXPECT_EQ(names_here(), before);
-        if (c.there)
+        if (c.there) {
             EXPECT_EQ(text_of("f.rwl"), earlier);
+        }
         EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
         EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
     }
@@ -292,66 +231,14 @@ TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
     EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
 }
 
-// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups but
-// `groups`), so that the system's permissions apply as they do to a user; its result (0..254),
-// or -1 when the child cannot become that user.
-int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(255);
-        ::_exit(act() & 0xff);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-// Runs `act` in a child process (as the user nobody when `nobody`): it opens a save and writes
-// part of it; the child is then killed, as a program killed part-way. False when the child did
-// not get that far.
-bool killed_part_way(const std::function<void()>& act, bool nobody) {
-    int ready[2];
-    if (::pipe(ready) != 0)
-        return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ready[0]);
-        if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(1);
-        act();
-        if (::write(ready[1], "w", 1) != 1)
-            ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char c = 0;
-    const bool reached = pid > 0 && ::read(ready[0], &c, 1) == 1;
-    ::close(ready[0]);
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-    return reached;
-}
-
-struct stat stat_of(const std::string& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st;
-}
-
 // A user's permissions, tried as the user nobody: a file that user may write but not read
 // (mode 0200) is refused an append (its earlier text, and whether its last line is ended, cannot
 // be known) and left as it was; and a file of another user with set-id bits, replaced by this
 // user (who cannot give it back to its owner but is in its group), keeps its mode without those
 // bits.
 TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr uid_t nobody = 65534;
 
@@ -388,8 +275,8 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
 // file there is refused as the folder refuses it; a new file of the user's own in a sticky folder
 // is written as usual.
 TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr uid_t nobody = 65534;
     fs::create_directory("shut");
@@ -453,13 +340,52 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     EXPECT_EQ(text_of("shut/f.rwl"), "new\nmore\n");
 }
 
+// A file written in place that is larger than the pieces its earlier text is copied in, cut
+// short by a full disk part-way through a write anew or an append, gets its earlier text back
+// byte for byte (an unended last line included) from the copy, which is then removed; done
+// again within the limit, each save goes through.
+TEST_F(WholeFileTest, ALargeFileCutInPlaceIsGivenBackWhole) {
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    fs::create_directory("shut");
+    ASSERT_EQ(::chmod("shut", 0755), 0);
+    std::string earlier;
+    for (int k = 0; earlier.size() < 200000; ++k)
+        earlier += "gp" + std::to_string(k % 1000) + " 1950   100   200   300\n";
+    earlier += "gp999 1960 unended";
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "anew");
+        put_text("shut/big.rwl", earlier);
+        ASSERT_EQ(::chmod("shut/big.rwl", 0666), 0);
+        // 300,000 bytes in lines, as a writer puts them; the errno of the write that fails.
+        EXPECT_EQ(as_nobody([append] {
+                      const testsupport::FileSizeLimit limit(250000);
+                      core::WholeFile f;
+                      if (const int err = f.open("shut/big.rwl", append); err != 0)
+                          return err;
+                      const std::string line = std::string(99, 'x') + "\n";
+                      for (int k = 0; k < 3000; ++k)
+                          if (std::fputs(line.c_str(), f.stream()) == EOF)
+                              return errno;
+                      return f.commit();
+                  }),
+                  EFBIG);
+        EXPECT_EQ(text_of("shut/big.rwl"), earlier);
+        EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
+        EXPECT_EQ(as_nobody([append] { return write_text("shut/big.rwl", "new\n", append); }), 0);
+        EXPECT_EQ(text_of("shut/big.rwl"), append ? earlier + "\nnew\n" : "new\n");
+    }
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"big.rwl"});
+}
+
 // A shared file stays shared: a group member who replaces root:<group> 0664 (and cannot give
 // the file back to root) keeps its group, not the user's own; a new file in a set-group-id
 // folder gets the folder's group; a new file's mode is what the system makes of 0666 (the
 // process's mask), not that of a private temporary.
 TEST_F(WholeFileTest, GroupAndModeOfSharedFiles) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr gid_t group = 100;
     put_text("shared.rwl", "old\n");
@@ -525,8 +451,9 @@ TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
         SCOPED_TRACE(append ? "append" : "anew");
         EXPECT_EQ(write_text("f.rwl", "new\n", append), 0);
         EXPECT_EQ(attr_of("f.rwl", "user.note"), note);
-        if (with_acl)
+        if (with_acl) {
             EXPECT_EQ(attr_of("f.rwl", kAcl), acl_before);
+        }
     }
     EXPECT_EQ(text_of("f.rwl"), "new\nnew\n");
 }
@@ -535,8 +462,8 @@ TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
 // cannot give a file put beside it that group: the file is written in place, so it keeps its
 // owner, group, mode and access list, and nothing is left beside it or in the keep folder.
 TEST_F(WholeFileTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr gid_t users = 100;
     put_text("shared.rwl", "old\n");
@@ -563,8 +490,8 @@ TEST_F(WholeFileTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
 // An attribute the user may not give a file put beside it (a file capability) is said, not
 // dropped in silence; the save itself goes through.
 TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     put_text("cap.rwl", "old\n");
     ASSERT_EQ(::chown("cap.rwl", 65534, 65534), 0);
@@ -584,186 +511,65 @@ TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
     EXPECT_EQ(text_of("cap.rwl"), "new\n");
 }
 
-// A save written in place and killed part-way (written anew or appended to) leaves its earlier
-// text whole in the keep folder; the next start in that folder (or the next save to it) says
-// where, named from the working folder; once the file holds that text again the copy is removed
-// unsaid. A failed save whose earlier text cannot be given back names the copy.
-TEST_F(WholeFileTest, InPlaceTheEarlierTextIsKeptOnDisk) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as another user needs root";
+// Two saves of one file at once never mix their texts. While a save writes it in place, another
+// save of it (in place or beside it, anew or appended) is refused and said, and the file is left
+// to the running save, which ends whole; then the other save goes through. A save written in
+// place is refused while a save beside it runs; two saves beside it both put a whole file in
+// place, the later one last.
+TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
+    if (!root())
+        GTEST_SKIP() << kNeedsRoot;
     ASSERT_EQ(::chmod(".", 0777), 0);
     fs::create_directory("shut");
     ASSERT_EQ(::chmod("shut", 0755), 0);
-    const std::string earlier = "gp001 1950 100 200\ngp002 1950 110 210\ngp003 1950 120 220";
-    const fs::path keep = keep_folder("shut");
-    // The one copy in the keep folder, named as the user is told it.
-    const auto copy = [&] {
-        const std::set<std::string> names = names_here(keep);
-        EXPECT_EQ(names.size(), 1u);
-        return names.empty() ? fs::path() : keep / *names.begin();
-    };
-    const auto told = [&](const fs::path& p) { return "~" + p.string().substr(home_.string().size()); };
-    for (const bool append : {false, true}) {
-        SCOPED_TRACE(append ? "append" : "anew");
-        put_text("shut/rawdata.rww", earlier);
-        ASSERT_EQ(::chmod("shut/rawdata.rww", 0666), 0);
-        ASSERT_TRUE(killed_part_way(
-            [append] {
-                auto* f = new core::WholeFile; // alive until the kill
-                if (f->open("shut/rawdata.rww", append) != 0)
-                    ::_exit(1);
-                std::fputs("gp001 1950 999 999\n", f->stream());
-                std::fflush(f->stream());
-            },
-            true));
-        EXPECT_NE(text_of("shut/rawdata.rww"), earlier);
-        const fs::path kept = copy();
-        EXPECT_EQ(kept.filename().string().rfind("rawdata.rww.earlier-", 0), 0u);
-        EXPECT_EQ(text_of(kept), earlier);
-        // Said from the working folder, and (the append) at a start in that folder.
+    put_text("shut/gp.rwl", "earlier\n");
+    ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
+    const std::string busy = "shut/gp.rwl: being written by another save (the file is locked); this save "
+                             "wrote nothing - save again once that one is done";
+    // The other save's result, and whether it said `busy` and nothing else.
+    const auto other_save = [&](bool append) {
         testsupport::Heard heard;
-        ASSERT_EQ(::chdir(append ? "shut" : "."), 0);
-        core::say_leftovers(append ? "." : "shut");
-        ASSERT_EQ(::chdir(append ? ".." : "."), 0);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{(append ? "rawdata.rww" : "shut/rawdata.rww") +
-                                                         std::string(": a save writing it in place did not "
-                                                                     "finish; its earlier text is kept in ") +
-                                                         told(kept)});
-        heard.clear();
-        put_text("shut/rawdata.rww", earlier);
-        core::say_leftovers("shut");
-        EXPECT_EQ(heard.said(), std::vector<std::string>{});
-        EXPECT_EQ(names_here(keep), std::set<std::string>{});
+        const int err = write_text("shut/gp.rwl", "other\n", append);
+        return err == EBUSY && heard.said() == std::vector<std::string>{busy} ? 0 : 1;
+    };
+    core::WholeFile* running = nullptr;
+    {
+        Child first(
+            [&] {
+                running = new core::WholeFile; // alive while the child waits
+                if (running->open("shut/gp.rwl", false) != 0)
+                    ::_exit(1);
+                std::fputs(std::string(3000, 'a').c_str(), running->stream());
+                std::fflush(running->stream());
+            },
+            true,
+            [&] {
+                std::fputs("\nfirst's end\n", running->stream());
+                ::_exit(running->commit() == 0 ? 0 : 2);
+            });
+        ASSERT_TRUE(first.reached());
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(append ? "append" : "anew");
+            EXPECT_EQ(as_nobody([&] { return other_save(append); }), 0); // in place
+            EXPECT_EQ(other_save(append), 0);                            // beside it (root)
+        }
+        EXPECT_EQ(first.finish(), 0);
     }
-    EXPECT_EQ(as_nobody([] {
-                  core::WholeFile f;
-                  if (f.open("shut/rawdata.rww", false) != 0)
-                      return 100;
-                  const testsupport::FileSizeLimit limit(10);
-                  std::fputs(std::string(100, 'x').c_str(), f.stream());
-                  if (f.commit() != EFBIG)
-                      return 101;
-                  const std::string left = f.left_text();
-                  return left.rfind(
-                             "shut/rawdata.rww: could not be given back its earlier text, which it may hold "
-                             "in part; the earlier text is kept in ~/.tree-ring/earlier/",
-                             0) == 0
-                             ? 0
-                             : 102;
-              }),
-              0);
-    EXPECT_EQ(text_of(copy()), earlier);
-    EXPECT_EQ(names_here("shut"), std::set<std::string>{"rawdata.rww"});
+    EXPECT_EQ(text_of("shut/gp.rwl"), std::string(3000, 'a') + "\nfirst's end\n");
+    EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "second\n", true); }), 0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), std::string(3000, 'a') + "\nfirst's end\nsecond\n");
 
-    // Where the copy cannot be made (a home folder the user may not write), nothing is written.
-    put_text("shut/f.rwl", earlier);
-    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
-    fs::create_directory(home_ / "shut");
-    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
-    const std::string shut_home = (home_ / "shut").string();
-    EXPECT_EQ(as_nobody([&] {
-                  ::setenv("HOME", shut_home.c_str(), 1);
-                  testsupport::Heard heard;
-                  return write_text("shut/f.rwl", "new\n", false) == EACCES &&
-                                 heard.said() ==
-                                     std::vector<std::string>{
-                                         "shut/f.rwl: to be written in place, its earlier text must "
-                                         "first be kept in ~/.tree-ring/earlier" +
-                                         fs::canonical("shut").string() +
-                                         ", which failed (Permission denied); the file is left as it "
-                                         "was"}
-                             ? 0
-                             : 1;
-              }),
-              0);
-    EXPECT_EQ(text_of("shut/f.rwl"), earlier);
-}
-
-// What saves that did not finish leave is said with what it holds and whose it is, at the next
-// save to the folder (once in a run) and at a start in it: a save killed part-way beside its file, and a set
-// of files cut between its renames (a new, its earlier file under a second name; the new text
-// of b not put in place). Leftovers that hold nothing are removed: empty, a second name of the
-// file itself, or the same bytes as the file (a name of earlier versions only when empty). A
-// user's own names and a save still running are left alone.
-TEST_F(WholeFileTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
-    put_text("b.rwl", "b old\n");
-    ASSERT_TRUE(killed_part_way(
-        [] {
-            auto* f = new core::WholeFile; // alive until the kill
-            if (f->open("b.rwl", false) != 0)
-                ::_exit(1);
-            std::fputs("b new, cut\n", f->stream());
-            std::fflush(f->stream());
-        },
-        false));
-    std::string cut;
-    for (const std::string& n : names_here())
-        if (n.rfind(".b.rwl.saving-", 0) == 0)
-            cut = n;
-    ASSERT_EQ(cut.size(), std::string(".b.rwl.saving-XXXXXX").size());
-    put_text("a.rwl", "a new\n");
-    put_text(".a.rwl.earlier-Abc123", "a old\n");
-    put_text(".a.rwl.x1y2z3", "a older\n");
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(".a.rwl.x1y2z3", 65534, 65534), 0);
-    }
-    put_text(".c.rwl.saving-Empty1", "");
-    put_text(".a.rwl.earlier-Same12", "a new\n");
-    fs::create_hard_link("a.rwl", ".a.rwl.earlier-Link12");
-    fs::create_directory("sub");
-    put_text("sub/.e.rwl.saving-abcdef", "e new\n");
-    put_text(".a.rwl.Copy12", "a new\n"); // of earlier versions: removed only when empty
-    const std::set<std::string> own = {".notes.x1y2z3", ".a.rwl.backup", ".a.rwl.saving-toolong7",
-                                       "a.rwl.saving-Abc123"};
-    for (const std::string& n : own)
-        put_text(n, "");
-
-    struct passwd* me = ::getpwuid(::geteuid());
-    const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
-    const std::vector<std::string> said = {
-        ".a.rwl.Copy12: left by a save that did not finish, holds new or earlier text of a.rwl (6 bytes, " +
-            mine,
-        ".a.rwl.earlier-Abc123: left by a save that did not finish, holds the earlier a.rwl, which that save "
-        "replaced (6 bytes, " +
-            mine,
-        ".a.rwl.x1y2z3: left by a save that did not finish, holds new or earlier text of a.rwl (8 bytes, " +
-            (root ? std::string("nobody's)") : mine),
-        cut +
-            ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
-            "bytes, " +
-            mine};
-    // The next save to the folder says them; a start meanwhile says them again and passes over
-    // the file that save uses.
-    testsupport::Heard heard;
-    core::WholeFile busy;
-    ASSERT_EQ(busy.open("d.rwl", false), 0);
-    EXPECT_EQ(heard.said(), said);
-    heard.clear();
-    core::say_leftovers(".");
-    EXPECT_EQ(heard.said(), said);
-    std::set<std::string> left = own;
-    for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123", ".a.rwl.x1y2z3", ".a.rwl.Copy12"})
-        left.insert(n);
-    left.insert(cut);
-    std::set<std::string> here = names_here();
-    int running = 0; // the running save's file, empty but in use
-    for (auto it = here.begin(); it != here.end();)
-        it = it->rfind(".d.rwl.saving-", 0) == 0 ? (++running, here.erase(it)) : std::next(it);
-    EXPECT_EQ(running, 1);
-    EXPECT_EQ(here, left);
-    EXPECT_EQ(text_of("b.rwl"), "b old\n");
-
-    // Said once in a run: a later save to the folder says only what is new there.
-    heard.clear();
-    EXPECT_EQ(write_text("a.rwl", "a newer\n", false), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
-    EXPECT_EQ(write_text("sub/e.rwl", "e\n", false), 0);
-    EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"sub/.e.rwl.saving-abcdef: left by a save that did not finish, "
-                                       "holds new text for sub/e.rwl that was not put in place (6 "
-                                       "bytes, " +
-                                       mine});
+    core::WholeFile a, b;
+    ASSERT_EQ(a.open("shut/gp.rwl", false), 0);
+    ASSERT_EQ(b.open("shut/gp.rwl", false), 0);
+    std::fputs("a\n", a.stream());
+    std::fputs("b\n", b.stream());
+    EXPECT_EQ(as_nobody([&] { return other_save(false); }), 0);
+    EXPECT_EQ(a.commit(), 0);
+    EXPECT_EQ(b.commit(), 0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), "b\n");
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
+    EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
 }
 
 // A link whose text is longer than the size it reports (the system's links to open files

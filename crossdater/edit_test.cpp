@@ -435,10 +435,9 @@ TEST_F(VimoEdit, RestoreReadsTheBackupAsTheTucsonReader) {
     EXPECT_FALSE(vimoutil::edit_read());
     EXPECT_EQ(fy(2), 1950);
     EXPECT_EQ(fy(1), -8000);
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{
-                  "Edit.raw - B not read: line 1005, value 1 (columns 13-18) \"  x010\": no number",
-                  "Read2 Edit.raw fail err =    22: Invalid argument"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Edit.raw - B not read: line 1005, value 1 (columns "
+                                                      "13-18) \"  x010\": no number, \"x\" at column 15",
+                                                      "Read2 Edit.raw fail err =    22: Invalid argument"}));
 }
 
 // A restore that succeeds says nothing of the backup: notes on its series (years after this one,

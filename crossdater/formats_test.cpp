@@ -551,7 +551,7 @@ std::string heid_block(const std::string& keys, const std::string& data) {
 // Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line):
 // each reader gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
-// a compact series with a blank line among its values is refused.
+// a blank line among a compact series' values is passed over, said with its line.
 TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
     const std::string two =
         decade("ICRN", 1950, {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010}) +
@@ -580,8 +580,12 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}"},
+         "read [TWYN01 1277: 1.000 2.000 3.000 4.000 5.000] {blank.rwm - TWYN01: line 3 blank among its "
+         "values, "
+         "passed over}",
+         "read [TWYN01 1277: 1.000 2.000 3.000 4.000 5.000] {blank.rwm - TWYN01: line 3 blank among its "
+         "values, "
+         "passed over}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
@@ -821,7 +825,9 @@ TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
 // each file holds, counted by a token pass over the file (a series ends at its end marker) and
 // checked by hand: cana209.rwl less EGR108 (103 values; its line 438 "EGR108 1713" has its
 // year one column left, said), cana326_error.rwl less NRX14B (284 values; its lines 733-737
-// carry the name NRX14A, said) and FAD23B's value past its first line (line 3117, said).
+// carry the name NRX14A, said) and FAD23B's value past its first line (line 3117, said). A value
+// out of step with its line's other values is read and said: nm580e.rwl's "   0  " (line 2022)
+// and tx042.rwl's last value of line 431, which ends a column early.
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
@@ -844,10 +850,10 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
         {"public/co021.rwl", 35, 19772, 0},
         {"public/nc004.rwl", 30, 7655, 0},
         {"public/nm580.rwl", 119, 35005, 0},
-        {"public/nm580e.rwl", 119, 35009, 0},
+        {"public/nm580e.rwl", 119, 35009, 1},
         {"public/nm580l.rwl", 109, 32718, 0},
         {"public/th001.rwl", 77, 12369, 0},
-        {"public/tx042.rwl", 95, 25371, 0},
+        {"public/tx042.rwl", 95, 25371, 1},
         {"public/viet001.rwl", 82, 33511, 0},
         {"public/wa082.rwl", 23, 4537, 0},
         {"public/wwr.rwl", 20, 3144, 0},
@@ -1444,19 +1450,21 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}",
-         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}"},
+         "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
+         "{shifted.fh - no series read}",
+         "not read {shifted.fh - A not read: no number in 1900 (line 7): \"2 50\", a blank at column 4} "
+         "{shifted.fh - no series read}"},
         {"shifted.rwm",
          formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
-         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
+         "{shifted.rwm - no series read}",
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3} "
+         "{shifted.rwm - no series read}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a "
-         "blank between digits}",
+         "a blank between digits at column 20}",
          "read [A 1955: 1.000 2.000] {shifted.rwl - B not read: line 3, value 2 (columns 19-24) \"0   11\": "
-         "a "
-         "blank between digits}"},
+         "a blank between digits at column 20}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
@@ -1479,6 +1487,180 @@ TEST_F(Formats, HeidelbergUnitsBySizeAndUnitLinesThatDisagree) {
     const std::string said =
         " {units.fh - D: Unit=1/100 mm and Unit=1/1000 mm (line 27) disagree, values read in 1/1000 mm}";
     expect_both({{"units.fh", fh, false, "read " + values + said, "read " + values + said}});
+}
+
+// A line of values off its fields (a tab for blanks, a blank added or lost between two values) is
+// read by its blanks where they give the values its place is due, said with its line and years,
+// in both programs and every layout that has fields; a blank line among the values is passed over
+// and named. Where the blanks give more or fewer values than due (a blank inside a value, two
+// values run together) no value is moved to another year: the series is not read, the character
+// and column that broke the line named.
+TEST_F(Formats, LinesOffTheirFieldsAreReadByTheirBlanks) {
+    std::vector<int> v; // 0.10 to 0.82 mm from 1901, at least two blanks before each
+    for (int j = 0; j < 25; ++j)
+        v.push_back(10 + 3 * j);
+    // Values from 1901: Heidelberg lines 7-9 ten a line in 6 columns (line 8 holds 1911-1920, its
+    // fourth value 49 in columns 19-24); compact lines 2-4 ten a line in 4 columns (line 3: 1911-1920,
+    // 49 in columns 13-16), or eight in 5 columns (line 3: 1909-1916, 43 in columns 16-20).
+    const std::string heid = fixtures::heidel("A", 1901, v, "1/100 mm"),
+                      heid15 = fixtures::heidel("A", 1901, std::vector<int>(v.begin(), v.begin() + 15),
+                                                "1/100 mm"),
+                      c4 = fixtures::compact_header(25, 1901, "A", " -2", "(10F4.0)") +
+                           fixtures::compact_values(fixtures::texts(v), 10, 4),
+                      c5 = fixtures::compact_header(25, 1901, "A", " -2", "(8F5.0)") +
+                           fixtures::compact_values(fixtures::texts(v), 8, 5);
+    // The text with `erase` characters at column `col` of line `line` replaced by `put`.
+    const auto at = [](std::string t, int line, int col, std::size_t erase, const std::string& put) {
+        std::size_t p = 0;
+        for (int l = 1; l < line; ++l)
+            p = t.find('\n', p) + 1;
+        return t.replace(p + static_cast<std::size_t>(col - 1), erase, put);
+    };
+    std::string values;
+    for (int x : v)
+        values += formats_fmt(" %.3f", x / 100.0);
+    const auto read = [&](const std::string& file, const std::string& said) {
+        return "read [A 1901:" + values + "] {" + file + " - A: " + said + "}";
+    };
+    const auto refused = [](const std::string& file, const std::string& why) {
+        return "not read {" + file + " - A not read: " + why + "} {" + file + " - no series read}";
+    };
+    const std::string
+        h8 = "line 8 off its 6-column fields: read by its blanks; check 1911-1920",
+        g4 = "line 3 off its grid of 10 values of 4 columns: read by its blanks; check 1911-1920",
+        g5 = "line 3 off its grid of 8 values of 5 columns: read by its blanks; check 1909-1916";
+    const struct {
+        std::string file, text, gives;
+    } cases[] = {
+        {"tab.fh", at(heid, 8, 19, 4, "\t"), read("tab.fh", h8)},
+        {"added.fh", at(heid, 8, 19, 0, " "), read("added.fh", h8)},
+        {"lost.fh", at(heid, 8, 19, 1, ""), read("lost.fh", h8)},
+        {"blank.fh", at(heid, 8, 1, 0, "\n"), read("blank.fh", "line 8 blank among its values, passed over")},
+        {"inside.fh", at(heid, 8, 24, 0, " "),
+         refused("inside.fh", "line 8, values off their 6-column fields from 1911: a blank at column 24; its "
+                              "blanks give 11 values where 10 are due")},
+        // The first line off, the block's only line of fields its short last one: ten are due.
+        {"first.fh", at(heid15, 7, 19, 4, "\t"),
+         "read [A 1901:" + values.substr(0, 15 * 6) +
+             "] {first.fh - A: line 7 off its 6-column fields: read by its blanks; check 1901-1910}"},
+        {"run.fh", at(heid, 8, 25, 4, ""),
+         refused("run.fh",
+                 "line 8, values off their 6-column fields from 1911: a blank at column 27; its blanks "
+                 "give 9 values where 10 are due")},
+        {"tab4.rwm", at(c4, 3, 13, 2, "\t"), read("tab4.rwm", g4)},
+        {"added4.rwm", at(c4, 3, 13, 0, " "), read("added4.rwm", g4)},
+        {"lost4.rwm", at(c4, 3, 13, 1, ""), read("lost4.rwm", g4)},
+        {"blank4.rwm", at(c4, 3, 1, 0, "\n"),
+         read("blank4.rwm", "line 3 blank among its values, passed over")},
+        {"inside4.rwm", at(c4, 3, 16, 0, " "),
+         refused("inside4.rwm", "line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
+                                "column 16; its blanks give 11 values where 10 are due")},
+        {"run4.rwm", at(c4, 3, 17, 2, ""),
+         refused("run4.rwm", "line 3 holds 38 columns, off its grid of 10 values of 4 columns: a blank at "
+                             "column 19; its blanks give 9 values where 10 are due")},
+        {"tab5.rwm", at(c5, 3, 16, 3, "\t"), read("tab5.rwm", g5)},
+        {"added5.rwm", at(c5, 3, 16, 0, " "), read("added5.rwm", g5)},
+        {"lost5.rwm", at(c5, 3, 16, 1, ""), read("lost5.rwm", g5)},
+        {"blank5.rwm", at(c5, 3, 1, 0, "\n"),
+         read("blank5.rwm", "line 3 blank among its values, passed over")},
+        {"inside5.rwm", at(c5, 3, 20, 0, " "),
+         refused("inside5.rwm", "line 3 holds 41 columns, off its grid of 8 values of 5 columns: a blank at "
+                                "column 20; its blanks give 9 values where 8 are due")},
+        {"run5.rwm", at(c5, 3, 21, 3, ""),
+         refused("run5.rwm", "line 3 holds 37 columns, off its grid of 8 values of 5 columns: a blank at "
+                             "column 23; its blanks give 7 values where 8 are due")},
+    };
+    std::vector<Both> both;
+    for (const auto& c : cases)
+        both.push_back({c.file, c.text, false, c.gives, c.gives});
+    expect_both(both);
+}
+
+// A compact line whose values are written left inside their own columns reads as written, its
+// trailing blanks keeping its last value inside its own; without them the line reads by its
+// blanks, said.
+TEST_F(Formats, CompactValuesWrittenLeftReadAsWritten) {
+    std::string line;
+    std::string values;
+    for (int j = 0; j < 12; ++j) {
+        line += formats_fmt("%-5d", 300 + j);
+        values += formats_fmt(" %.3f", (300 + j) / 100.0);
+    }
+    const std::string head = fixtures::compact_header(12, 1990, "L", " -2", "(12F5.0)", "~");
+    const std::string read = "read [L 1990:" + values + "]";
+    const std::string trimmed =
+        read + " {trimmed.rwm - L: line 2 off its grid of 12 values of 5 columns: read by its blanks; check "
+               "1990-2001}";
+    expect_both({
+        {"left.rwm", head + line + "\n", false, read, read},
+        {"trimmed.rwm", head + core::rtrim(line) + "\n", false, trimmed, trimmed},
+    });
+}
+
+// Damage in a header that a reader still reads is said with its line, one rule in both programs:
+// a compact header with a character lost from its first year (79 columns, 190 for 1900), an
+// exponent giving widths far too narrow (-22), a damaged exponent (its digits read with a minus,
+// without a digit the width's usual unit, -3 for 5 columns, where Kesta and Vimo differ for a
+// blank one); a Heidelberg date key given twice with other years (the last read). A date given
+// twice alike is not said.
+TEST_F(Formats, DamagedHeadersAreReadAsTheyStandAndSaid) {
+    const std::string three = "   100   200   300\n";
+    std::string h79 = fixtures::compact_header(3, 1900, "A", " -2", "(10F4.0)", "~");
+    h79.erase(17, 1); // "    190=I"
+    const std::string c5 = "  100  200  300\n";
+    const std::string dates = "HEADER:\nKeyCode=A\nDateBegin=1900\n";
+    const std::string u = "Length=3\nUnit=1/100 mm\nDATA:Tree\n";
+    const struct {
+        std::string file, text, gives;
+    } cases[] = {
+        {"h79.rwm", h79 + " 100 200 300\n",
+         "read [A 190: 1.000 2.000 3.000] {h79.rwm line 1 - A: header off its columns, \"=I\" at column 18 "
+         "where 19 is due: read as 3 rings from 190; check them}"},
+        {"e22.rwm", fixtures::compact_header(3, 1900, "A", "-22", "(10F4.0)", "~") + " 100 200 300\n",
+         "read [A 1900: 0.000 0.000 0.000] {e22.rwm line 1 - A: a mean ring width of 2e-20 mm, narrower "
+         "than any tree grows: is its unit right?}"},
+        {"q2.rwm", fixtures::compact_header(3, 1900, "A", " q2", "(15F5.0)", "~") + c5,
+         "read [A 1900: 1.000 2.000 3.000] {q2.rwm line 1 - A: exponent \"q2\" damaged, read as -2 (values "
+         "in "
+         "1/100 mm)}"},
+        {"x2.rwm", fixtures::compact_header(3, 1900, "A", "x-2", "(15F5.0)", "~") + c5,
+         "read [A 1900: 1.000 2.000 3.000] {x2.rwm line 1 - A: exponent \"x-2\" damaged, read as -2 (values "
+         "in 1/100 mm)}"},
+        {"mx.rwm", fixtures::compact_header(3, 1900, "A", " -x", "(15F5.0)", "~") + c5,
+         "read [A 1900: 0.100 0.200 0.300] {mx.rwm line 1 - A: exponent \"-x\" damaged, read as -3 (values "
+         "in "
+         "1/1000 mm)}"},
+        {"begin2.fh", dates + "DateBegin=1950\n" + u + three,
+         "read [A 1950: 1.000 2.000 3.000] {begin2.fh line 4 - A: DateBegin=1950 disagrees with "
+         "DateBegin=1900 (line 3): read as 1950 to 1952}"},
+        {"same2.fh", dates + "DateBegin=1900\n" + u + three, "read [A 1900: 1.000 2.000 3.000]"},
+        {"end2.fh", "HEADER:\nKeyCode=A\nDateEnd=1902\nDateEnd=1952\n" + u + three,
+         "read [A 1950: 1.000 2.000 3.000] {end2.fh line 4 - A: DateEnd=1952 disagrees with DateEnd=1902 "
+         "(line 3): read as 1950 to 1952}"},
+    };
+    std::vector<Both> both;
+    for (const auto& c : cases)
+        both.push_back({c.file, c.text, false, c.gives, c.gives});
+    expect_both(both);
+}
+
+// A key the readers take at the start of a free-text key's value (a comment, a place) is the text
+// of that key, not a second key line: the block reads by its own keys, nothing said, in both
+// programs. Without a "Unit=" line each program takes its own unit, as for any such block.
+TEST_F(Formats, HeidelbergFreeTextBeginningWithAKeyIsText) {
+    const auto block = [](const std::string& name, const std::string& free, const std::string& unit) {
+        return "HEADER:\nKeyCode=" + name + "\nDateBegin=1900\n" + free + "\nLength=3\n" + unit +
+               "DATA:Tree\n   152   160   170\n";
+    };
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string fh = block("A", "Comment=Length=12 before the bark was lost", u) +
+                           block("B", "Comment=DateBegin=1940 in the old list", u) +
+                           block("C", "Location=Unit=5 forest", u) +
+                           block("D", "Comment=Unit=1/1000 mm was wrong, values are 1/100 mm", "");
+    const std::string values = "read [A 1900: 1.520 1.600 1.700] [B 1900: 1.520 1.600 1.700] "
+                               "[C 1900: 1.520 1.600 1.700] [D 1900: 1.520 1.600 1.700]";
+    expect_both({{"free.fh", fh, false, values + " {free.fh - no Unit line, values of D read as 1/100 mm}",
+                  values + " {free.fh - series without a \"Unit=\" line: 1 read in 1/100 mm}"}});
 }
 
 // Heidelberg and compact names longer than Vimo's 8-character ids: Kesta keeps them whole; Vimo
@@ -1619,6 +1801,131 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
          seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}"},
         {"signs.rwl", signs, false, sign_end, sign_end},
         {"year.rwl", year, false, year_end, year_end},
+    });
+}
+
+// Tucson lines out of step with their series in both programs: text after blanks past column 72
+// is passed over (also on every line of a file, its first included); a value one column left of its line's
+// other values ("   12 ", a last value ending early), a line one column left of the series' other lines (a
+// digit lost from its first value) or right of them, and a first line's digit pushed past its decade are read
+// as written and said with their line; a blank added to a name costs its series only. A series written left
+// from one line on, right again on its last line (tx042.rwl's habit), reads without a word.
+TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
+    // AB01 from 1956, one line a decade, in 0.01 mm; line k of the file is lines[k - 1].
+    std::vector<std::string> lines = {
+        "AB01    1956   110   111   112   113",
+        "AB01    1960   120   121   122   123   124   125   126   127   128   129",
+        "AB01    1970   130   131   132   133   999"};
+    const std::string cd = "CD02    1990     7     8   999\n";
+    const auto file = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const std::string& x : l)
+            t += x + "\n";
+        return t;
+    };
+    // AB01 with its line k replaced.
+    const auto edit = [&](int k, const std::string& line) {
+        std::vector<std::string> l = lines;
+        l[static_cast<std::size_t>(k - 1)] = line;
+        return file(l);
+    };
+    // "[AB01 1956: ...]" with the values of 1956 on in 0.01 mm.
+    const auto ab = [](const std::vector<int>& v) {
+        std::string s = "[AB01 1956:";
+        for (int x : v)
+            s += formats_fmt(" %.3f", x / 100.0);
+        return s + "]";
+    };
+    const std::vector<int> w = {110, 111, 112, 113, 120, 121, 122, 123, 124,
+                                125, 126, 127, 128, 129, 130, 131, 132, 133};
+    const auto with = [&](int at, int v) {
+        std::vector<int> x = w;
+        x[static_cast<std::size_t>(at - 1956)] = v;
+        return x;
+    };
+    const std::string cd_read = " [CD02 1990: 0.070 0.080]";
+    // Written left from the file's second line on, right again on its last: a writer's habit.
+    const std::string habit = "AB01    1956   110   111   112   113\n"
+                              "AB01    1960  120   121   122   123   124   125   126   127   128   129 \n"
+                              "AB01    1970  130   131   132   133   134   135   136   137   138   139 \n"
+                              "AB01    1980   140   999\n";
+    std::vector<int> h = w;
+    for (int v : {134, 135, 136, 137, 138, 139, 140})
+        h.push_back(v);
+    const std::string step = "AB01    1956  110   111   112   113 \n" + lines[1] + "\n" +
+                             "AB01    1970  130   131   132   133    999\n";
+    const std::string said_step =
+        " {step.rwl line 2 - AB01 1960: its values one column right of the series' other "
+        "lines (value 1 \"   120\"), read as written}";
+    const auto both = [](const std::string& f, const std::string& text, const std::string& gave) {
+        return Both{f, text, false, gave, gave};
+    };
+    expect_both({
+        both("past.rwl",
+             edit(2, lines[1] + "          STD") + core::rtrim(cd) + std::string(42, ' ') + "   1234\n",
+             "read " + ab(w) + cd_read +
+                 " {past.rwl line 2 - AB01: text past column 72 passed over: \"STD\"} {past.rwl line 4 - "
+                 "CD02: text "
+                 "past column 72 passed over: \"1234\"}"),
+        // Every line so, the first too: the file is still found to be Tucson.
+        both(
+            "coded.rwl",
+            [&] {
+                std::string t;
+                for (const std::string& l : lines)
+                    t += l + std::string(72 - l.size(), ' ') + "  STD\n";
+                return t;
+            }(),
+            "read " + ab(w) +
+                " {coded.rwl line 1 - AB01: text past column 72 passed over: \"STD\"} {coded.rwl line 2 - "
+                "AB01: "
+                "text past column 72 passed over: \"STD\"} {coded.rwl line 3 - AB01: text past column 72 "
+                "passed "
+                "over: \"STD\"}"),
+        both("named.rwl",
+             edit(2, "AB 01    1960   120   121   122   123   124   125   126   127   128   129") + cd,
+             "read" + cd_read +
+                 " {named.rwl - AB01 not read: line 2, name and year \"AB 01    196\" one column off where "
+                 "AB01's "
+                 "1960 is due}"),
+        both("first.rwl",
+             edit(2, "AB01    1960   20   121   122   123   124   125   126   127   128   129") + cd,
+             "read " + ab(with(1960, 20)) + cd_read +
+                 " {first.rwl line 2 - AB01 1960: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   20 \"), read as written}"),
+        // The same on the series' first line, and on its last line beside its end marker.
+        both("edge1.rwl", edit(1, "AB01    1956   10   111   112   113") + cd,
+             "read " + ab(with(1956, 10)) + cd_read +
+                 " {edge1.rwl line 1 - AB01 1956: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   10 \"), read as written}"),
+        both("edge3.rwl", edit(3, "AB01    1970   30   131   132   133   999") + cd,
+             "read " + ab(with(1970, 30)) + cd_read +
+                 " {edge3.rwl line 3 - AB01 1970: its values one column left of the series' other lines "
+                 "(value 1 "
+                 "\"   30 \"), read as written}"),
+        both("blank.rwl",
+             edit(2, "AB01    1960   120   121   12    123   124   125   126   127   128   129") + cd,
+             "read " + ab(with(1962, 12)) + cd_read +
+                 " {blank.rwl line 2 - AB01 1962: value 3 (columns 25-30) \"   12 \" one column left of the "
+                 "line's "
+                 "other values, read as 12}"),
+        both("last.rwl",
+             edit(2, "AB01    1960   120   121   122   123   124   125   126   127   128   19") + cd,
+             "read " + ab(with(1969, 19)) + cd_read +
+                 " {last.rwl line 2 - AB01 1969: value 10 (columns 67-72) \"   19\" one column left of the "
+                 "line's "
+                 "other values, read as 19}"),
+        // A blank added inside 1959's 110 pushes its 0 past the first line's decade.
+        both("pushed.rwl", edit(1, "AB01    1956   110   111   112    110") + cd,
+             "read " + ab(with(1959, 11)) + cd_read +
+                 " {pushed.rwl line 1 - AB01: values past 1959 on the series' first line not read}"),
+        both("habit.rwl", habit + cd, "read " + ab(h) + cd_read),
+        both("step.rwl", step + cd, "read " + ab(w) + cd_read + said_step),
+        both("dh.rwl", "D114   1959   628\nDH114   1960   120   121   999\n" + cd,
+             "read [DH114 1960: 1.200 1.210]" + cd_read +
+                 " {dh.rwl line 1 - a damaged data line? passed over as a header: D114   1959   628}"),
     });
 }
 

@@ -929,13 +929,15 @@ TEST_F(VimoRead, RealFiles) {
     for (const Case& c :
          {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
           Case{"DOEL1.fh", 1, 7, 1158, 1324, 2}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0},
-          // The public ITRDB files (their value counts are pinned in formats_test.cpp).
+          // The public ITRDB files (their value counts are pinned in formats_test.cpp); nm580e's
+          // "   0  " (line 2022) and tx042's line 431 hold a value out of step with their line's
+          // others, said.
           Case{"public/ca667.rwl", 3, 311, -2649, 2005, 0}, Case{"public/cana209.rwl", 3, 21, 1735, 2001, 1},
           Case{"public/cana326_error.rwl", 3, 217, 1067, 2002, 2},
           Case{"public/co021.rwl", 3, 35, 1176, 1963, 0}, Case{"public/nc004.rwl", 3, 30, 1641, 1983, 0},
-          Case{"public/nm580.rwl", 3, 119, -136, 2004, 0}, Case{"public/nm580e.rwl", 3, 119, -136, 2004, 0},
+          Case{"public/nm580.rwl", 3, 119, -136, 2004, 0}, Case{"public/nm580e.rwl", 3, 119, -136, 2004, 1},
           Case{"public/nm580l.rwl", 3, 109, -136, 2004, 0}, Case{"public/th001.rwl", 3, 77, 1558, 2005, 0},
-          Case{"public/tx042.rwl", 3, 95, 1473, 1992, 0}, Case{"public/viet001.rwl", 3, 82, 1030, 2008, 0},
+          Case{"public/tx042.rwl", 3, 95, 1473, 1992, 1}, Case{"public/viet001.rwl", 3, 82, 1030, 2008, 0},
           Case{"public/wa082.rwl", 3, 23, 1698, 1983, 0}, Case{"public/wwr.rwl", 3, 20, 946, 1186, 0},
           Case{"public/xDateRtest.rwl", 3, 18, 1226, 1963, 0}}) {
         SCOPED_TRACE(c.file);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/reports.h"

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +27,7 @@
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
+#include "testing/save_fixture.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -911,6 +915,37 @@ TEST_F(VimoStart, HelpKeyShowsTheButtonsRecord) {
 TEST_F(VimoStart, ProgramEntryQuitsWithStatus0) {
     gfx::test::click(2320, 50);
     EXPECT_EQ(vimoprocs::vimo(), 0);
+}
+
+// Each start says what saves cut short left: new text beside a file of the folder that was not
+// put in place, and the earlier text kept for a file in a folder below it that a save in place
+// left partly written; another program's name beside a file (rsync's) is not said. The next
+// start says them again.
+TEST_F(VimoStart, AStartSaysWhatCutSavesLeft) {
+    const savetest::Home home;
+    write_file(".a.rwl.saving-Ab12Cd", "new text\n");
+    write_file(".a.rwl.Xy7k2Q", "rsync's\n");
+    fs::create_directory("work");
+    write_file("work/b.rwl", "part new\n");
+    const fs::path copy = home.keep_folder("work") / "b.rwl.earlier-Ef34Gh";
+    fs::create_directories(copy.parent_path());
+    savetest::put_text(copy, "earlier\n");
+    const struct passwd* me = ::getpwuid(::geteuid());
+    const std::vector<std::string> said = {
+        ".a.rwl.saving-Ab12Cd: left by a save that did not finish, holds new text for a.rwl that was not put "
+        "in "
+        "place (9 bytes, " +
+            std::string(me != nullptr ? me->pw_name : "?") + "'s)",
+        "work/b.rwl: a save writing it in place did not finish; its earlier text is kept in " +
+            home.told(copy)};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        testsupport::Heard heard;
+        run([] { vimotest::answer(2); });
+        EXPECT_EQ(heard.said(), said);
+    }
+    EXPECT_TRUE(fs::exists(".a.rwl.Xy7k2Q"));
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 } // namespace

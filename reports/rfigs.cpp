@@ -145,8 +145,11 @@ void rf_plot(int cur, int prev) {
         stand::file_data.read.clear();
         core::mark_heard();
         const Binding* b = bound(cur);
-        if (b != nullptr && b->run != nullptr)
+        if (b != nullptr && b->run != nullptr) {
+            // The files the entry writes are one save: a failure among them is said once.
+            rawfmt::OneSave save;
             b->run(b->arg);
+        }
         if (!stand::warn_data.named.empty()) {
             // It asks before replacing an earlier run's file: the question stays on the strip for
             // the browser's next click, no wait of its own.

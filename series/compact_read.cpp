@@ -43,6 +43,28 @@ bool compact_format(std::string_view f, CompactHead& h) {
     return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
 }
 
+// Whether a line has its values written left inside their own columns ("300  301  311  "): the
+// line with its trailing blanks ends on its grid, within `per` fields, and every field that is not
+// blank begins in its first column with a number and has blanks after it only. (Measured without
+// its trailing blanks such a line is off its grid; a line shifted by a character lost or added
+// is off it either way.)
+bool written_left(std::string_view line, int width, int per) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    if (line.size() % w != 0 || line.size() > w * static_cast<std::size_t>(per) ||
+        line.find('\t') != std::string_view::npos)
+        return false;
+    for (std::size_t c = 0; c < line.size(); c += w) {
+        const std::string_view f = line.substr(c, w);
+        if (blank(f))
+            continue;
+        const std::size_t e = f.find(' ');
+        if (f.front() == ' ' ||
+            (e != std::string_view::npos && f.find_first_not_of(' ', e) != std::string_view::npos))
+            return false;
+    }
+    return true;
+}
+
 bool is_integer(std::string_view s) {
     int v = 0;
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
@@ -73,10 +95,35 @@ Head compact_head(std::string_view raw, CompactHead& h) {
         tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
     std::string name_part = mid_r;
     h.e = 0;
+    h.damaged_exponent.clear();
+    const bool after_name = tok > 0 && !blank(mid_r.substr(0, tok));
     if (is_integer(last) && (touching || signed_after_name)) {
         core::parse_int(last, h.e);
         name_part = mid_r.substr(0, tok);
+    } else if (touching && after_name && last.size() <= 4 &&
+               last.find_first_of("0123456789+-") != std::string::npos) {
+        // An exponent with a character damaged ("q2", "-x", "x-2", "2-3"): the writers write -2 or
+        // -3, so a minus with its digits is read as it stands, other digits with a minus, and
+        // without a digit the width's usual unit.
+        h.damaged_exponent = last;
+        const std::size_t minus = last.find('-');
+        const std::size_t from = minus != std::string::npos && minus + 1 < last.size() &&
+                                         std::isdigit(static_cast<unsigned char>(last[minus + 1]))
+                                     ? minus + 1
+                                     : 0;
+        std::string digits;
+        for (std::size_t c = from;
+             c < last.size() && (from == 0 || std::isdigit(static_cast<unsigned char>(last[c]))); ++c)
+            if (std::isdigit(static_cast<unsigned char>(last[c])))
+                digits += last[c];
+        int e = 0;
+        h.e = !digits.empty() && core::parse_int(digits, e) ? -e : (h.w == 3 ? -2 : -3);
+        name_part = mid_r.substr(0, tok);
     }
+    h.n_col = static_cast<int>(n_at) + 1;
+    h.i_col = static_cast<int>(i_at) + 1;
+    const std::size_t name_at = mid.find_first_not_of(" \t");
+    h.name_col = name_at == std::string::npos ? 0 : static_cast<int>(i_at + 2 + name_at) + 1;
     h.name = core::rtrim(core::cut(core::ltrim(name_part), 12));
     if (int_text(s.substr(0, n_at), h.count) == kBad ||
         int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
@@ -86,6 +133,21 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     if (h.count < 0 || !year_ok(h.year) || h.e < -300 || h.e > 300)
         return Head::bad;
     return Head::ok;
+}
+
+std::string head_off_columns(const CompactHead& h) {
+    // Near the fixed columns: the count's field within a column of its 8, the year's of its 8 and
+    // the name one or two columns after "=I" (as written, or with a character lost or added).
+    const int year_cols = h.i_col - h.n_col - 2, gap = h.name_col - h.i_col;
+    if (h.n_col < 8 || h.n_col > 10 || year_cols < 7 || year_cols > 9 || gap < 2 || gap > 4)
+        return {};
+    if (h.n_col != 9)
+        return "\"=N\" at column " + std::to_string(h.n_col) + " where 9 is due";
+    if (h.i_col != 19)
+        return "\"=I\" at column " + std::to_string(h.i_col) + " where 19 is due";
+    if (h.name_col != 22)
+        return "the name at column " + std::to_string(h.name_col) + " where 22 is due";
+    return {};
 }
 
 bool is_compact_head(std::string_view line) {
@@ -108,28 +170,50 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     d = CompactData{};
     d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
     CompactHead next;
+    std::vector<std::string_view> words; // of `line`, where it is read by its blanks
+    bool by_blanks = false;              // the line at hand is
+    const std::size_t grid = static_cast<std::size_t>(h.per * h.w);
     for (long j = 0; j < count; ++j) {
         const int k = static_cast<int>(j % h.per);
         if (k == 0) {
-            if (!read_line(in, line, d.status))
+            // Blank lines among the values are passed over, said by the reader.
+            bool more = false;
+            while ((more = read_line(in, line, d.status)) && blank(line))
+                d.blank_lines.add(in.line_number());
+            if (!more)
                 return;
             if (compact_head(line, next) != Head::none) {
                 d.header = true;
                 return;
             }
-            // A line of values ends on its grid, within h.per fields: a character lost or added
-            // (a value pushed past the line, two lines joined) shifts its values.
-            const std::size_t cols = line.find_last_not_of(" \t") + 1; // 0 for a blank line
-            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > static_cast<std::size_t>(h.per * h.w)) &&
-                d.bad_at == 0) {
-                d.bad_at = j + 1;
-                d.bad_line = in.line_number();
-                d.bad_status = EINVAL;
-                d.grid_cols = static_cast<int>(cols);
+            // A line of values ends on its grid, within h.per fields, or has its values written
+            // left inside their own columns: a character lost or added (a value pushed past the
+            // line, two lines joined, a tab for blanks) shifts its values. Such a line is read by
+            // its blanks where they give the values due, else it refuses the series.
+            const std::size_t cols = rtrimmed(line).size();
+            by_blanks = false;
+            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > grid) &&
+                !written_left(line, h.w, h.per)) {
+                words_of(line, words);
+                const long due = std::min<long>(h.per, count - j);
+                if (static_cast<long>(words.size()) == due) {
+                    by_blanks = true;
+                    d.by_blanks.add(in.line_number(), j + 1, j + due);
+                } else if (d.bad_at == 0) {
+                    d.bad_at = j + 1;
+                    d.bad_line = in.line_number();
+                    d.bad_status = EINVAL;
+                    d.grid_cols = static_cast<int>(cols);
+                    d.grid_what = grid_fault(line, h.w, h.per);
+                    d.grid_words = static_cast<long>(words.size());
+                    d.grid_due = due;
+                }
             }
         }
         double v = 0.0;
-        const Field f = real_text(columns(line, 1 + k * h.w, h.w), h.d, v);
+        const std::string_view field =
+            by_blanks ? words[static_cast<std::size_t>(k)] : columns(line, 1 + k * h.w, h.w);
+        const Field f = real_text(field, h.d, v);
         if (f == kBlank && d.blank_at == 0)
             d.blank_at = j + 1;
         if (f != kBlank)
@@ -140,6 +224,8 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 d.bad_at = j + 1;
                 d.bad_line = in.line_number();
                 d.bad_status = f == kBad ? EINVAL : ERANGE;
+                if (f == kBad)
+                    d.bad_what = number_fault(line, field);
             }
             v = 0.0;
         }
@@ -181,7 +267,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         }
         return any && core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
     };
-    if (count > 0 && count % h.per != 0)
+    if (count > 0 && count % h.per != 0 && !by_blanks) // a line read by its blanks holds no more
         field_values(static_cast<int>(count % h.per));
     while (true) {
         if (!read_line(in, line, d.status))
@@ -197,6 +283,13 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
 }
 
 namespace {
+
+// The unit of values in 10^e mm: "1/100 mm" for e from -1 to -6, else "10^<e> mm".
+std::string exponent_unit(int e) {
+    if (e < 0 && e >= -6)
+        return "1/1" + std::string(static_cast<std::size_t>(-e), '0') + " mm";
+    return "10^" + std::to_string(e) + " mm";
+}
 
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
 void compact_cut(Problems& problems, const std::string& file, const std::string& what, int at,
@@ -255,6 +348,17 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         const Scale sc = compact_scale(h.e, h.w, rules.no_exponent); // each series in its own header's unit
         const int head_at = in.line_number();
         const std::string name = core::rtrim(h.name);
+        // A header with a character lost or added before its name, or a damaged exponent, is
+        // read as it stands and said.
+        if (const std::string off = head_off_columns(h); !off.empty())
+            problems.say(file + " line " + std::to_string(head_at) + " - " + name +
+                         ": header off its columns, " + off + ": read as " + std::to_string(h.count) +
+                         (h.count == 1 ? " ring" : " rings") + " from " + std::to_string(h.year) +
+                         "; check them");
+        if (!h.damaged_exponent.empty())
+            problems.say(file + " line " + std::to_string(head_at) + " - " + name + ": exponent \"" +
+                         h.damaged_exponent + "\" damaged, read as " + std::to_string(h.e) + " (values in " +
+                         exponent_unit(h.e) + ")");
         if (h.count == 0) {
             // A header of no rings: refused; the values after it are said, never taken as the next
             // series'.
@@ -290,7 +394,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         // Values past the header's count are read where its first year agrees, said.
         const CountFit fit =
             fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), h.year,
-                      h.year, std::nullopt, room.rings - used, vals.more_broken);
+                      h.year, std::nullopt, room.rings - used, vals.more_broken || vals.by_blanks.count > 0);
         if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 &&
             static_cast<long>(v.size()) == cnt) {
             v.insert(v.end(), vals.more.begin(), vals.more.begin() + (fit.count - cnt));
@@ -310,11 +414,13 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             problems.refuse(name, "line " + std::to_string(vals.bad_line) + " holds " +
                                       std::to_string(vals.grid_cols) + " columns, off its grid of " +
                                       std::to_string(h.per) + " values of " + std::to_string(h.w) +
-                                      " columns");
+                                      " columns" + (vals.grid_what.empty() ? "" : ": " + vals.grid_what) +
+                                      "; " + words_due(vals.grid_words, vals.grid_due));
         else if (vals.bad_at > 0)
             problems.refuse(name, (vals.bad_status == ERANGE ? "value out of range in " : "no number in ") +
                                       std::to_string(h.year + vals.bad_at - 1) + " (line " +
-                                      std::to_string(vals.bad_line) + ")");
+                                      std::to_string(vals.bad_line) + ")" +
+                                      (vals.bad_what.empty() ? "" : ": " + vals.bad_what));
         else if (vals.blank_at > 0)
             problems.refuse(name, "blank value in " + std::to_string(h.year + vals.blank_at - 1));
         else {
@@ -323,6 +429,10 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             if (h.e == 0 && h.w != 3 && h.w != 4)
                 problems.note_repeat(file + " - no unit exponent, values of ", name,
                                      sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
+            const std::string grid_of =
+                "grid of " + std::to_string(h.per) + " values of " + std::to_string(h.w) + " columns";
+            say_lines_taken(problems, file, name, vals.by_blanks, vals.blank_lines, "off its " + grid_of,
+                            "off their " + grid_of, h.year);
             ParsedSeries s;
             s.name = name;
             s.first = h.year;

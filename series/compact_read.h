@@ -3,9 +3,12 @@
 // markers, then its values, <per> a line in fields of <width> columns.
 //
 // A header that does not read is said with its line and the reading goes on at the next
-// header; a series whose values a header or the end of the file cut short, or with a blank
-// value or a field that is no number among its rings, is refused by name; a header without a
-// name ends the file, and what it leaves unread is said.
+// header; one read with a character lost or added before its name, or with a damaged exponent,
+// is said. A line of values off its grid is read by its blanks where they give the values due,
+// said, and a blank line among the values passed over, said; a series whose values a header or
+// the end of the file cut short, or with a blank value, a field that is no number or a line off
+// its grid whose blanks give more or fewer values than due, is refused by name; a header without
+// a name ends the file, and what it leaves unread is said.
 #pragma once
 
 #include <string>
@@ -23,6 +26,14 @@ struct CompactHead {
     int count = 0, year = 0, e = 0;
     int per = 0, w = 0, d = 0; // values per line, field width, implied decimals
     std::string name;          // at most 12 characters
+    // Columns (from 1) of the "=N" and "=I" markers and of the name's first character: 9, 19
+    // and 22 in the writers' fixed columns.
+    int n_col = 0, i_col = 0, name_col = 0;
+    // An exponent that does not read (a sign or digit damaged: "q2", "-x", "x-2", "2-3"), as
+    // written; `e` is then a minus with the digits after it as they stand ("x-2" -2, "2-3" -3),
+    // else minus its digits ("q2" -2; the writers write -2 and -3), and without a digit -2 for
+    // fields of 3 columns and -3 for others. Empty for an exponent that reads or is blank.
+    std::string damaged_exponent;
 };
 enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
@@ -31,6 +42,11 @@ enum class Head { ok, blank_name, bad, none };
 // first year is beyond +-kYearLimit or the exponent beyond +-300. A reader refuses a header
 // that reads as ok but whose last year is beyond the limit (years_ok) as one that is bad.
 Head compact_head(std::string_view line, CompactHead& h);
+// Where a header near the writers' fixed columns ("=N" within a column of 9, the year's and the
+// name's fields within one of theirs) has a character lost or added before its name: "\"=N\" at
+// column 8 where 9 is due", "\"=I\" at column 18 where 19 is due" or "the name at column 23 where
+// 22 is due" (the first of them); empty for a header in those columns or written otherwise.
+std::string head_off_columns(const CompactHead& h);
 // Whether a line is a compact header, one that reads or not (its markers are there).
 bool is_compact_head(std::string_view line);
 // Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
@@ -56,9 +72,18 @@ struct CompactData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
-    int grid_cols = 0;          // a line off its grid at bad_line: its columns (trailing blanks aside)
-    bool header = false;        // a header line came before `count` values
-    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    std::string bad_what;       // what breaks that field's number (number_fault), for EINVAL
+    // A line off its grid whose values cannot be read by its blanks (more or fewer than due), at
+    // bad_line: its columns (trailing blanks aside), what broke its grid (grid_fault), its
+    // values by blanks and those due.
+    int grid_cols = 0;
+    std::string grid_what;
+    long grid_words = 0, grid_due = 0;
+    // Lines off their grid read by their blanks (as many values as due) and blank lines passed
+    // over among the values.
+    LinesTaken by_blanks, blank_lines;
+    bool header = false; // a header line came before `count` values
+    int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
     // short stop (its last line may be shorter than its fields).
     long filled_to = 0;

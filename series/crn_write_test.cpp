@@ -678,8 +678,8 @@ TEST_F(CrnWrite, ASecondAppendCutShortLeavesTheFirstWhole) {
 
 // Save RAW's files (the measurements, the indices and the pith file) are put in place together:
 // when the pith file cannot be written, the measurement and index files written before it are
-// not put in place either, each said kept, and nothing is said saved; once it can, all three
-// replace the earlier ones.
+// not put in place either, said kept in one text, and nothing is said saved; once it can, all
+// three replace the earlier ones.
 TEST_F(CrnWrite, SaveRawPutsItsFilesInPlaceTogether) {
     using namespace detdata;
     nc = 1, nam(1) = "TREE1", fy(1) = 1990, yr(1) = 3, ly(1) = 1992, ad(2) = 4, tre(1) = 1;
@@ -700,8 +700,8 @@ TEST_F(CrnWrite, SaveRawPutsItsFilesInPlaceTogether) {
         EXPECT_EQ(lines_of(f), std::vector<std::string>{std::string("earlier ") + f});
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].text, "Open out/rawdata.pth fail err =    21: Is a directory");
-    EXPECT_EQ(said, (std::vector<std::string>{"out/rawdata.rww: the earlier file is kept",
-                                              "out/rawdata.ind: the earlier file is kept"}));
+    EXPECT_EQ(said,
+              std::vector<std::string>{"out/rawdata.rww and out/rawdata.ind: the earlier files are kept"});
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator("out"))
         names.push_back(e.path().filename().string());
@@ -763,8 +763,7 @@ TEST_F(CrnWrite, TheSharedWriterServesEverySetOfARun) {
     EXPECT_NE(detdata::ios, 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].text, "Write data b.crn fail err =    27: File too large");
-    EXPECT_EQ(said, (std::vector<std::string>{"b.crn: the earlier file is kept",
-                                              "a.txt: the earlier file is kept"}));
+    EXPECT_EQ(said, std::vector<std::string>{"b.crn and a.txt: the earlier files are kept"});
     EXPECT_TRUE(stand::file_data.written.empty());
 
     EXPECT_FALSE(save(true));

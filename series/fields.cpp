@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/fields.h"
 
@@ -113,25 +114,95 @@ Field value_at(std::string_view line, int col, int width, int& out) {
     return int_rules(f, out, blank_col(line, static_cast<std::size_t>(col + width)));
 }
 
+namespace {
+// What stands at column c (from 1) of a line, for a message: a quoted character, "a blank" or
+// "a tab".
+std::string found_at(std::string_view line, std::size_t c) {
+    const char ch = c <= line.size() ? line[c - 1] : ' ';
+    const std::string what = ch == ' ' ? "a blank" : ch == '\t' ? "a tab" : "\"" + std::string(1, ch) + "\"";
+    return what + " at column " + std::to_string(c);
+}
+} // namespace
+
 std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left) {
     const std::string_view f = columns(line, col, width);
+    const std::size_t at = static_cast<std::size_t>(col); // column of f[0]
+    constexpr std::size_t npos = std::string_view::npos;
     std::string why = "out of range";
-    if (f.find_first_not_of(" \t+-0123456789") != std::string_view::npos) {
-        why = "no number";
+    if (const std::size_t x = f.find_first_not_of(" \t+-0123456789"); x != npos) {
+        why = "no number, " + found_at(line, at + x);
     } else {
         const std::size_t b = f.find_first_of("0123456789");
-        const std::size_t gap = b == std::string_view::npos ? b : f.find_first_of(" \t", b);
-        const std::size_t more = gap == std::string_view::npos ? gap : f.find_first_of("0123456789", gap);
-        if (b == std::string_view::npos || f.find_first_of("+-", b) != std::string_view::npos ||
-            f.find_first_of("+-") != f.find_last_of("+-"))
-            why = "no number";
-        else if (more != std::string_view::npos)
-            why = "a blank between digits";
-        else if (gap != std::string_view::npos)
-            why = left ? "a number across the field's edge" : "not right-aligned";
+        const std::size_t gap = b == npos ? b : f.find_first_of(" \t", b);
+        const std::size_t more = gap == npos ? gap : f.find_first_of("0123456789", gap);
+        const std::size_t late_sign = b == npos ? b : f.find_first_of("+-", b);
+        const std::size_t second_sign = f.find_first_of("+-", f.find_first_of("+-") + 1);
+        if (b == npos)
+            why = "no number" + (f.find_first_of("+-") != npos
+                                     ? ", " + found_at(line, at + f.find_first_of("+-"))
+                                     : std::string());
+        else if (late_sign != npos || second_sign != npos)
+            why = "no number, " + found_at(line, at + std::min(late_sign, second_sign));
+        else if (more != npos)
+            why = std::string(f[gap] == '\t' ? "a tab" : "a blank") + " between digits at column " +
+                  std::to_string(at + gap);
+        else if (gap != npos)
+            why = left ? "a number across the field's edge, " +
+                             found_at(line, static_cast<std::size_t>(col + width))
+                       : "not right-aligned, " + found_at(line, at + gap);
     }
     return std::string(what) + " (columns " + std::to_string(col) + "-" + std::to_string(col + width - 1) +
            ") \"" + std::string(f) + "\": " + why;
+}
+
+std::string grid_fault(std::string_view line, int width, int fields) {
+    const std::string_view l = rtrimmed(line);
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t end = w * static_cast<std::size_t>(std::max(fields, 0));
+    for (std::size_t c = 0; c < l.size() && c < end; c += w) {
+        const std::string_view f = l.substr(c, w);
+        if (const std::size_t t = f.find('\t'); t != std::string_view::npos)
+            return found_at(l, c + t + 1);
+        const std::size_t b = f.find_first_not_of(' ');
+        if (b == std::string_view::npos)
+            continue;
+        if (const std::size_t x = f.find_first_not_of("0123456789.+-", b); x != std::string_view::npos)
+            return found_at(l, c + x + 1);
+        if (f.size() < w)
+            return "the line ending at column " + std::to_string(l.size());
+    }
+    if (l.size() > end)
+        return "text past column " + std::to_string(end);
+    return {};
+}
+
+std::string number_fault(std::string_view line, std::string_view field) {
+    const std::string_view t = trimmed(field);
+    std::string said = "\"" + std::string(t) + "\"";
+    bool point = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if ((c >= '0' && c <= '9') || (i == 0 && (c == '-' || c == '+')) || (c == '.' && !point)) {
+            point = point || c == '.';
+            continue;
+        }
+        return said + ", " + found_at(line, static_cast<std::size_t>(t.data() + i - line.data()) + 1);
+    }
+    return said;
+}
+
+void words_of(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t c = 0;
+    while (true) {
+        const std::size_t b = line.find_first_not_of(" \t", c);
+        if (b == std::string_view::npos)
+            return;
+        c = line.find_first_of(" \t", b);
+        out.push_back(line.substr(b, c == std::string_view::npos ? std::string_view::npos : c - b));
+        if (c == std::string_view::npos)
+            return;
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rawfmt {
 
@@ -91,8 +92,21 @@ Field int_at(std::string_view line, int col, int width, int& out);
 // not blank).
 Field value_at(std::string_view line, int col, int width, int& out);
 // Why the field of columns col .. col + width - 1 does not read (value_at's rules, or int_at's
-// with `left` false): "<what> (columns a-b) "<text>": <why>", for a series refused by it.
+// with `left` false), with the character and column that broke it: "<what> (columns a-b)
+// "<text>": <why>, <found> at column <c>" (<found> a quoted character, "a blank" or "a tab"), for
+// a series refused by it.
 std::string field_fault(std::string_view line, std::string_view what, int col, int width, bool left = true);
+// The first character of a line that breaks its grid of `fields` right-aligned fields of `width`
+// columns from column 1: "a tab at column <c>", "a blank at column <c>" (after a field's first
+// digit), "\"<x>\" at column <c>" (no part of a number), "the line ending at column <c>" (inside
+// a field) or "text past column <c>"; empty when every field keeps to its columns.
+std::string grid_fault(std::string_view line, int width, int fields);
+// What breaks a number read with real_text: `field` (a part of `line`) as "\"<text>\", <found>
+// at column <c>" (<found> a quoted character, "a blank" or "a tab", the first that no number
+// holds there), its text alone where every character may stand in a number ("-", ".").
+std::string number_fault(std::string_view line, std::string_view field);
+// The blank-separated words of a line (blanks and tabs between them), in order.
+void words_of(std::string_view line, std::vector<std::string_view>& out);
 // A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
 // a blank inside it is damage, and so is an exponent ("3d6", "3e6", "1.5-3"), which no writer of
 // these layouts writes. (Compact fields are padded where a short line ends.)

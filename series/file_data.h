@@ -19,7 +19,7 @@ namespace stand {
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
 // write_ind, site_code: crn_left_out, crn_sites, crn_sites_renamed; crn_left_out_hint: crn_left_hint;
 // save_crn: saved_crn, saved_chron), rawfmt::Together while a save of several files is open
-// (together),
+// (together), rawfmt::OneSave while one save is open (one_save),
 // the raw readers (problems, blocks_noted), every text file put in place (written; the figure sets'
 // dispatchers empty it) or by read_open (read; likewise) and the line reader's test hook
 // (TextFile::fail_reads_after: fail_at, fail_err). Worker threads: none use it.
@@ -42,6 +42,7 @@ struct FileData {
     std::string saved_crn; // the Tucson chronology file the chronology save last wrote whole ("": none)
     int saved_chron = 0;   // its chronology that save wrote (the chronology by year, else the first), from 1
     rawfmt::Together* together = nullptr; // the save whose files are put in place together (none open)
+    rawfmt::OneSave* one_save = nullptr;  // the save whose failure is said once (none open)
 
     bool operator==(const FileData&) const = default;
 };

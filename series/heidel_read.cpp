@@ -172,36 +172,68 @@ HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& ou
     return gridded ? HeidelLine::off : HeidelLine::free;
 }
 
+namespace {
+// A line of a block's values that is no line of 6-column fields: its number, the values read
+// before it, its values by blanks, whether it looked like a line of fields shifted (off), and
+// what broke its fields.
+struct LooseLine {
+    int line = 0;
+    long before = 0, words = 0;
+    bool off = false;
+    std::string what;
+};
+} // namespace
+
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string_view> fields; // of `line`
     long before = 0;                      // values read before the last line
     bool grid = false;                    // a line of the block read as 6-column fields
-    int free_line = 0;                    // the first blank-separated line, and the ring of its first value
-    long free_at = 0;
+    long per = 0;                         // most values a line of 6-column fields holds with values after it
+    std::vector<LooseLine> loose;
+    // Whether each line off the grid gives the values due there, read by its blanks: else the
+    // first that does not is off (its values cannot be placed in their years).
+    const auto settle = [&] {
+        const long due_per = per > 0 ? per : 10;
+        for (const LooseLine& l : loose) {
+            if (!grid && !l.off)
+                continue; // a block of blank-separated values
+            const long due = std::min(due_per, count - l.before);
+            if (l.words == due || (due < due_per && l.words == due_per)) {
+                d.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count));
+                continue;
+            }
+            d.off_line = l.line;
+            d.off_at = l.before + 1;
+            d.off_what = l.what;
+            d.off_words = l.words;
+            d.off_due = due;
+            return;
+        }
+    };
     while (static_cast<long>(d.values.size()) < count) {
         before = static_cast<long>(d.values.size());
-        if (!read_line(in, line, d.status))
+        if (!read_line(in, line, d.status)) {
+            settle();
             return;
+        }
         if (starts_upper(line, "HEADER:")) {
             d.header = true;
+            settle();
             return;
         }
-        // A line off the grid, or blank-separated among 6-column lines, has its values shifted.
+        if (blank(line)) {
+            d.blank_lines.add(in.line_number());
+            continue;
+        }
         const HeidelLine kind = heidel_values(line, fields);
-        if (kind == HeidelLine::fixed)
+        if (kind == HeidelLine::fixed) {
             grid = true;
-        else if (d.off_line == 0 && (kind == HeidelLine::off || grid)) {
-            d.off_line = in.line_number();
-            d.off_at = before + 1;
-        } else if (kind == HeidelLine::free && free_line == 0) {
-            free_line = in.line_number();
-            free_at = before + 1;
-        }
-        if (grid && d.off_line == 0 && free_line > 0) {
-            d.off_line = free_line;
-            d.off_at = free_at;
-        }
+            if (before + static_cast<long>(fields.size()) < count)
+                per = std::max(per, static_cast<long>(fields.size()));
+        } else
+            loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
+                             kind == HeidelLine::off, grid_fault(line, 6, 10)});
         for (const std::string_view t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;
@@ -214,12 +246,15 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
                 if (d.bad_at == 0) {
                     d.bad_at = j;
                     d.bad_line = in.line_number();
+                    if (f == kBad)
+                        d.bad_what = number_fault(line, t);
                 }
                 v = 0.0;
             }
             d.values.push_back(v);
         }
     }
+    settle();
     if (d.header || static_cast<long>(d.values.size()) < count)
         return;
     // Past the count: the rest of the last line, then the lines of values up to one that is
@@ -288,6 +323,10 @@ struct Keys {
     int begin_at = 0, end_at = 0, length_at = 0; // their lines
     UnitKeys units;                              // the "Unit=" lines, the last in force
     bool chrono = false;
+    // A date key given again with another year (the last in force): "DateBegin=<b> disagrees
+    // with DateBegin=<a> (line <m>)" and the later key's line, said when the series is read.
+    std::string date_clash;
+    int clash_at = 0;
     // The first year: DateBegin=, else DateEnd= less the count.
     long long first() const { return begin ? *begin : end && length ? *end - *length + 1 : kKeyUnset; }
     // The line that gives the first year.
@@ -324,9 +363,10 @@ std::string_view near_key(const std::string& line) {
 
 // A key line that runs on into another (a line end lost): "HEADER:" with a key after it, or a
 // key whose value holds another key the readers take or the "DATA:" line. The value of a key the
-// readers do not take is free text ("Comment=raw data: lab sheet", "Remark=total length=12 cm"):
-// a key in it is another line only where it is glued to the text before it, as a lost line end
-// leaves it. Returns where the second line begins (0 for none) and says it with the file and line.
+// readers do not take is free text ("Comment=raw data: lab sheet", "Remark=total length=12 cm",
+// "Comment=Length=12 before the bark was lost"): a key in it is another line only where it is
+// glued to text before it, as a lost line end leaves it; at the start of the text it is text.
+// Returns where the second line begins (0 for none) and says it with the file and line.
 std::size_t joined_key(const std::string& line, const std::string& file, int at, Problems& problems) {
     const std::string up = core::upper(line);
     std::size_t from = 0;
@@ -337,7 +377,8 @@ std::size_t joined_key(const std::string& line, const std::string& file, int at,
         const bool taken = std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
                                        [&key](std::string_view k) { return core::upper(k) == key; });
         const auto run_on = [&](std::size_t p) {
-            return p != std::string::npos && (taken || (line[p - 1] != ' ' && line[p - 1] != '\t'));
+            return p != std::string::npos &&
+                   (taken || (p > eq + 1 && line[p - 1] != ' ' && line[p - 1] != '\t'));
         };
         from = std::string::npos;
         for (std::string_view k : kKeyNames)
@@ -444,12 +485,18 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
                 bad =
                     "line " + std::to_string(in_.line_number()) + " " + core::rtrim(core::cut(line_, 32)) +
                     (length ? " is no count of rings" : " is no year within +-" + std::to_string(kYearLimit));
-        } else if (key == "DATEBEGIN") {
-            k.begin = v;
-            k.begin_at = in_.line_number();
-        } else if (key == "DATEEND") {
-            k.end = v;
-            k.end_at = in_.line_number();
+        } else if (key == "DATEBEGIN" || key == "DATEEND") {
+            const bool begin = key == "DATEBEGIN";
+            std::optional<long long>& date = begin ? k.begin : k.end;
+            int& at = begin ? k.begin_at : k.end_at;
+            const std::string spelled = begin ? "DateBegin=" : "DateEnd=";
+            if (date && *date != v && k.date_clash.empty()) {
+                k.date_clash = spelled + std::to_string(v) + " disagrees with " + spelled +
+                               std::to_string(*date) + " (line " + std::to_string(at) + ")";
+                k.clash_at = in_.line_number();
+            }
+            date = v;
+            at = in_.line_number();
         } else {
             k.length = v;
             k.length_at = in_.line_number();
@@ -593,12 +640,15 @@ bool HeidelFile::values_refused(const std::vector<double>& v, long count, long n
     else if (off)
         problems_.refuse(shown, "line " + std::to_string(vals_.off_line) +
                                     ", values off their 6-column fields from " +
-                                    std::to_string(from + vals_.off_at - 1));
+                                    std::to_string(from + vals_.off_at - 1) +
+                                    (vals_.off_what.empty() ? "" : ": " + vals_.off_what) + "; " +
+                                    words_due(vals_.off_words, vals_.off_due));
     else if (cut_short)
         problems_.refuse(shown, values_short(n, count, in_.line_number(), vals_.header));
     else if (vals_.bad_at > 0)
         problems_.refuse(shown, "no number in " + std::to_string(from + vals_.bad_at - 1) + " (line " +
-                                    std::to_string(vals_.bad_line) + ")");
+                                    std::to_string(vals_.bad_line) + ")" +
+                                    (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what));
     else if (vals_.blank_at > 0)
         problems_.refuse(shown, "blank value in " + std::to_string(from + vals_.blank_at - 1));
     else if (huge_at > 0)
@@ -608,11 +658,15 @@ bool HeidelFile::values_refused(const std::vector<double>& v, long count, long n
     return true;
 }
 
-// What the keys of a series read make of it: a DateEnd= that disagrees with DateBegin= and the
-// count (the years DateBegin= gives are read, whatever order the keys stand in), the unit taken,
-// two "Unit=" lines that disagree. How the values were scaled is always said.
+// What the keys of a series read make of it: a date key given twice with years that disagree
+// (the last read), a DateEnd= that disagrees with DateBegin= and the count (the years DateBegin=
+// gives are read, whatever order the keys stand in), the unit taken, two "Unit=" lines that
+// disagree. How the values were scaled is always said.
 void HeidelFile::say_keys_read(const Keys& k, long long from, long n, double unit, bool thousandths,
                                const std::string& shown) {
+    if (!k.date_clash.empty())
+        problems_.say(file_ + " line " + std::to_string(k.clash_at) + " - " + shown + ": " + k.date_clash +
+                      ": read as " + std::to_string(from) + " to " + std::to_string(from + n - 1));
     if (k.begin && k.end && *k.end != from + n - 1)
         problems_.say(file_ + " line " + std::to_string(k.end_at) + " - " + shown + ": DateEnd=" +
                       std::to_string(*k.end) + " disagrees with DateBegin=" + std::to_string(*k.begin) +
@@ -703,7 +757,7 @@ bool HeidelFile::read_block() {
     long long from = k.first();
     const CountFit fit =
         fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals_.more.size()), from,
-                  k.begin, k.end, room_.rings - used_, vals_.more_broken);
+                  k.begin, k.end, room_.rings - used_, vals_.more_broken || vals_.by_blanks.count > 0);
     const bool off = vals_.off_line > 0 && vals_.off_at <= count; // values of the count shifted
     if (!fit.note.empty() && vals_.bad_at == 0 && vals_.blank_at == 0 && !off && n == count) {
         v.insert(v.end(), vals_.more.begin(), vals_.more.begin() + (fit.count - count));
@@ -721,6 +775,8 @@ bool HeidelFile::read_block() {
     bool thousandths = false;
     const double unit = unit_of(k, v, n, thousandths);
     if (!values_refused(v, count, n, from, unit, off, cut_short, shown)) {
+        say_lines_taken(problems_, file_, shown, vals_.by_blanks, vals_.blank_lines,
+                        "off its 6-column fields", "off their 6-column fields", from);
         say_keys_read(k, from, n, unit, thousandths, shown);
         if (!take_series(k, v, n, from, unit, block_at, shown))
             return false;

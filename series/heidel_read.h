@@ -3,10 +3,13 @@
 // line in 6 columns, one a line or apart by blanks.
 //
 // A block is placed by its keys whatever their order: DateBegin= and Length= (else DateEnd= and
-// Length=) give its years; a DateEnd= that disagrees with them is said with the years read. A
-// key that does not read, a block without "DATA:", length or dates, years beyond the limit and
-// mean curves are passed over by name, the rest of the file read. The last "Unit=" line of a
-// block is in force; one of another size than the first is said.
+// Length=) give its years; a DateEnd= that disagrees with them is said with the years read, and
+// so is a date key given again with another year (the last in force). A key that does not read,
+// a block without "DATA:", length or dates, years beyond the limit and mean curves are passed
+// over by name, the rest of the file read. The last "Unit=" line of a block is in force; one of
+// another size than the first is said. A line of values off its 6-column fields is read by its
+// blanks where they give the values due, said; a blank line among the values is passed over,
+// said.
 #pragma once
 
 #include <limits>
@@ -67,17 +70,28 @@ HeidelLine heidel_values(std::string_view line, std::vector<std::string_view>& o
 
 // The values of a Heidelberg block, read value by value from the line after its "DATA:" line
 // until `count` are read: the fields of each line as heidel_values splits them (one value a line
-// or ten), the rest of the last line ignored. Reading stops early at a "HEADER:" line (left in
-// `line`) or at the end of the file.
+// or ten), the rest of the last line ignored; blank lines are passed over. Reading stops early at
+// a "HEADER:" line (left in `line`) or at the end of the file.
+//
+// A line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose other lines
+// are 6-column fields) is read by its blanks where they give the values due there: as many as
+// the block's lines of fields hold (ten where it has none), fewer only on the last line, as many
+// as the count leaves. Otherwise its values cannot be placed in their years.
 struct HeidelData {
     std::vector<double> values; // the values as written, one per ring read; a field that is no number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     int bad_line = 0;           // the line of that field
-    // The first line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose
-    // other lines are 6-column fields): its number and the ring of its first value, 0 none.
+    std::string bad_what;       // what breaks its number (number_fault), empty for one too large
+    // The first line off the 6-column grid whose values by blanks are more or fewer than due:
+    // its number, the ring of its first value (0 none), what broke its fields (grid_fault) and
+    // its values by blanks and those due.
     int off_line = 0;
     long off_at = 0;
+    std::string off_what;
+    long off_words = 0, off_due = 0;
+    // Lines off the grid read by their blanks, and blank lines passed over among the values.
+    LinesTaken by_blanks, blank_lines;
     bool header = false; // a "HEADER:" line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines

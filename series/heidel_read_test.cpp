@@ -65,9 +65,10 @@ const std::string kKeysA = "KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n
 const std::string kValues = "   100   200   300\n";
 
 // A key the readers take in the value of a key whose value is free text (a comment, a place) is
-// that text's own where a blank stands before it: the block reads as written, nothing said. Only
-// a key glued to the text before it, as a lost line end leaves it, begins another line, said with
-// its line; in the value of a key the readers take, a key is another line however it stands.
+// that text's own where a blank stands before it or it begins the text: the block reads as
+// written, nothing said. Only a key glued to the text before it, as a lost line end leaves it,
+// begins another line, said with its line; in the value of a key the readers take, a key is
+// another line however it stands.
 TEST_F(HeidelRead, KeysInFreeTextAreTextUnlessGluedOn) {
     const std::string b = "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=1\nUnit=1/100 mm\nDATA:Tree\n   500\n";
     const struct {
@@ -77,6 +78,8 @@ TEST_F(HeidelRead, KeysInFreeTextAreTextUnlessGluedOn) {
         {"Comment=raw data: lab sheet 4\n", "DATA:Tree\n", {}},
         {"Remark=total length=12 cm\n", "DATA:Tree\n", {}},
         {"Location=near DateBegin=1850 bridge\n", "DATA:Tree\n", {}},
+        {"Comment=Length=12 before the bark was lost\n", "DATA:Tree\n", {}},
+        {"Location=Unit=5 forest\n", "DATA:Tree\n", {}},
         {"Comment=hull plankDATA:Tree\n",
          "",
          {"h.fh line 6 - \"Comment=hull plankDATA:Tree\": two key lines joined, read as Comment=hull plank "

@@ -77,18 +77,20 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
         stand::file_data.together->fail();
     const bool opened = file_.is_open();
     file_.abandon();
-    report_.io_error(label, errname, status_());
-    tell_failure(opened);
+    const bool boxed = OneSave::first_failure();
+    if (boxed)
+        report_.io_error(label, errname, status_());
+    tell_failure(opened, boxed);
 }
 
-void OutFile::tell_failure(bool opened) {
+void OutFile::tell_failure(bool opened, bool boxed) {
     const std::string left = file_.left_text();
     if (left != core::kept_text(name_, file_.existed()))
-        report_.message(left); // not as it was: what it holds now
+        OneSave::left(report_, name_, file_.existed(), left); // not as it was: what it holds now
     else if (!failure_text_.empty())
-        report_.message(failure_text_);
-    else if (opened && file_.undoable())
-        report_.message(left);
+        OneSave::left(report_, name_, file_.existed(), failure_text_);
+    else if ((opened || !boxed) && file_.undoable())
+        OneSave::left(report_, name_, file_.existed());
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
@@ -136,7 +138,8 @@ void OutFile::close(std::string_view label, std::string_view errname) {
         if (const int err = file_.commit(); err != 0) {
             failed_ = true;
             status_() = err;
-            report_.io_error(label, errname, err);
+            if (OneSave::first_failure())
+                report_.io_error(label, errname, err);
             tell_failure(true);
         } else {
             status_() = 0;
@@ -184,6 +187,7 @@ void OutFile::tell_changes() {
 }
 
 bool close_together(const std::vector<OutFile*>& files, std::string_view label) {
+    OneSave save; // one failure, said once
     std::vector<core::WholeFile*> open;
     std::string names;
     bool ok = true;
@@ -193,7 +197,7 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         names += (names.empty() ? "" : " and ") + f->name_;
     }
     if (!ok) {
-        // One failed already and said so: the others are dropped with it, each said kept.
+        // One failed already and said so: the others are dropped with it, named in the save's one text.
         for (OutFile* f : files) {
             if (f->ok())
                 f->tell_failure(true);
@@ -206,22 +210,21 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
     if (const int err = core::commit_together(open); err != 0) {
         for (OutFile* f : files)
             f->status_() = err;
-        files.front()->report_.io_error(label, names, err);
+        if (OneSave::first_failure())
+            files.front()->report_.io_error(label, names, err);
         // What each file holds: its failure text (said once for files that share it) where all
         // are as they were, else each file's own state.
         const bool as_before = std::all_of(files.begin(), files.end(), [](const OutFile* f) {
             return f->file_.left_text() == core::kept_text(f->name_, f->file_.existed());
         });
-        std::vector<std::string> told;
         for (OutFile* f : files) {
             f->failed_ = true;
             f->after_.clear();
-            const std::string text =
-                as_before && !f->failure_text_.empty() ? f->failure_text_ : f->file_.left_text();
-            if (std::find(told.begin(), told.end(), text) == told.end()) {
-                told.push_back(text);
-                f->report_.message(text);
-            }
+            const std::string left = f->file_.left_text();
+            const std::string text = as_before && !f->failure_text_.empty() ? f->failure_text_
+                                     : left != core::kept_text(f->name_, f->file_.existed()) ? left
+                                                                                             : "";
+            OneSave::left(f->report_, f->name_, f->file_.existed(), text);
         }
         return false;
     }

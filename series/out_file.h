@@ -18,9 +18,10 @@ namespace rawfmt {
 // is cut back, so a failure leaves the earlier file byte for byte. A failed open or write shows
 // the error box once (the status variable that `status` returns gets the errno of the failed
 // operation, 0 after a success), says "<file>: the earlier file is kept" (or "nothing was
-// written") once the file was opened, and abandons the file: nothing more is written to it. The
-// status is looked up at each use, so a file object may outlive a reset of the module data that
-// holds it.
+// written") once the file was opened, and abandons the file: nothing more is written to it.
+// Within a save of several files (OneSave) only the save's first failure shows its box, and what
+// the files left is said in one text when the save ends. The status is looked up at each use, so
+// a file object may outlive a reset of the module data that holds it.
 class OutFile {
   public:
     OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
@@ -71,7 +72,7 @@ class OutFile {
     void discard();
     // Closes several open files and puts them in place together, all or none
     // (core::commit_together); a failure is told once with `label` and the files' names, then
-    // each file's "earlier file is kept". False when any file failed before or here.
+    // in one text what each file left (OneSave). False when any file failed before or here.
     friend bool close_together(const std::vector<OutFile*>& files, std::string_view label);
     // Says once the file is in place (after the changes noted); dropped when it fails.
     void after_close(std::string text) { after_.push_back(std::move(text)); }
@@ -82,7 +83,9 @@ class OutFile {
     // A file of its own that takes this one's open file, its failure text and what is to be said
     // once in place, with the same status and report; this one stays as it was, closed.
     std::unique_ptr<OutFile> hand_over();
-    void tell_failure(bool opened);
+    // Says (or leaves to the save open, OneSave) what the failed file left; `boxed` tells whether
+    // its error box was shown (else a file that was never opened is named too).
+    void tell_failure(bool opened, bool boxed = true);
     void tell_changes();
     int& (*status_)();
     Report report_;

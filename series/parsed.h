@@ -42,9 +42,12 @@ struct StoreRoom {
 
 class Problems;
 
-// Widest mean ring width a tree grows, in mm: a series wider on average was read in a wrong
-// unit (a damaged "Unit=" line or compact exponent gives widths 100 or 10,000 times too large).
+// Widest and narrowest mean ring width a tree grows, in mm: a series wider or narrower on average
+// was read in a wrong unit (a damaged "Unit=" line or compact exponent gives widths 100 or 10,000
+// times too large, or 10^-20 mm from an exponent of -22). The narrowest is a tenth of the finest
+// unit a layout writes (1/1000 mm): a mean below it cannot have been measured.
 inline constexpr double kWidestMean = 100.0;
+inline constexpr double kNarrowestMean = 0.0001;
 
 struct Parsed {
     std::vector<ParsedSeries> series;
@@ -76,7 +79,8 @@ struct WidthTally {
 // widths showed (tally): widths between -0.0005 and 0 mm, "<file> - widths between -0.0005 and 0
 // mm read as 0 in <series>" (once for the file, at its close); a mean wider than kWidestMean,
 // "<file> line <line> - <name>: a mean ring width of <x> mm, wider than any tree grows: is its
-// unit right?" (the series read as written).
+// unit right?", or above 0 and narrower than kNarrowestMean, "... narrower than any tree grows:
+// ..." (the series read as written).
 void series_given(const std::string& file, ParsedSeries&& s, long n, const WidthTally& tally,
                   Problems& problems, Parsed& out);
 
@@ -136,5 +140,25 @@ struct CountFit {
 CountFit fit_count(std::string_view what, long count, long more, long long first,
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,
                    bool broken = false);
+
+// Lines of a series' values read otherwise than in their fields (by their blanks, or passed over
+// as blank): the first and the last of them, how many, and the rings of the first and last value
+// they hold (from 1 in the series; none for blank lines).
+struct LinesTaken {
+    int first = 0, last = 0, count = 0;
+    long from = 0, to = 0;
+    void add(int line, long ring_from = 0, long ring_to = 0);
+    // "line <a> <one>", or for more lines "line <a> and <n> more up to line <b> <more>".
+    std::string said(std::string_view one, std::string_view more) const;
+};
+// Says the lines of a series read otherwise: "<file> - <name>: line <a> <off_one>: read by its
+// blanks; check <y1>-<y2>" (more lines: "line <a> and <n> more up to line <b> <off_more>: read by
+// their blanks; ..."), the years of their first and last value (`first` the series' first year),
+// and "<file> - <name>: line <a> blank among its values, passed over".
+void say_lines_taken(Problems& problems, std::string_view file, std::string_view name,
+                     const LinesTaken& by_blanks, const LinesTaken& blank_lines, std::string_view off_one,
+                     std::string_view off_more, long long first);
+// Why a line's values by blanks are not read: "its blanks give <n> values where <m> are due".
+std::string words_due(long words, long due);
 
 } // namespace rawfmt

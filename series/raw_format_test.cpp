@@ -242,11 +242,14 @@ TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
         {"xy   123   4", kOk, 123, ""}, // right-aligned, as before
         {"xy123456123456", kOk, 123456, ""},
         {"xy      ", kBlank, 0, ""},
-        {"xy  12  3456", kBad, 0, "value (columns 3-8) \"  12  \": a number across the field's edge"},
-        {"xy 1 2 3   4", kBad, 0, "value (columns 3-8) \" 1 2 3\": a blank between digits"},
-        {"xy  0 9 ", kBad, 0, "value (columns 3-8) \"  0 9 \": a blank between digits"},
-        {"xy  12a    4", kBad, 0, "value (columns 3-8) \"  12a \": no number"},
-        {"xy  1-2    4", kBad, 0, "value (columns 3-8) \"  1-2 \": no number"},
+        {"xy  12  3456", kBad, 0,
+         "value (columns 3-8) \"  12  \": a number across the field's edge, \"3\" at column 9"},
+        {"xy 1 2 3   4", kBad, 0, "value (columns 3-8) \" 1 2 3\": a blank between digits at column 5"},
+        {"xy  0 9 ", kBad, 0, "value (columns 3-8) \"  0 9 \": a blank between digits at column 6"},
+        {"xy  12a    4", kBad, 0, "value (columns 3-8) \"  12a \": no number, \"a\" at column 7"},
+        {"xy  1-2    4", kBad, 0, "value (columns 3-8) \"  1-2 \": no number, \"-\" at column 6"},
+        {"xy 1\t2 3   4", kBad, 0, "value (columns 3-8) \" 1\t2 3\": a tab between digits at column 5"},
+        {"xy   -     4", kBad, 0, "value (columns 3-8) \"   -  \": no number, \"-\" at column 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.line + "'");
@@ -263,7 +266,31 @@ TEST(RawFormat, ValuesWrittenLeftInsideTheirColumnsRead) {
     int y = 0;
     EXPECT_EQ(rawfmt::int_at("EGR108 1713   156", 9, 4, y), kBad);
     EXPECT_EQ(rawfmt::field_fault("EGR108 1713   156", "year", 9, 4, false),
-              "year (columns 9-12) \"713 \": not right-aligned");
+              "year (columns 9-12) \"713 \": not right-aligned, a blank at column 12");
+}
+
+// Where a line of right-aligned fields leaves its grid, the first character that breaks it is
+// named with its column: a tab, a blank after a field's first digit, a character that is no part
+// of a number, a line ending inside a field, text past the last field.
+TEST(RawFormat, GridFaultNamesTheCharacterThatBreaksTheGrid) {
+    const struct {
+        const char* line;
+        int width, fields;
+        const char* fault;
+    } cases[] = {
+        {"   100\t200   300", 6, 10, "a tab at column 7"},
+        {"   100  200   300", 6, 10, "a blank at column 12"},
+        {"   100   2x0", 6, 10, "\"x\" at column 11"},
+        {"   100   20", 6, 10, "the line ending at column 11"},
+        {"   100   200", 6, 1, "text past column 6"},
+        {"   100         300   ", 6, 10, ""}, // a blank field, trailing blanks
+        {" 300 307 3141000", 4, 10, ""},
+        {" 300 3071000", 4, 2, "text past column 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(rawfmt::grid_fault(c.line, c.width, c.fields), c.fault);
+    }
 }
 
 // A Tucson line's fields read in place as value_at reads them alone: every kind of value field
@@ -1198,7 +1225,8 @@ TEST(RawFormat, OutFileAppendKeepsTheFileLineEnds) {
 
 // A writer that leaves its file open (never closed) has not saved it: the earlier file stays and
 // that is said, a new file is not made; a file closed while a Together is open waits for the
-// set, whose failure drops it too (said kept) and whose close puts every file in place.
+// set, whose failure drops it too (said with the failed file, in one text) and whose close puts
+// every file in place.
 TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
     const testsupport::WorkDir dir("outfile");
     testsupport::reset_data();
@@ -1239,7 +1267,7 @@ TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
     EXPECT_FALSE(std::filesystem::exists("b.crn"));
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{"Write b.crn fail err =    27: File too large",
-                                        "b.crn: nothing was written", "a.crn: the earlier file is kept"}));
+                                        "a.crn: the earlier file is kept; b.crn: nothing was written"}));
 
     heard.clear();
     {

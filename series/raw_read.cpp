@@ -395,6 +395,127 @@ std::string no_pith_note(std::string_view name) {
                       : core::rtrim(name) + " - no pith file " + pith.name + " read: pith at the first ring";
 }
 
+namespace {
+
+// One line of a pith file: name (1-10), pith year (11-16), distance in cm (17-24).
+struct PithLine {
+    bool reads = false; // the year and the distance read, the distance within its columns
+    int year = 0;
+    double cm = 0.0;
+    std::string dist; // the distance as written, trimmed
+};
+PithLine pith_fields(const std::string& line) {
+    PithLine p;
+    const std::string d = core::sub(line, 17, 8);
+    // A number running on past column 24 (a character added before the distance, a blank
+    // added inside it) is damage; a column of its own after it begins after a blank.
+    const bool across = line.size() > 24 && line[24] != ' ' && line[24] != '\t' && !blank(d);
+    p.reads = int_at(line, 11, 6, p.year) != kBad && real_text(d, 0, p.cm) != kBad && !across &&
+              std::isfinite(10.0 * p.cm);
+    p.dist = core::trim(d);
+    return p;
+}
+
+// Whether a pith line names the series whose 8-column name is `n8` (its column 8 may carry the
+// sign of years <= -1000, which the pith line's name need not).
+bool pith_names(const std::string& line, const std::string& n8) {
+    const std::string l8 = core::sub(line, 1, 8);
+    return l8 == n8 || (n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0);
+}
+
+// The last columns of a pith line's distance and of the altitude after it.
+constexpr std::size_t kDistanceEnd = 24, kAltitudeEnd = 30;
+
+// Whether `line` is the line of the series whose 8-column name is `n8`, its pith year and
+// distance read within their columns.
+bool pith_line_of(const std::string& line, const std::string& n8) {
+    const PithLine p = pith_fields(line);
+    return pith_names(line, n8) && p.reads && !blank(core::sub(line, 11, 6)) && !p.dist.empty();
+}
+
+// Whether `line`, which ends before the altitude's last column (30), and `next`, the line after
+// it, are one line split in two (a CR inside it) for the series named `name` (`after` the next
+// series, "" none): see PithLines.
+bool split_pith_line(const std::string& line, const std::string& next, std::string_view name,
+                     std::string_view after) {
+    const std::size_t ends = core::rtrim(line).size();
+    if (ends >= kAltitudeEnd || blank(next))
+        return false;
+    if (!after.empty() && pith_line_of(next, core::pad(after, 8)))
+        return false;
+    const std::string joined = line + next;
+    if (!pith_line_of(joined, core::pad(name, 8)))
+        return false;
+    const std::size_t whole = core::rtrim(joined).size();
+    if (ends < kDistanceEnd)
+        return whole >= kDistanceEnd;
+    int altitude = 0;
+    return whole == kAltitudeEnd && int_at(joined, 25, 6, altitude) == kOk;
+}
+
+// Where the distance of a pith line that reads ends: its line, the column, the series that took
+// it (0 none), its text.
+struct DistanceEnd {
+    int line = 0, end = 0, series = 0;
+    std::string dist;
+};
+
+// The lines of a series taken whose distance ends before column 24 where every writer ends it
+// and the lines around it do (the lines before and after it, the two after the first line, the
+// two before the last, the other of two): a digit lost from it leaves it a column early.
+std::vector<DistanceEnd> ends_out_of_step(const std::vector<DistanceEnd>& e) {
+    std::vector<DistanceEnd> out;
+    const int m = static_cast<int>(e.size());
+    const auto at24 = [&](int j) { return j < 0 || j >= m || e[static_cast<std::size_t>(j)].end == 24; };
+    for (int i = 0; i < m && m >= 2; ++i) {
+        const DistanceEnd& d = e[static_cast<std::size_t>(i)];
+        const bool around = i == 0       ? at24(1) && at24(2)
+                            : i == m - 1 ? at24(i - 1) && at24(i - 2)
+                                         : at24(i - 1) && at24(i + 1);
+        if (d.series > 0 && d.end < 24 && around) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool PithLines::read(std::string_view name, std::string_view after, std::string& line, std::string& said) {
+    said.clear();
+    if (held_) {
+        line.swap(next_);
+        held_ = false;
+    } else if (failed_ != 0) {
+        detdata::ios = failed_;
+        line.clear();
+        return false;
+    } else if (!read_line(in_, line)) {
+        failed_ = detdata::ios;
+        return false;
+    }
+    ++at_;
+    // A line that ends before the altitude's last column may go on on the next line.
+    if (core::rtrim(line).size() >= kAltitudeEnd)
+        return true;
+    const int status = detdata::ios;
+    if (!read_line(in_, next_)) {
+        failed_ = detdata::ios; // said when the next series asks for its line
+        detdata::ios = status;
+        return true;
+    }
+    held_ = true;
+    if (split_pith_line(line, next_, name, after)) {
+        said = file_ + " line " + std::to_string(at_) + " - " + core::rtrim(name) + ": line " +
+               std::to_string(at_ + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+        line += next_;
+        held_ = false;
+        ++at_;
+    }
+    return true;
+}
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)
@@ -413,41 +534,53 @@ void read_pith(std::string_view name, int first, int last) {
     }
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
-    std::string line;
-    bool ended = false; // after a failed read the remaining series take the defaults
+    PithLines lines(in, pfile);
+    std::string line, joined;
+    int at = 0;                    // the line number of `line`
+    bool ended = false;            // after a failed read the remaining series take the defaults
+    std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (int i = first; i <= last; ++i) {
         defaults(i);
         if (ended)
             continue;
-        if (!read_line(in, line)) {
+        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), line, joined)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
-        int year = 0;
-        double dist = 0.0;
-        // A number running on past column 24 (a character added before the distance, a blank
-        // added inside it) is damage; a column of its own after it begins after a blank.
-        const bool across =
-            line.size() > 24 && line[24] != ' ' && line[24] != '\t' && !blank(core::sub(line, 17, 8));
-        if (int_at(line, 11, 6, year) == kBad || real_text(core::sub(line, 17, 8), 0, dist) == kBad ||
-            across || !std::isfinite(10.0 * dist)) {
+        at = lines.at();
+        if (!joined.empty())
+            say(joined);
+        const std::string n8 = core::pad(nam(i), 8);
+        const PithLine p = pith_fields(line);
+        if (!p.reads) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
         }
-        const std::string l8 = core::sub(line, 1, 8);
-        const std::string n8 = core::pad(nam(i), 8);
-        if (l8 != n8 && !(n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0)) {
+        if (p.dist.find('.') != std::string::npos) // one without its point is said apart
+            ends.push_back({at, static_cast<int>(core::rtrim(core::sub(line, 1, 24)).size()), 0, p.dist});
+        if (!pith_names(line, n8)) {
             say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
-        } else if (year >= fy(i)) {
+        } else if (p.year >= fy(i)) {
             say("8Pith after first ring " + name12(i) + pname);
         } else {
-            pth(i) = year;
+            pth(i) = p.year;
             // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
-            pthr(i) = dist > 0.0 ? dist : 0.1;
+            pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
+            if (!ends.empty() && ends.back().line == at)
+                ends.back().series = i;
+            // The writers always write the distance with its decimal point: one without it may have
+            // lost its point ("912" for 91.2).
+            if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
+                say(pfile + " line " + std::to_string(at) + " - " + core::rtrim(nam(i)) +
+                    ": pith distance \"" + p.dist + "\" without a decimal point, read as " + p.dist + " cm");
         }
     }
     in.close();
+    for (const DistanceEnd& e : ends_out_of_step(ends))
+        say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +
+            ": pith distance \"" + e.dist + "\" ends in column " + std::to_string(e.end) +
+            ", the lines around it in column 24; read as " + e.dist + " cm");
     for (int i = first; i <= last; ++i)
         pthr(i) *= 10.0; // cm to mm
     scope.close();

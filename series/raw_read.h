@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rawfmt {
 class TextFile;
@@ -74,9 +75,44 @@ PithFile pith_file(std::string_view name);
 // the first ring"; "" when its pith file is there.
 std::string no_pith_note(std::string_view name);
 
+// The lines of a pith file, one a series in store order, as every reader of the layout takes
+// them: name (1-10), pith year (11-16), distance in cm (17-24) and, in the files of the sites
+// with altitudes, the altitude in metres (25-30), each field ending in its last column.
+//
+// A lone CR ends a line in these readers, so a CR inside a line splits it in two. A line that
+// ends before column 30 and the line after it are one line when together they are the line of
+// the series asked for, its pith year and distance read within their columns, and the line after
+// is not the next series' own line (naming it, its fields read); where the line held its whole
+// distance (ended in column 24 or after), the line after must complete the altitude, ending in
+// column 30. They are read as one line and the join said: "<file> line <n> - <name>: line <n + 1>
+// goes on with it (a line split in two: a CR inside it?), read as one line".
+class PithLines {
+  public:
+    // Lines from `in`, open on the pith file `file` (as messages name it) at its first line.
+    PithLines(std::ifstream& in, std::string file) : in_(in), file_(std::move(file)) {}
+    // The line of series `name` into `line`; `after` names the series after it ("" for none).
+    // `said` is the note of a joined line, else empty: the caller says it on its own path.
+    // False at the end of the file or on a failed read, detdata::ios telling which, and for
+    // every line asked after it.
+    bool read(std::string_view name, std::string_view after, std::string& line, std::string& said);
+    // The number of the last line taken (of a joined line, its second part).
+    int at() const { return at_; }
+
+  private:
+    std::ifstream& in_;
+    std::string file_;
+    std::string next_; // the line read ahead, not yet taken (held_)
+    bool held_ = false;
+    int failed_ = 0; // the status of a read that failed (the read ahead), 0 none
+    int at_ = 0;
+};
+
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
-// raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm.
-// A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written.
+// raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm. Its lines are taken by
+// PithLines (a line split in two read as one, said).
+// A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written, one
+// without its decimal point, or ending before column 24 between lines that end there, said (the
+// writers always write a point and end the distance in column 24).
 void read_pith(std::string_view name, int first, int last);
 
 // Estimates every missing ring (xok 0) of series first to last: the mean of its calendar year

@@ -908,7 +908,7 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
          "c.rwm - B not read: blank value in 2024"},
         {"compact blank value line", "c.rwm",
          compact_header(21, 1990, "B", " -2", c3) + "\n" + compact_values({"1", "2"}, 19, 4),
-         "c.rwm - B not read: blank value in 1990"},
+         "c.rwm - B not read: 2 of 21 values, the next header at line 6"}, // the blank line passed over
         {"compact lines missing before the next header", "c.rwm",
          compact_header(40, 1990, "B", " -2", c3) + compact_values(std::vector<std::string>(19, "1"), 19, 4),
          "c.rwm - B not read: 19 of 40 values, the next header at line 5"},
@@ -955,7 +955,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(messages(),
               std::vector<std::string>{"t.rwl - B not read: line 3, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits"});
+                                       "11\": a blank between digits at column 20"});
     // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
     gfx::erase();
@@ -966,7 +966,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1955, 1956, 2, 1});
     EXPECT_EQ(messages(),
               std::vector<std::string>{"f.rwl - B not read: line 1, value 2 (columns 19-24) \"0   "
-                                       "11\": a blank between digits"});
+                                       "11\": a blank between digits at column 20"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
@@ -978,7 +978,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - A not read: no number in 1990 (line 2)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "c.rwm - A not read: no number in 1990 (line 2): \"1 2\", a blank at column 3"});
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -991,7 +993,9 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "h.fh - A not read: no number in 1990 (line 7): \"2 50\", a blank at column 4"});
 }
 
 // One damaged character in a Tucson series costs that series, said with its line and what is
@@ -1025,8 +1029,11 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(l2, 1, "X"), "line 2, name \"X\" where A's 1960 is due"},
         {edit(a.find("A       1980"), 1, "X"), "line 4, name \"X\" where A's 1980 is due"},
         {edit(l3, 1, "B"), "line 3, name \"B\" where A's 1970 is due"},
+        // A blank added to or lost from the name columns: the line one column off.
+        {edit(l2, 0, " "), "line 2, name and year \" A       196\" one column off where A's 1960 is due"},
+        {edit(l3 + 4, 1, ""), "line 3, name and year \"A      1970\" one column off where A's 1970 is due"},
         // The first line of the file: no header passed over.
-        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number"},
+        {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number, \"O\" at column 11"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1069,10 +1076,11 @@ TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
     }
 }
 
-// One damaged character in a compact or Heidelberg series costs that series, said with its
-// line: a digit lost or a character added leaves a compact line off its grid or a Heidelberg
-// line off its 6-column fields (its values shifted), and a letter "d" or "e" is no exponent (no
-// writer writes one). The series after it reads whole.
+// One damaged character in a compact or Heidelberg line is said with its line. A digit lost or
+// added leaves the line off its grid, read by its blanks where they give the values due (the
+// damaged value as it stands); a blank inside a value gives one value more than due and a letter
+// "d" or "e" is no exponent (no writer writes one): the series is not read, what broke the line
+// named. The series after it reads whole.
 TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
@@ -1088,19 +1096,35 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     auto edit = [](std::string t, std::size_t at, std::size_t erase, const std::string& put) {
         return t.replace(at, erase, put);
     };
+    const std::string c_read =
+                          "c.rwm - A: line 3 off its grid of 10 values of 4 columns: read by its blanks; "
+                          "check 2000-2009",
+                      h_read =
+                          "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 2000-2009";
     const struct {
         std::string file, text, said;
+        double v2000; // A's 2000 as read (0: A not read)
     } cases[] = {
-        {"c.rwm", edit(comp, c2 + 1, 1, ""),
-         "line 3 holds 39 columns, off its grid of 10 values of 4 columns"},
-        {"c.rwm", edit(comp, c2 + 4, 0, "7"),
-         "line 3 holds 41 columns, off its grid of 10 values of 4 columns"},
-        {"c.rwm", edit(comp, c2 + 2, 1, "d"), "no number in 2000 (line 3)"},
-        {"c.rwm", edit(comp, c2 + 2, 1, "e"), "no number in 2000 (line 3)"},
-        {"h.fh", edit(heid, h2 + 3, 1, ""), "line 8, values off their 6-column fields from 2000"},
-        {"h.fh", edit(heid, h2 + 4, 0, " "), "line 8, values off their 6-column fields from 2000"},
-        {"h.fh", edit(heid, h2 + 4, 1, "d"), "no number in 2000 (line 8)"},
-        {"h.fh", edit(heid, h2 + 4, 1, "e"), "no number in 2000 (line 8)"},
+        {"c.rwm", edit(comp, c2 + 1, 1, ""), c_read, 0.70},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"), c_read, 37.07},
+        {"c.rwm", edit(comp, c2 + 2, 0, " "),
+         "c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
+         "column 3; its blanks give 11 values where 10 are due",
+         0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "d"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0},
+        {"c.rwm", edit(comp, c2 + 2, 1, "e"),
+         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0},
+        {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70},
+        {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70},
+        {"h.fh", edit(heid, h2 + 4, 0, " "),
+         "h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
+         "blanks give 11 values where 10 are due",
+         0},
+        {"h.fh", edit(heid, h2 + 4, 1, "d"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0},
+        {"h.fh", edit(heid, h2 + 4, 1, "e"),
+         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1108,9 +1132,16 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
         gfx::erase();
         write_file(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b));
         ASSERT_TRUE(read(c.file));
-        ASSERT_EQ(detdata::nc, 1);
-        expect_series(1, {"B", 1990, 1991, 2, 1});
-        EXPECT_EQ(messages(), std::vector<std::string>{c.file + " - A not read: " + c.said});
+        const bool a = c.v2000 > 0.0;
+        ASSERT_EQ(detdata::nc, a ? 2 : 1);
+        if (a) {
+            expect_series(1, {"A", 1990, 2009, 20, 1});
+            for (int j = 1; j <= 20; ++j)
+                EXPECT_DOUBLE_EQ(ring(1, j), j == 11 ? c.v2000 : v[static_cast<std::size_t>(j - 1)] / 100.0)
+                    << j;
+        }
+        expect_series(a ? 2 : 1, {"B", 1990, 1991, 2, a ? 21 : 1});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
     }
 }
 
@@ -1158,10 +1189,12 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(1, {"A", 1995, 2000, 6, 1});
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "t.rwl - E not read: no rings",
-                              "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number",
-                              "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "t.rwl - E not read: no rings",
+                  "t.rwl - B not read: line 6, year (columns 9-12) \"19x0\": no number, \"x\" at column 11",
+                  "t.rwl - D not read: line 9, value 2 (columns 19-24) \"  x  2\": no number, \"x\" at "
+                  "column 21"}));
     EXPECT_TRUE(errors().empty());
 }
 
@@ -1383,10 +1416,11 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "FITS");
     EXPECT_DOUBLE_EQ(ring(1, 1), 99999e300);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "c.rwm - BIG not read: no number in 1991 (line 2)",
-                              "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
-                              "grows: is its unit right?"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "c.rwm - BIG not read: no number in 1991 (line 2): \"1e300\", \"e\" at column 7",
+                  "c.rwm line 3 - FITS: a mean ring width of 1e+305 mm, wider than any tree "
+                  "grows: is its unit right?"}));
 }
 
 // ---- pith files
@@ -1448,6 +1482,122 @@ TEST_F(Raw, PithDistanceRunningPastItsFieldIsDamage) {
               (std::vector<std::string>{"Read1 P1          site.pth fail err =    22: Invalid argument",
                                         "Read1 P3          site.pth fail err =    22: Invalid argument",
                                         "Read1 P4          site.pth fail err =    22: Invalid argument"}));
+}
+
+// A line split in two by a CR inside it (a lone CR ends a line) is said and read as one line,
+// wherever the split falls, in a file of LF or CR LF lines; a distance without its decimal point,
+// or ending before column 24 between lines that end there (where every writer writes them), is
+// said, read as written. A short line that the next does not complete is read alone.
+TEST_F(Raw, PithLinesSplitInTwoOrWithoutTheirPointAreSaid) {
+    std::string raw;
+    for (const char* n : {"P1", "P2", "P3"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    const std::string p2 = core::rtrim(pith_line("P2", 1880, 40.5)); // "P2          1880    40.5"
+    for (const std::size_t cut : {3, 10, 13, 20, 22, 23}) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE("split at " + std::to_string(cut) + (end[0] == '\r' ? " in CR LF" : " in LF"));
+            detdata::nc = 0;
+            gfx::erase();
+            const std::string text = core::rtrim(pith_line("P1", 1890, 12.5)) + end + p2.substr(0, cut) +
+                                     "\r" + p2.substr(cut) + end +
+                                     core::rtrim(pith_line("P3", 1870, 3.25, 2)) + end;
+            write_file("site.pth", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("site.rwl"));
+            EXPECT_EQ(detdata::pth(2), 1880);
+            EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+            EXPECT_EQ(detdata::pth(3), 1870);
+            EXPECT_DOUBLE_EQ(detdata::pthr(3), 32.5);
+            EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                        "site.pth line 2 - P2: line 3 goes on with it (a line split in two: "
+                                        "a CR inside it?), read as one line"});
+        }
+    }
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("site.pth", "P1          1890     912\nP2          1880\nP3          1870     -1\n");
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("site.rwl"));
+    const std::vector<int> pth = {1890, 1880, 1870};
+    const std::vector<double> mm = {9120.0, 1.0, 1.0};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+    }
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"site.pth line 1 - P1: pith distance \"912\" without a "
+                                                     "decimal point, read as 912 cm"});
+    // A distance ending a column early between lines that end in column 24 (a digit lost from
+    // 140.5) is said, read as written.
+    detdata::nc = 0;
+    gfx::erase();
+    std::string early = pith_line("P2", 1880, 140.5);
+    early.erase(19, 1);
+    write_file("site.pth", pith_line("P1", 1890, 12.5) + early + pith_line("P3", 1870, 3.25, 2));
+    heard.clear();
+    ASSERT_TRUE(read("site.rwl"));
+    EXPECT_EQ(detdata::pth(2), 1880);
+    EXPECT_DOUBLE_EQ(detdata::pthr(2), 405.0);
+    EXPECT_DOUBLE_EQ(detdata::pthr(3), 32.5);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"site.pth line 2 - P2: pith distance \"40.5\" ends in column "
+                                       "23, the lines around it in column 24; read as 40.5 cm"});
+}
+
+// Lines with an altitude after the distance (columns 25-30, the China sites' files): a CR
+// anywhere in such a line, inside the altitude too, joins its two parts, said, and the series
+// after reads its own line, in a file of LF or CR LF lines. A short line followed by the next
+// series' own line is read alone, also where that line's name would read as a distance
+// ("0102      1880" after "0101        1890").
+TEST_F(Raw, PithLinesWithAltitudesSplitAnywhereShortLinesBeforeTheirNeighbours) {
+    std::string raw;
+    for (const char* n : {"P1", "P2", "P3"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    const auto with_alt = [](const std::string& line, int metres) {
+        return core::rtrim(line) + fixtures::fmt("%6d", metres);
+    };
+    const std::string p2 = with_alt(pith_line("P2", 1880, 40.5), 3850); // "P2 ... 40.5  3850"
+    ASSERT_EQ(p2.size(), 30u);
+    for (const std::size_t cut : {3, 13, 23, 24, 26, 29}) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE("split at " + std::to_string(cut) + (end[0] == '\r' ? " in CR LF" : " in LF"));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("site.pth", with_alt(pith_line("P1", 1890, 12.5), 3700) + end + p2.substr(0, cut) +
+                                       "\r" + p2.substr(cut) + end +
+                                       with_alt(pith_line("P3", 1870, 3.25, 2), 3990) + end);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("site.rwl"));
+            const std::vector<int> pth = {1890, 1880, 1870};
+            const std::vector<double> mm = {125.0, 405.0, 32.5};
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+                EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+            }
+            EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                        "site.pth line 2 - P2: line 3 goes on with it (a line split in two: "
+                                        "a CR inside it?), read as one line"});
+        }
+    }
+    raw.clear();
+    for (const char* n : {"0101", "0102", "0103"})
+        raw += tucson(n, 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    write_file("site.pth",
+               "0101        1890\n" + pith_line("0102", 1880, 40.5) + pith_line("0103", 1870, 3.25, 2));
+    detdata::nc = 0;
+    gfx::erase();
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("site.rwl"));
+    ASSERT_EQ(detdata::nc, 3);
+    const std::vector<int> pth = {1890, 1880, 1870};
+    const std::vector<double> mm = {1.0, 405.0, 32.5};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
+    }
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
 }
 
 TEST_F(Raw, PithFileNames) {
@@ -1842,7 +1992,16 @@ TEST_F(RawReal, Ca533) {
 // ITRDB files with their writers' habits: tx042.rwl writes its values from line 2344 on one
 // column left inside their fields ("  090   095") or zero-padded ("0300"), nm580e.rwl one
 // "   0  " field (CRE112L, line 2022); each is the number written in its field, every series read.
+// A single value out of step with the values of its line is said, read as written: nm580e's
+// "   0  " and tx042's line 431, whose last value ends a column early (a digit lost?).
 TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
+    const std::map<std::string, std::string> said = {
+        {"public/tx042.rwl", " line 431 - BSC31A 1689: value 10 (columns 67-72) \"  453\" one column left of "
+                             "the line's other values, read as 453"},
+        {"public/nm580e.rwl",
+         " line 2022 - CRE112L 742: value 3 (columns 25-30) \"   0  \" 2 columns left of "
+         "the line's other values, read as 0"},
+    };
     for (const char* file : {"public/tx042.rwl", "public/nm580e.rwl"}) {
         SCOPED_TRACE(file);
         // The series after the three ITRDB header lines.
@@ -1858,7 +2017,7 @@ TEST_F(RawReal, ValuesWrittenLeftInsideTheirFields) {
         ASSERT_EQ(detdata::nc, markers);
         for (int i = 1; i <= detdata::nc; ++i)
             expect_values(i, exp[static_cast<std::size_t>(i - 1)], 1000.0);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages(), std::vector<std::string>{path(file) + said.at(file)});
     }
     int cre = 0;
     for (int i = 1; i <= detdata::nc; ++i)

@@ -1,9 +1,12 @@
 #include "series/tucson_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
@@ -22,6 +25,13 @@ bool TucsonLine::values_ok() const {
 }
 
 namespace {
+
+// The columns the last character of value k of a Tucson line stands left of its field's last
+// column (0 right-aligned, 1 for "  090 "; a field cut by the line's end counts the columns it
+// lacks).
+int field_off(std::string_view line, int k) {
+    return 6 - static_cast<int>(rtrimmed(columns(line, 7 + 6 * k, 6)).size());
+}
 
 // The value from which a Tucson line lost a column (a character deleted): the values before it
 // right-aligned, it and every value after it one column left ("   12 "), the last one maybe
@@ -58,7 +68,8 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
-    bool left = false; // a value written left inside its columns
+    bool left = false; // a value written left inside its whole columns
+    t.left = false;
     for (int k = 1; k <= 10; ++k) {
         // A whole field of the usual kind is read in place; any other by value_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
@@ -67,9 +78,19 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         } else {
             t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
             left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
+            t.left = t.left || (t.f(k) == kOk && field_off(line, k) > 0);
         }
     }
-    t.over = line.size() > 72 && !blank(line.substr(72));
+    // Past column 72: text right after it is a value pushed past the line or a line joined to
+    // it (damage); text after blanks is passed over.
+    t.over = false;
+    t.past_at = 0;
+    if (line.size() > 72 && !blank(line.substr(72))) {
+        if (line[72] == ' ' || line[72] == '\t')
+            t.past_at = static_cast<int>(line.find_first_not_of(" \t", 72)) + 1;
+        else
+            t.over = true;
+    }
     t.lost_at = left ? lost_column(line) : 0;
 }
 
@@ -165,7 +186,11 @@ bool first_vimo(const std::string& line) {
 } // namespace
 
 bool tucson_first(std::string_view raw, FirstLine rule) {
-    const std::string line = core::rtrim(core::cut(raw, 85));
+    std::string line = core::rtrim(core::cut(raw, 85));
+    // Text after blanks past column 72 is passed over (the parse says it): the line is its first
+    // 72 columns.
+    if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t'))
+        line = core::rtrim(line.substr(0, 72));
     return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
 }
 
@@ -203,6 +228,97 @@ TucsonValues& tucson_values() {
     return b;
 }
 
+// How the first `own` values of the Tucson line `t` read from `line` (those of its years) stand
+// in their fields: the offset most of them share (field_off; right-aligned where as many stand
+// each way), the first value off it (0 none) and the first value counted (0 none). Values from
+// its first end marker on are not counted: writers right-align a marker whatever their values do.
+struct LineStand {
+    int off = 0, odd = 0, first = 0;
+};
+LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
+    LineStand s;
+    int k = 1;
+    while (k <= own && t.f(k) != kOk)
+        ++k;
+    if (k > own || is_marker(t.v(k)))
+        return s; // no value, or its end marker first
+    s.first = k;
+    if (!t.left) // every value right-aligned
+        return s;
+    int upto = own;
+    for (k = s.first + 1; k <= own && upto == own; ++k)
+        if (t.f(k) == kOk && is_marker(t.v(k)))
+            upto = k - 1;
+    int count[7] = {};
+    int off[11] = {};
+    for (k = s.first; k <= upto; ++k)
+        if (t.f(k) == kOk)
+            ++count[off[k] = field_off(line, k)];
+    for (int o = 1; o <= 6; ++o)
+        if (count[o] > count[s.off])
+            s.off = o;
+    for (k = s.first; k <= upto && s.odd == 0; ++k)
+        if (t.f(k) == kOk && off[k] != s.off)
+            s.odd = k;
+    return s;
+}
+
+// Whether `line` holds the series' name `name` and the year `due` with one character added to
+// or lost from its first 12 columns ("AAA 001  1960" for "AAA001  1960"), the columns after them
+// one column off. A name whose column 8 carries the sign of years <= -1000 may leave it behind
+// (same_series).
+bool one_column_off(std::string_view line, const std::string& name, int due) {
+    if (name.size() < 8)
+        return false;
+    std::string want = name.substr(0, 8) + core::fmt_i(due <= -1000 ? -due : due, 4);
+    if (due <= -1000)
+        want[7] = '-';
+    const bool any8 = due > -1000 && name[7] == '-';
+    const auto same = [&](std::size_t at, char c) { return c == want[at] || (any8 && at == 7); };
+    // The line with its character i dropped, or with one put back before its character i.
+    for (std::size_t i = 0; i <= 12 && line.size() >= 13; ++i) {
+        bool ok = true;
+        for (std::size_t j = 0; j < 12 && ok; ++j)
+            ok = same(j, line[j < i ? j : j + 1]);
+        if (ok)
+            return true;
+    }
+    for (std::size_t i = 0; i < 12 && line.size() >= 11; ++i) {
+        bool ok = true;
+        for (std::size_t j = 0; j < 12 && ok; ++j)
+            ok = j == i || same(j, line[j < i ? j : j - 1]);
+        if (ok)
+            return true;
+    }
+    return false;
+}
+
+// Whether the line passed over ends in the grammar of the first line of the series whose line
+// `first` follows it: a year, then its values up to the year `first` begins with ("DH14   1939
+// 628" before "DH114   1940 ..."), whatever its name columns hold.
+bool runs_up_to(std::string_view header, std::string_view first) {
+    TucsonLine t;
+    parse_tucson(first, t);
+    if (t.year_f != kOk)
+        return false;
+    // The blank-separated numbers that end the line, last first.
+    std::vector<long long> tail;
+    for (std::string_view rest = rtrimmed(header); !rest.empty() && tail.size() <= 11;) {
+        const std::size_t b = rest.find_last_of(" \t");
+        const std::string_view word = b == std::string_view::npos ? rest : rest.substr(b + 1);
+        int n = 0;
+        if (word.empty() || int_text(word, n) != kOk)
+            break;
+        tail.push_back(n);
+        rest = rtrimmed(rest.substr(0, b == std::string_view::npos ? 0 : b));
+    }
+    // A year followed by 1 to 10 values.
+    for (std::size_t k = 1; k < tail.size() && k <= 10; ++k)
+        if (tail[k] + static_cast<long long>(k) == t.signed_year())
+            return true;
+    return false;
+}
+
 // Whether a line passed over as a header looks like a damaged first line of the series whose
 // first line `first` follows it: past column 8 mostly numbers or damaged fields ("K69", "16g9",
 // "x"), with either the series' name in columns 1-8 or a year in columns 9-12 and three numbers
@@ -215,7 +331,9 @@ bool damaged_first_line(std::string_view header, std::string_view first) {
     if (!blank(name) && name == core::sub(first, 1, 8))
         return numbers >= 1 && numbers + damaged >= 2 && numbers + damaged > words;
     int year = 0;
-    return numbers >= 3 && numbers > damaged + words && core::try_int_field(header, 9, 4, year);
+    if (numbers >= 3 && numbers > damaged + words && core::try_int_field(header, 9, 4, year))
+        return true;
+    return runs_up_to(header, first);
 }
 
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
@@ -273,6 +391,21 @@ class TucsonParse {
     int lines_ = 0;        // lines the runs read
     std::string header_;   // the last header line passed over that is not blank
     int header_at_ = 0;    // and its line number (0 for none)
+    // How each line of the series holding values stands in its fields, judged against the lines
+    // around it once the series is read.
+    struct Stand {
+        int off = 0;  // the offset most of its values share (LineStand)
+        int line = 0; // its line number
+        int year = 0; // the year of its first value
+        int k = 0;    // its first value counted, and its text
+        std::array<char, 6> text{};
+        std::size_t size = 0;
+    };
+    std::vector<Stand> stands_;
+    bool stood_off_ = false; // a line of them stands off right-aligned
+    bool spill_ = false;     // the series' first line holds values past its decade (store)
+    // What was read out of step, by line number: said when the series is taken.
+    std::vector<std::pair<int, std::string>> notes_;
 
     // Passes over the `skip` lines before the first series; false when the file ends first (said).
     bool skip_headers(int skip) {
@@ -413,19 +546,101 @@ class TucsonParse {
         spoiled_ = true;
     }
 
-    // Values by position. The first line's values past its decade are the next line's years:
-    // when they are not zeros padding the line, they are said as not read.
-    bool store(long p, const TucsonLine& x) {
-        ++series_lines_;
-        if (p > 1 && p <= 10) {
-            for (long j = p; j <= 10; ++j)
-                if (buf_.f(static_cast<int>(j)) == kOk && buf_.v(static_cast<int>(j)) != 0) {
-                    problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
-                                  ": values past " + std::to_string(s_.first + p - 2) +
-                                  " on the series' first line not read");
-                    break;
-                }
+    // The series' name as the messages show it (without the year's sign in column 8).
+    std::string shown_name() const {
+        std::string nm = s_.name;
+        if (nm.size() >= 8 && nm[7] == '-')
+            nm[7] = ' ';
+        return core::rtrim(nm);
+    }
+
+    // "one column left", "2 columns right": how far an offset `d` stands from another.
+    static std::string columns_off(int d) {
+        const int a = d < 0 ? -d : d;
+        return (a == 1 ? std::string("one column") : std::to_string(a) + " columns") +
+               (d > 0 ? " left" : " right");
+    }
+
+    // The line `x` of the series, its first value at buffer position p, as it stands in its
+    // fields: a value out of step with the line's other values is noted, the line kept for
+    // judge_lines.
+    void stand(long p, const TucsonLine& x, std::string_view text) {
+        // The first line's values past its decade are said apart (store).
+        const LineStand ls =
+            line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
+        if (ls.first == 0)
+            return; // its end marker alone
+        const int n = in_.line_number();
+        if (ls.odd > 0) {
+            const int k = ls.odd;
+            notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) +
+                                       " (columns " + std::to_string(7 + 6 * k) + "-" +
+                                       std::to_string(12 + 6 * k) + ") \"" +
+                                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
+                                       columns_off(field_off(text, k) - ls.off) +
+                                       " of the line's other values, read as " + std::to_string(x.v(k)));
         }
+        // Its first value's text is kept where a note may quote it: a line standing off, or one
+        // after such a line (judge_lines).
+        const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
+        stood_off_ = stood_off_ || ls.off != 0;
+        Stand& st = stands_.emplace_back();
+        st.off = ls.off;
+        st.line = n;
+        st.year = static_cast<int>(s_.first + p - 1);
+        st.k = ls.first;
+        st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
+    }
+
+    // Each line of the series against the lines around it: out of step where the lines on both
+    // sides stand alike and it stands otherwise, or where the first or the last line stands left
+    // of right-aligned lines (the two next to it, as many as there are): a digit lost from its
+    // first value. A series written left from one line on, or right again from one line on, is
+    // its writer's habit.
+    void judge_lines() {
+        if (!stood_off_)
+            return; // every line right-aligned
+        const int m = static_cast<int>(stands_.size());
+        const auto at = [this](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+        // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
+        const auto right = [&](int i, int step) {
+            for (int j = i, n = 0; j >= 0 && j < m && n < 2; j += step, ++n)
+                if (at(j).off != 0)
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < m && m >= 2; ++i) {
+            const Stand& s = at(i);
+            int ref = -1;
+            if (i > 0 && i + 1 < m && at(i - 1).off == at(i + 1).off && s.off != at(i - 1).off)
+                ref = at(i - 1).off;
+            else if (s.off > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
+                ref = 0;
+            if (ref >= 0)
+                notes_.emplace_back(s.line,
+                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                        std::to_string(s.year) + ": its values " + columns_off(s.off - ref) +
+                                        " of the series' other lines (value " + std::to_string(s.k) + " \"" +
+                                        std::string(s.text.data(), s.size) + "\"), read as written");
+        }
+    }
+
+    // Values by position. The first line's values past its decade are the next line's years:
+    // when they are not zeros padding the line (a whole field), they are said as not read.
+    bool store(long p, const TucsonLine& x, std::string_view text) {
+        ++series_lines_;
+        if (p > 1 && p <= 10 && spill_)
+            problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
+                          ": values past " + std::to_string(s_.first + p - 2) +
+                          " on the series' first line not read");
+        stand(p, x, text);
+        if (x.past_at > 0)
+            notes_.emplace_back(
+                in_.line_number(),
+                file_ + " line " + std::to_string(in_.line_number()) + " - " + shown_name() +
+                    ": text past column 72 passed over: \"" +
+                    core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
         if (p + 9 <= buf_.size()) {
             std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
             std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
@@ -447,16 +662,25 @@ class TucsonParse {
             for (int j = 1; j <= std::min(buf_.f.size(), 11); ++j)
                 buf_.f(j) = kBlank;
         }
+        stands_.clear();
+        stood_off_ = false;
+        notes_.clear();
+        // Values past its decade that are not zeros padding the line (whole fields).
+        spill_ = false;
+        for (long j = s_.p; j <= 10 && !spill_; ++j) {
+            const int k = static_cast<int>(j);
+            spill_ = x.f(k) == kOk && (x.v(k) != 0 || field_off(line_, k) > 0);
+        }
         if (!x.values_ok())
             spoil(x, line_);
-        store(1, x);
+        store(1, x, line_);
     }
 
     // Reads the rest of the series begun and decides on it; true when the reading stops.
     bool series_read() {
         const RunEnd end = tucson_run(
             in_, line_, l_, s_, BadLine::kesta, lines_, status_,
-            [this](long p, const TucsonLine& x) { return store(p, x); },
+            [this](long p, const TucsonLine& x, std::string_view text) { return store(p, x, text); },
             [this](const TucsonLine& x, std::string_view text) { spoil(x, text); });
         if (end == RunEnd::no_name)
             say_no_name();
@@ -496,8 +720,11 @@ class TucsonParse {
         std::string cont = s_.name;
         if (end == RunEnd::next && k == 0 && same_series(cont, l_.name))
             return year_not_due(lastyear);
-        if (end == RunEnd::next && k == 0 && l_.year_f == kOk && l_.signed_year() == s_.first + s_.p - 1)
-            return name_damaged();
+        const int due = static_cast<int>(s_.first + s_.p - 1);
+        if (end == RunEnd::next && k == 0 && l_.year_f == kOk && l_.signed_year() == due)
+            return name_damaged(false);
+        if (end == RunEnd::next && k == 0 && one_column_off(line_, s_.name, due))
+            return name_damaged(true);
         if (spoiled_)
             return false; // said when its line was read
         if (k == 0) {
@@ -523,13 +750,17 @@ class TucsonParse {
         return pass_series(l_);
     }
 
-    // Another name on the line where the series' next decade is due: its name columns damaged,
-    // not another series begun. The series is refused and its lines passed over, those of either
-    // name, through its end marker. True when the file ends first.
-    bool name_damaged() {
+    // Another name on the line where the series' next decade is due, or its name and that year
+    // one column off (`shifted`): its name columns damaged, not another series begun. The series
+    // is refused and its lines passed over, those of either name, through its end marker. True
+    // when the file ends first.
+    bool name_damaged(bool shifted) {
         if (!spoiled_)
-            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", name \"" +
-                                          core::rtrim(l_.name) + "\" where " + core::rtrim(s_.name) + "'s " +
+            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", " +
+                                          (shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) +
+                                                         "\" one column off"
+                                                   : "name \"" + core::rtrim(l_.name) + "\"") +
+                                          " where " + core::rtrim(s_.name) + "'s " +
                                           std::to_string(s_.first + s_.p - 1) + " is due");
         return pass_damaged(l_, s_.name);
     }
@@ -599,10 +830,12 @@ class TucsonParse {
     // Gives the series (its widths: buffer values over `unit`); true when it took the store's last
     // room for a series (what the file holds after it said).
     bool take(RunEnd end, long n, double unit) {
-        std::string nm = s_.name;
-        if (nm.size() >= 8 && nm[7] == '-')
-            nm[7] = ' '; // the year's sign, not part of the name
-        nm = core::rtrim(nm);
+        judge_lines();
+        std::stable_sort(notes_.begin(), notes_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& t : notes_)
+            problems_.say(t.second);
+        std::string nm = shown_name(); // without the year's sign in column 8
         ParsedSeries ps;
         if (nm.empty()) {
             nm = unnamed_.name(file_, ord_);

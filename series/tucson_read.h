@@ -3,13 +3,20 @@
 // values from 13; a series' first line runs to the end of its decade, each later line holds one
 // decade, and the value after the last ring is the end marker (999: 0.01 mm, -9999: 0.001 mm).
 //
-// A series whose line does not read (a field that is no number, text past column 72, values one
-// column left from a lost character on), or holds a blank value among its rings, is refused by
-// name, with its line, field and why, and the rest of the file read; so is a series whose name
-// goes on past a year not due (a mistyped year, two lines joined), or whose line where a decade
-// is due carries another name (a damaged name), its lines passed over. A series without an
-// end marker followed by another series ends the reading, the series before it kept; a line
-// without a name ends the file. What each stop leaves unread is said with its line.
+// A series whose line does not read (a field that is no number, a value pushed past column 72,
+// values one column left from a lost character on), or holds a blank value among its rings, is
+// refused by name, with its line, field and why, and the rest of the file read; so is a series
+// whose name goes on past a year not due (a mistyped year, two lines joined), or whose line where
+// a decade is due carries another name (a damaged name) or its name and year one column off (a
+// character added to or lost from the name), its lines passed over. A series without an end
+// marker followed by another series ends the reading, the series before it kept; a line without
+// a name ends the file. What each stop leaves unread is said with its line.
+//
+// Said with its line, the series read: text after blanks past column 72 (passed over); a value
+// out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
+// last value ending early), and a line whose values stand off those of the series' lines around
+// it (a digit lost from its first value). A series written left inside its fields from one line
+// on (a writer's habit) is read as written.
 #pragma once
 
 #include <algorithm>
@@ -39,10 +46,14 @@ struct TucsonLine {
     int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
     core::Vec1<int> v{10};  // the ten values
     core::Vec1<char> f{10}; // Field of each value
-    // Damage no single field shows: text past column 72 (a value pushed past the line, two
+    // A value that reads stands left inside its field ("  090 ", or cut by the line's end).
+    bool left = false;
+    // Damage no single field shows: text from column 73 on (a value pushed past the line, two
     // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
     bool over = false;
     int lost_at = 0;
+    // The column text after blanks past column 72 begins in (passed over, said), 0 none.
+    int past_at = 0;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
@@ -98,7 +109,7 @@ enum class BadLine {
 };
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
 // are passed over; `lines` counts every line read. A line continues the series when its name is
-// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
+// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l, text)
 // stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
 // series that does not read (kesta rule). Both are called at every line: a template, so that
 // they are inlined rather than called through std::function.
@@ -117,6 +128,7 @@ enum class FirstLine {
     // decade (its end marker on the line) is accepted too, so every file Vimo writes reads back.
     vimo,
 };
+// Text after blanks past column 72 is no part of the line's length.
 bool tucson_first(std::string_view line, FirstLine rule);
 
 // The line `l` becomes the series' last (tucson_run, after keep).
@@ -157,7 +169,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
             return ends(RunEnd::next);
         if (!l.values_ok())
             spoiled(l, v);
-        if (!keep(s.p, l))
+        if (!keep(s.p, l, v))
             return ends(RunEnd::refused);
         take_last(s, l);
         s.p += 10;

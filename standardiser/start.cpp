@@ -4,10 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include "core/leftovers.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "engine/detrend.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"

@@ -24,7 +24,9 @@
 #include "series/store.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
+#include "testing/save_fixture.h"
 #include "utils/index_file.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
@@ -566,6 +568,32 @@ TEST(KestaHelpFile, TheTableFindsTheDisplayAndSaveMenusItems) {
     }
     gfx::test::clear_script();
     work.leave();
+}
+
+// Kesta's Save RAW writes into work/: a save there in place that was killed part-way leaves the
+// file's earlier text in the keep folder, and each start in the folder above says so.
+TEST_F(Kesta, AStartSaysTheCopyKeptForASaveIntoWork) {
+    const savetest::Home home;
+    fs::create_directory("work");
+    std::ofstream("work/rawdata.rww") << "part new\n";
+    const fs::path copy = home.keep_folder("work") / "rawdata.rww.earlier-Ab12Cd";
+    fs::create_directories(copy.parent_path());
+    std::ofstream(copy) << "earlier\n";
+    const std::string said =
+        "work/rawdata.rww: a save writing it in place did not finish; its earlier text is kept in " +
+        home.told(copy);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        testsupport::reset_all();
+        reset_settings();
+        testsupport::Heard heard;
+        click(kNowhere); // the message's key
+        click(kQuit);
+        EXPECT_EQ(kestaprocs::kesta(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{said});
+    }
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 } // namespace

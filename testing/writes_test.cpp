@@ -1,5 +1,6 @@
-// Every file the programs write goes through the one writing routine (core/whole_file.cpp), so
-// that a save is whole or leaves the user's file untouched: no other production source opens a
+// Every file the programs write goes through the one writing routine (core/whole_file.cpp, with
+// its keep folder and its look for leftovers beside it), so that a save is whole or leaves the
+// user's file untouched: no other production source opens a
 // file for writing, renames, removes or cuts one, or has the plotting library write one by name.
 // Tests, test support, the helper programs and the benchmarks may.
 #include <gtest/gtest.h>
@@ -49,7 +50,10 @@ const Allowed kAllowed[] = {
      "the comparison tools' own routine: takes series out of the store"},
 };
 
+// The writing routine's files: the roads of a save, the copies kept of files written in place,
+// and the look that removes leftovers that hold nothing.
 const char* const kRoutine = "core/whole_file.cpp";
+const char* const kRoutineFiles[] = {kRoutine, "core/keep_folder.cpp", "core/leftovers.cpp"};
 
 bool outside_production(const fs::path& rel) {
     const std::string top = rel.begin()->string();
@@ -78,7 +82,9 @@ std::vector<std::string> writes_outside(const fs::path& root) {
     std::vector<std::string> found;
     for_each_production_file(root, [&](const fs::path& path, const fs::path& rel) {
         const std::string ext = rel.extension().string();
-        if ((ext != ".cpp" && ext != ".h") || rel.generic_string() == kRoutine)
+        if ((ext != ".cpp" && ext != ".h") ||
+            std::any_of(std::begin(kRoutineFiles), std::end(kRoutineFiles),
+                        [&](const char* f) { return rel.generic_string() == f; }))
             return;
         std::ifstream in(path);
         std::string line;
@@ -289,7 +295,8 @@ TEST(Writes, TheScanFindsEveryWay) {
         for (const std::string& l : passed)
             out << l << '\n';
         std::ofstream(root / "utils" / "planted_test.cpp") << "    std::ofstream out(name);\n";
-        std::ofstream(root / kRoutine) << "    ::rename(a, b);\n";
+        for (const char* f : kRoutineFiles)
+            std::ofstream(root / f) << "    ::rename(a, b);\n";
         // An allowed line is allowed in its file only.
         std::ofstream(root / "compare" / "operations.cpp") << "        remove(st);\n";
         std::ofstream(root / "compare" / "other.cpp") << "        remove(st);\n";

@@ -178,12 +178,15 @@ void read_alt(std::string_view name, int first, int last, core::Vec1<int>& alt, 
     if (!stand::read_open(in, pfile))
         return;
     const std::string pname = core::pad(pfile, 60);
-    std::string line;
+    stand::PithLines lines(in, pfile);
+    std::string line, joined;
     for (int i = first; i <= last; ++i) {
-        if (!stand::read_line(in, line)) {
+        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), line, joined)) {
             stand::io_err("Read1", name12(i) + pname);
             continue;
         }
+        if (!joined.empty())
+            stand::out_err(joined);
         int a = 0;
         if (!core::try_int_field(line, 25, 6, a)) {
             ios = EINVAL;

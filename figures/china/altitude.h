@@ -36,7 +36,8 @@ bool alt_name_matches(std::string_view tree, std::string_view series);
 // into alt(i), has(i) 1 where read. The pith years and distances stay as the raw reader set them.
 // A missing file shows "Pith file not found <name>" (the trees keep has 0); a line that does not
 // read shows the "Read1" error box and the next series follows; a tree name that does not match
-// shows the "7Pith " message and its altitude is used all the same.
+// shows the "7Pith " message and its altitude is used all the same. The lines are taken as the
+// raw reader takes them (stand::PithLines): a line split in two by a CR is read as one, said.
 void read_alt(std::string_view name, int first, int last, core::Vec1<int>& alt, core::Vec1<int>& has);
 
 // The least-squares line y = b x + a of the n pairs, fit(i) its value at x(i). Without spread in x

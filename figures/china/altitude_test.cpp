@@ -1,6 +1,7 @@
 // Altitude and growth rate: the pith-file name and tree-name rules, the straight line against
 // an independent fit, the study's lines and report with the pith values left as the reader set
-// them, a site without its pith file, and the figure drawn again the same.
+// them, a site without its pith file, a pith line split in two by a CR, and the figure drawn
+// again the same.
 #include "figures/china/altitude.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/china/chinav.h"
@@ -20,6 +22,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/heard.h"
 
 namespace {
 
@@ -219,6 +222,43 @@ TEST_F(ChinaAltitude, LinesReportAndThePithValuesOfTheReader) {
     gfx::erase();
     china::bbb_altd();
     chtest::expect_same_redraw(china::bbb_altd);
+}
+
+// A line of a site's pith file split in two by a CR (a lone CR ends a line), wherever the split
+// falls, in the altitude's columns too, in a file of LF or CR LF lines: the raw reader and the
+// altitude reader each read it as one line and say so with the file and line; every tree takes
+// the pith year, distance and altitude written for it.
+TEST_F(ChinaAltitude, ALineSplitByACRIsReadAsOneAndSaid) {
+    write_sites();
+    const std::string raw = "../../raw/bbb/DLHm.raw", pfile = "../../raw/bbb/DLHm.pth";
+    const std::vector<std::string> lines = testsupport::lines_of(pfile);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[1].size(), 30u);
+    const std::string said =
+        pfile +
+        " line 2 - S0T1: line 3 goes on with it (a line split in two: a CR inside it?), read as one line";
+    for (const std::size_t cut : {2, 10, 14, 21, 24, 27}) {
+        for (const char* end : {"\n", "\r\n"}) {
+            SCOPED_TRACE("split at " + std::to_string(cut) + (end[0] == '\r' ? " in CR LF" : " in LF"));
+            std::ofstream(pfile, std::ios::binary) << lines[0] + end + lines[1].substr(0, cut) + "\r" +
+                                                          lines[1].substr(cut) + end + lines[2] + end;
+            gfx::test::clear_script();
+            study::empty_store();
+            answer(8); // two boxes due; more answered, so that a fault shows its values
+            testsupport::Heard heard;
+            ASSERT_TRUE(stand::read_rft(raw));
+            ASSERT_EQ(nc, 3);
+            core::Vec1<int> alt(nc), has(nc);
+            china::read_alt(raw, 1, nc, alt, has);
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_EQ(has(i), 1) << i;
+                EXPECT_EQ(alt(i), kAlts[0][static_cast<std::size_t>(i - 1)]) << i;
+                EXPECT_EQ(pth(i), 1760 + 9 * (i - 1)) << i;
+                EXPECT_DOUBLE_EQ(pthr(i), 15.0) << i;
+            }
+            EXPECT_EQ(heard.said(), (std::vector<std::string>{said, said}));
+        }
+    }
 }
 
 TEST_F(ChinaAltitude, ASiteWithoutItsPithFileGoesOn) {

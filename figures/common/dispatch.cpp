@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/file_data.h"
+#include "series/save_set.h"
 #include "series/screen.h"
 #include "utils/figure_note.h"
 #include "utils/graph.h"
@@ -118,8 +119,11 @@ void dispatch(const Frame& frame, int cur, int prev) {
         if (b != nullptr)
             if (const std::string first = run_first(frame.needs, cur); !first.empty())
                 core::message(first);
-        if (b != nullptr && b->study != nullptr)
+        if (b != nullptr && b->study != nullptr) {
+            // The files the study writes are one save: a failure among them is said once.
+            rawfmt::OneSave save;
             b->study(b->study_arg);
+        }
         dispatch_data = {frame.save, cur, gfx::settings(), ""};
         const long long before = gfx::drawn();
         if (b != nullptr && b->draw != nullptr)

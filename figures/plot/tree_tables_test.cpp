@@ -14,7 +14,9 @@
 #include "figures/plot/plot.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/set_page.h"
 #include "utils/index_file.h"
 
@@ -138,6 +140,35 @@ TEST_F(TreeTables, MissingSiteEndsTheStudy) {
                                                                  "Site data missing - study ended"}));
     EXPECT_FALSE(fs::exists("work/swan.rww"));
     EXPECT_FALSE(fs::exists("work/swanrww.crn"));
+}
+
+// The entry's eight files on a full disk are one failed save: the first file's error box, then
+// one text that names them all, each kept byte for byte.
+TEST_F(TreeTables, AFullDiskUnderTheEntryIsOneFailedSave) {
+    write_holt();
+    plot::holtswan(1);
+    const std::vector<std::string> files = {"work/holt.rww",    "work/holtrww.crn", "work/holt.sfm",
+                                            "work/holtsfm.crn", "work/holt.ind",    "work/holtind.crn",
+                                            "work/holt.sfi",    "work/holtsfi.crn"};
+    std::vector<std::string> before;
+    for (const std::string& f : files)
+        before.push_back(fixtures::slurp(f));
+    testsupport::Heard heard;
+    answer(2);
+    gfx::test::click(2800, 50); // Continue
+    {
+        const testsupport::FileSizeLimit limit(3000);
+        plot::pl_plot(85, 1);
+    }
+    ASSERT_GE(heard.said().size(), 2u);
+    EXPECT_EQ(heard.said()[0], "Write work/holt.rww fail err =    27: File too large");
+    EXPECT_EQ(heard.said()[1],
+              "work/holt.rww, work/holtrww.crn, work/holt.sfm, work/holtsfm.crn, work/holt.ind, "
+              "work/holtind.crn, work/holt.sfi and work/holtsfi.crn: the earlier files are kept");
+    for (std::size_t k = 0; k < files.size(); ++k)
+        EXPECT_EQ(fixtures::slurp(files[k]), before[k]) << files[k];
+    for (std::size_t k = 2; k < heard.said().size(); ++k)
+        ADD_FAILURE() << "also said: " << heard.said()[k];
 }
 
 } // namespace

@@ -1,0 +1,293 @@
+#include "core/leftovers.h"
+
+#include "core/keep_folder.h"
+#include "core/message.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+namespace saves {
+
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+int copy_text(int from, int to, off_t& size, char& last, bool& reading) {
+    std::vector<char> buf(65536);
+    size = 0;
+    last = '\n';
+    reading = false;
+    for (;;) {
+        const ssize_t got = ::pread(from, buf.data(), buf.size(), size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reading = true;
+            return errno != 0 ? errno : EIO;
+        }
+        if (got == 0)
+            return 0;
+        if (!write_all(to, buf.data(), static_cast<std::size_t>(got)))
+            return errno != 0 ? errno : EIO;
+        last = buf[static_cast<std::size_t>(got) - 1];
+        size += got;
+    }
+}
+
+void sync_folder(const std::string& path) {
+    const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string own_name(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+    return folder == "." ? name : folder + "/" + name;
+}
+
+std::string real_folder(const std::string& path) {
+    char* r = ::realpath(folder_of(path).c_str(), nullptr);
+    std::string real = r != nullptr ? r : "";
+    std::free(r);
+    return real;
+}
+
+std::string shown(const std::string& path) {
+    if (path.empty() || path[0] != '/')
+        return path.rfind("./", 0) == 0 ? path.substr(2) : path;
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string();
+    if (!ec && path.size() > here.size() + 1 && path.rfind(here + "/", 0) == 0)
+        return path.substr(here.size() + 1);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/' && path.rfind(std::string(home) + "/", 0) == 0)
+        return "~" + path.substr(std::string(home).size());
+    return path;
+}
+
+std::string name_stem(const std::string& path) {
+    std::string own = own_name(path);
+    if (own.size() > 200)
+        own.resize(200);
+    return own;
+}
+
+namespace {
+
+// Six characters not used before in this run (nor, most likely, by another program).
+std::string unique_part() {
+    static unsigned long long seed = 0;
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL +
+           static_cast<unsigned long long>(::getpid()) + static_cast<unsigned long long>(std::time(nullptr));
+    unsigned long long r = seed;
+    std::string u;
+    for (int k = 0; k < kUnique; ++k) {
+        u += kChars[r % (sizeof kChars - 1)];
+        r /= sizeof kChars - 1;
+    }
+    return u;
+}
+
+} // namespace
+
+int make_unique(const std::string& stem, std::string& made, mode_t mode, const std::string& avoid) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string u = unique_part();
+        made = stem + u;
+        struct stat st {};
+        if (!avoid.empty() && ::lstat((avoid + u).c_str(), &st) == 0)
+            continue;
+        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    made.clear();
+    return -1;
+}
+
+int make_beside(const std::string& target, std::string& temp, mode_t mode, const char* kind) {
+    return make_unique(folder_of(target) + "/." + name_stem(target) + kind, temp, mode);
+}
+
+LeftName left_name(const std::string& name, bool hidden) {
+    LeftName l;
+    if (hidden && (name.size() < 2 || name[0] != '.'))
+        return l;
+    const std::string body = hidden ? name.substr(1) : name;
+    if (body.size() <= static_cast<std::size_t>(kUnique) + 1 ||
+        body.find_first_not_of(kChars, body.size() - kUnique) != std::string::npos)
+        return l;
+    const std::string head = body.substr(0, body.size() - kUnique);
+    for (const auto& [kind, mark] :
+         {std::pair{LeftName::saving, kSaving}, std::pair{LeftName::earlier, kEarlier}}) {
+        const std::size_t n = std::strlen(mark);
+        if (head.size() > n && head.compare(head.size() - n, n, mark) == 0)
+            return {kind, head.substr(0, head.size() - n)};
+    }
+    return l;
+}
+
+bool in_use(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+
+namespace {
+
+// Reads up to n bytes, fewer only at the end of the file; -1 on failure.
+ssize_t read_piece(int fd, char* buf, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+} // namespace
+
+bool same_text(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    bool same = fb >= 0;
+    std::vector<char> pa(65536), pb(65536);
+    while (same) {
+        const ssize_t na = read_piece(fa, pa.data(), pa.size());
+        const ssize_t nb = read_piece(fb, pb.data(), pb.size());
+        same = na >= 0 && na == nb && std::equal(pa.begin(), pa.begin() + na, pb.begin());
+        if (na <= 0)
+            break;
+    }
+    if (fa >= 0)
+        ::close(fa);
+    if (fb >= 0)
+        ::close(fb);
+    return same;
+}
+
+bool to_say(const std::string& path, const struct stat& st, bool again) {
+    static std::set<std::tuple<dev_t, ino_t, std::string>> said;
+    return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second || again;
+}
+
+namespace {
+
+// The name of the user with this number, else the number.
+std::string owner_name(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[4096];
+    return ::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found != nullptr ? found->pw_name
+                                                                                    : std::to_string(uid);
+}
+
+// A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
+// own file, or the same bytes as the target), else said. A leftover another program is using
+// (locked) is passed over; one this user cannot read is said, never removed.
+void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
+    struct stat st {};
+    struct stat at {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 && in_use(fd)) {
+        ::close(fd);
+        return;
+    }
+    const bool there = ::stat(target.c_str(), &at) == 0;
+    const bool nothing =
+        fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
+                    (there && at.st_size == st.st_size && same_text(path, target)));
+    if (fd >= 0)
+        ::close(fd);
+    if (nothing && ::unlink(path.c_str()) == 0)
+        return;
+    if (st.st_size == 0 || !to_say(path, st, again))
+        return;
+    const std::string what = kind == LeftName::saving
+                                 ? "new text for " + shown(target) + " that was not put in place"
+                                 : "the earlier " + shown(target) + ", which that save replaced";
+    message(shown(path) + ": left by a save that did not finish, holds " + what + " (" +
+            std::to_string(st.st_size) + " bytes, " + owner_name(st.st_uid) + "'s)");
+}
+
+// The names in a folder starting with a dot (the leftovers beside a file), in order; none when
+// it cannot be read. Only those, so that a save into a folder of many files does not sort them
+// all each time.
+std::vector<std::string> hidden_names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] == '.')
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+void tell_leftovers(const std::string& folder, bool again, bool below) {
+    for (const std::string& name : hidden_names(folder)) {
+        const LeftName l = left_name(name, true);
+        if (l.kind != LeftName::none)
+            tell_leftover(in_folder(folder, name), in_folder(folder, l.own), l.kind, again);
+    }
+    tell_kept(folder, again, below);
+}
+
+} // namespace saves
+
+void say_leftovers(const std::string& folder) { saves::tell_leftovers(folder, true, true); }
+
+} // namespace core

@@ -1,0 +1,95 @@
+// What a save leaves beside a file while it runs, and the look that says what saves cut short
+// left. A save (core/whole_file.h) writes a file's new text beside it as
+// ".<name>.saving-XXXXXX" until it takes the file's name, and, while the files of one save are put
+// in place together, keeps each earlier file under a second name ".<name>.earlier-XXXXXX"; a file
+// written in place has its earlier text copied to the keep folder (core/keep_folder.h). A save
+// cut short (a full disk, a killed program) leaves these names behind.
+//
+// Only these names are taken for leftovers: the word "saving-" or "earlier-" before six letters
+// or digits is this suite's own. Other programs' names that look alike are never touched nor said
+// (rsync's ".<name>.XXXXXX" beside the file it receives, editors' ".<name>.swp" or ".#<name>").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace core {
+
+// Says, through core's message hook, what each leftover of a save that did not finish holds and
+// whose it is: in `folder`, ".<name>.saving-XXXXXX" (new text not put in place) and
+// ".<name>.earlier-XXXXXX" (the earlier file, replaced by a set of files cut between its
+// renames); in the keep folder, the earlier text of each file in `folder` or a folder below it
+// that a save writing it in place left partly written. A leftover that holds nothing (empty, or
+// the same as its file now) is removed; one another running program uses is passed over. Each
+// program calls it at its start, when its window can show the texts; a save says, before it
+// writes, only those of its own folder not yet said in this run.
+void say_leftovers(const std::string& folder);
+
+// The parts the save roads, the keep folder and the look share.
+namespace saves {
+
+// Writes n bytes at once, again after an interruption; false (errno set) when they cannot be.
+bool write_all(int fd, const char* p, std::size_t n);
+// Copies what the open file `from` holds from its start (read by position: where it stands is
+// left alone) to where `to` stands, in pieces; `size` gets the bytes copied and `last` the last
+// of them ('\n' for none). Returns 0, or the errno of what failed, with `reading` telling whether
+// reading `from` failed (else writing `to`).
+int copy_text(int from, int to, off_t& size, char& last, bool& reading);
+// Flushes to the disk the folder of `path` (names made, renamed or removed in it).
+void sync_folder(const std::string& path);
+
+// The folder part of a path ("." for a bare name) and its own name.
+std::string folder_of(const std::string& path);
+std::string own_name(const std::string& path);
+// A name in a folder ("." names the file alone).
+std::string in_folder(const std::string& folder, const std::string& name);
+// The folder of `path` as an absolute path without links ("" when it cannot be found).
+std::string real_folder(const std::string& path);
+// A name shown to the user: relative to the working folder where it lies within it, "~/..."
+// within the home folder, else as it is.
+std::string shown(const std::string& path);
+
+// The marks of the names a save leaves, each followed by six characters of kChars.
+inline constexpr char kSaving[] = ".saving-";
+inline constexpr char kEarlier[] = ".earlier-";
+inline constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr int kUnique = 6;
+
+// A file's own name as the start of a longer name: cut to stay within the system's limit.
+std::string name_stem(const std::string& path);
+// Creates `<stem><six characters>` that no file has, empty with `mode` (less what the system
+// takes from a new file), open for writing on the returned descriptor and locked (flock) so that
+// a look for leftovers passes it over while this program uses it; `avoid` (a second kind of name
+// with the same characters) is left free too. Returns -1 on failure, errno set.
+int make_unique(const std::string& stem, std::string& made, mode_t mode, const std::string& avoid = "");
+// The name beside `target` for its new text (or, with kEarlier, its earlier file's second name),
+// made as make_unique makes it.
+int make_beside(const std::string& target, std::string& temp, mode_t mode, const char* kind = kSaving);
+
+// What a name left by a save tells: its kind and the file it was for.
+struct LeftName {
+    enum Kind { none, saving, earlier } kind = none;
+    std::string own;
+};
+// Reads a name of a save's leftovers: hidden (beside the file, starting with a dot), else as
+// in the keep folder.
+LeftName left_name(const std::string& name, bool hidden);
+
+// Whether another program holds the lock on the open file `fd` (a save of its own running); a
+// system that keeps no locks answers no.
+bool in_use(int fd);
+// Whether two files hold the same bytes (false when either cannot be read); read in pieces.
+bool same_text(const std::string& a, const std::string& b);
+// Whether the leftover `path` (st) is to be said: always when `again` (a program's start), else
+// only the first time it is met in this run.
+bool to_say(const std::string& path, const struct stat& st, bool again);
+
+// The leftovers beside the files of `folder` and the copies kept for its files, said again when
+// `again` (else only those not yet said in this run); with `below`, the copies kept for files in
+// the folders below it too.
+void tell_leftovers(const std::string& folder, bool again, bool below = false);
+
+} // namespace saves
+} // namespace core

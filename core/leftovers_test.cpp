@@ -1,0 +1,148 @@
+#include "core/leftovers.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/whole_file.h"
+#include "testing/heard.h"
+#include "testing/save_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace savetest;
+
+class LeftoversTest : public SaveTest {};
+
+// What saves that did not finish leave is said with what it holds and whose it is, at the next
+// save to the folder (once in a run) and at a start in it: a save killed part-way beside its
+// file, and a set of files cut between its renames (a new, its earlier file under a second name;
+// the new text of b not put in place). Leftovers that hold nothing are removed: empty, a second
+// name of the file itself, or the same bytes as the file. A user's own names, other programs'
+// names beside a file (rsync's ".<name>.XXXXXX" while it receives the file, even when empty) and
+// a save still running are left alone and unsaid.
+TEST_F(LeftoversTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
+    put_text("b.rwl", "b old\n");
+    ASSERT_TRUE(killed_part_way(
+        [] {
+            auto* f = new core::WholeFile; // alive until the kill
+            if (f->open("b.rwl", false) != 0)
+                ::_exit(1);
+            std::fputs("b new, cut\n", f->stream());
+            std::fflush(f->stream());
+        },
+        false));
+    std::string cut;
+    for (const std::string& n : names_here())
+        if (n.rfind(".b.rwl.saving-", 0) == 0)
+            cut = n;
+    ASSERT_EQ(cut.size(), std::string(".b.rwl.saving-XXXXXX").size());
+    put_text("a.rwl", "a new\n");
+    put_text(".a.rwl.earlier-Abc123", "a old\n");
+    if (root()) {
+        ASSERT_EQ(::chown(".a.rwl.earlier-Abc123", 65534, 65534), 0);
+    }
+    put_text(".c.rwl.saving-Empty1", "");
+    put_text(".a.rwl.earlier-Same12", "a new\n");
+    fs::create_hard_link("a.rwl", ".a.rwl.earlier-Link12");
+    fs::create_directory("sub");
+    put_text("sub/.e.rwl.saving-abcdef", "e new\n");
+    const std::set<std::string> own = {".notes.x1y2z3", ".a.rwl.backup", ".a.rwl.saving-toolong7",
+                                       "a.rwl.saving-Abc123"};
+    for (const std::string& n : own)
+        put_text(n, "");
+    // Other programs' names beside a.rwl: rsync's, one empty and one that holds a.rwl's bytes.
+    const std::set<std::string> others = {".a.rwl.Xy7k2Q", ".a.rwl.x1y2z3"};
+    put_text(".a.rwl.Xy7k2Q", "");
+    put_text(".a.rwl.x1y2z3", "a new\n");
+
+    struct passwd* me = ::getpwuid(::geteuid());
+    const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
+    const std::vector<std::string> said = {
+        ".a.rwl.earlier-Abc123: left by a save that did not finish, holds the earlier a.rwl, which that save "
+        "replaced (6 bytes, " +
+            (root() ? std::string("nobody's)") : mine),
+        cut +
+            ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
+            "bytes, " +
+            mine};
+    // The next save to the folder says them; a start meanwhile says them again and passes over
+    // the file that save uses.
+    testsupport::Heard heard;
+    core::WholeFile busy;
+    ASSERT_EQ(busy.open("d.rwl", false), 0);
+    EXPECT_EQ(heard.said(), said);
+    heard.clear();
+    core::say_leftovers(".");
+    EXPECT_EQ(heard.said(), said);
+    std::set<std::string> left = own;
+    left.insert(others.begin(), others.end());
+    for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123"})
+        left.insert(n);
+    left.insert(cut);
+    std::set<std::string> here = names_here();
+    int running = 0; // the running save's file, empty but in use
+    for (auto it = here.begin(); it != here.end();)
+        it = it->rfind(".d.rwl.saving-", 0) == 0 ? (++running, here.erase(it)) : std::next(it);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(here, left);
+    EXPECT_EQ(text_of("b.rwl"), "b old\n");
+    EXPECT_EQ(text_of(".a.rwl.x1y2z3"), "a new\n");
+
+    // Said once in a run: a later save to the folder says only what is new there.
+    heard.clear();
+    EXPECT_EQ(write_text("a.rwl", "a newer\n", false), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(write_text("sub/e.rwl", "e\n", false), 0);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"sub/.e.rwl.saving-abcdef: left by a save that did not finish, "
+                                       "holds new text for sub/e.rwl that was not put in place (6 "
+                                       "bytes, " +
+                                       mine});
+    for (const std::string& n : others)
+        EXPECT_TRUE(fs::exists(n)) << n;
+}
+
+// The names a save makes are read back as made, and only those: the kind and the file's own
+// name; a name of another program, a user's or a mark without its six characters is none.
+TEST(LeftoverNames, OnlyTheSavesOwnNamesAreTaken) {
+    using core::saves::LeftName;
+    struct Case {
+        const char* name;
+        bool hidden;
+        LeftName::Kind kind;
+        const char* own;
+    };
+    const Case cases[] = {
+        {".gp.rwl.saving-Ab12Cd", true, LeftName::saving, "gp.rwl"},
+        {".gp.rwl.earlier-Ab12Cd", true, LeftName::earlier, "gp.rwl"},
+        {"gp.rwl.earlier-Ab12Cd", false, LeftName::earlier, "gp.rwl"},
+        {"gp.rwl.saving-zzzzzz", false, LeftName::saving, "gp.rwl"},
+        {"..saving-Ab12Cd", true, LeftName::none, ""},                   // no file's name before the mark
+        {".gp.rwl.Xy7k2Q", true, LeftName::none, ""},                    // rsync's while it receives gp.rwl
+        {".gp.rwl.swp", true, LeftName::none, ""},                       // an editor's
+        {".gp.rwl.saving-Ab12C", true, LeftName::none, ""},              // five characters
+        {".gp.rwl.saving-Ab12C!", true, LeftName::none, ""},             // not a letter or digit
+        {".gp.rwl.saving-Ab12Cde", true, LeftName::none, ""},            // seven
+        {"gp.rwl.saving-Ab12Cd", true, LeftName::none, ""},              // beside a file only hidden
+        {".gp.rwl.earlier-Ab12Cd", false, LeftName::earlier, ".gp.rwl"}, // the copy of a hidden file
+        {".gp.rwl.saving.Ab12Cd", true, LeftName::none, ""},             // a point, not the mark's dash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LeftName l = core::saves::left_name(c.name, c.hidden);
+        EXPECT_EQ(l.kind, c.kind);
+        EXPECT_EQ(l.own, c.own);
+    }
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// Test support of the saves (core/whole_file.h, core/keep_folder.h, core/leftovers.h): a fresh
+// folder and a fresh home folder for each test, files read and written byte for byte, a save
+// through a WholeFile, and children that act as another user or are killed part-way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/whole_file.h"
+#include "testing/workdir.h"
+
+namespace savetest {
+
+namespace fs = std::filesystem;
+
+inline std::string text_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline void put_text(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The names in a folder (the working folder).
+inline std::set<std::string> names_here(const fs::path& dir = ".") {
+    std::set<std::string> s;
+    for (const auto& e : fs::directory_iterator(dir))
+        s.insert(e.path().filename().string());
+    return s;
+}
+
+// Writes `text` through a WholeFile (an unended last line ended by CR LF with crlf); the errno
+// of open, write or commit.
+inline int write_text(const std::string& name, const std::string& text, bool append, bool crlf = false) {
+    core::WholeFile f;
+    if (const int err = f.open(name, append, crlf); err != 0)
+        return err;
+    std::fwrite(text.data(), 1, text.size(), f.stream());
+    return f.commit();
+}
+
+// Tests that act as the user nobody (the road in place, other users' files) need root; run by
+// another user they are skipped, and the skip says why.
+inline bool root() { return ::geteuid() == 0; }
+inline constexpr const char* kNeedsRoot =
+    "not run as root: acting as the user nobody needs root, so the saves of other users' files and "
+    "the road in place are not tested here";
+
+// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups but
+// `groups`), so that the system's permissions apply as they do to a user; its result (0..254),
+// or -1 when the child cannot become that user.
+inline int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(act() & 0xff);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A child process (as the user nobody when `nobody`) that runs `act` (which opens a save and
+// writes part of it) and then waits, its files open, until it is ended: killed part-way, or let
+// go on to its end by `finish`.
+class Child {
+  public:
+    Child(const std::function<void()>& act, bool nobody, const std::function<void()>& finish = {}) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(1);
+            act();
+            char c = 0;
+            if (::write(ready[1], "w", 1) != 1 || ::read(go[0], &c, 1) != 1)
+                ::_exit(1);
+            if (finish)
+                finish();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char c = 0;
+        reached_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { kill(); }
+    // Whether the child got as far as waiting.
+    bool reached() const { return reached_; }
+    // Kills it where it waits, as a program killed part-way.
+    void kill() { end(true); }
+    // Lets it go on to its end; its exit status (-1 when it did not exit).
+    int finish() { return end(false); }
+
+  private:
+    int end(bool killed) {
+        int status = -1;
+        if (pid_ > 0) {
+            if (killed)
+                ::kill(pid_, SIGKILL);
+            else if (go_ >= 0 && ::write(go_, "g", 1) != 1)
+                ::kill(pid_, SIGKILL);
+            int st = 0;
+            if (::waitpid(pid_, &st, 0) == pid_ && WIFEXITED(st))
+                status = WEXITSTATUS(st);
+        }
+        if (go_ >= 0)
+            ::close(go_);
+        pid_ = -1;
+        go_ = -1;
+        return status;
+    }
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool reached_ = false;
+};
+
+// Runs `act` in a child (as nobody when `nobody`) that is then killed, as a program killed
+// part-way; false when the child did not get that far.
+inline bool killed_part_way(const std::function<void()>& act, bool nobody) {
+    Child child(act, nobody);
+    const bool reached = child.reached();
+    child.kill();
+    return reached;
+}
+
+inline struct stat stat_of(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+// A fresh home folder that every user may write (where files written in place keep their
+// earlier text), HOME while it lives; removed with what it holds.
+class Home {
+  public:
+    Home() {
+        std::string t = (fs::temp_directory_path() / "whole_file_home_XXXXXX").string();
+        if (::mkdtemp(t.data()) == nullptr)
+            ADD_FAILURE() << "no home folder made";
+        path_ = t;
+        ::chmod(t.c_str(), 0777);
+        if (const char* h = std::getenv("HOME"); h != nullptr)
+            old_ = h;
+        ::setenv("HOME", t.c_str(), 1);
+    }
+    ~Home() {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+    const fs::path& path() const { return path_; }
+    // The folder that keeps the earlier text of files written in place in `folder`.
+    fs::path keep_folder(const fs::path& folder) const {
+        return path_ / ".tree-ring/earlier" / fs::canonical(folder).relative_path();
+    }
+    // A path in the home folder as the user is told it ("~/...").
+    std::string told(const fs::path& p) const { return "~" + p.string().substr(path_.string().size()); }
+
+  private:
+    fs::path path_;
+    std::optional<std::string> old_;
+};
+
+// Each test works in a fresh folder, with a fresh home folder of its own.
+class SaveTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        home_folder_.emplace();
+        home_ = home_folder_->path();
+        dir_.enter("whole_file_");
+    }
+    void TearDown() override {
+        dir_.leave();
+        home_folder_.reset();
+    }
+    fs::path keep_folder(const fs::path& folder) const { return home_folder_->keep_folder(folder); }
+    std::string told(const fs::path& p) const { return home_folder_->told(p); }
+    std::optional<Home> home_folder_;
+    testsupport::WorkDir dir_;
+    fs::path home_;
+};
+
+} // namespace savetest
