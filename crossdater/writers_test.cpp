@@ -457,7 +457,7 @@ TEST_F(VimoWrite, TheQuestionSaysWhatTheReaderCannotRead) {
     } const cases[] = {
         {"a value mistyped", a + "07C     1900  1000  1x01  1002 -9999\n" + b,
          "2 series, saved 2020-01-01 00:02; Vimo's reader says of it: site.RWW - 07C not read: "
-         "line 2, value 2 (columns 19-24) \"  1x01\": no number"},
+         "line 2, value 2 (columns 19-24) \"  1x01\": no number, \"x\" at column 22"},
         // 22B, left unread, is not said to be lacking.
         {"an end marker lost: the rest unread", a + "07C     1900  1000  1001  1002\n" + b,
          "1 series, saved 2020-01-01 00:02; Vimo's reader says of it: Bad end site.RWW 22B      1900 "
