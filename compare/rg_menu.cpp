@@ -34,7 +34,9 @@ using detdata::b;
 constexpr int kRgMenuPasses = 10000;
 
 void rg_menu_set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
-std::string i4(int v) { return core::fmt_i(v, 4, core::Ovf::stars); }
+// A number right-aligned in 4 characters, or as many as it needs: a field shows the value in
+// force (a count of 12000 permutations, a year before -999), never asterisks.
+std::string i4(int v) { return core::fmt_i(v, 4); }
 bool hi(int k) { return b(k).hi != 0; }
 
 // Buttons 411 and 412 show the period fy..ly, "none" in both when it holds no year (nothing

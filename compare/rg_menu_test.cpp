@@ -138,7 +138,7 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     EXPECT_EQ(label(422), "Perm Residuals");
     EXPECT_EQ(b(423).on, 1);
     EXPECT_EQ(chrondata::nperm, 12000);
-    EXPECT_EQ(label(423), "****");
+    EXPECT_EQ(label(423), "12000"); // the count in force, in the characters it needs
     EXPECT_EQ(label(413), "No Constant");
     EXPECT_EQ(label(414), "Save Resid");
     EXPECT_EQ(label(421), "One tailed");
@@ -184,6 +184,29 @@ TEST_F(RgMenu, FieldsShowThePeriodTheRunUses) {
     EXPECT_EQ(chrondata::xrf, 0);
     EXPECT_EQ(label(411), "none");
     EXPECT_EQ(label(412), "none");
+}
+
+// The period fields show years before -999 whole, as they show the count of permutations: two
+// chronologies of the first millennium BC, 1200 BC to 901 BC in common.
+TEST_F(RgMenu, PeriodFieldsShowEarlyYearsWhole) {
+    toplin = 0;
+    botlin = 0;
+    add_crn("Early", -1250, 350, [](int y) { return 1.0 + 0.2 * std::sin(y * 0.7); });
+    add_crn("Other", -1200, 300, [](int y) { return 1.0 + 0.2 * std::cos(y * 0.3); });
+    click_button(415);
+    click_entry(1, 6);
+    click_ok(415);
+    click_button(416);
+    click_entry(2, 6);
+    click_ok(416);
+    click_button(411);
+    gfx::test::keys("-1100\r");
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::rgfy, -1100);
+    EXPECT_EQ(chrondata::rgly, -901);
+    EXPECT_EQ(label(411), "-1100");
+    EXPECT_EQ(label(412), "-901");
 }
 
 TEST_F(RgMenu, ChoosingKeepsTheOrderAndResetsThePeriod) {

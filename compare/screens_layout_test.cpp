@@ -2,7 +2,8 @@
 // its display list: no two texts overlap, none leaves its button, panel or the page. The
 // comparison menu in its three displays with typed years and stiffness, the climate and index
 // series menus, the cross-correlation display as table and plot, and the regression menu with
-// its list and a regression run. Captions stay inside their message boxes.
+// its list, a regression run and the most permutations a field takes. Captions stay inside their
+// message boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
                       {"regression: Ok", 0, nullptr, 2935, 1132},
                       {"regression: Regress", 418},
                       {"regression: run", 0, "", 2935, 1252},
+                      {"regression: the most permutations typed", 423, "99999"},
                       {"regression: Exit", 420},
                       {"quit", 340},
                   });
@@ -95,6 +97,7 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
     EXPECT_EQ(chrondata::dsfy, 1950);
     EXPECT_EQ(chrondata::dsly, 2000);
     EXPECT_EQ(detdata::cdsp, 9999);
+    EXPECT_EQ(chrondata::nperm, 99999);
     ASSERT_EQ(detdata::mcf, 25);
     EXPECT_EQ(detdata::mnam(25), "Reg1");
 }

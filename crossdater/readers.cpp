@@ -238,18 +238,39 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
     return got;
 }
 
-std::vector<rawfmt::ParsedSeries> series_in(const std::string& file) {
+std::vector<rawfmt::ParsedSeries> series_in(const std::string& file, std::vector<std::string>* problems) {
     rawfmt::TextFile in;
     if (!in.open(file))
         return {};
     const rawfmt::Found found = rawfmt::find_layout(in);
     in.close();
+    // Lines in no raw layout hold no series the reader can take.
+    if (problems != nullptr && found.status == 0 && !found.empty && found.layout == rawfmt::Layout::unknown)
+        problems->push_back(rawfmt::unknown_layout(file));
+    else if (problems != nullptr && found.status == 0 && found.layout == rawfmt::Layout::index)
+        problems->push_back(file + " - a chronology file: no series of cores");
     if (found.status != 0 || !in.open(file))
         return {};
-    rawfmt::Problems quiet(file, rawfmt::Report{[](const std::string&) {},
-                                                [](std::string_view, std::string_view, int) { return false; },
+    // A text that raises the count of problems shown is a problem (a note of units is not), and
+    // so is the count of the rest that the close says.
+    const rawfmt::Problems* counted = nullptr;
+    int seen = 0;
+    const std::string rest = " more problems in " + file;
+    rawfmt::Problems quiet(file, rawfmt::Report{[&](const std::string& text) {
+                                                    if (problems == nullptr || counted == nullptr)
+                                                        return;
+                                                    if (counted->shown() > seen || text.ends_with(rest))
+                                                        problems->push_back(text);
+                                                    seen = counted->shown();
+                                                },
+                                                [&](std::string_view, std::string_view, int) {
+                                                    seen = counted != nullptr ? counted->shown() : seen;
+                                                    return false;
+                                                },
                                                 false});
+    counted = &quiet;
     rawfmt::Parsed got = parse_raw(in, file, found.layout, found.skip, ParseFor::look, quiet);
+    quiet.close();
     if (got.read_error != 0)
         return {};
     const std::vector<std::string> ids = store_ids(got.series).ids;

@@ -54,8 +54,13 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
 // The series of raw file `file` as Vimo's readers of its layout read them, a Tucson series longer
 // than the line buffer included (ids as the store holds them: cut to 8 characters, made unique
 // where a cut or a made name would repeat another; widths in mm, a negative width a missing
-// ring), nothing said; empty when the file cannot be read or is no raw file.
-std::vector<rawfmt::ParsedSeries> series_in(const std::string& file);
+// ring), nothing said; empty when the file cannot be read or is no raw file. `problems`, when
+// given, gets what the reader would say of the file besides its notes of units: the series it
+// refuses or leaves unread and where, in its words, the count of those past the fifth included,
+// or that the file's lines are in no raw layout ("File type unknown <file> (...)", "<file> - a
+// chronology file: no series of cores").
+std::vector<rawfmt::ParsedSeries> series_in(const std::string& file,
+                                            std::vector<std::string>* problems = nullptr);
 
 // Tucson index file into column cf of the chronology bank (values in index units, 1.0 =
 // 1000 in the file); years marked 9990 are absent (depth 0, value 1.0). The file's first

@@ -248,11 +248,23 @@ std::string id_list(const std::vector<std::string>& ids) {
     return text;
 }
 
-// replace_drops of raw file `file`, whose series as Vimo reads them are `held`.
+// What Vimo's reader says of a file (series_in's problems: series it refuses or leaves unread,
+// lines it reads otherwise than they stand), in its words: "Vimo's reader says of it: <words>";
+// "" when it says nothing.
+std::string reader_says(const std::vector<std::string>& problems) {
+    std::string words;
+    for (const std::string& p : problems)
+        words += (words.empty() ? "" : "; ") + core::rtrim(p);
+    return words.empty() ? "" : "Vimo's reader says of it: " + words;
+}
+
+// replace_drops of raw file `file`, whose series as Vimo reads them are `held`, `said` what its
+// reader says of it.
 std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSeries>& held,
-                     const std::vector<int>& slots, const std::vector<int>& moved) {
-    if (held.empty())
-        return ""; // no raw series to lose: its count says so
+                     const std::vector<std::string>& said, const std::vector<int>& slots,
+                     const std::vector<int>& moved) {
+    if (held.empty()) // no raw series to lose (its count says so), but what its reader says
+        return reader_says(said);
     std::vector<bool> matched(held.size(), false);
     // Takes the series of `held` that core k replaces, the first of its id not taken yet, and puts
     // its id in `years` or `rings` when its years or rings differ from k's; false when none is left.
@@ -271,8 +283,10 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
         return true;
     };
     std::vector<std::string> years, values, moved_years, moved_values, gone, back;
+    // A core not found among the series read is one the file lacks only where its reader says
+    // nothing of it: a series it leaves unread may be that core.
     for (int k : slots)
-        if (!compare(k, years, values))
+        if (!compare(k, years, values) && said.empty())
             back.push_back(core::rtrim(vimodata::nam(k)));
     // A core moved out leaves with the years and rings it has in memory: the file's copy of it is
     // lost where it differs from them; a core the file lacks costs it nothing.
@@ -312,22 +326,27 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
             if (!there.empty())
                 parts.push_back(other + " holds " + id_list(there));
         }
-    std::string said;
+    std::string drops;
     for (std::size_t i = 0; i < parts.size(); ++i)
-        said += (i == 0 ? "" : "; ") + parts[i];
-    if (!said.empty())
-        said = (years.empty() && values.empty() && moved_years.empty() && moved_values.empty() && gone.empty()
-                    ? "replacing it "
-                    : "replacing it loses ") +
-               said;
-    return said;
+        drops += (i == 0 ? "" : "; ") + parts[i];
+    if (!drops.empty())
+        drops =
+            (years.empty() && values.empty() && moved_years.empty() && moved_values.empty() && gone.empty()
+                 ? "replacing it "
+                 : "replacing it loses ") +
+            drops;
+    if (const std::string says = reader_says(said); !says.empty())
+        drops += (drops.empty() ? "" : "; ") + says;
+    return drops;
 }
 
 } // namespace
 
 std::string replace_drops(const std::string& file, const std::vector<int>& slots,
                           const std::vector<int>& moved) {
-    return drops_of(file, series_in(file), slots, moved);
+    std::vector<std::string> said;
+    const std::vector<rawfmt::ParsedSeries> held = series_in(file, &said);
+    return drops_of(file, held, said, slots, moved);
 }
 
 namespace {
@@ -475,13 +494,14 @@ void say_alike(const std::string& name, const std::vector<std::string>& ids) {
 }
 
 std::string rww_holds(const std::string& file, const std::vector<int>& slots, const std::vector<int>& moved) {
-    const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+    std::vector<std::string> problems;
+    const std::vector<rawfmt::ParsedSeries> held = series_in(file, &problems);
     std::string said = std::to_string(held.size()) + " series";
     if (const std::string at = saved_at(file); !at.empty())
         said += ", saved " + at;
     if (const std::string source = work_source(); later_than(file, source))
         said += ", later than " + source;
-    if (const std::string drops = drops_of(file, held, slots, moved); !drops.empty())
+    if (const std::string drops = drops_of(file, held, problems, slots, moved); !drops.empty())
         said += "; " + drops;
     return said;
 }

@@ -53,7 +53,9 @@ std::string rww_holds(const std::string& file, const std::vector<int>& slots,
 // their id ("the years of", "the rings of"; for a core moved, which leaves as it is in memory,
 // followed by ", moved as in memory"), those of no core's id ("not loaded"), and the cores of
 // `slots` it lacks (moved out of it or deleted), which come back, with the other listed raw files
-// that hold them alike (where they were moved); "" when it holds the cores alike or no raw series.
+// that hold them alike (where they were moved); then what Vimo's reader says of it, in its words
+// (a series it refuses or leaves unread: "Vimo's reader says of it: <words>"), after which no core
+// is said to be lacking; "" when it holds the cores alike or no raw series and reads whole.
 std::string replace_drops(const std::string& file, const std::vector<int>& slots,
                           const std::vector<int>& moved = {});
 // Whether two series have the same years and rings (widths to 0.001 mm, missing rings alike).

@@ -444,6 +444,46 @@ TEST_F(VimoWrite, HeldSeriesLongerThanTheReaderTakesIsNamed) {
               "2 series, saved 2020-01-01 00:02; replacing it loses LONG, not loaded");
 }
 
+// A saved-series file mended by hand holds what Vimo's reader cannot read, which replacing the
+// file loses too: the question says it in the reader's words and counts only the series read, and
+// says no core is lacking that a series left unread may hold.
+TEST_F(VimoWrite, TheQuestionSaysWhatTheReaderCannotRead) {
+    for (const char* id : {"01A", "22B"})
+        add_core(id, 1900, widths(3, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    const vimotest::UtcZone utc;
+    const std::string a = "01A     1900  1000  1001  1002 -9999\n",
+                      b = "22B     1900  1000  1001  1002 -9999\n";
+    std::string decade = "CRN1  1900"; // an index file's decade line: ten values with their depths
+    for (int i = 0; i < 10; ++i)
+        decade += "1000  2";
+    struct Case {
+        const char* what;
+        std::string text, holds;
+    } const cases[] = {
+        {"a value mistyped", a + "07C     1900  1000  1x01  1002 -9999\n" + b,
+         "2 series, saved 2020-01-01 00:02; Vimo's reader says of it: site.RWW - 07C not read: "
+         "line 2, value 2 (columns 19-24) \"  1x01\": no number, \"x\" at column 22"},
+        // 22B, left unread, is not said to be lacking.
+        {"an end marker lost: the rest unread", a + "07C     1900  1000  1001  1002\n" + b,
+         "1 series, saved 2020-01-01 00:02; Vimo's reader says of it: Bad end site.RWW 22B      1900 "
+         "189901A; site.RWW - 07C not read: no end marker; from line 3 on, 1 more series (1 line) not read"},
+        {"the only series mistyped: no raw layout", "07C     1900  1000  1x01  1002 -9999\n",
+         "0 series, saved 2020-01-01 00:02; Vimo's reader says of it: File type unknown site.RWW (tried "
+         "Tucson, compact, Heidelberg)"},
+        {"a chronology", decade + "\n",
+         "0 series, saved 2020-01-01 00:02; Vimo's reader says of it: site.RWW - a chronology file: no "
+         "series of cores"},
+        {"read whole", a + b, "2 series, saved 2020-01-01 00:02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vimotest::write_file("site.RWW", c.text);
+        vimotest::stamp_at("site.RWW", 2);
+        EXPECT_EQ(vimoutil::rww_holds("site.RWW", {1, 2}), c.holds);
+    }
+}
+
 // The question before an earlier saved-series file is replaced says what replacing it loses: its
 // series whose years or rings differ from the core of their id (a day's corrections: a core
 // redated, a ring set missing) and those of no core, and the cores it lacks, which come back. A
