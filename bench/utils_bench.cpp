@@ -94,8 +94,9 @@ void fill_slots(int n, int years) {
     for (int s = 1; s <= n; ++s) {
         // Ending in 2000: the decade lines' four-digit year field holds every year.
         cfy(s) = 2001 - years, cyr(s) = years, cly(s) = 2000;
-        // Names that differ within the site code's six columns: the file says no renaming.
-        wnam(s) = std::to_string(100000 + s);
+        // Names that differ within the five columns a site code keeps beside years before -999:
+        // the file says no renaming and cuts no code.
+        wnam(s) = std::to_string(10000 + s);
         wnam(s)[0] = 'c';
         for (int r = 1; r <= years; ++r) {
             crn(r, s) = 0.5 + rng.uniform();

@@ -146,20 +146,23 @@ Reached reached(const std::string& fname, int after, int blocks, int place) {
     const rawfmt::IndexFileWalk w = rawfmt::walk_index_file(fname);
     if (!w.opened)
         return {0, ", appended", ""};
-    std::vector<int> numbers; // of the save's chronologies that the bank takes, from 1
+    // The save's chronologies that the bank takes follow one another in the file's order: the
+    // first of them by its number (from 1) and how many.
+    int first = 0, reach = 0;
     for (std::size_t i = 0; i < w.read.size() && i < static_cast<std::size_t>(detdata::kBankLimit); ++i)
-        if (w.read[i].start > after)
-            numbers.push_back(static_cast<int>(i) + 1);
-    const int reach = static_cast<int>(numbers.size());
+        if (w.read[i].start > after) {
+            first = first == 0 ? static_cast<int>(i) + 1 : first;
+            ++reach;
+        }
     Reached r;
     if (place >= 1 && reach >= place)
-        r.number = numbers[static_cast<std::size_t>(place - 1)];
+        r.number = first + place - 1;
     if (reach == 0)
         r.where = ", appended";
     else if (reach == 1)
-        r.where = ", appended as chronology " + num_text(numbers[0]);
+        r.where = ", appended as chronology " + num_text(first);
     else
-        r.where = ", appended as chronologies " + num_text(numbers[0]) + " to " + num_text(numbers.back());
+        r.where = ", appended as chronologies " + num_text(first) + " to " + num_text(first + reach - 1);
     if (reach >= blocks)
         return r;
     const std::string them = reach > 0 ? "the rest" : blocks == 1 ? "it" : "them";
