@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixtures.h"
+
 namespace {
 
 using fuzzcheck::Damage;
@@ -288,13 +290,6 @@ TEST(DamageCheck, MovedLinesAreShownByTry) {
                   "gone: compact     tab                1  refused     value                      4  -"}));
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // The sweep: every silent try within a known class's pattern, and every try's verdict as the
 // table in the tree keeps it. A reader change that moves a try fails here, showing the moved
 // lines, until the table is written anew (TR_DAMAGE_TABLE names the file to write) and committed
@@ -333,7 +328,7 @@ TEST(DamageCheck, VerdictsAsInTheTable) {
     if (tries != kTableTries)
         return;
     ASSERT_TRUE(std::filesystem::exists(kTable)) << kTable;
-    const std::vector<std::string> m = fuzzcheck::moved(slurp(kTable), s.verdicts);
+    const std::vector<std::string> m = fuzzcheck::moved(fixtures::slurp(kTable), s.verdicts);
     std::string lines;
     for (const std::string& l : m)
         lines += "  " + l + "\n";

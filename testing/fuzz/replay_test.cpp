@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/fixtures.h"
 
 namespace {
 
@@ -194,13 +194,6 @@ TEST(ReaderCheck, ChronologiesCompareByTheirYearsWithData) {
     EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Every corpus file read as a raw file and as a chronology file, under every line end (the
 // folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run). The corpus
 // holds the hand-made cases (named files) and the inputs that a merge of the targets' corpora
@@ -216,7 +209,7 @@ TEST(ReaderCheck, CorpusReadsAlike) {
     ASSERT_FALSE(files.empty()) << dir;
     int both[2] = {0, 0}; // files both programs took, as raw files and as chronologies
     for (const fs::path& f : files) {
-        const std::string text = slurp(f);
+        const std::string text = fixtures::slurp(f);
         for (Layout layout : {Layout::raw, Layout::chron}) {
             std::string all;
             Pair lf;
