@@ -739,16 +739,19 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "curves: only single series are "
                                     "read"))
                 << all(k.msgs);
-            // The names cut on the screen are in the problems report, each program's.
-            EXPECT_EQ(k.msgs.size(), 2u) << all(k.msgs);
+            // The names cut on the screen are in the problems report, each program's; the blocks
+            // passed over are counted among the series not read.
+            EXPECT_EQ(k.msgs.size(), 3u) << all(k.msgs);
+            EXPECT_TRUE(has(k.msgs, "quadro.fh - 7 of 8 series not read")) << all(k.msgs);
             EXPECT_TRUE(has(k.msgs, "quadro.fh - every name in problems.prn")) << all(k.msgs);
             EXPECT_EQ(r.msgs, (std::vector<std::string>{
                                   "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - "
                                   "mean curves: only single series are read - hit key to continue",
+                                  "quadro.fh - 7 of 8 series not read - hit key to continue",
                                   "quadro.fh - every name in problems.prn - hit key to continue"}));
             const std::string every =
                 "quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
-                "(7 in all) - mean curves: only single series are read\n";
+                "(7 in all) - mean curves: only single series are read\nquadro.fh - 7 of 8 series not read\n";
             EXPECT_EQ(fixtures::slurp("problems.prn"), every + every);
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
@@ -854,7 +857,7 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     const Case cases[] = {
         {"ca533.rwl", 34, 23276, 0},
         {"gp.rwl", 58, 16408, 0},
-        {"DOEL1.fh", 7, 732, 2},
+        {"DOEL1.fh", 7, 732, 3}, // the three mean curves counted among the series not read
         {"twyn01_compact.rwm", 1, 176, 0},
         {"public/ca667.rwl", 311, 142507, 0},
         {"public/cana209.rwl", 21, 4122, 2},
@@ -1208,20 +1211,23 @@ TEST_F(Formats, HeidelbergUnitSpellingsReadAlike) {
 TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
     const std::string ten = "   101   102   103   104   105   106   107   108   109   110\n";
     const std::string all10 = "[H1 1900: 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090 1.100]";
-    const auto said = [](const std::string& file, int line, const std::string& tail) {
+    const auto said = [](const std::string& file, int line, int past, const std::string& tail) {
         return " {" + file + " line " + std::to_string(line) +
-               " - H1: Length=5, the data hold 10 values: " + tail + "}";
+               " - H1: Length=5, the data hold 10 values, past the count from line " + std::to_string(past) +
+               ": " + tail + "}";
     };
     const std::string u = "Unit=1/100 mm\n";
-    const std::string both_dates = "read " + all10 + said("d2.fh", 3, "read as 1900 to 1909");
-    const std::string begin_only = "read " + all10 + said("d3.fh", 3, "read as 1900 to 1909");
-    const std::string end_only = "read " + all10 + said("d4.fh", 3, "read as 1900 to 1909");
+    const std::string both_dates = "read " + all10 + said("d2.fh", 3, 8, "read as 1900 to 1909");
+    const std::string begin_only = "read " + all10 + said("d3.fh", 3, 7, "read as 1900 to 1909");
+    const std::string end_only = "read " + all10 + said("d4.fh", 3, 7, "read as 1900 to 1909");
     const std::string disagree = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]" +
-                                 said("d5.fh", 3, "5 read as 1900 to 1904, the other 5 not read");
+                                 said("d5.fh", 3, 8, "5 read as 1900 to 1904, the other 5 not read");
     const std::string padded = "read [H1 1900: 1.010 1.020 1.030]";
     const std::string comp10 = "read [C1 1800: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
-    const auto comp_said = [](const std::string& file) {
-        return " {" + file + " line 1 - C1: header count 5, the data hold 10 values: read as 1800 to 1809}";
+    const auto comp_said = [](const std::string& file, int past) {
+        return " {" + file +
+               " line 1 - C1: header count 5, the data hold 10 values, past the count from line " +
+               std::to_string(past) + ": read as 1800 to 1809}";
     };
     const std::string c1 = formats_fmt("%8d=N%8d=I %-8s%38s -2(10F5.0)~\n", 5, 1800, "C1", "") +
                            "  100  101  102  103  104  105  106  107  108  109\n";
@@ -1239,15 +1245,16 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
          heid_block("KeyCode=H1\nLength=3\nDateBegin=1900\n" + u,
                     "   101   102   103     0     0     0     0     0     0     0\n"),
          false, padded, padded},
-        {"c1.rwm", c1, false, comp10 + comp_said("c1.rwm"), comp10 + comp_said("c1.rwm")},
-        {"c2.rwm", c2, false, comp10 + comp_said("c2.rwm"), comp10 + comp_said("c2.rwm")},
+        {"c1.rwm", c1, false, comp10 + comp_said("c1.rwm", 2), comp10 + comp_said("c1.rwm", 2)},
+        {"c2.rwm", c2, false, comp10 + comp_said("c2.rwm", 3), comp10 + comp_said("c2.rwm", 3)},
     });
     // A field past the count that is no number, or a value after a blank field, has no year of
     // its own: the count is read and the rest said as not read, never shifted or made 0.
     const std::string comp5 = "read [C1 1800: 1.000 1.010 1.020 1.030 1.040]";
-    const auto comp_kept = [](const std::string& file, int n, int other) {
+    const auto comp_kept = [](const std::string& file, int n, int past, int other) {
         return " {" + file + " line 1 - C1: header count 5, the data hold " + std::to_string(n) +
-               " values: 5 read as 1800 to 1804, the other " + std::to_string(other) + " not read}";
+               " values, past the count from line " + std::to_string(past) +
+               ": 5 read as 1800 to 1804, the other " + std::to_string(other) + " not read}";
     };
     const std::string c3 = formats_fmt("%8d=N%8d=I %-8s%38s -2(10F5.0)~\n", 5, 1800, "C1", "") +
                            "  100  101  102  103  104  105  1x6  107  108  109\n";
@@ -1257,8 +1264,8 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
                                       "   101   102   103   104   105   106   1x7   108   109   110\n");
     const std::string heid5 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]";
     const std::string h7_said = heid5 +
-                                " {d7.fh line 3 - H1: Length=5, the data hold 10 values: 5 read as 1900 "
-                                "to 1904, the other 5 not read}";
+                                " {d7.fh line 3 - H1: Length=5, the data hold 10 values, past the count "
+                                "from line 7: 5 read as 1900 to 1904, the other 5 not read}";
     // A damaged number on a line of values after the count makes that line one of them, counted
     // (never passed over as the next block's or taken as a header), and the next series is read.
     const std::string c5 = formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 5, 1800, "C1", "") +
@@ -1268,14 +1275,14 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
                                       "   101   102   103   104   105\n   106   107   1x8\n") +
                            heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
     const std::string c5_said =
-        "read [C1 1800: 1.000 1.010 1.020 1.030 1.040] [C2 1900: 1.000]" + comp_kept("c5.rwm", 8, 3);
-    const std::string h8_said =
-        "read [H1 1900: 1.010 1.020 1.030 1.040 1.050] [H2 1900: 1.000]"
-        " {d8.fh line 3 - H1: Length=5, the data hold 8 values: 5 read as 1900 to 1904, "
-        "the other 3 not read}";
+        "read [C1 1800: 1.000 1.010 1.020 1.030 1.040] [C2 1900: 1.000]" + comp_kept("c5.rwm", 8, 3, 3);
+    const std::string h8_said = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050] [H2 1900: 1.000]"
+                                " {d8.fh line 3 - H1: Length=5, the data hold 8 values, past the count from "
+                                "line 8: 5 read as 1900 to "
+                                "1904, the other 3 not read}";
     expect_both({
-        {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 5), comp5 + comp_kept("c3.rwm", 10, 5)},
-        {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 4), comp5 + comp_kept("c4.rwm", 9, 4)},
+        {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 2, 5), comp5 + comp_kept("c3.rwm", 10, 2, 5)},
+        {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 3, 4), comp5 + comp_kept("c4.rwm", 9, 3, 4)},
         {"d7.fh", h7, false, h7_said, h7_said},
         {"c5.rwm", c5, false, c5_said, c5_said},
         {"d8.fh", h8, false, h8_said, h8_said},
@@ -1286,6 +1293,51 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
                            heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
     const std::string h9_read = "read [H1 1900: 1.010 1.020 1.030] [H2 1900: 1.000]";
     expect_both({{"d9.fh", h9, false, h9_read, h9_read}});
+}
+
+// A line of values written twice, a short line of values inside a block, a key line before its
+// block's HEADER: line: each said with its line. A copy that leaves the count's values whole when
+// passed over is passed over, the values after it in their own years; one that leaves too few
+// refuses its series.
+TEST_F(Formats, LinesRepeatedOrOutOfPlaceAreSaid) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string five = "  100  101  102  103  104\n";
+    const auto comp = [](int n, const std::string& values) {
+        return formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", n, 1800, "C1", "") + values;
+    };
+    const std::string c10 = "read [C1 1800: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
+    const std::string r1 = c10 + " {r1.rwm line 3 - C1: a copy of line 2, passed over}";
+    const std::string r2 =
+        "not read {r2.rwm - C1 not read: line 3 a copy of line 2; without it 10 of 12 values} "
+        "{r2.rwm - 1 of 1 series not read}";
+    const std::string ten = "   101   102   103   104   105   106   107   108   109   110\n";
+    const std::string h12 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090 1.100 "
+                            "1.110 1.120]";
+    const std::string r3 = h12 + " {r3.fh line 8 - H1: a copy of line 7, passed over}";
+    const std::string s1 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090 1.100 "
+                           "1.210 1.220 1.230 1.240 1.250 1.110 1.120 1.130 1.140 1.150 1.160 1.170 1.180 "
+                           "1.190 1.200] {s1.fh line 8 - H1: 5 values where the block's lines hold 10, not "
+                           "its last line: check 1910-1924}";
+    const std::string block1 = heid_block("KeyCode=H1\nDateBegin=1900\nLength=2\n" + u, "   101   102\n");
+    const std::string k1 =
+        "read [H1 1900: 1.010 1.020] [H2 1950: 1.010 1.020] {k1.fh line 8 - \"KeyCode=H2\": "
+        "a key line before its block's HEADER: line 9, read with that block}";
+    expect_both({
+        {"r1.rwm", comp(10, five + five + "  105  106  107  108  109\n"), false, r1, r1},
+        {"r2.rwm", comp(12, five + five + "  105  106  107  108  109\n"), false, r2, r2},
+        {"r3.fh",
+         heid_block("KeyCode=H1\nDateBegin=1900\nLength=12\n" + u,
+                    ten + ten + "   111   112     0     0     0     0     0     0     0     0\n"),
+         false, r3, r3},
+        {"s1.fh",
+         heid_block("KeyCode=H1\nDateBegin=1900\nLength=25\n" + u,
+                    ten + "   121   122   123   124   125\n" +
+                        "   111   112   113   114   115   116   117   118   119   120\n"),
+         false, s1, s1},
+        {"k1.fh",
+         block1 + "KeyCode=H2\nHEADER:\nDateBegin=1950\nLength=2\n" + u + "DATA:Tree\n   101   102\n", false,
+         k1, k1},
+    });
 }
 
 // Values past a header's count are read whole only where all their years are within the year
@@ -1315,20 +1367,28 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
         return " {" + file + " - years after this one, read as written: " + id + " (line " +
                std::to_string(line) + ") ends in " + std::to_string(last) + "; are the years right?}";
     };
-    const std::string y1 = gives("y1.rwm", 1, "C1", "999998: 1.000 1.010 1.020",
-                                 "header count 2, the data hold 3 values: read as 999998 to 1000000") +
-                           late("y1.rwm", "C1", 1, 1000000);
+    const std::string y1 =
+        gives(
+            "y1.rwm", 1, "C1", "999998: 1.000 1.010 1.020",
+            "header count 2, the data hold 3 values, past the count from line 2: read as 999998 to 1000000") +
+        late("y1.rwm", "C1", 1, 1000000);
     const std::string y2 =
-        gives("y2.rwm", 1, "C1", "999998: 1.000 1.010",
-              "header count 2, the data hold 5 values: 2 read as 999998 to 999999" + kept) +
+        gives(
+            "y2.rwm", 1, "C1", "999998: 1.000 1.010",
+            "header count 2, the data hold 5 values, past the count from line 2: 2 read as 999998 to 999999" +
+                kept) +
         late("y2.rwm", "C1", 1, 999999);
-    const std::string y3 = gives("y3.fh", 3, "H1", "999998: 1.010 1.020",
-                                 "Length=2, the data hold 5 values: 2 read as 999998 to 999999" + kept) +
-                           late("y3.fh", "H1", 4, 999999);
-    const std::string y4 = gives("y4.fh", 3, "H1", "-1000000: 1.010 1.020 1.030",
-                                 "Length=2, the data hold 3 values: read as -1000000 to -999998");
-    const std::string y5 = gives("y5.fh", 3, "H1", "-999999: 1.010 1.020",
-                                 "Length=2, the data hold 5 values: 2 read as -999999 to -999998" + kept);
+    const std::string y3 =
+        gives("y3.fh", 3, "H1", "999998: 1.010 1.020",
+              "Length=2, the data hold 5 values, past the count from line 7: 2 read as 999998 to 999999" +
+                  kept) +
+        late("y3.fh", "H1", 4, 999999);
+    const std::string y4 =
+        gives("y4.fh", 3, "H1", "-1000000: 1.010 1.020 1.030",
+              "Length=2, the data hold 3 values, past the count from line 7: read as -1000000 to -999998");
+    const std::string y5 = gives(
+        "y5.fh", 3, "H1", "-999999: 1.010 1.020",
+        "Length=2, the data hold 5 values, past the count from line 7: 2 read as -999999 to -999998" + kept);
     expect_both({
         {"y1.rwm", comp(2, 999998, "C1", c_three), false, y1, y1},
         {"y2.rwm", comp(2, 999998, "C1", c_five), false, y2, y2},
@@ -1341,16 +1401,24 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     const std::string h2 = heid_block("KeyCode=H2\nDateBegin=1900\nLength=3\n" + u, three);
     expect_both({
         {"y6.rwm", comp(3, 999999, "C1", c_three) + ok3, false,
-         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm line 1 fail err =    22: Invalid argument}",
-         "read [C2 1900: 1.000 1.010 1.020] {Read c1 y6.rwm line 1 fail err =    22: Invalid argument}"},
+         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm line 1 fail err =    22: Invalid argument} "
+         "{y6.rwm - "
+         "1 of 2 series not read}",
+         "read [C2 1900: 1.000 1.010 1.020] {Read c1 y6.rwm line 1 fail err =    22: Invalid argument} "
+         "{y6.rwm - "
+         "1 of 2 series not read}"},
         {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}"},
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000} {y7.fh - "
+         "1 of "
+         "2 series not read}",
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000} {y7.fh - "
+         "1 of "
+         "2 series not read}"},
         {"y8.fh", heid_block("KeyCode=H1\nDateBegin=2147483000\nLength=1000\n" + u, three) + h2, false,
          "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
-         "block H1 not read}",
+         "block H1 not read} {y8.fh - 1 of 2 series not read}",
          "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
-         "block H1 not read}"},
+         "block H1 not read} {y8.fh - 1 of 2 series not read}"},
     });
     // Headers of no rings with values after them, then a series: the values are not the series'.
     const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
@@ -1802,7 +1870,8 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
                                           "passed over: is it Unit=?}";
     const std::string nodata = "read [nodata_2 1900: 1.000]" +
                                std::string(" {nodata.fh - a series without a name is named nodata_2}") +
-                               " {Heidelberg block not read N1 - no DATA line, length or dates}";
+                               " {Heidelberg block not read N1 - no DATA line, length or dates}" +
+                               " {nodata.fh - 1 of 2 series not read}";
     expect_both({
         {"d1.fh", heid_block("KeyCode=D1\nDateBegin=1950\nDateEnd=1958\nLength=10\n" + u, ten), false, d1,
          d1},

@@ -469,7 +469,7 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
         heidel({"KeyCode=H4", "Length=2", "DateBegin=1800", "Unit=1/1000 mm"}, {20.5, 30}) +
         heidel({"KeyCode=H5", "DateBegin=1700", "Length=3"}, {100, -999, 100});
     write_file("h.fh", text);
-    vimotest::answer(2);
+    vimotest::answer(3);
     ASSERT_TRUE(load("h.fh"));
     ASSERT_EQ(nc, 5);
     expect_chain();
@@ -486,8 +486,9 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_EQ(fy(4), 1800);
     EXPECT_DOUBLE_EQ(width(4, 1), 0.0205);
     EXPECT_EQ(flag(5, 2), 0);
-    ASSERT_EQ(messages().size(), 2u);
+    ASSERT_EQ(messages().size(), 3u);
     EXPECT_NE(messages()[1].find("MEAN1"), std::string::npos);
+    EXPECT_EQ(messages()[2], "h.fh - 1 of 6 series not read");
     // The unit taken without a "Unit=" line is said.
     EXPECT_EQ(
         messages()[0],
@@ -517,7 +518,7 @@ TEST_F(VimoRead, HeidelbergClosingNotesAreSaidWhenTheLastBlockIsNotRead) {
     write_file("h.fh", heidel({"DateBegin=1906", "Length=2"}, {400, 500}) +
                            heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
                                   {100, 5, 100, 5}, "DATA:Quadro"));
-    vimotest::answer(3);
+    vimotest::answer(4);
     ASSERT_TRUE(load("h.fh"));
     ASSERT_EQ(nc, 1);
     EXPECT_DOUBLE_EQ(width(1, 1), 0.4);
@@ -542,10 +543,11 @@ TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
         std::vector<std::string> said;
     } cases[] = {
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
-         {"h.fh line 11 Length=3x is no count of rings: block H1 not read", said, "h.fh - no series read"}},
+         {"h.fh line 11 Length=3x is no count of rings: block H1 not read", said,
+          "h.fh - 2 of 2 series not read"}},
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
          {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said,
-          "h.fh - 1 of 1 series not read"}},
+          "h.fh - 2 of 2 series not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -929,7 +931,7 @@ TEST_F(VimoRead, RealFiles) {
     };
     for (const Case& c :
          {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
-          Case{"DOEL1.fh", 1, 7, 1158, 1324, 2}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0},
+          Case{"DOEL1.fh", 1, 7, 1158, 1324, 3}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0},
           // The public ITRDB files (their value counts are pinned in formats_test.cpp); nm580e's
           // "   0  " (line 2022) and tx042's line 431 hold a value out of step with their line's
           // others, said.
@@ -959,15 +961,16 @@ TEST_F(VimoRead, RealFiles) {
         EXPECT_EQ(hi, c.last);
         EXPECT_EQ(static_cast<int>(messages().size()), c.notes);
     }
-    // DOEL1: the three mean curves passed over are said in one message; the single trees in
-    // file order, in 0.01 mm (no "Unit=" lines: said).
+    // DOEL1: the three mean curves passed over are said in one message and counted among the
+    // series not read; the single trees in file order, in 0.01 mm (no "Unit=" lines: said).
     const char* doel[7] = {"K1_091", "S38-BB", "GD3-1BB", "K1_095", "GG1-1BB", "S13A-BB", "S6-SB"};
     gfx::erase();
-    vimotest::answer(2);
+    vimotest::answer(3);
     load("DOEL1.fh");
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(core::rtrim(vimodata::nam(k)), doel[k - 1]);
     EXPECT_EQ(messages().front(), "DOEL1.fh - series without a \"Unit=\" line: 7 read in 1/100 mm");
+    EXPECT_EQ(messages().back(), "DOEL1.fh - 3 of 10 series not read");
     EXPECT_EQ(vimodata::fy(1), 1158);
     EXPECT_EQ(vimodata::yr(1), 135);
     EXPECT_DOUBLE_EQ(width(1, 1), 2.50);

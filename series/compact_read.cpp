@@ -172,6 +172,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     CompactHead next;
     std::vector<std::string_view> words; // of `line`, where it is read by its blanks
     bool by_blanks = false;              // the line at hand is
+    CopyWatch copies;                    // a line of values written twice
     const std::size_t grid = static_cast<std::size_t>(h.per * h.w);
     for (long j = 0; j < count; ++j) {
         const int k = static_cast<int>(j % h.per);
@@ -186,6 +187,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 d.header = true;
                 return;
             }
+            copies.line(in.line_number(), line, j);
             // A line of values ends on its grid, within h.per fields, or has its values written
             // left inside their own columns: a character lost or added (a value pushed past the
             // line, two lines joined, a tab for blanks) shifts its values. Such a line is read by
@@ -249,6 +251,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             if (gap || f != kOk || !std::isfinite(v))
                 d.more_broken = true;
             d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
+            d.more_lines.push_back(in.line_number());
         }
     };
     // A line of values: no header, within the line's fields, one of them a number and each
@@ -269,17 +272,21 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     };
     if (count > 0 && count % h.per != 0 && !by_blanks) // a line read by its blanks holds no more
         field_values(static_cast<int>(count % h.per));
-    while (true) {
-        if (!read_line(in, line, d.status))
-            return;
+    while (read_line(in, line, d.status)) {
         if (blank(line))
             continue;
         if (!numbers(line)) {
             d.ahead = true;
-            return;
+            break;
         }
+        copies.line(in.line_number(), line, static_cast<long>(d.values.size() + d.more.size()));
         field_values(0);
     }
+    // A line of values written twice gives a line more than the count leaves room for: passed
+    // over where the values read clean, so that the values after it keep their years.
+    copies.end(static_cast<long>(d.values.size() + d.more.size()));
+    if (count > 0 && d.bad_at == 0 && d.blank_at == 0 && d.by_blanks.count == 0 && !d.more_broken)
+        d.copy = copies.pass(count, static_cast<long>(d.more.size()), d.values, d.more, d.more_lines);
 }
 
 namespace {
@@ -335,8 +342,10 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             break;
         }
         if (st != Head::ok) {
-            // Not a header that reads: said with its line, then on to the next header line.
+            // Not a header that reads: said with its line and counted among the series not read,
+            // then on to the next header line.
             problems.io(lab.header, file + " line " + std::to_string(in.line_number()), EINVAL);
+            problems.not_read(1);
             while ((have = read_line(in, line, status)) && compact_head(line, next) == Head::none) {
             }
             if (!have && status != -1)
@@ -394,8 +403,10 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         // Values past the header's count are read where its first year agrees, said.
         const CountFit fit =
             fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), h.year,
-                      h.year, std::nullopt, room.rings - used, vals.more_broken || vals.by_blanks.count > 0);
-        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 &&
+                      h.year, std::nullopt, room.rings - used, vals.more_broken || vals.by_blanks.count > 0,
+                      vals.more_lines.empty() ? 0 : vals.more_lines.front());
+        const bool copy_left = vals.copy.line > 0 && !vals.copy.passed; // too few values without it
+        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 && !copy_left &&
             static_cast<long>(v.size()) == cnt) {
             v.insert(v.end(), vals.more.begin(), vals.more.begin() + (fit.count - cnt));
             problems.say(fit.said(file, head_at, name));
@@ -423,6 +434,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
                                       (vals.bad_what.empty() ? "" : ": " + vals.bad_what));
         else if (vals.blank_at > 0)
             problems.refuse(name, "blank value in " + std::to_string(h.year + vals.blank_at - 1));
+        else if (copy_left)
+            problems.refuse(name, copy_short(vals.copy, h.count));
         else {
             // Without an exponent, fields of 3 columns are read in 0.01 mm and of 4 in 0.001 mm by
             // every program; other widths by the program's own rule, said.
@@ -433,6 +446,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
                 "grid of " + std::to_string(h.per) + " values of " + std::to_string(h.w) + " columns";
             say_lines_taken(problems, file, name, vals.by_blanks, vals.blank_lines, "off its " + grid_of,
                             "off their " + grid_of, h.year);
+            say_copy(problems, file, name, vals.copy);
             ParsedSeries s;
             s.name = name;
             s.first = h.year;

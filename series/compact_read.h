@@ -93,8 +93,12 @@ struct CompactData {
     // line that is none (left in `line`, `ahead` set) or the end of the file (status -1) or a
     // read error (status).
     std::vector<double> more;
-    bool more_broken = false; // a field past the count is no number or follows a blank one
+    std::vector<int> more_lines; // the line of each of them
+    bool more_broken = false;    // a field past the count is no number or follows a blank one
     bool ahead = false;
+    // A line of values written twice (CopyWatch), where the values run past the count and read
+    // clean: passed over (`values` and `more` without it), or the values without it too few.
+    LineCopy copy;
 };
 void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);

@@ -84,9 +84,17 @@ HeidelUnit heidel_unit(std::string_view value) {
     // for whole divisors such as 100 or 1000.
     const double divisor = ok && a > 0.0 && b > 0.0 ? (b * ad) / (a * bd) / mm : 0.0;
     if (!(divisor >= 1e-3 && divisor <= 1e6)) // a unit from 1 nm to 1 m
-        return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+        return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known", ""};
     const double whole = std::round(divisor);
-    return {std::fabs(divisor - whole) <= 1e-9 * divisor ? whole : divisor, ""};
+    HeidelUnit unit{std::fabs(divisor - whole) <= 1e-9 * divisor ? whole : divisor, "", ""};
+    const bool usual =
+        unit.divisor == 10.0 || unit.divisor == 100.0 || unit.divisor == 1000.0 || unit.divisor == 10000.0;
+    const bool fraction_ok = slash == std::string_view::npos ||
+                             (number.substr(0, slash) == "1" && slash + 1 < number.size() &&
+                              number.find_first_not_of("0123456789", slash + 1) == std::string_view::npos);
+    if (!usual || !fraction_ok)
+        unit.odd = "Unit=" + core::trim(std::string(value)) + " unusual";
+    return unit;
 }
 
 std::string unit_text(double divisor) {
@@ -182,15 +190,35 @@ struct LooseLine {
     bool off = false;
     std::string what;
 };
+// A line of a block's values read as 6-column fields: its number, the values read before it and
+// its values.
+struct FieldLine {
+    int line = 0;
+    long before = 0, values = 0;
+};
 } // namespace
 
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string_view> fields; // of `line`
     long before = 0;                      // values read before the last line
+    std::vector<FieldLine> fixed_lines;   // the lines of 6-column fields among the count's
     bool grid = false;                    // a line of the block read as 6-column fields
     long per = 0;                         // most values a line of 6-column fields holds with values after it
+    long widest = 0;                      // most values of the count a line of 6-column fields holds
     std::vector<LooseLine> loose;
+    CopyWatch copies; // a line of values written twice
+    // The first line of 6-column fields holding fewer values than the widest, with values after it.
+    const auto short_line = [&] {
+        for (const FieldLine& l : fixed_lines)
+            if (l.values < widest && l.before + l.values < count) {
+                d.short_line = l.line;
+                d.short_at = l.before + 1;
+                d.short_values = l.values;
+                d.widest = widest;
+                return;
+            }
+    };
     // Whether each line off the grid gives the values due there, read by its blanks: else the
     // first that does not is off (its values cannot be placed in their years).
     const auto settle = [&] {
@@ -226,11 +254,15 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.blank_lines.add(in.line_number());
             continue;
         }
+        copies.line(in.line_number(), line, before);
         const HeidelLine kind = heidel_values(line, fields);
         if (kind == HeidelLine::fixed) {
             grid = true;
-            if (before + static_cast<long>(fields.size()) < count)
-                per = std::max(per, static_cast<long>(fields.size()));
+            const long n = static_cast<long>(fields.size());
+            if (before + n < count)
+                per = std::max(per, n);
+            widest = std::max(widest, std::min(n, count - before)); // fill past the count aside
+            fixed_lines.push_back({in.line_number(), before, n});
         } else
             loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
                              kind == HeidelLine::off, grid_fault(line, 6, 10)});
@@ -255,6 +287,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         }
     }
     settle();
+    short_line();
     if (d.header || static_cast<long>(d.values.size()) < count)
         return;
     // Past the count: the rest of the last line, then the lines of values up to one that is
@@ -262,13 +295,14 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     // A field past the count that is no number cannot be given its year: the values past the
     // count are then not taken (the reader says how many it did not read, that field one).
     std::size_t kept = 0; // values up to the last field that is no number: none of them padding
-    const auto take = [&d, &kept](std::string_view t) {
+    const auto take = [&d, &kept, &in](std::string_view t) {
         double v = 0.0;
         const Field f = real_text(t, 0, v);
         if (f == kBlank)
             return;
         const bool number = f == kOk && std::isfinite(v);
         d.more.push_back(number ? v : 0.0);
+        d.more_lines.push_back(in.line_number());
         if (!number) {
             d.more_broken = true;
             kept = d.more.size();
@@ -298,11 +332,25 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.ahead = true;
             break;
         }
+        copies.line(in.line_number(), line, static_cast<long>(d.values.size() + d.more.size()));
         for (const std::string_view t : fields)
             take(t);
     }
-    while (d.more.size() > kept && d.more.back() == 0.0)
+    // A line of values written twice gives a line more than the count leaves room for: passed
+    // over where the values read clean, so that the values after it keep their years. The zeros
+    // that fill up the last line are no values past the count.
+    copies.end(static_cast<long>(d.values.size() + d.more.size()));
+    if (count > 0 && d.bad_at == 0 && d.blank_at == 0 && d.off_line == 0 && d.by_blanks.count == 0 &&
+        !d.more_broken) {
+        std::size_t past = d.more.size();
+        while (past > 0 && d.more[past - 1] == 0.0)
+            --past;
+        d.copy = copies.pass(count, static_cast<long>(past), d.values, d.more, d.more_lines);
+    }
+    while (d.more.size() > kept && d.more.back() == 0.0) {
         d.more.pop_back();
+        d.more_lines.pop_back();
+    }
 }
 
 namespace {
@@ -515,9 +563,26 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     std::string key, value;
     std::string joined; // a key line joined to the line before it, read next
     bool keys = false;
+    // Key lines where a block's HEADER: line is due (after the values of the block before) belong
+    // to the block of the HEADER: line after them, as a line swapped with it leaves them: read
+    // with that block, said.
+    bool headed = heidel_header(line_);
+    int loose_from = 0, loose_to = 0; // the key lines before the HEADER: line
+    std::string loose_first;          // the first of them
     for (int hl = 1; hl <= 200; ++hl) {
-        if (heidel_header(line_) && keys)
+        if (heidel_header(line_) && keys && !headed && loose_from > 0) {
+            headed = true;
+            const std::string at = std::to_string(in_.line_number());
+            problems_.say(file_ +
+                          (loose_from == loose_to
+                               ? " line " + std::to_string(loose_from) + " - \"" + loose_first +
+                                     "\": a key line before its block's HEADER: line " + at
+                               : " lines " + std::to_string(loose_from) + "-" + std::to_string(loose_to) +
+                                     ": key lines before their block's HEADER: line " + at) +
+                          ", read with that block");
+        } else if (heidel_header(line_) && keys) {
             return KeysEnd::no_data;
+        }
         if (starts_upper(line_, "DATA:"))
             return KeysEnd::data;
         const std::size_t second = joined_key(line_, file_, in_.line_number(), problems_);
@@ -527,6 +592,13 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
         }
         if (heidel_key(line_, key, value)) {
             keys = true;
+            if (!headed) {
+                if (loose_from == 0) {
+                    loose_from = in_.line_number();
+                    loose_first = core::rtrim(core::cut(line_, 32));
+                }
+                loose_to = in_.line_number();
+            }
             take_key(k, key, value, bad);
         }
         if (const std::string_view near = near_key(line_); !near.empty())
@@ -543,10 +615,12 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
             // block the end of the file cuts among its keys is said.
             if (status_ != -1)
                 problems_.io(rules_.labels.keys, file_, status_);
-            else if (keys)
+            else if (keys) {
                 problems_.repeat("Heidelberg block not read ",
                                  k.name.empty() ? unnamed_name(file_, block_) : k.name,
                                  " - no DATA line, length or dates");
+                problems_.not_read(1);
+            }
             return KeysEnd::eof;
         }
     }
@@ -563,15 +637,19 @@ bool HeidelFile::refused(const Keys& k, const std::string& bad, bool data, const
     const bool single = data && single_values(line_, k.chrono);
     if (!bad.empty()) {
         problems_.say(file_ + " " + bad + ": block " + shown + " not read");
+        problems_.not_read(1);
         return true;
     }
     if (single && dated && placed)
         return false;
-    if (!rules_.notes_told)
+    // Said, and counted among the series not read, once for this state of the file.
+    if (!rules_.notes_told) {
         problems_.repeat("Heidelberg block not read ", shown,
                          data && !single ? " - mean curves: only single series are read"
                          : !placed       ? " - years beyond +-" + std::to_string(kYearLimit)
                                          : " - no DATA line, length or dates");
+        problems_.not_read(1);
+    }
     told_ = true;
     return true;
 }
@@ -653,6 +731,8 @@ bool HeidelFile::values_refused(const std::vector<double>& v, long count, long n
         problems_.refuse(shown, "blank value in " + std::to_string(from + vals_.blank_at - 1));
     else if (huge_at > 0)
         problems_.refuse(shown, "value out of range in " + std::to_string(from + huge_at - 1));
+    else if (vals_.copy.line > 0 && !vals_.copy.passed)
+        problems_.refuse(shown, copy_short(vals_.copy, count));
     else
         return false;
     return true;
@@ -672,7 +752,7 @@ void HeidelFile::say_keys_read(const Keys& k, long long from, long n, double uni
                       std::to_string(*k.end) + " disagrees with DateBegin=" + std::to_string(*k.begin) +
                       " (line " + std::to_string(k.begin_at) + ") and " + std::to_string(n) +
                       " values: read as " + std::to_string(from) + " to " + std::to_string(from + n - 1));
-    std::string unit_said = k.units.unit.note;
+    std::string unit_said = k.units.unit.note.empty() ? k.units.unit.odd : k.units.unit.note;
     if (!k.units.given) {
         if (rules_.no_unit == NoUnit::by_mean)
             ++by_mean_[thousandths ? 1 : 0];
@@ -757,9 +837,11 @@ bool HeidelFile::read_block() {
     long long from = k.first();
     const CountFit fit =
         fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals_.more.size()), from,
-                  k.begin, k.end, room_.rings - used_, vals_.more_broken || vals_.by_blanks.count > 0);
-    const bool off = vals_.off_line > 0 && vals_.off_at <= count; // values of the count shifted
-    if (!fit.note.empty() && vals_.bad_at == 0 && vals_.blank_at == 0 && !off && n == count) {
+                  k.begin, k.end, room_.rings - used_, vals_.more_broken || vals_.by_blanks.count > 0,
+                  vals_.more_lines.empty() ? 0 : vals_.more_lines.front());
+    const bool off = vals_.off_line > 0 && vals_.off_at <= count;     // values of the count shifted
+    const bool copy_left = vals_.copy.line > 0 && !vals_.copy.passed; // too few values without it
+    if (!fit.note.empty() && vals_.bad_at == 0 && vals_.blank_at == 0 && !off && !copy_left && n == count) {
         v.insert(v.end(), vals_.more.begin(), vals_.more.begin() + (fit.count - count));
         problems_.say(fit.said(file_, k.length_at, shown));
         n = fit.count;
@@ -777,6 +859,14 @@ bool HeidelFile::read_block() {
     if (!values_refused(v, count, n, from, unit, off, cut_short, shown)) {
         say_lines_taken(problems_, file_, shown, vals_.by_blanks, vals_.blank_lines,
                         "off its 6-column fields", "off their 6-column fields", from);
+        say_copy(problems_, file_, shown, vals_.copy);
+        if (vals_.short_line > 0)
+            problems_.say(file_ + " line " + std::to_string(vals_.short_line) + " - " + shown + ": " +
+                          std::to_string(vals_.short_values) +
+                          (vals_.short_values == 1 ? " value" : " values") +
+                          " where the block's lines hold " + std::to_string(vals_.widest) +
+                          ", not its last line: check " + std::to_string(from + vals_.short_at - 1) + "-" +
+                          std::to_string(from + n - 1));
         say_keys_read(k, from, n, unit, thousandths, shown);
         if (!take_series(k, v, n, from, unit, block_at, shown))
             return false;

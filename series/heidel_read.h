@@ -36,10 +36,14 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value);
 // ("um", "micron", ...; no word is mm): the file units per millimetre that values are divided
 // by ("1/100 mm" and "0.01 mm" 100, "1/10 mm" 10, "micron" 1000). A text that is no unit, or
 // one outside 1 nm to 1 m, is read as 1/1000 mm, with `note` "Unit=<value> not known" for the
-// reader to say.
+// reader to say. A unit understood that is none of 1/10, 1/100, 1/1000 and 1/10000 mm, or a
+// fraction other than 1 over a whole number ("1/1009 mm", "2/100 mm", "1/10.0 mm", "mm"), is
+// read as it stands, with `odd` "Unit=<value> unusual" for the reader to say: a damaged unit
+// often still reads as one.
 struct HeidelUnit {
     double divisor = 1000.0;
     std::string note; // empty for a unit understood
+    std::string odd;  // empty for a usual unit, or one not understood
 };
 HeidelUnit heidel_unit(std::string_view value);
 // A divisor as a unit: "1/100 mm", "mm", or the millimetres of one unit ("2.5 mm").
@@ -100,8 +104,17 @@ struct HeidelData {
     // is counted as 0 and sets more_broken. `line` holds the first line after them that is not
     // blank when `ahead`.
     std::vector<double> more;
-    bool more_broken = false; // a field past the count is no number or follows a blank one
+    std::vector<int> more_lines; // the line of each of them
+    bool more_broken = false;    // a field past the count is no number or follows a blank one
     bool ahead = false;
+    // A line of values written twice (CopyWatch), where the values run past the count and read
+    // clean: passed over (`values` and `more` without it), or the values without it too few.
+    LineCopy copy;
+    // The first line of 6-column fields among the count's that holds fewer values than the
+    // block's widest (`widest`) and is not its last: its number, the ring of its first value
+    // (from 1) and its values. Its values and those after it are read as they stand.
+    int short_line = 0;
+    long short_at = 0, short_values = 0, widest = 0;
 };
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 

@@ -157,11 +157,13 @@ TEST_F(HeidelRead, UnitNotesAreSaidAfterAnyNumberOfProblems) {
     const std::string clash =
         "h.fh - V: Unit=1/100 mm and Unit=1/1000 mm (line 42) disagree, values read in 1/1000 mm";
     std::vector<std::string> kesta = refused, vimo = refused;
-    kesta.insert(kesta.end(), {clash, "h.fh - no Unit line, values of W read as 1/100 mm",
-                               "1 more problems in h.fh: all 6 in problems.prn"});
+    // The blocks passed over are counted among the series not read.
+    kesta.insert(kesta.end(),
+                 {clash, "h.fh - no Unit line, values of W read as 1/100 mm", "h.fh - 6 of 8 series not read",
+                  "1 more problems in h.fh: all 6 in problems.prn"});
     vimo.insert(vimo.end(),
                 {clash, "h.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean value above 300)",
-                 "1 more problems in h.fh: all 6 in problems.prn"});
+                 "h.fh - 6 of 8 series not read", "1 more problems in h.fh: all 6 in problems.prn"});
     EXPECT_EQ(parse(text).said, kesta);
     rawfmt::HeidelRules by_mean;
     by_mean.no_unit = rawfmt::NoUnit::by_mean;
@@ -186,8 +188,9 @@ TEST_F(HeidelRead, ABlockHoldsItsDataLineWithin200Lines) {
             EXPECT_EQ(r.said, std::vector<std::string>{});
         } else {
             EXPECT_EQ(names(r), std::vector<std::string>{"B 1950"});
-            EXPECT_EQ(r.said, std::vector<std::string>{
-                                  "Heidelberg block not read A - no DATA line, length or dates"});
+            EXPECT_EQ(r.said,
+                      (std::vector<std::string>{"Heidelberg block not read A - no DATA line, length or dates",
+                                                "h.fh - 1 of 2 series not read"}));
         }
     }
 }

@@ -34,7 +34,7 @@ void series_given(const std::string& file, ParsedSeries&& s, long n, const Width
 
 CountFit fit_count(std::string_view what, long count, long more, long long first,
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,
-                   bool broken) {
+                   bool broken, int from_line) {
     CountFit f{count, first, ""};
     if (more <= 0)
         return f;
@@ -60,7 +60,8 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
     const auto years = [&f](long k) {
         return std::to_string(f.first) + " to " + std::to_string(f.first + k - 1);
     };
-    f.note = std::string(what) + ", the data hold " + std::to_string(n) + " values: ";
+    f.note = std::string(what) + ", the data hold " + std::to_string(n) + " values" +
+             (from_line > 0 ? ", past the count from line " + std::to_string(from_line) : "") + ": ";
     f.note += whole ? "read as " + years(n)
                     : std::to_string(count) + " read as " + years(count) + ", the other " +
                           std::to_string(more) + " not read";
@@ -106,6 +107,70 @@ void say_lines_taken(Problems& problems, std::string_view file, std::string_view
 std::string words_due(long words, long due) {
     return "its blanks give " + std::to_string(words) + (words == 1 ? " value" : " values") + " where " +
            std::to_string(due) + (due == 1 ? " is due" : " are due");
+}
+
+void say_copy(Problems& problems, std::string_view file, std::string_view name, const LineCopy& copy) {
+    if (copy.passed)
+        problems.say(std::string(file) + " line " + std::to_string(copy.line) + " - " + core::rtrim(name) +
+                     ": a copy of line " + std::to_string(copy.of) + ", passed over");
+}
+
+std::string copy_short(const LineCopy& copy, long count) {
+    return "line " + std::to_string(copy.line) + " a copy of line " + std::to_string(copy.of) +
+           "; without it " + std::to_string(copy.left) + " of " + std::to_string(count) + " values";
+}
+
+void CopyWatch::close(long read, bool last) {
+    cur_.values = read - cur_.before;
+    const bool same = prev_.number > 0 && cur_.number == prev_.number + 1 && cur_.text == prev_.text &&
+                      cur_.values == prev_.values && cur_.values > 0;
+    if (copy_ == 0 && same && (cur_.values >= 2 || last)) {
+        copy_ = cur_.number;
+        of_ = prev_.number;
+        at_ = cur_.before;
+        n_ = cur_.values;
+    }
+    std::swap(prev_, cur_);
+    open_ = false;
+}
+
+void CopyWatch::line(int number, std::string_view text, long before) {
+    if (open_)
+        close(before, false);
+    cur_.number = number;
+    cur_.text.assign(rtrimmed(text));
+    cur_.before = before;
+    open_ = true;
+}
+
+void CopyWatch::end(long read) {
+    if (open_)
+        close(read, true);
+}
+
+LineCopy CopyWatch::pass(long count, long past, std::vector<double>& values, std::vector<double>& more,
+                         std::vector<int>& more_lines) const {
+    LineCopy c;
+    const long read = static_cast<long>(values.size() + more.size());
+    if (copy_ == 0 || past <= 0 || at_ + n_ > read)
+        return c;
+    c.line = copy_;
+    c.of = of_;
+    c.left = read - n_;
+    if (c.left < count)
+        return c;
+    std::vector<double> all = values;
+    all.insert(all.end(), more.begin(), more.end());
+    all.erase(all.begin() + at_, all.begin() + at_ + n_);
+    values.assign(all.begin(), all.begin() + count);
+    more.assign(all.begin() + count, all.end());
+    // The lines of the values past the count (those of the count's are not kept).
+    std::vector<int> lines(static_cast<std::size_t>(read) - more_lines.size(), 0);
+    lines.insert(lines.end(), more_lines.begin(), more_lines.end());
+    lines.erase(lines.begin() + at_, lines.begin() + at_ + n_);
+    more_lines.assign(lines.begin() + count, lines.end());
+    c.passed = true;
+    return c;
 }
 
 } // namespace rawfmt

@@ -126,10 +126,11 @@ void give_series(const std::string& file, ParsedSeries&& s, long n, Width&& widt
 // are read whole where the dates the header gives (`begin`, `end`) agree with them and all their
 // years are within the year limit (years_ok), else the count is read. `first` is the first year
 // the header makes of its dates and count; `note` tells the reader's message, "<what>, the data
-// hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the other <m> not
-// read" where the count is kept. No more than `room` values are taken, and none where they are
-// `broken` (a field among them is no number or follows a blank one). A header of no rings is
-// refused as such; the values after it are said as "<what>, <m> values not read".
+// hold <n> values, past the count from line <l>: read as <a> to <b>", or with "<count> read as
+// <a> to <b>, the other <m> not read" where the count is kept; `from_line` is the line of the
+// first value past the count (0: not known, the line not said). No more than `room` values are taken, and
+// none where they are `broken` (a field among them is no number or follows a blank one). A header of no rings
+// is refused as such; the values after it are said as "<what>, <m> values not read".
 struct CountFit {
     long count = 0;
     long long first = 0;
@@ -139,7 +140,7 @@ struct CountFit {
 };
 CountFit fit_count(std::string_view what, long count, long more, long long first,
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,
-                   bool broken = false);
+                   bool broken = false, int from_line = 0);
 
 // Lines of a series' values read otherwise than in their fields (by their blanks, or passed over
 // as blank): the first and the last of them, how many, and the rings of the first and last value
@@ -160,5 +161,54 @@ void say_lines_taken(Problems& problems, std::string_view file, std::string_view
                      std::string_view off_more, long long first);
 // Why a line's values by blanks are not read: "its blanks give <n> values where <m> are due".
 std::string words_due(long words, long due);
+
+// A line of a series' values written twice, as a line repeated by mistake leaves it: the copy's
+// line and the line it repeats (0: none found); `passed` where the copy was passed over, the
+// values after it moved up into their own years; else the values without it fall short of the
+// count and the reader refuses the series (`left` the values that remain).
+struct LineCopy {
+    int line = 0, of = 0;
+    bool passed = false;
+    long left = 0;
+};
+
+// "<file> line <n> - <name>: a copy of line <m>, passed over", for a copy passed over.
+void say_copy(Problems& problems, std::string_view file, std::string_view name, const LineCopy& copy);
+// Why a series is refused whose values without a copy fall short of its count: "line <n> a copy
+// of line <m>; without it <k> of <count> values".
+std::string copy_short(const LineCopy& copy, long count);
+
+// Watches the lines of one series' values as they are read (blank lines aside) for the first
+// that repeats the line before it: the next line of the file, the same text (trailing blanks
+// aside) and as many values, holding two values or more or being the last line read. Of a
+// single value only the last line counts: two equal rings on lines of their own are common.
+class CopyWatch {
+  public:
+    // A line of values begins: its number and text, and the values read before it (from 0,
+    // those past the count included).
+    void line(int number, std::string_view text, long before);
+    // The lines are read: all values read.
+    void end(long read);
+    // Passes the copy over where the values run past the count: the values read (`values` the
+    // count's, `more` those past it with their lines in `more_lines`, one sequence) lose the
+    // copy's, `values` takes the count again from the sequence and `more` the rest. Nothing changes where no
+    // line repeats, nothing runs past the count (`past`: the values past it that count, as fill aside), or
+    // the values without the copy fall short of the count (said in the result).
+    LineCopy pass(long count, long past, std::vector<double>& values, std::vector<double>& more,
+                  std::vector<int>& more_lines) const;
+
+  private:
+    struct Seen {
+        int number = 0;
+        std::string text;
+        long before = 0, values = 0;
+    };
+    // Closes line `cur_` (its values known at `read`) against the line before it.
+    void close(long read, bool last);
+    Seen prev_, cur_;
+    bool open_ = false;
+    int copy_ = 0, of_ = 0;
+    long at_ = 0, n_ = 0;
+};
 
 } // namespace rawfmt

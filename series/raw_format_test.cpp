@@ -336,27 +336,50 @@ TEST(RawFormat, TucsonLineFieldsReadAsValueAt) {
 }
 
 // A "Unit=" value by its size, whatever its spelling: the file units per millimetre; only a text
-// that is no unit is said, and read as 1/1000 mm.
+// that is no unit is said, and read as 1/1000 mm. A unit understood that is not 1/10, 1/100,
+// 1/1000 or 1/10000 mm, or a fraction other than 1 over a whole number, is read as it stands and
+// marked unusual (a damaged unit often still reads as one).
 TEST(RawFormat, HeidelbergUnitsBySize) {
     const struct {
         const char* value;
         double divisor; // 0: not known
+        bool odd;
     } cases[] = {
-        {"1/100 mm", 100},    {" 1/100 mm", 100},
-        {"1/100MM", 100},     {"1/1000 mm", 1000},
-        {"1/10 mm", 10},      {"0.01 mm", 100},
-        {"0,01 mm", 100},     {"0.001 mm", 1000},
-        {".01mm", 100},       {"0.1 mm", 10},
-        {"micron", 1000},     {"Microns", 1000},
-        {"um", 1000},         {"10 um", 100},
-        {"1/100", 100},       {"\xb5m", 1000},
-        {"\xc2\xb5m", 1000},  {"mm", 1},
-        {"2 mm", 0.5},        {"1/20 mm", 20},
-        {"0.05 mm", 20},      {"", 0},
-        {"1/100 inch", 0},    {"1/0 mm", 0},
-        {"0 mm", 0},          {"1/100 mm approx", 0},
-        {"1//100 mm", 0},     {"1.2.3 mm", 0},
-        {"1/10000000 mm", 0}, {"5000 mm", 0},
+        {"1/100 mm", 100, false},
+        {" 1/100 mm", 100, false},
+        {"1/100MM", 100, false},
+        {"1/1000 mm", 1000, false},
+        {"1/10 mm", 10, false},
+        {"1/10000 mm", 10000, false},
+        {"0.01 mm", 100, false},
+        {"0,01 mm", 100, false},
+        {"0.001 mm", 1000, false},
+        {".01mm", 100, false},
+        {"0.1 mm", 10, false},
+        {"micron", 1000, false},
+        {"Microns", 1000, false},
+        {"um", 1000, false},
+        {"10 um", 100, false},
+        {"1/100", 100, false},
+        {"\xb5m", 1000, false},
+        {"\xc2\xb5m", 1000, false},
+        {"mm", 1, true},
+        {"2 mm", 0.5, true},
+        {"1/20 mm", 20, true},
+        {"0.05 mm", 20, true},
+        {"1/1009 mm", 1009, true},
+        {"1/107 mm", 107, true},
+        {"2/200 mm", 100, true},
+        {"1/10.0 mm", 10, true},
+        {"", 0, false},
+        {"1/100 inch", 0, false},
+        {"1/0 mm", 0, false},
+        {"0 mm", 0, false},
+        {"1/100 mm approx", 0, false},
+        {"1//100 mm", 0, false},
+        {"1.2.3 mm", 0, false},
+        {"1/10000000 mm", 0, false},
+        {"5000 mm", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.value + "'");
@@ -368,6 +391,7 @@ TEST(RawFormat, HeidelbergUnitsBySize) {
             EXPECT_EQ(u.divisor, c.divisor); // exact: values divided by it keep their decimals
             EXPECT_EQ(u.note, "");
         }
+        EXPECT_EQ(u.odd, c.odd ? "Unit=" + core::trim(c.value) + " unusual" : "");
     }
     EXPECT_EQ(rawfmt::unit_text(100), "1/100 mm");
     EXPECT_EQ(rawfmt::unit_text(1), "mm");

@@ -583,7 +583,8 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
     EXPECT_EQ(messages(),
               (std::vector<std::string>{
                   "Heidelberg block not read Q1, D1 (2 in all) - mean curves: only single series are read",
-                  "h.fh - no Unit line, values of H3, H4 (2 in all) read as 1/100 mm"}));
+                  "h.fh - no Unit line, values of H3, H4 (2 in all) read as 1/100 mm",
+                  "h.fh - 2 of 6 series not read"}));
 }
 
 // The store holds names of 12 characters: a longer key is cut, said.
@@ -663,6 +664,7 @@ TEST_F(Raw, UnitNoteIsNeverFoldedIntoTheCount) {
                        " DateBegin=19x0 is no year within +-1000000: block B" + std::to_string(b) +
                        " not read");
     want.push_back("h.fh - Unit=1/100 inch not known, values of V1 (line 41) read as 1/1000 mm");
+    want.push_back("h.fh - 6 of 7 series not read"); // the blocks passed over
     want.push_back("1 more problems in h.fh: all 6 in problems.prn");
     EXPECT_EQ(messages(), want);
     // A compact series without an exponent, after as many problems.
@@ -1156,21 +1158,25 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
 
 // A damaged unit that gives widths no tree grows is said with the series' line, the series read
 // as written: an exponent "-2" become "- 2" (values 10,000 times too large), "Unit=1000 mm" and
-// "Unit=100" (rings of metres). A unit that gives widths a tree grows is not said.
+// "Unit=100" (rings of metres), each unit said besides as unusual. A unit that gives widths a
+// tree grows is not said.
 TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
     const struct {
-        std::string file, text, said;
+        std::string file, text, said, unit;
     } cases[] = {
         {"c.rwm", compact_header(3, 1990, "A", "- 2", "(10F4.0)") + " 315 300 290\n",
          "c.rwm line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit "
-         "right?"},
-        {"c.rwm", compact_header(3, 1990, "A", " -2", "(10F4.0)") + " 315 300 290\n", ""},
+         "right?",
+         ""},
+        {"c.rwm", compact_header(3, 1990, "A", " -2", "(10F4.0)") + " 315 300 290\n", "", ""},
         {"h.fh", heidel("A", 1990, {315, 300, 290}, "1000 mm"),
-         "h.fh line 1 - A: a mean ring width of 3.017e+05 mm, wider than any tree grows: is its unit right?"},
+         "h.fh line 1 - A: a mean ring width of 3.017e+05 mm, wider than any tree grows: is its unit right?",
+         "h.fh - Unit=1000 mm unusual, values of A (line 5) read as 1000 mm"},
         {"h.fh", heidel("A", 1990, {315, 300, 290}, "100"),
-         "h.fh line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit right?"},
-        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1/100 mm"), ""},
-        {"h.fh", heidel("A", 1990, {9999, 10001}, "1/100 mm"), ""}, // 100 mm on average: a tree may
+         "h.fh line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit right?",
+         "h.fh - Unit=100 unusual, values of A (line 5) read as 100 mm"},
+        {"h.fh", heidel("A", 1990, {315, 300, 290}, "1/100 mm"), "", ""},
+        {"h.fh", heidel("A", 1990, {9999, 10001}, "1/100 mm"), "", ""}, // 100 mm on average: a tree may
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1180,9 +1186,12 @@ TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
         testsupport::Heard heard;
         ASSERT_TRUE(read(c.file));
         ASSERT_EQ(detdata::nc, 1);
-        EXPECT_EQ(messages(), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
-        EXPECT_EQ(heard.said(),
-                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        std::vector<std::string> said;
+        for (const std::string* t : {&c.said, &c.unit})
+            if (!t->empty())
+                said.push_back(*t);
+        EXPECT_EQ(messages(), said);
+        EXPECT_EQ(heard.said(), said);
     }
 }
 
@@ -1331,7 +1340,7 @@ TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
          "h.fh",
          "HEADER:\nKeyCode=Q1\nDateBegin=1900\nLength=1\nDATA:Quadro\n   108     1     0     0\n",
          {"Heidelberg block not read Q1 - mean curves: only single series are read",
-          "h.fh - no series read"}},
+          "h.fh - 1 of 1 series not read"}},
         {"compact blank name first",
          "c.rwm",
          compact_header(2, 1900, "", " -2", "(19F4.0)") + "   1   2\n",
@@ -1425,6 +1434,7 @@ TEST_F(Raw, ValuesBeyondANumberInMillimetresRefuseTheirSeries) {
                               "h.fh - BIG not read: value out of range in 1991",
                               "h.fh line 8 - FITS: a mean ring width of 5e+302 mm, wider than any tree "
                               "grows: is its unit right?",
+                              "h.fh - Unit=1000 mm unusual, values of FITS (line 12) read as 1000 mm",
                               "h.fh - 1 of 2 series not read"}));
     // The compact layout: 5 columns under an exponent of 300 stay finite, and an exponent inside
     // a value ("1e300") is no number.
@@ -2146,12 +2156,13 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
         sum += detdata::x(p);
     EXPECT_NEAR(sum / detdata::pool_used(), 1.5, 0.3);
     // The unit taken without a Unit line and the three mean curves passed over are said once,
-    // with why.
+    // with why, the curves counted among the series not read.
     const auto said = [](const std::string& file) {
         return std::vector<std::string>{file + " - no Unit line, values of K1_091, S38-BB, GD3-1BB, K1_095, "
                                                "GG1-1BB, ... (7 in all) read as 1/100 mm",
                                         "Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all) - "
-                                        "mean curves: only single series are read"};
+                                        "mean curves: only single series are read",
+                                        file + " - 3 of 10 series not read"};
     };
     EXPECT_EQ(messages(), said(path("DOEL1.fh")));
 

@@ -823,20 +823,6 @@ const std::vector<Silent> kKnown = {
      [](const Hit& h) { return h.line == h.last_line; },
      "a series' last line (its end marker on it) repeated",
      "the copy reads as a second series of the same name and years, said by neither program"},
-    {"value-line-repeated", Written::compact, damage_bit(Damage::repeated), Verdict::wrong,
-     [](const Hit& h) { return h.values; }, "a line of values repeated",
-     "the series holds more values than its header's count and is read whole, the values after the "
-     "copy a line's years late; said with the header's line, not the line repeated"},
-    {"value-line-repeated", Written::heidelberg, damage_bit(Damage::repeated), Verdict::wrong,
-     [](const Hit& h) { return h.values; }, "a line of values repeated",
-     "the block holds more values than its Length= and its count is read, the values after the copy a "
-     "line's years late; said with the Length= line, not the line repeated"},
-    {"short-line-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
-     [](const Hit& h) {
-         return h.values && h.next_values && h.series == h.next_series && h.before.size() != h.after.size();
-     },
-     "a line of values swapped with its block's shorter last line",
-     "the short line is read among the full ones, the values after it in other years, unsaid"},
     {"title-line-repeated", Written::chronology, damage_bit(Damage::repeated), Verdict::lost,
      [](const Hit& h) { return h.series < 0; }, "a title line repeated",
      "Kesta takes the third title line for the first decade line and says that line unreadable (its "
@@ -844,44 +830,15 @@ const std::vector<Silent> kKnown = {
     {"point-lost", Written::pith, kDel, Verdict::wrong,
      [](const Hit& h) { return h.place == 'w' && h.was == '.'; }, "the point lost from a pith distance",
      "the digits read as a distance ten or a hundred times larger, unsaid"},
-    {"exponent", Written::compact, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
-     "a character of a header's exponent (columns 69-71) damaged",
-     "a damaged exponent is taken: widths far too narrow (-82, -22) are not said as too wide ones are, "
-     "and a letter before or in place of the sign is read as another exponent"},
-    {"year-digit-lost", Written::compact, kDel, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'y' && digit(h.was); },
-     "a digit lost from a header's first year (columns 11-18)",
-     "the year is read by the header's markers, and a first year of 3 digits is taken as written"},
-    {"year-minus-added", Written::compact, kIns, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'y' && h.put == '-'; }, "a minus added to a header's first year",
-     "a first year made negative is taken as written"},
-    {"before-format", Written::compact, kIns | kDbl, Verdict::wrong,
-     [](const Hit& h) {
-         return h.place == 'k' && h.before.starts_with("(") && h.after.substr(1) == h.before;
-     },
-     "a character put before a header's format, right after the exponent",
-     "read with the exponent (\"-31(\" as -31, \"-3((\" and \"-3-(\" as another): widths far off taken "
-     "unsaid"},
     {"header-swapped-down", Written::compact, damage_bit(Damage::swapped), Verdict::wrong,
      [](const Hit& h) { return !h.values && h.next_values && h.next_series == h.series; },
      "a header swapped with its series' first line of values",
      "the line of values is read as the series before's (more values than its count, read whole and said "
      "with that header's line), this series a line short"},
-    {"name-marker", Written::compact, kIns | kDbl | kLet, Verdict::wrong,
-     [](const Hit& h) {
-         return h.place == 'k' && h.before == "=I " && h.after.starts_with("=I") && h.after[2] != ' ';
-     },
-     "a character put after a header's \"=I\" marker, before the name",
-     "read into the name (\"=II TO15\" gives \"I TO15\")"},
-    {"key-before-header", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
-     [](const Hit& h) { return h.before == "HEADER:" && h.after.starts_with("KeyCode="); },
-     "a block's HEADER: line swapped with its KeyCode= line",
-     "the key line is passed over as a block without data (said by its key) and the block read as one "
-     "without a name (said: named after the file), neither naming the line"},
     {"unit", Written::heidelberg, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
      "a character of a block's Unit= value damaged",
-     "a damaged unit that still reads as one is taken as written (1/1009 mm, 1/10.0 mm, 1/100 7mm, "
-     ".1/100 mm): widths a tree may grow"},
+     "lasting: a zero added or lost leaves another usual unit (1/1000 mm as 1/10000 mm), which no reader "
+     "can tell; a unit become unusual (1/1009 mm, 11/100 mm) is said"},
 };
 
 } // namespace
