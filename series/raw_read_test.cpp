@@ -310,6 +310,15 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          {"Bad end t.rwl A3       1950 1989T1          ",
           "t.rwl - T1 not read: no end marker; from line 3 on, 2 more series (3 lines) not read"},
          0},
+        // The line that ends the series holds a tab in its name columns: said with it.
+        {"no end marker, a tab in the next line's name columns",
+         "t.rwl",
+         "T1      1990" + std::string(60, ' ').replace(55, 5, "  100") + "\nT1\t2010   100   200\n" +
+             tucson("A3", 1950, ramp(3, 1), 999),
+         {"Bad end t.rwl T1\t2010    10 1989T1          ",
+          "t.rwl - T1 not read: no end marker; from line 2 on, 2 more series (2 lines) not read; line 2 holds a "
+          "tab at column 3"},
+         0},
         {"line without a name",
          "t.rwl",
          tucson("A1", 1950, ramp(3, 1), 999) + "        1960   100\n" + tucson("A2", 1950, ramp(3, 1), 999) +
@@ -1039,6 +1048,14 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(l3 + 4, 1, ""), "line 3, name and year \"A      1970\" one column off where A's 1970 is due"},
         // The first line of the file: no header passed over.
         {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number, \"O\" at column 11"},
+        // A tab for a run of blanks shifts the columns after it: the refusal names it. Between
+        // name and year it costs the series only, as a blank added there does.
+        {edit(l2 + 1, 7, "\t"), "line 2, a tab at column 2 between name and year where A's 1960 is due"},
+        {edit(l3 + 4, 4, "\t"), "line 3, a tab at column 5 between name and year where A's 1970 is due"},
+        {edit(l2 + 30, 2, "\t"),
+         "line 2, value 4 (columns 31-36) \"\t 149 \": the values after column 30 one column left; a tab at "
+         "column 31"},
+        {edit(l2 + 10, 1, "\t"), "line 2, year (columns 9-12) \"19\t0\": a tab between digits at column 11"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -58,6 +58,13 @@ int lost_column(std::string_view line) {
     return full_left ? from : 0;
 }
 
+// "; a tab at column <c>" for a line holding a tab (its columns after it shifted, so the fields
+// the line is read by do not show it), else "".
+std::string tab_note(std::string_view line) {
+    const std::size_t t = line.find('\t');
+    return t == std::string_view::npos ? std::string() : "; a tab at column " + std::to_string(t + 1);
+}
+
 } // namespace
 
 void parse_tucson(std::string_view line, TucsonLine& t) {
@@ -293,6 +300,21 @@ bool one_column_off(std::string_view line, const std::string& name, int due) {
     return false;
 }
 
+// The column of a tab standing for the blanks between the series' name `name` and the year
+// `due` on `line` ("A<tab>1960" for "A       1960"), 0 for none.
+int tab_in_name(std::string_view line, const std::string& name, int due) {
+    const std::size_t t = line.substr(0, std::min<std::size_t>(line.size(), 12)).find('\t');
+    if (t == std::string_view::npos || name.size() < 8 || due <= -1000 ||
+        rtrimmed(line.substr(0, t)) != rtrimmed(std::string_view(name).substr(0, name[7] == '-' ? 7 : 8)))
+        return 0;
+    std::string_view rest = line.substr(t + 1);
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+    const std::string year = std::to_string(due);
+    return rest.substr(0, year.size()) == year && (rest.size() == year.size() || rest[year.size()] == ' ')
+               ? static_cast<int>(t) + 1
+               : 0;
+}
+
 // Whether the line passed over ends in the grammar of the first line of the series whose line
 // `first` follows it: a year, then its values up to the year `first` begins with ("DH14   1939
 // 628" before "DH114   1940 ..."), whatever its name columns hold.
@@ -462,7 +484,9 @@ class TucsonParse {
 
     // A line that does not read refuses its series: said with the line, the field and why.
     void bad_line(const TucsonLine& x, std::string_view text) {
-        problems_.refuse(x.name, "line " + std::to_string(in_.line_number()) + ", " + tucson_fault(text, x));
+        const std::string fault = tucson_fault(text, x);
+        problems_.refuse(x.name, "line " + std::to_string(in_.line_number()) + ", " + fault +
+                                     (fault.find("a tab") == std::string::npos ? tab_note(text) : ""));
     }
 
     // Reads the next line into `x`; true when the file ends first (a read error or a line
@@ -725,6 +749,9 @@ class TucsonParse {
             return name_damaged(false);
         if (end == RunEnd::next && k == 0 && one_column_off(line_, s_.name, due))
             return name_damaged(true);
+        if (end == RunEnd::next && k == 0)
+            if (const int tab = tab_in_name(line_, s_.name, due))
+                return name_damaged(false, tab);
         if (spoiled_)
             return false; // said when its line was read
         if (k == 0) {
@@ -746,22 +773,24 @@ class TucsonParse {
         if (!spoiled_)
             problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", year " +
                                           std::to_string(lastyear) + " where " +
-                                          std::to_string(s_.first + s_.p - 1) + " is due");
+                                          std::to_string(s_.first + s_.p - 1) + " is due" + tab_note(line_));
         return pass_series(l_);
     }
 
-    // Another name on the line where the series' next decade is due, or its name and that year
-    // one column off (`shifted`): its name columns damaged, not another series begun. The series
-    // is refused and its lines passed over, those of either name, through its end marker. True
-    // when the file ends first.
-    bool name_damaged(bool shifted) {
+    // Another name on the line where the series' next decade is due, its name and that year one
+    // column off (`shifted`) or a tab between them at column `tab`: its name columns damaged, not
+    // another series begun. The series is refused and its lines passed over, those of either
+    // name, through its end marker. True when the file ends first.
+    bool name_damaged(bool shifted, int tab = 0) {
         if (!spoiled_)
             problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", " +
-                                          (shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) +
-                                                         "\" one column off"
-                                                   : "name \"" + core::rtrim(l_.name) + "\"") +
+                                          (tab > 0     ? "a tab at column " + std::to_string(tab) + " between name and year"
+                                           : shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) +
+                                                           "\" one column off"
+                                                     : "name \"" + core::rtrim(l_.name) + "\"") +
                                           " where " + core::rtrim(s_.name) + "'s " +
-                                          std::to_string(s_.first + s_.p - 1) + " is due");
+                                          std::to_string(s_.first + s_.p - 1) + " is due" +
+                                          (tab > 0 ? "" : tab_note(line_)));
         return pass_damaged(l_, s_.name);
     }
 
@@ -773,9 +802,11 @@ class TucsonParse {
         problems_.explained = true;
         if (end == RunEnd::next) {
             const int here = in_.line_number();
+            const std::string tab = tab_note(line_); // the line's name cut by a tab
             problems_.say(file_ + " - " + core::rtrim(s_.name) + " not read: no end marker; from line " +
                           std::to_string(here) + " on, " +
-                          rest_text(rest_of_file(in_, line_, TucsonStarts{})));
+                          rest_text(rest_of_file(in_, line_, TucsonStarts{})) +
+                          (tab.empty() ? std::string() : "; line " + std::to_string(here) + " holds" + tab.substr(1)));
         } else if (end == RunEnd::eof) {
             problems_.say(file_ + " - " + core::rtrim(s_.name) +
                           " not read: no end marker; the file ends at line " +
