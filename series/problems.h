@@ -50,6 +50,10 @@ class Problems {
     void io(std::string_view label, std::string_view name, int status);
     // "<file> - <name> not read: <why>": a series refused (counted), the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
+    // Series not read where the reading stopped (a series without its end marker and the rest of
+    // the file, a store full, a series too long), said in the stop's own message: counted with
+    // those refused.
+    void not_read(int n) { refused_ += n > 0 ? n : 0; }
     // A series read from the file (counted against those refused).
     void given() { ++given_; }
     // A problem that may repeat in one file, such as a block passed over: said once by close(),
