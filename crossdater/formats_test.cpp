@@ -691,11 +691,13 @@ TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
     const Loaded k = kesta_load("noname.rwl"), v = vimo_load("noname.rwl");
     EXPECT_EQ(k.names, std::vector<std::string>{"AB01"});
     EXPECT_EQ(v.names, std::vector<std::string>{"AB01"});
-    // Both programs say what is left in the same words.
-    const std::string rest =
-        "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read";
-    EXPECT_EQ(k.msgs, std::vector<std::string>{rest + " - hit key to continue"});
-    EXPECT_EQ(v.msgs, std::vector<std::string>{rest + " - hit key to continue"});
+    // Both programs say what is left in the same words, its series counted among those not read.
+    const std::vector<std::string> said = {
+        "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read - hit key "
+        "to continue",
+        "noname.rwl - 2 of 3 series not read - hit key to continue"};
+    EXPECT_EQ(k.msgs, said);
+    EXPECT_EQ(v.msgs, said);
 }
 
 // Heidelberg values one a line, ten a line in 6 columns or apart by blanks read alike in both
@@ -1621,6 +1623,75 @@ TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
         {"run.crn", run + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
          def_k + box("Read1", "ABC (run.crn line 1)"), def_v + box("Read2", "run.crn line 1")},
     });
+}
+
+// A line that repeats the line before it where the layout gives each line a place of its own is
+// passed over, said with its line, in both programs: a Tucson line of the series' name and the
+// year of the line before (the series' first line, a middle one, its last with the end marker, a
+// series of one line) and a chronology's decade line, each also copied twice. A Tucson line of that name and
+// year with other values is no copy: its series is refused as before. A chronology's title of more than three
+// lines is read: a line that repeats the line before it, and the lines past the third, are said as passed
+// over.
+TEST_F(Formats, LinesRepeatedArePassedOverAndSaid) {
+    const std::string ab56 = "AB01    1956   110   111   112   113\n",
+                      ab60 = "AB01    1960   120   121   122   123   124   125   126   127   128   129\n",
+                      ab70 = "AB01    1970   130   131   999\n", cd = "CD02    1990     7     8   999\n";
+    const std::string read_ab = "read [AB01 1956: 1.100 1.110 1.120 1.130 1.200 1.210 1.220 1.230 1.240 "
+                                "1.250 1.260 1.270 1.280 1.290 1.300 1.310] [CD02 1990: 0.070 0.080]";
+    const auto raw = [](const std::string& f, const std::string& text, const std::string& gave) {
+        return Both{f, text, false, gave, gave};
+    };
+    const std::string other = "AB01    1960   120   121   122   123   124   125   126   127   128   130\n";
+    const std::string refused =
+        "read [CD02 1990: 0.070 0.080] {other.rwl - AB01 not read: line 3, year 1960 where 1970 is due} "
+        "{other.rwl - 1 of 2 series not read}";
+    const std::string c50 = decade("ABC", 1950, {901, 902, 903, 904, 905, 906, 907, 908, 909, 910}),
+                      c60 = decade("ABC", 1960, {1001, 1002}), name = std::string(20, ' ') + "A site\n";
+    const std::string read_c = " [A site 1950: 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 "
+                               "1.001 1.002]";
+    const auto chron = [&](const std::string& f, const std::string& text, const std::string& said) {
+        std::string v = read_c;
+        v.replace(v.find("A site"), 6, "index");
+        return Both{f, text, true, "read" + read_c + said, "read" + v + said};
+    };
+    expect_both({
+        raw("first.rwl", ab56 + ab56 + ab60 + ab70 + cd,
+            read_ab + " {first.rwl line 2 - AB01 1956: repeats line 1, passed over}"),
+        raw("middle.rwl", ab56 + ab60 + ab60 + ab70 + cd,
+            read_ab + " {middle.rwl line 3 - AB01 1960: repeats line 2, passed over}"),
+        raw("twice.rwl", ab56 + ab60 + ab60 + ab60 + ab70 + cd,
+            read_ab + " {twice.rwl line 3 - AB01 1960: repeats line 2, passed over} {twice.rwl line 4 - AB01 "
+                      "1960: repeats line 2, passed over}"),
+        raw("last.rwl", ab56 + ab60 + ab70 + ab70 + cd,
+            read_ab + " {last.rwl line 4 - AB01 1970: repeats line 3, passed over}"),
+        raw("one.rwl", ab56 + ab60 + ab70 + cd + "\n" + cd,
+            read_ab + " {one.rwl line 6 - CD02 1990: repeats line 4, passed over}"),
+        raw("other.rwl", ab56 + ab60 + other + ab70 + cd, refused),
+        chron("decade.crn", name + c50 + c50 + c60,
+              " {decade.crn line 3 - repeats line 2 (ABC's 1950 line), passed over}"),
+        chron("twice.crn", name + c50 + c50 + c50 + c60,
+              " {twice.crn line 3 - repeats line 2 (ABC's 1950 line), passed over} {twice.crn line 4 - "
+              "repeats line 3 (ABC's 1950 line), passed over}"),
+        chron("end.crn", name + c50 + c60 + c60,
+              " {end.crn line 4 - repeats line 3 (ABC's 1960 line), passed over}"),
+        chron("titles.crn", name + "Options\nMore options\n" + c50 + c60, ""),
+        chron("short.crn", name + name + c50 + c60, ""), // a title of three lines, one a copy
+        chron("copy.crn", name + name + "Options\nMore options\n" + c50 + c60,
+              " {copy.crn line 2 - repeats line 1, passed over}"),
+        chron("fourth.crn", name + "Options\nMore options\nYet more options\n" + c50 + c60,
+              " {fourth.crn line 4 - a title line past the third passed over: \"Yet more options\"}"),
+        chron("long.crn", name + "Options\nMore options\n\nNotes\nMore notes\nLast notes\n" + c50 + c60,
+              " {long.crn lines 5-7 - 3 title lines past the third passed over}"),
+    });
+    // After a long title, a damaged first decade line costs its chronology only, in both.
+    std::string bad50 = c50;
+    bad50[16] = 'x';
+    const std::string past = " {damaged.crn line 4 - a title line past the third passed over: \"Yet more\"}",
+                      box = " fail err =    22: Invalid argument}";
+    expect_both({{"damaged.crn",
+                  name + "Options\nMore options\nYet more\n" + bad50 + c60 + decade("DEF", 1900, {700, 701}),
+                  true, "read [DEF 1900: 0.700 0.701]" + past + " {Read1 A site (damaged.crn line 5)" + box,
+                  "read [index 1900: 0.700 0.701]" + past + " {Read2 damaged.crn line 5" + box}});
 }
 
 // Units by their size in both programs; two Unit lines of one block that disagree are said, the

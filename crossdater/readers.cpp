@@ -353,9 +353,6 @@ bool read_ind() {
             read_failed(EINVAL, b.bad_row == 1 ? "Read2" : "Read3",
                         file + " line " + std::to_string(b.bad_at));
             break;
-        case rawfmt::IndexMet::no_decade:
-            read_failed(EINVAL, "Read1", file + " line " + std::to_string(b.bad_at));
-            return false;
         case rawfmt::IndexMet::failed:
             read_failed(b.status, b.chron.end == rawfmt::IndexEnd::read_error ? "Read3" : "Read2", file);
             return false;

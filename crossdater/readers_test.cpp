@@ -345,21 +345,24 @@ TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
 }
 
 TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
-    // The second series has no marker: it is refused, as in Kesta, the series before it kept.
+    // The second series has no marker: it is refused, as in Kesta, the series before it kept, and
+    // counted among the series not read.
     write_file("nm.rwl", readers_tucson("A1", 1901, readers_ramp(12, 100), 999) +
                              "B1      1901   200   201   202   203   204   205   206   207   208\n"
                              "B1      1910   209   210   211\n");
-    vimotest::answer(2);
+    vimotest::answer(3);
     ASSERT_TRUE(load("nm.rwl"));
     ASSERT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "A1      ");
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"Bad end nm.rwl B1       1910 1900A1          ",
-                                        "nm.rwl - B1 not read: no end marker; the file ends at line 4"}));
+                                        "nm.rwl - B1 not read: no end marker; the file ends at line 4",
+                                        "nm.rwl - 1 of 2 series not read"}));
 }
 
-// A line without a name ends the file; the lines after it are counted, and a read error among
-// them is said and makes the count a lower bound. The series before the line are kept.
+// A line without a name ends the file; the lines after it are counted (their series among those
+// not read), and a read error among them is said and makes the count a lower bound. The series
+// before the line are kept.
 TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
     const std::string head = readers_tucson("AB01", 1958, {100, 101}, 999) + // lines 1-2
                              std::string(8, ' ') + "1960   100   999\n";     // line 3
@@ -370,10 +373,13 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
         std::size_t fail_at;
         std::vector<std::string> said;
     } cases[] = {
-        {0, {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read"}},
+        {0,
+         {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read",
+          "noname.rwl - 2 of 3 series not read"}},
         {to_line_5,
          {"noname.rwl line 3: a line without a name ends the file, at least 1 more series (1 line) not read",
-          "Read2 noname.rwl line 5 fail err =     5: Input/output error"}},
+          "Read2 noname.rwl line 5 fail err =     5: Input/output error",
+          "noname.rwl - 1 of 2 series not read"}},
         {head.size(),
          {"noname.rwl line 3: a line without a name ends the file, at least 0 more series (0 lines) not read",
           "Read2 noname.rwl line 4 fail err =     5: Input/output error"}},
@@ -381,7 +387,7 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fail_at);
         gfx::erase();
-        vimotest::answer(2);
+        vimotest::answer(static_cast<int>(c.said.size()));
         rawfmt::TextFile::fail_reads_after(c.fail_at, c.fail_at > 0 ? EIO : 0);
         const bool ok = load("noname.rwl");
         rawfmt::TextFile::fail_reads_after(0, 0);
@@ -409,22 +415,25 @@ TEST_F(VimoRead, TucsonRawLineBufferLimit) {
         const std::string b = readers_tucson("B", 1960, {200}, 999);
         const std::string text = a + readers_tucson("LONG", first, std::vector<int>(10011, 150), 999) + b;
         write_file("long.rwl", text);
-        vimotest::answer(1);
+        vimotest::answer(2);
         ASSERT_TRUE(load("long.rwl"));
         ASSERT_EQ(vimodata::nc, 2);
         EXPECT_EQ(vimodata::nam(1), "A       ");
         EXPECT_EQ(vimodata::nam(2), "B       ");
         EXPECT_EQ(vimodata::x(vimodata::ring_pos(2, 1)), 2.0);
-        ASSERT_EQ(messages().size(), said + 1);
-        EXPECT_EQ(messages().back(),
+        ASSERT_EQ(messages().size(), said + 2);
+        EXPECT_EQ(messages()[said],
                   "Series too long in long.rwl, max=  10010: LONG from line 2 (10011 rings) not read");
+        EXPECT_EQ(messages().back(), "long.rwl - 1 of 3 series not read");
         // Alone in its file: nothing read, the store as it was.
         write_file("only.rwl", readers_tucson("LONG", first, std::vector<int>(10011, 150), 999));
-        vimotest::answer(1);
+        vimotest::answer(2);
         EXPECT_FALSE(load("only.rwl"));
         EXPECT_EQ(vimodata::nam(1), "A       ");
-        EXPECT_EQ(messages().back(),
+        ASSERT_GE(messages().size(), 2u);
+        EXPECT_EQ(messages()[messages().size() - 2],
                   "Series too long in only.rwl, max=  10010: LONG from line 1 (10011 rings) not read");
+        EXPECT_EQ(messages().back(), "only.rwl - 1 of 1 series not read");
     }
 }
 
@@ -446,13 +455,16 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     write_file("toomany.rwl", text);
     vimodata::reset();
     vimodata::nfil = 3;
-    vimotest::answer(1);
+    vimotest::answer(2);
     vimotest::list_one("toomany.rwl");
     EXPECT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::nam(9995), "S9995   ");
-    EXPECT_EQ(messages().back(),
-              "toomany.rwl - Too many series, max=9995; from line 9996 on, 2 more series (2 lines) not read");
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{
+            "toomany.rwl - Too many series, max=9995; from line 9996 on, 2 more series (2 lines) not read",
+            "toomany.rwl - 2 of 9997 series not read"}));
 }
 
 // ---- Heidelberg
@@ -1184,14 +1196,18 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
     for (int k = 0; k < 10; ++k)
         nodata += "9990  0";
     const struct {
-        std::string file, text, said;
+        std::string file, text;
+        std::vector<std::string> said; // the last texts shown
     } cases[] = {
-        {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
-         "badnum.rwm - 1 of 1 series not read"},
-        {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - 1 of 1 series not read"},
-        {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
-        {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),
-         "Series too long in long.rwl, max=  10010: LONG from line 1 (10011 rings) not read"},
+        {"badnum.rwm",
+         compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
+         {"badnum.rwm - 1 of 1 series not read"}},
+        {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), {"zero.rwm - 1 of 1 series not read"}},
+        {"nodata.crn", nodata + "\n", {"nodata.crn - SITE not read: no year with data"}},
+        {"long.rwl",
+         readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),
+         {"Series too long in long.rwl, max=  10010: LONG from line 1 (10011 rings) not read",
+          "long.rwl - 1 of 1 series not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1199,8 +1215,10 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         gfx::erase();
         write_file(c.file, c.text);
         EXPECT_FALSE(load(c.file));
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), c.said);
+        ASSERT_GE(shown.size(), c.said.size());
+        EXPECT_EQ(
+            std::vector<std::string>(shown.end() - static_cast<std::ptrdiff_t>(c.said.size()), shown.end()),
+            c.said);
         EXPECT_TRUE(messages().empty());
     }
     // A chronology file that the list typing passed (read as an index file all the same): where a
@@ -1213,7 +1231,8 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
     } heads[] = {
         {"titles.crn",
          "Title\nh2\n\nh3\nh4\n" + nodata + "\n",
-         {"Read1 titles.crn line 5 fail err =    22: Invalid argument"}},
+         {"titles.crn line 5 - a title line past the third passed over: \"h4\"",
+          "titles.crn - SITE not read: no year with data"}},
         {"damaged.crn",
          "Title\n\n" + damaged + "\n",
          {"Read2 damaged.crn line 3 fail err =    22: Invalid argument"}},

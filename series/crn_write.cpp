@@ -137,7 +137,8 @@ void block_places(const CrnSave& what, int& blocks, int& place) {
 // file `fname` (0: the whole file), the file read again as it now stands: the number of the one
 // at `place` among them (0 when no reader reaches it); `where` says an append (", appended as
 // chronology 6", "... as chronologies 6 to 9"), with `missed` after it: what keeps any of them
-// from the readers (empty when they reach all).
+// from the readers (empty when they reach all), and lines before the save that the readers take
+// for the title of its first chronology (text at the end of the file, a title running on).
 struct Reached {
     int number = 0;
     std::string where, missed;
@@ -149,12 +150,19 @@ Reached reached(const std::string& fname, int after, int blocks, int place) {
     // The save's chronologies that the bank takes follow one another in the file's order: the
     // first of them by its number (from 1) and how many.
     int first = 0, reach = 0;
+    int title_from = 0; // the first line before the save that the readers take for a title of it
     for (std::size_t i = 0; i < w.read.size() && i < static_cast<std::size_t>(detdata::kBankLimit); ++i)
-        if (w.read[i].start > after) {
+        if (w.read[i].first_line > after) {
+            if (first == 0 && w.read[i].start <= after)
+                title_from = w.read[i].start;
             first = first == 0 ? static_cast<int>(i) + 1 : first;
             ++reach;
         }
     Reached r;
+    if (title_from > 0)
+        r.missed = "; the chronology readers take lines " + num_text(title_from) + "-" + num_text(after) +
+                   " before " + (blocks == 1 ? "it as its title" : "them as the first one's title") +
+                   ": mend them, or save to a file of its own";
     if (place >= 1 && reach >= place)
         r.number = first + place - 1;
     if (reach == 0)
@@ -163,15 +171,15 @@ Reached reached(const std::string& fname, int after, int blocks, int place) {
         r.where = ", appended as chronology " + num_text(first);
     else
         r.where = ", appended as chronologies " + num_text(first) + " to " + num_text(first + reach - 1);
-    if (reach >= blocks)
-        return r;
-    const std::string them = reach > 0 ? "the rest" : blocks == 1 ? "it" : "them";
-    if (w.stop_at > 0)
-        r.missed = "; the chronology readers stop before " + them + " at line " + num_text(w.stop_at) + " (" +
-                   w.stop_why + "): mend that line, or save to a file of its own";
-    else
-        r.missed = "; the chronology readers take a file's first " + num_text(detdata::kBankLimit) +
-                   " chronologies, not " + them + ": save to a file of its own";
+    if (reach < blocks) {
+        const std::string them = reach > 0 ? "the rest" : blocks == 1 ? "it" : "them";
+        if (w.stop_at > 0)
+            r.missed += "; the chronology readers stop before " + them + " at line " + num_text(w.stop_at) +
+                        " (" + w.stop_why + "): mend that line, or save to a file of its own";
+        else
+            r.missed += "; the chronology readers take a file's first " + num_text(detdata::kBankLimit) +
+                        " chronologies, not " + them + ": save to a file of its own";
+    }
     r.where += r.missed;
     return r;
 }

@@ -44,7 +44,8 @@ struct CrnSave {
 // blocks stand (", appended as chronology 6", "... as chronologies 6 to 9"; ", appended" for a
 // column file), numbered as the chronology readers number the file as it now stands
 // (rawfmt::walk_index_file): blocks no reader reaches (the file's damage stops them before, or
-// the bank takes a file's first 120) are said with what to do. Appended blocks whose names the
+// the bank takes a file's first 120), and lines before them that the readers take for the first
+// one's title (text at the end of the file), are said with what to do. Appended blocks whose names the
 // chronologies read from the file hold already are named apart by the one name rule, said after
 // the file is in place. A Tucson file written whole is kept as file_data.saved_crn, where the
 // comparison tools look for it, with the number of the chronology by year it now holds (else of

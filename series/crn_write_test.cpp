@@ -712,10 +712,10 @@ TEST_F(CrnWrite, ASecondAppendCutShortLeavesTheFirstWhole) {
 
 // An append is numbered as the chronology readers read the file as it then stands (the number
 // the comparison tools open on): a damaged chronology before it takes no number. A stray year
-// (2970 for 1970) or a name line without decade lines that ends the reading before it, or the 120
-// chronologies of a file the bank takes, keep it from every reader: said with what to do, and no
-// number kept. A name the readers give a chronology of the file (its site code, where it has no
-// title line) is one a block's name must not repeat.
+// (2970 for 1970) that ends the reading before it, or the 120 chronologies of a file the bank
+// takes, keep it from every reader: said with what to do, and no number kept. Text at the end of
+// the file that the readers take for its title is said with what to do. A name the readers give a chronology
+// of the file (its site code, where it has no title line) is one a block's name must not repeat.
 TEST_F(CrnWrite, AnAppendIsNumberedAsTheReadersReadTheFile) {
     rcs_result();
     fs::create_directory("out");
@@ -752,15 +752,19 @@ TEST_F(CrnWrite, AnAppendIsNumberedAsTheReadersReadTheFile) {
          {saved + "STD 1990-1992, appended" + stop +
           "4 (year 2970 where 1970 was due): mend that line, or save to a file of its own"},
          0},
-        {"a name line without decade lines",
+        {"a title of more than three lines, read",
          title("One") + dec("ONE", 1900, 500) + title("Two") + "options\nmore options\nyet more\n" +
              dec("TWO", 1900, 600),
          false,
-         {saved + "STD 1990-1992, appended" + stop +
-          "3 (a name line without a decade line in the three lines after it): mend that line, or save to a "
-          "file "
-          "of its own"},
-         0},
+         {saved + "STD 1990-1992, appended as chronology 3"},
+         3},
+        {"text at the end of the file, read as the title of the chronology after it",
+         title("One") + dec("ONE", 1900, 500) + "notes\nmore notes\nyet more\n",
+         false,
+         {saved +
+          "STD 1990-1992, appended as chronology 2; the chronology readers take lines 3-5 before it as "
+          "its title: mend them, or save to a file of its own"},
+         2},
         {"a site code as the name",
          dec("abSTD", 1900, 500),
          false,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/message.h"
@@ -223,6 +224,13 @@ class IndexRows {
     bool held_ = false, held_ok_ = false;
     int held_status_ = 0;
     std::string after_;
+    // The decade line taken last, trailing blanks aside, and its number (c_.lines then).
+    std::string prev_;
+    int prev_at_ = 0;
+    void taken_last() {
+        prev_.assign(rtrimmed(line_));
+        prev_at_ = c_.lines;
+    }
 };
 
 // The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
@@ -302,6 +310,7 @@ bool IndexRows::first_line() {
         return full();
     due_ = decade_of(l_.year) + 10;
     first_year_ = l_.year;
+    taken_last();
     return true;
 }
 
@@ -462,6 +471,13 @@ bool IndexRows::next_line() {
     int y = 0;
     if (ends_before(y))
         return false;
+    // A copy of the line before it holds no decade of its own.
+    if (prev_at_ == c_.lines && rtrimmed(line_) == prev_) {
+        ++c_.lines;
+        c_.notes.push_back({IndexNote::repeated, c_.lines, y, 0, {}});
+        prev_at_ = c_.lines; // a further copy repeats this one
+        return true;
+    }
     // The second line may carry any year after the first's up to ten on (the first decade's
     // end), as files written with the first year on both lines do.
     const bool follows = y == due_ || (c_.lines == 1 && y > first_year_ && y <= first_year_ + 10);
@@ -482,6 +498,7 @@ bool IndexRows::next_line() {
         return full();
     if (!take(l_, 0))
         return full();
+    taken_last();
     return true;
 }
 
@@ -588,6 +605,51 @@ bool joined_decade(std::string& line, std::size_t p, int at, const std::string& 
     return true;
 }
 
+// The lines of a chronology's title after its name line, up to its first decade line: a title
+// holds three lines, the name line and two more. Where it holds more, the lines that repeat the
+// line before them and those past the third are said as passed over.
+class TitleLines {
+  public:
+    TitleLines(std::string_view name_line, int at) : before_(rtrimmed(name_line)), before_at_(at) {}
+    // The title line numbered `at` (its text before a decade line joined to it).
+    void add(std::string_view line, int at) {
+        const std::string_view t = rtrimmed(line);
+        if (t == before_) {
+            copies_.push_back({at, before_at_});
+        } else {
+            ++own_;
+            own_last_ = at;
+            if (own_ == 3) {
+                past_from_ = at;
+                past_ = core::cut(core::trim(t), 24);
+            }
+        }
+        before_.assign(t);
+        before_at_ = at;
+    }
+    void say(const std::string& file, const IndexSay& say) const {
+        if (own_ + static_cast<int>(copies_.size()) <= 2)
+            return;
+        for (const auto& [at, of] : copies_)
+            say(file + " line " + std::to_string(at) + " - repeats line " + std::to_string(of) +
+                ", passed over");
+        if (own_ == 3)
+            say(file + " line " + std::to_string(past_from_) +
+                " - a title line past the third passed over: \"" + past_ + "\"");
+        else if (own_ > 3)
+            say(file + " lines " + std::to_string(past_from_) + "-" + std::to_string(own_last_) + " - " +
+                std::to_string(own_ - 2) + " title lines past the third passed over");
+    }
+
+  private:
+    std::string before_; // the line before, trailing blanks aside, and its number
+    int before_at_ = 0;
+    int own_ = 0;                             // lines that repeat none
+    int past_from_ = 0, own_last_ = 0;        // the first of them past the third, and the last
+    std::vector<std::pair<int, int>> copies_; // a line that repeats the line before it, and that line
+    std::string past_;                        // the text of the first line past the third, cut
+};
+
 } // namespace
 
 IndexSay index_say() {
@@ -620,7 +682,8 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
     }
     const int name_at = at;
     bool text = index_has_data(line); // more than no-data lines since the name line
-    for (int t = 0; t < 3; ++t) {
+    TitleLines title(line, at);
+    while (true) {
         do {
             if (!next(h.status)) {
                 h.kind = IndexStart::end;
@@ -633,21 +696,24 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
         text = text || index_has_data(line);
         if (is_decade_line(line)) {
             h.kind = IndexStart::decade;
+            title.say(file, say);
             return h;
         }
         if (index_damaged(line)) {
             h.kind = IndexStart::damaged;
             if (h.name.empty())
                 h.name = index_site_name(line);
+            title.say(file, say);
             return h;
         }
-        if (joined_decade(line, joined_at(line), at, file, say)) {
+        const std::size_t p = joined_at(line);
+        title.add(std::string_view(line).substr(0, p), at);
+        if (joined_decade(line, p, at, file, say)) {
             h.kind = IndexStart::decade;
+            title.say(file, say);
             return h;
         }
     }
-    h.kind = IndexStart::no_decade;
-    return h;
 }
 
 void say_read(const IndexChron& c, const std::string& file, int first_line, const IndexSay& say) {
@@ -668,6 +734,10 @@ void say_read(const IndexChron& c, const std::string& file, int first_line, cons
         case IndexNote::between:
             say(at_line(n.at) + " - \"" + n.text + "\" between " + index_site_name(c.site) + "'s " +
                 std::to_string(n.year) + " and " + std::to_string(n.year + 10) + " lines passed over");
+            break;
+        case IndexNote::repeated:
+            say(at_line(n.at) + " - repeats line " + std::to_string(first_line + n.at - 2) + " (" +
+                index_site_name(c.site) + "'s " + std::to_string(n.year) + " line), passed over");
             break;
         }
     for (const IndexGap& g : c.gaps)
@@ -828,11 +898,6 @@ bool IndexWalk::next(IndexBlock& b) {
         status_ = h.status;
         told_ = true;
         return h.status != -1 ? failed(h.status) : (ended_ = true, false);
-    case IndexStart::no_decade:
-        ended_ = true;
-        b.met = IndexMet::no_decade;
-        b.bad_at = at_;
-        return true;
     case IndexStart::damaged:
         b.met = IndexMet::damaged;
         b.bad_at = at_;
@@ -906,16 +971,12 @@ IndexFileWalk walk_index_file(const std::string& file) {
     while (ok && walk.next(b)) {
         switch (b.met) {
         case IndexMet::read:
-            w.read.push_back({b.name, b.start});
+            w.read.push_back({b.name, b.start, b.first_line});
             if (b.chron.end == IndexEnd::stray) {
                 w.stop_at = b.first_line + b.chron.at - 1;
                 w.stop_why = "year " + std::to_string(b.chron.year) + " where " +
                              std::to_string(b.chron.due) + " was due";
             }
-            break;
-        case IndexMet::no_decade:
-            w.stop_at = b.start;
-            w.stop_why = "a name line without a decade line in the three lines after it";
             break;
         case IndexMet::failed:
             ok = false;

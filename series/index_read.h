@@ -113,12 +113,14 @@ struct IndexShift {
 };
 // What the reader noted of one line of a chronology, said with the line: the text it passed over
 // after column 80 or between two decade lines, a line that ends inside a pair, a line that goes
-// on in the next line (a line end inside it).
+// on in the next line (a line end inside it), a decade line that repeats the line before it
+// (passed over).
 struct IndexNote {
-    enum Kind { tail, cut_short, runs_on, between };
+    enum Kind { tail, cut_short, runs_on, between, repeated };
     Kind kind = tail;
-    int at = 0;       // number of the line (1 the chronology's first)
-    int year = 0;     // cut_short: the year of the pair cut; runs_on, between: the year of the line (before)
+    int at = 0; // number of the line (1 the chronology's first)
+    int year =
+        0; // cut_short: the year of the pair cut; runs_on, between, repeated: the year of the line (before)
     int column = 0;   // cut_short: the line's last column
     std::string text; // tail, between: the text passed over
 };
@@ -151,10 +153,12 @@ struct IndexChron {
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read
-// error or a line that does not read the rows are those read so far. In decades (IndexNext), a
-// decade line shorter than 80 columns whose next line goes on with its pairs (the two read as
-// one decade line) is read as one line, and a line that is no line of numbers between two decade
-// lines of the chronology (the next decade due) is passed over; both noted.
+// error or a line that does not read the rows are those read so far. A line of the chronology
+// that repeats the decade line before it (its text, trailing blanks aside) is passed over, noted.
+// In decades (IndexNext), a decade line shorter than 80 columns whose next line goes on with its
+// pairs (the two read as one decade line) is read as one line, and a line that is no line of
+// numbers between two decade lines of the chronology (the next decade due) is passed over; both
+// noted.
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
                  const IndexRules& rules, IndexChron& c);
 
@@ -173,10 +177,9 @@ std::string index_site_name(const std::string& line);
 
 // What begins the next chronology of a file.
 enum class IndexStart {
-    decade,    // its first decade line is in hand
-    damaged,   // a damaged line is in hand where a title or decade line was due
-    end,       // the end of the file (or a failed read: status)
-    no_decade, // a name line and three more lines without a decade line (the last in hand)
+    decade,  // its first decade line is in hand
+    damaged, // a damaged line is in hand where a title or decade line was due
+    end,     // the end of the file (or a failed read: status)
 };
 struct IndexHead {
     IndexStart kind = IndexStart::end;
@@ -186,18 +189,22 @@ struct IndexHead {
     int status = -1; // end: -1 the end of the file, else the failed read's status
 };
 
-// From the line in hand (`line`, numbered `at`): passes blank lines over, then takes a decade
-// line as a chronology without title lines, else a name line (not a line of numbers)
-// and up to three more lines that are not blank before the first decade line. A name line
-// followed by no decade line up to the end of the file is said ("<file> line <n> - a name line
-// without decade lines, not read") unless only no-data lines follow. next(status) reads the next
-// line into `line` and counts `at`: false at the end of the file (status -1) or on a failed read.
-// `line` and `at` start with the file's first line; at the end of the file nothing is in hand.
 // What the readers say as they read a chronology file (core::message; quiet for a writer that only
 // walks a file).
 using IndexSay = std::function<void(const std::string&)>;
 IndexSay index_say();
 
+// From the line in hand (`line`, numbered `at`): passes blank lines over, then takes a decade
+// line as a chronology without title lines, else a name line (not a line of numbers) and the
+// lines that are not blank up to the first decade line. A title holds three lines, the name line
+// and two more: where it holds more, a line that repeats the line before it is passed over ("<file>
+// line <n> - repeats line <m>, passed over") and so are the lines past the third ("<file> line <n>
+// - a title line past the third passed over: "<text>"", or "<file> lines <a>-<b> - <k> title lines
+// past the third passed over"). A name line followed by no decade line up to the end of the file
+// is said ("<file> line <n> - a name line without decade lines, not read") unless only no-data
+// lines follow. next(status) reads the next line into `line` and counts `at`: false at the end of
+// the file (status -1) or on a failed read. `line` and `at` start with the file's first line; at
+// the end of the file nothing is in hand.
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
                            const std::string& file, const IndexSay& say = index_say());
 
@@ -230,11 +237,10 @@ inline constexpr IndexRules kBankRules{IndexFirst::fillers, IndexNext::decades, 
 
 // What the walk met in a file.
 enum class IndexMet {
-    read,      // a chronology read (chron); the walk goes on after it, unless it ended on a stray year
-               // or filled the reader's rows (chron.end full: nothing of it said, the walk ends)
-    damaged,   // a line of a chronology does not read: that chronology is passed over, the walk goes on
-    no_decade, // a name line and three more lines without a decade line: the walk ends
-    failed,    // a read failed: the walk ends
+    read,    // a chronology read (chron); the walk goes on after it, unless it ended on a stray year
+             // or filled the reader's rows (chron.end full: nothing of it said, the walk ends)
+    damaged, // a line of a chronology does not read: that chronology is passed over, the walk goes on
+    failed,  // a read failed: the walk ends
 };
 struct IndexBlock {
     IndexMet met = IndexMet::read;
@@ -242,7 +248,7 @@ struct IndexBlock {
     int start = 0;      // number of its first line (its name line or its first decade line)
     int first_line = 0; // read: the number of line 1 of chron (lines of chron counted from it)
     // damaged: the number of the line that does not read and which line of the chronology it is
-    // (1 where its first decade line was due); no_decade: the number of the last of the four lines.
+    // (1 where its first decade line was due).
     int bad_at = 0, bad_row = 0;
     int status = 0;   // failed: the status of the read (chron.end read_error: a read of its rows)
     IndexChron chron; // read: its rows and how it ended
@@ -252,8 +258,8 @@ struct IndexBlock {
 // (chronology_start), its first line aligned (align_first) and its lines read (index_chron, said by
 // say_read), and after a damaged line the rest of that chronology's lines passed over (lines of
 // numbers of its site whose decades follow on; a decade line of its site at or before a decade passed
-// begins a chronology of its own). The walk ends at the end of the file, on a failed read, at a name
-// line without decade lines, and after a chronology that ended on a stray year. The line in hand is
+// begins a chronology of its own). The walk ends at the end of the file, on a failed read and after
+// a chronology that ended on a stray year. The line in hand is
 // `line` (the reader's own buffer), read by `read` (false at the end of the file, status -1, or on a
 // failed read).
 class IndexWalk {
@@ -308,7 +314,8 @@ struct IndexFileWalk {
     int lines = 0;       // lines of the file (a last line without a line end counts)
     struct Chron {
         std::string name;
-        int start = 0;
+        int start = 0;      // its first line (its name line or its first decade line)
+        int first_line = 0; // its first decade line
     };
     std::vector<Chron> read;
     int stop_at = 0;      // the line at which the reader stops before the end of the file (0: none)

@@ -58,6 +58,7 @@ Found find_layout(TextFile& in) {
     }
     int numbers_at = 0;       // the first line of numbers
     std::string numbers_line; // and its text
+    bool more = true;         // a line past those examined may follow
     for (int examined = 1;; ++examined) {
         const auto found = [&](Layout l) {
             f.layout = l;
@@ -77,8 +78,31 @@ Found find_layout(TextFile& in) {
         }
         // A line of numbers among the first four (a damaged first data line after three title
         // lines) has the line after it examined too, so that the reader starts at it and says it.
-        if (examined >= (numbers_at > 0 ? 5 : 4) || !next_nonblank())
+        if (examined >= (numbers_at > 0 ? 5 : 4))
             break;
+        if (!next_nonblank()) {
+            more = false;
+            break;
+        }
+    }
+    // A chronology whose title runs on past the lines examined (its readers pass the lines past
+    // the third over, said): its first line of numbers, or the line after it (the first damaged),
+    // is a decade line.
+    if (numbers_at == 0 && more) {
+        more = next_nonblank();
+        while (more && !holds_numbers(line))
+            more = next_nonblank();
+        const auto decade = [&] {
+            IndexLine il;
+            return (line.size() >= 80 && parse_index(line, il)) || index_cut_short(line) ||
+                   (line.size() > 80 && parse_index(std::string_view(line).substr(0, 80), il));
+        };
+        const int at = lines;
+        if (more && (decade() || (next_nonblank() && decade()))) {
+            f.layout = Layout::index;
+            f.skip = at - 1;
+        }
+        return f;
     }
     // A chronology's decade line with text run on past column 80 (the next line joined to it)
     // is still a chronology's line: the reader starts at it and says it.

@@ -50,12 +50,12 @@ class Problems {
     void io(std::string_view label, std::string_view name, int status);
     // "<file> - <name> not read: <why>": a series refused (counted), the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
-    // A series read from the file (counted against those refused).
-    void given() { ++given_; }
-    // Series not read where the reading stopped (a series without its end marker and the rest of
-    // the file, a store full, a series too long), said in the stop's own message: counted with
+    // Series not read that the reader says in its own words (a series without its end marker and
+    // the rest of the file, a store full, a series too long, a block passed over): counted with
     // those refused.
     void not_read(int n) { refused_ += n > 0 ? n : 0; }
+    // A series read from the file (counted against those refused).
+    void given() { ++given_; }
     // A problem that may repeat in one file, such as a block passed over: said once by close(),
     // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
     // and joined by ", " (the first kRepeatNames of them, then "..."; every one in the report).

@@ -64,6 +64,34 @@ TEST(Problems, FiveShownTheRestCountedNotesNeverFolded) {
                                                     "g.rwl - 1 of 1 series not read"}));
 }
 
+// Series a stop leaves unread (said in the stop's own message) are counted with those refused;
+// a file whose only problem is a stop before any series read is explained by the count.
+TEST(Problems, SeriesLeftByAStopAreCountedNotRead) {
+    testsupport::WorkDir dir("problems");
+    Said said;
+    rawfmt::Problems p("f.rwl", said.report());
+    p.given();
+    p.refuse("A1", "line 2");
+    p.not_read(2);
+    p.not_read(0);
+    p.given();
+    p.close();
+    EXPECT_EQ(said.texts.back(), "f.rwl - 3 of 5 series not read");
+    EXPECT_FALSE(p.explained);
+    p.start("g.rwl");
+    p.say("g.rwl - from line 1 on, 2 more series (4 lines) not read");
+    p.not_read(2);
+    p.close();
+    EXPECT_EQ(said.texts.back(), "g.rwl - 2 of 2 series not read");
+    EXPECT_TRUE(p.explained);
+    p.start("h.rwl");
+    p.not_read(0);
+    p.given();
+    said.texts.clear();
+    p.close();
+    EXPECT_EQ(said.texts, std::vector<std::string>{});
+}
+
 // Every problem of a file that had more than are shown is appended to problems.prn, in order,
 // under a heading naming the file, the series not read last: a second file's follow the first's,
 // a file of no more than five writes nothing. Where the report cannot be written its error box is

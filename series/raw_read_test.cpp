@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/message.h"
@@ -248,19 +249,21 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
         {"no end marker",
          no_marker,
          {"Bad end t.rwl T1       2000 1989T1          ",
-          "t.rwl - T1 not read: no end marker; the file ends at line 2"},
+          "t.rwl - T1 not read: no end marker; the file ends at line 2", "t.rwl - 1 of 1 series not read"},
          0},
         // The last series of the file, after one kept, with blank lines after it.
         {"no end marker last",
          tucson("TST001", 1950, ramp(3, 1), -9999) + "TST002  1950   100   200\n\n\n",
          {"Bad end t.rwl TST002   1950 1949TST001      ",
-          "t.rwl - TST002 not read: no end marker; the file ends at line 4"},
+          "t.rwl - TST002 not read: no end marker; the file ends at line 4",
+          "t.rwl - 1 of 2 series not read"},
          1},
         {"no end marker after two series",
          tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
              tucson("A3", 1950, ramp(3, 1), 999),
          {"Bad end t.rwl A3       1950 1989A2          ",
-          "t.rwl - T1 not read: no end marker; from line 5 on, 1 more series (1 line) not read"},
+          "t.rwl - T1 not read: no end marker; from line 5 on, 1 more series (1 line) not read",
+          "t.rwl - 2 of 4 series not read"},
          2},
     };
     for (const auto& c : cases) {
@@ -284,9 +287,10 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
         write_file("t.rwl", "TST001  1950     1     2     3 -9999" + eol + "TST002  1950   100   200");
         EXPECT_TRUE(read("t.rwl"));
         EXPECT_EQ(detdata::nc, 1);
-        EXPECT_EQ(messages(), (std::vector<std::string>{
-                                  "Bad end t.rwl TST002   1950 1949TST001      ",
-                                  "t.rwl - TST002 not read: no end marker; the file ends at line 2"}));
+        EXPECT_EQ(messages(),
+                  (std::vector<std::string>{"Bad end t.rwl TST002   1950 1949TST001      ",
+                                            "t.rwl - TST002 not read: no end marker; the file ends at line 2",
+                                            "t.rwl - 1 of 2 series not read"}));
     }
 }
 
@@ -308,7 +312,8 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "t.rwl",
          no_marker + tucson("A3", 1950, ramp(15, 1), 999) + "\n" + tucson("A4", 1950, ramp(3, 1), 999),
          {"Bad end t.rwl A3       1950 1989T1          ",
-          "t.rwl - T1 not read: no end marker; from line 3 on, 2 more series (3 lines) not read"},
+          "t.rwl - T1 not read: no end marker; from line 3 on, 2 more series (3 lines) not read",
+          "t.rwl - 3 of 3 series not read"},
          0},
         // The line that ends the series holds a tab in its name columns: said with it.
         {"no end marker, a tab in the next line's name columns",
@@ -316,15 +321,27 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "T1      1990" + std::string(60, ' ').replace(55, 5, "  100") + "\nT1\t2010   100   200\n" +
              tucson("A3", 1950, ramp(3, 1), 999),
          {"Bad end t.rwl T1\t2010    10 1989T1          ",
-          "t.rwl - T1 not read: no end marker; from line 2 on, 2 more series (2 lines) not read; line 2 holds a "
-          "tab at column 3"},
+          "t.rwl - T1 not read: no end marker; from line 2 on, 2 more series (2 lines) not read; line 2 "
+          "holds a "
+          "tab at column 3",
+          "t.rwl - 3 of 3 series not read"},
          0},
         {"line without a name",
          "t.rwl",
          tucson("A1", 1950, ramp(3, 1), 999) + "        1960   100\n" + tucson("A2", 1950, ramp(3, 1), 999) +
              tucson("A3", 1950, ramp(3, 1), 999),
-         {"t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
+         {"t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read",
+          "t.rwl - 2 of 3 series not read"},
          1},
+        {"line without a name among the lines of a series refused",
+         "t.rwl",
+         "A1      1950     1     2     3     4     5     6     7     8     9    10\n"
+         "A1      1970     1   999\n        1980     1   999\n" +
+             tucson("A2", 1950, ramp(3, 1), 999),
+         {"t.rwl - A1 not read: line 2, year 1970 where 1960 is due",
+          "t.rwl line 3: a line without a name ends the file, 1 more series (1 line) not read",
+          "t.rwl - 2 of 2 series not read"},
+         0},
         {"compact header without a name",
          "c.rwm",
          a + compact_header(2, 1995, "", " -2", c3) + "\n" + compact_header(2, 1995, "B", " -2", c3) +
@@ -1762,15 +1779,16 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
     const std::string cmp = compact_header(2, 1900, "T1", " -3", "(19F4.0)") + "   1   2\n" +
                             compact_header(2, 1900, "T2", " -3", "(19F4.0)") + "   1   2\n";
     const std::string hei = heidel("T1", 1900, {1}, "1/100 mm") + heidel("T2", 1900, {1}, "1/100 mm");
-    const std::pair<std::string, std::string> files[] = {
-        {tuc, "from line 2 on, 1 more series (1 line) not read"},
-        {cmp, "from line 3 on, 1 more series (2 lines) not read"},
-        {hei, "from line 8 on, 1 more series (7 lines) not read"},
+    // The file, what is left and the count of the series not read ("" where it is not said).
+    const std::tuple<std::string, std::string, std::string> files[] = {
+        {tuc, "from line 2 on, 1 more series (1 line) not read", "f.raw - 1 of 2 series not read"},
+        {cmp, "from line 3 on, 1 more series (2 lines) not read", ""},
+        {hei, "from line 8 on, 1 more series (7 lines) not read", ""},
     };
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
         const int max = detdata::max_series();
-        for (const auto& [text, left] : files) {
+        for (const auto& [text, left, count] : files) {
             SCOPED_TRACE(text.substr(0, 20) + std::to_string(max));
             // An empty store filled with empty series up to one below the limit.
             auto prefill = [&](int n) {
@@ -1785,9 +1803,11 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
             ASSERT_TRUE(read("f.raw"));
             EXPECT_EQ(detdata::nc, max);
             EXPECT_EQ(detdata::nam(max), "T1");
-            EXPECT_EQ(messages(),
-                      (std::vector<std::string>{"Too many trees - Last tree read T1          ",
-                                                "f.raw - the store holds no more series; " + left}));
+            std::vector<std::string> said = {"Too many trees - Last tree read T1          ",
+                                             "f.raw - the store holds no more series; " + left};
+            if (!count.empty())
+                said.push_back(count);
+            EXPECT_EQ(messages(), said);
             // A full store takes nothing and names its last series; the read reports failure.
             gfx::erase();
             EXPECT_FALSE(read("f.raw"));
@@ -1806,6 +1826,7 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
         int before;             // rings in the store before the read
         std::vector<int> kept;  // rings of the series kept
         std::string name, said; // the series named by "Too many rings", the line after it
+        std::string count = ""; // then the count of the series not read ("" where it is not said)
     };
     std::vector<std::string> v(30, "1");
     const std::string tuc = tucson("A", 1900, {1}, -9999) + tucson("R1", 1900, ramp(30, 1), -9999) +
@@ -1838,7 +1859,8 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
              max - 42,
              {1},
              "R1      ",
-             "f.raw - R1 not read: 30 rings, room for 29; from line 2 on, 1 more series (4 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 29; from line 2 on, 1 more series (4 lines) not read",
+             "f.raw - 1 of 2 series not read"},
             {"compact fills", cmp2, max - 47, {1, 30}, "", ""},
             {"compact one too many",
              cmp2,
@@ -1858,13 +1880,15 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
              max - 20,
              {1},
              "R1      ",
-             "f.raw - R1 not read: 30 rings, room for 7; from line 2 on, 2 more series (5 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 7; from line 2 on, 2 more series (5 lines) not read",
+             "f.raw - 2 of 3 series not read"},
             {"tucson no room",
              tuc,
              max,
              {},
              "A       ",
-             "f.raw - A not read: 1 ring, room for 0; from line 1 on, 3 more series (6 lines) not read"},
+             "f.raw - A not read: 1 ring, room for 0; from line 1 on, 3 more series (6 lines) not read",
+             "f.raw - 3 of 3 series not read"},
             {"compact R1 too long",
              cmp,
              max - 20,
@@ -1906,10 +1930,11 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
                 EXPECT_TRUE(messages().empty());
                 EXPECT_EQ(heard.said(), std::vector<std::string>{});
             } else {
-                EXPECT_EQ(messages(),
-                          (std::vector<std::string>{"Too many rings f.raw " + core::rtrim(c.name) +
-                                                        ", max=" + std::to_string(max),
-                                                    c.said}));
+                std::vector<std::string> said = {
+                    "Too many rings f.raw " + core::rtrim(c.name) + ", max=" + std::to_string(max), c.said};
+                if (!c.count.empty())
+                    said.push_back(c.count);
+                EXPECT_EQ(messages(), said);
             }
         }
     }
@@ -1940,8 +1965,10 @@ TEST_F(Raw, TucsonReadsShowNothingOfTheReadsBefore) {
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{full + "f1.rwl A, max=" + std::to_string(max),
                                         "f1.rwl - A not read: 130" + room + "14 lines) not read",
+                                        "f1.rwl - 1 of 1 series not read",
                                         full + "f2.rwl B, max=" + std::to_string(max),
-                                        "f2.rwl - B not read: 145" + room + "16 lines) not read"}));
+                                        "f2.rwl - B not read: 145" + room + "16 lines) not read",
+                                        "f2.rwl - 1 of 1 series not read"}));
     ASSERT_EQ(detdata::nc, 2);
     expect_series(2, {"C", 1955, 1974, 20, max - 111});
     for (int j = 1; j <= 20; ++j)

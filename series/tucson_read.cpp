@@ -358,10 +358,12 @@ bool damaged_first_line(std::string_view header, std::string_view first) {
     return runs_up_to(header, first);
 }
 
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
+// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
+// counted among those not read.
 void tucson_cut(Problems& problems, const std::string& file, const std::string& what, int at,
                 const Rest& rest) {
     problems.explained = true;
+    problems.not_read(rest.series);
     problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
 }
 
@@ -410,6 +412,7 @@ class TucsonParse {
     int ord_ = 1;          // number of the series in the file
     int at_ = 0;           // the series' first line
     int series_lines_ = 0; // lines of the series read
+    int last_at_ = 0;      // the number of the series' line stored last
     int lines_ = 0;        // lines the runs read
     std::string header_;   // the last header line passed over that is not blank
     int header_at_ = 0;    // and its line number (0 for none)
@@ -500,8 +503,7 @@ class TucsonParse {
             return true;
         }
         if (blank(std::string_view(line_).substr(0, std::min<std::size_t>(line_.size(), 8)))) {
-            problems_.say(file_ + " line " + std::to_string(in_.line_number()) +
-                          ": a line without a name ends the file");
+            say_no_name();
             return true;
         }
         parse_tucson(line_, x);
@@ -654,6 +656,7 @@ class TucsonParse {
     // when they are not zeros padding the line (a whole field), they are said as not read.
     bool store(long p, const TucsonLine& x, std::string_view text) {
         ++series_lines_;
+        last_at_ = in_.line_number();
         if (p > 1 && p <= 10 && spill_)
             problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
                           ": values past " + std::to_string(s_.first + p - 2) +
@@ -700,12 +703,36 @@ class TucsonParse {
         store(1, x, line_);
     }
 
-    // Reads the rest of the series begun and decides on it; true when the reading stops.
+    // Whether the line read last (l_) repeats the series' line stored last, the line before it:
+    // its name, year and values (a line copied twice). Each line of a series holds a decade of its
+    // own, so the copy is no line of the series and begins none.
+    bool repeats_last() const {
+        std::string name = s_.name;
+        if (l_.year_f != kOk || !same_series(name, l_.name))
+            return false;
+        const bool before = s_.lastp == 1 ? s_.p == second_line_pos(s_.first) : s_.p == s_.lastp + 10;
+        const int y = name[7] == '-' ? -l_.year : l_.year;
+        return before && y == s_.first + s_.lastp - 1 &&
+               std::equal(l_.v.begin(), l_.v.end(), s_.last.begin());
+    }
+
+    // Reads the rest of the series begun and decides on it; true when the reading stops. A line
+    // that repeats the line before it is passed over, said with the series.
     bool series_read() {
-        const RunEnd end = tucson_run(
-            in_, line_, l_, s_, BadLine::kesta, lines_, status_,
-            [this](long p, const TucsonLine& x, std::string_view text) { return store(p, x, text); },
-            [this](const TucsonLine& x, std::string_view text) { spoil(x, text); });
+        RunEnd end = RunEnd::next;
+        while (true) {
+            end = tucson_run(
+                in_, line_, l_, s_, BadLine::kesta, lines_, status_,
+                [this](long p, const TucsonLine& x, std::string_view text) { return store(p, x, text); },
+                [this](const TucsonLine& x, std::string_view text) { spoil(x, text); });
+            if (end != RunEnd::next || !repeats_last())
+                break;
+            ++series_lines_;
+            const int n = in_.line_number();
+            notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                                       std::to_string(s_.first + s_.lastp - 1) + ": repeats line " +
+                                       std::to_string(last_at_) + ", passed over");
+        }
         if (end == RunEnd::no_name)
             say_no_name();
         const bool finished = end != RunEnd::next;
@@ -713,11 +740,12 @@ class TucsonParse {
         return stop || finished;
     }
 
-    // A line without a name ends the file: said, with what it leaves unread; a read error cuts
-    // the count short (said, the count a lower bound).
+    // A line without a name ends the file: said, with what it leaves unread (counted among the
+    // series not read); a read error cuts the count short (said, the count a lower bound).
     void say_no_name() {
         const int here = in_.line_number();
         const Rest rest = rest_of_file(in_, "", TucsonStarts{});
+        problems_.not_read(rest.series);
         problems_.say(file_ + " line " + std::to_string(here) + ": a line without a name ends the file" +
                       (rest.lines > 0 || rest.status != -1 ? ", " + rest_text(rest) : std::string()));
         if (rest.status != -1)
@@ -757,6 +785,8 @@ class TucsonParse {
         if (k == 0) {
             if (!read_failed)
                 no_end_marker(end, lastname, lastyear);
+            else
+                problems_.not_read(1); // cut short by the read error (said)
             return true;
         }
         if (k == 1) {
@@ -783,30 +813,34 @@ class TucsonParse {
     // name, through its end marker. True when the file ends first.
     bool name_damaged(bool shifted, int tab = 0) {
         if (!spoiled_)
-            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", " +
-                                          (tab > 0     ? "a tab at column " + std::to_string(tab) + " between name and year"
-                                           : shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) +
-                                                           "\" one column off"
-                                                     : "name \"" + core::rtrim(l_.name) + "\"") +
-                                          " where " + core::rtrim(s_.name) + "'s " +
-                                          std::to_string(s_.first + s_.p - 1) + " is due" +
-                                          (tab > 0 ? "" : tab_note(line_)));
+            problems_.refuse(
+                s_.name,
+                "line " + std::to_string(in_.line_number()) + ", " +
+                    (tab > 0   ? "a tab at column " + std::to_string(tab) + " between name and year"
+                     : shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) + "\" one column off"
+                               : "name \"" + core::rtrim(l_.name) + "\"") +
+                    " where " + core::rtrim(s_.name) + "'s " + std::to_string(s_.first + s_.p - 1) +
+                    " is due" + (tab > 0 ? "" : tab_note(line_)));
         return pass_damaged(l_, s_.name);
     }
 
     // A series without an end marker: the file is refused from here on; the series before are
-    // kept, and what is left from the line that follows the series is said.
+    // kept, and what is left from the line that follows the series is said. The series and those
+    // left are counted among the series not read.
     void no_end_marker(RunEnd end, const std::string& lastname, int lastyear) {
+        problems_.not_read(1);
         problems_.say("Bad end " + file_ + " " + lastname + core::fmt_i(lastyear, 5) +
                       core::fmt_i(s_.first - 1, 5) + prev_name());
         problems_.explained = true;
         if (end == RunEnd::next) {
             const int here = in_.line_number();
             const std::string tab = tab_note(line_); // the line's name cut by a tab
-            problems_.say(file_ + " - " + core::rtrim(s_.name) + " not read: no end marker; from line " +
-                          std::to_string(here) + " on, " +
-                          rest_text(rest_of_file(in_, line_, TucsonStarts{})) +
-                          (tab.empty() ? std::string() : "; line " + std::to_string(here) + " holds" + tab.substr(1)));
+            const Rest rest = rest_of_file(in_, line_, TucsonStarts{});
+            problems_.not_read(rest.series);
+            problems_.say(
+                file_ + " - " + core::rtrim(s_.name) + " not read: no end marker; from line " +
+                std::to_string(here) + " on, " + rest_text(rest) +
+                (tab.empty() ? std::string() : "; line " + std::to_string(here) + " holds" + tab.substr(1)));
         } else if (end == RunEnd::eof) {
             problems_.say(file_ + " - " + core::rtrim(s_.name) +
                           " not read: no end marker; the file ends at line " +
@@ -824,6 +858,7 @@ class TucsonParse {
                 blank_at = j;
         if (rules_.series_max > 0 && n > rules_.series_max) {
             // Too long for the program's line buffer: this series alone is not read.
+            problems_.not_read(1);
             problems_.say("Series too long in " + file_ +
                           ", max=" + core::fmt_i(static_cast<int>(rules_.series_max), 7) + ": " +
                           core::rtrim(s_.name) + " from line " + std::to_string(at_) + " (" +

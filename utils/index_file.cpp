@@ -120,18 +120,13 @@ void say_bank_read(const rawfmt::IndexBlock& b, const std::string& named) {
 
 // How one chronology of the walk ended for this reader: read (into c), a line of it that does
 // not read (said; the walk passes the rest of it over), or the end of the reading (said: a failed
-// read, a name line without decade lines). `name` names the chronology in what is said.
+// read). `name` names the chronology in what is said.
 enum class Stage { read, damaged, failed };
 Stage stage(rawfmt::IndexBlock& b, const std::string& name, Chron& c) {
     switch (b.met) {
     case rawfmt::IndexMet::damaged:
         unreadable(b.bad_row == 1 ? "Read1" : b.bad_row == 2 ? "Read2" : "Read3", name, b.bad_at);
         return Stage::damaged;
-    case rawfmt::IndexMet::no_decade:
-        detdata::ios = EINVAL;
-        core::io_error("Read1", " " + at_line(b.bad_at), detdata::ios);
-        isrc.failed = true;
-        return Stage::failed;
     case rawfmt::IndexMet::failed:
         isrc.failed = true;
         detdata::ios = b.status;

@@ -57,8 +57,9 @@ void read_indsav(std::string_view name);
 // chronology that finds no free slot among the first `limit` (at most the bank's kSlots) is
 // refused with "Max CRN limit reached " and the limit. Blank lines before a block are passed
 // over. A line of numbers that does not read costs its own chronology, named in its error box,
-// and the file is read on; a failed read, or a name line with no decade line in the three lines
-// after it, ends the file after its error box; the chronologies before it are kept, said.
+// and the file is read on; a title of more than three lines is read up to its first decade line,
+// the lines passed over said; a failed read ends the file after its error box; the chronologies
+// before it are kept, said.
 void read_index(std::string_view name, int limit = detdata::kBankLimit);
 
 // Reads one chronology into slot icf from the decade line that read_index has left in

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/text_file.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/store_setup.h"
@@ -221,8 +223,8 @@ TEST_F(IndexFile, ADecadeLineJoinedToAHeaderLineOfTheWritersReadsWhole) {
 // The walk a writer takes of a chronology file (rawfmt::walk_index_file, which says nothing)
 // meets the chronologies the bank's reader reads, in its order and under its names, and where
 // that reader stops before the end of the file and why: a damaged chronology passed over, a
-// stray year (2970 for 1970), a name line without decade lines. The file's lines are counted,
-// a last line without a line end among them.
+// stray year (2970 for 1970); a title of more than three lines is read. The file's lines are
+// counted, a last line without a line end among them.
 TEST_F(IndexFile, AWritersWalkMeetsTheChronologiesTheBankReads) {
     using namespace detdata;
     std::vector<std::pair<int, int>> ten;
@@ -251,12 +253,12 @@ TEST_F(IndexFile, AWritersWalkMeetsTheChronologiesTheBankReads) {
          {"One"},
          4,
          "year 2970 where 1970 was due"},
-        {"nodecade.crn",
+        {"longtitle.crn",
          {name_line("One"), decade("ONE", 1900, {{500, 1}}), name_line("Two"), "options", "more options",
           "yet more", decade("TWO", 1900, {{600, 1}})},
-         {"One"},
-         3,
-         "a name line without a decade line in the three lines after it"},
+         {"One", "Two"},
+         0,
+         ""},
         {"bare.crn",
          {decade("ONE", 1900, {{500, 1}}), "", decade("TWO", 1900, {{600, 1}})},
          {"ONE", "TWO"},
@@ -695,7 +697,10 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     icf = 1;
     const std::vector<std::string> good = {name_line("a"), decade("AB", 1900, {{1000, 1}}),
                                            decade("AB", 1910, {{1000, 1}, {1000, 1}})};
-    // Header lines that are text where the first decade line is due end the file there.
+    // A read that fails in the title lines of the second chronology ends the file there.
+    std::size_t good_bytes = 0; // the first chronology's lines and their line ends
+    for (const std::string& l : good)
+        good_bytes += l.size() + 1;
     {
         std::vector<std::string> lines = good;
         for (const char* l : {"h2", "h3", "h4"})
@@ -705,9 +710,11 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         write("bad.crn", lines);
         keys(2);
         testsupport::Heard heard;
+        rawfmt::TextFile::fail_reads_after(good_bytes + name_line("x").size() + 1, EIO);
         crcsutil::read_index("bad.crn");
+        rawfmt::TextFile::fail_reads_after(0, 0);
         ASSERT_FALSE(errors().empty());
-        EXPECT_EQ(errors().back(), "Read1 bad.crn line 7 fail err =    22: Invalid argument");
+        EXPECT_EQ(errors().back(), "Read3 bad.crn fail err =     5: Input/output error");
         // The chronology before the error stays, said.
         EXPECT_EQ(heard.said().back(),
                   "bad.crn - 1 chronology before the error kept, the rest of the file not read");
@@ -724,8 +731,10 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     keys(2);
     {
         testsupport::Heard heard;
+        rawfmt::TextFile::fail_reads_after(name_line("x").size() + 1, EIO);
         crcsutil::read_index("bad1.crn");
-        EXPECT_EQ(errors().back(), "Read1 bad1.crn line 4 fail err =    22: Invalid argument");
+        rawfmt::TextFile::fail_reads_after(0, 0);
+        EXPECT_EQ(errors().back(), "Read3 bad1.crn fail err =     5: Input/output error");
         EXPECT_TRUE(heard.said().empty() || heard.said().back().find("kept") == std::string::npos);
         EXPECT_EQ(icf, 1);
         EXPECT_EQ(wnam(2), "kept2");

@@ -557,9 +557,9 @@ TEST_F(ListFile, AFileThatGivesNoSeriesKeepsTheStoreAndTheCurrentTree) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(bad[k]);
         gfx::test::enable();
-        // The two readers' messages; the series without its end marker is said twice by each
-        // (the bad end, and that it is not read).
-        const std::size_t said = bad[k] == "noend.raw" ? 4 : 2;
+        // The two readers' messages; the series without its end marker is said three times by
+        // each (the bad end, that it is not read, and the count of the series not read).
+        const std::size_t said = bad[k] == "noend.raw" ? 6 : 2;
         gfx::test::keys(std::string(said, ' '));
         EXPECT_FALSE(stand::read_rft(bad[k])); // a join
         EXPECT_EQ(nc, 2);

@@ -785,48 +785,14 @@ constexpr unsigned kIns = damage_bit(Damage::inserted), kDel = damage_bit(Damage
                    kChars = kIns | kDel | kDbl | kLet;
 
 const std::vector<Silent> kKnown = {
-    {"last-digit-lost", Written::tucson, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
-     kLastDigitLostWhy},
-    {"last-digit-lost", Written::chronology, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
-     kLastDigitLostWhy},
     {"last-digit-lost", Written::pith, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
      kLastDigitLostWhy},
-    {"short-first-line-added", Written::tucson, kIns | kDbl, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'w' && h.line == h.first_line && h.fields < 12; },
-     "a character added to the last value of a series' first line shorter than a decade",
-     "a number is left inside the value's columns (\"    33\" of \"   330\", \"  1143\" of \"  1430\"), the "
-     "digit pushed past them read as the next year's value"},
-    {"last-depth-zero", Written::chronology, kDel, Verdict::lost,
-     [](const Hit& h) {
-         const std::string left = trimmed(h.after);
-         return h.place == 'w' && digit(h.was) && (left.empty() || left == "0");
-     },
-     "a digit lost from a decade line's last depth, leaving it blank or 0",
-     "a depth of 0 reads as a year without data, unsaid"},
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
     {"full-lines-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
      full_lines_swapped, "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
-    {"first-value-digit-lost", Written::tucson, kDel, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'v' && h.field == 3 && digit(h.was); },
-     "a digit lost from a line's first value (field 3) that is not its last",
-     "every value of the line then stands one column left, as in a series written left, and the line is "
-     "read so; a single line out of step with its series is to be said"},
-    {"first-line-passed-over", Written::tucson, kChars | damage_bit(Damage::tab), Verdict::lost,
-     [](const Hit& h) { return h.line == 1 && h.fields == 3; },
-     "a character damaged on the file's first line, a series' first line of one value",
-     "the line no longer reads as a line of numbers (its year moved off its columns, its one value a "
-     "word): it is passed over as a header line, its value lost without a word"},
-    {"last-line-repeated", Written::tucson, damage_bit(Damage::repeated), Verdict::wrong,
-     [](const Hit& h) { return h.line == h.last_line; },
-     "a series' last line (its end marker on it) repeated",
-     "the copy reads as a second series of the same name and years, said by neither program"},
-    {"title-line-repeated", Written::chronology, damage_bit(Damage::repeated), Verdict::lost,
-     [](const Hit& h) { return h.series < 0; }, "a title line repeated",
-     "Kesta takes the third title line for the first decade line and says that line unreadable (its "
-     "number, not the line repeated): the chronology is not read"},
     {"point-lost", Written::pith, kDel, Verdict::wrong,
      [](const Hit& h) { return h.place == 'w' && h.was == '.'; }, "the point lost from a pith distance",
      "the digits read as a distance ten or a hundred times larger, unsaid"},

@@ -105,7 +105,8 @@ TEST(DamageCheck, HitsRecordTheFieldAsWrittenAndAfter) {
 }
 
 // Each known class covers the exact pattern its reason names, and nothing beside it: hand-made
-// hits in and just outside each pattern.
+// hits in and just outside each pattern; damage the readers say or read as written (a Tucson or
+// chronology line's digit lost, a line repeated) is covered by none.
 TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
     const auto trim = [](const std::string& t) {
         const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
@@ -167,13 +168,13 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
     };
     const std::vector<Case> cases = {
         {"a digit lost from a Tucson line's last value", Written::tucson, Damage::deleted,
-         chars('w', 12, 12, '2', "   123", "   13", "   13"), "last-digit-lost"},
-        {"a blank lost from it", Written::tucson, Damage::deleted,
-         chars('w', 12, 12, ' ', "   123", "  123", "  123"), ""},
-        {"a digit lost from it, another come into its columns", Written::tucson, Damage::deleted,
-         chars('w', 12, 12, '2', "   123", "   13", "   131"), ""},
+         chars('w', 12, 12, '2', "   123", "   13", "   13"), ""},
+        {"a blank lost from a pith distance", Written::pith, Damage::deleted,
+         chars('w', 3, 3, ' ', "    12.5", "   12.5", "   12.5"), ""},
+        {"a digit lost from it, another come into its columns", Written::pith, Damage::deleted,
+         chars('w', 3, 3, '2', "    12.5", "    1.5", "    1.51"), ""},
         {"a digit lost from a Tucson line's first value", Written::tucson, Damage::deleted,
-         chars('v', 3, 12, '2', "   123", "   13", "   13 "), "first-value-digit-lost"},
+         chars('v', 3, 12, '2', "   123", "   13", "   13 "), ""},
         {"a digit lost from a Tucson line's fifth value", Written::tucson, Damage::deleted,
          chars('v', 5, 12, '2', "   123", "   13", "   13 "), ""},
         {"a digit lost from a pith distance", Written::pith, Damage::deleted,
@@ -181,18 +182,17 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
         {"the point lost from a pith distance", Written::pith, Damage::deleted,
          chars('w', 3, 3, '.', "    12.5", "    125", "    125"), "point-lost"},
         {"a digit lost from a chronology's last depth", Written::chronology, Damage::deleted,
-         chars('w', 22, 22, '1', " 12", " 2", " 2"), "last-digit-lost"},
+         chars('w', 22, 22, '1', " 12", " 2", " 2"), ""},
         {"that digit doubled", Written::chronology, Damage::doubled,
          chars('w', 22, 22, 0, " 12", " 112", " 11"), ""},
         {"a character added to the name on a file's first line of one value", Written::tucson,
-         Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")),
-         "first-line-passed-over"},
+         Damage::inserted, first_line(chars('n', 1, 3, 0, "ZP13    ", "ZP130    ", "ZP130   ")), ""},
         {"a blank lost from that name", Written::tucson, Damage::deleted,
-         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), "first-line-passed-over"},
+         first_line(chars('n', 1, 3, ' ', "UZ116   ", "UZ116  ", "UZ116  1")), ""},
         {"the blanks after that name turned into a tab", Written::tucson, Damage::tab,
-         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), "first-line-passed-over"},
+         first_line(chars('n', 1, 3, ' ', "LF19    ", "LF19\t", "LF19\t195")), ""},
         {"its one value turned into a letter", Written::tucson, Damage::letter,
-         first_line(chars('w', 3, 3, '9', "     9", "     d", "     d")), "first-line-passed-over"},
+         first_line(chars('w', 3, 3, '9', "     9", "     d", "     d")), ""},
         {"the same on a first line of two values", Written::tucson, Damage::inserted,
          [&] {
              Hit h = first_line(chars('n', 1, 4, 0, "ZP13    ", "ZP130    ", "ZP130   "));
@@ -200,7 +200,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
          }(),
          ""},
         {"a Tucson series' last line repeated", Written::tucson, Damage::repeated,
-         lines(3, 0, true, "A1      1880   272   999", "A1      1880   272   999"), "last-line-repeated"},
+         lines(3, 0, true, "A1      1880   272   999", "A1      1880   272   999"), ""},
         {"a Tucson series' middle line repeated", Written::tucson, Damage::repeated,
          lines(2, 0, true, "A1      1870   272   310", "A1      1870   272   310"), ""},
         {"a compact header repeated", Written::compact, Damage::repeated,
@@ -212,8 +212,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
         {"KeyCode= swapped with DateBegin=", Written::heidelberg, Damage::swapped,
          lines(1, 1, false, "KeyCode=JC27798", "DateBegin=1939", 1, false), ""},
         {"a chronology's title line repeated", Written::chronology, Damage::repeated,
-         lines(1, -1, false, "AB1 1 Known values forest", "AB1 1 Known values forest", -1, false),
-         "title-line-repeated"},
+         lines(1, -1, false, "AB1 1 Known values forest", "AB1 1 Known values forest", -1, false), ""},
         {"a chronology's decade line repeated", Written::chronology, Damage::repeated,
          lines(4, 0, true, "AB1   1950", "AB1   1950"), ""},
         {"a Heidelberg unit damaged", Written::heidelberg, Damage::inserted,
@@ -221,17 +220,15 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
         {"a character damaged in the Unit= key", Written::heidelberg, Damage::letter,
          chars('k', 1, 2, 'n', "Unit=", "Uxit=", "Uxit="), ""},
         {"a blank added to the last value of a Tucson series' short first line", Written::tucson,
-         Damage::inserted, putting(' ', first_line(chars('w', 6, 6, 0, "   330", "    330", "    33"))),
-         "short-first-line-added"},
+         Damage::inserted, putting(' ', first_line(chars('w', 6, 6, 0, "   330", "    330", "    33"))), ""},
         {"a digit added there", Written::tucson, Damage::inserted,
-         putting('1', first_line(chars('w', 4, 4, 0, "  1430", "  11430", "  1143"))),
-         "short-first-line-added"},
+         putting('1', first_line(chars('w', 4, 4, 0, "  1430", "  11430", "  1143"))), ""},
         {"that blank added on a full decade line", Written::tucson, Damage::inserted,
          putting(' ', chars('w', 12, 12, 0, "   330", "    330", "    33")), ""},
         {"the one digit of a chronology's last depth lost", Written::chronology, Damage::deleted,
-         chars('w', 22, 22, '9', "  9", "  ", "  "), "last-depth-zero"},
+         chars('w', 22, 22, '9', "  9", "  ", "  "), ""},
         {"a digit lost from a chronology's last depth, leaving 0", Written::chronology, Damage::deleted,
-         chars('w', 22, 22, '6', " 60", " 0", " 0"), "last-digit-lost+last-depth-zero"},
+         chars('w', 22, 22, '6', " 60", " 0", " 0"), ""},
         {"a compact header swapped with its first line of values", Written::compact, Damage::swapped,
          lines(3, 1, false, "      15=N    1927=I KM2993", " 2128 3817", 1, true), "header-swapped-down"},
         {"a compact header swapped with the series before's last line", Written::compact, Damage::swapped,
