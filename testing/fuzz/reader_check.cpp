@@ -445,7 +445,12 @@ Difference series_difference(const Series& k, const Series& v, Layout layout, bo
     const bool apart = units && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         const long year = k.first + static_cast<long>(j);
-        if (k.flags[j] != v.flags[j])
+        // A width just below zero is a measured 0 in one program's units and missing in the
+        // other's, said with the units.
+        const bool zero_apart =
+            units && k.flags[j] + v.flags[j] == 1 &&
+            ((k.flags[j] == 1 && k.values[j] == 0.0) || (v.flags[j] == 1 && v.values[j] == 0.0));
+        if (k.flags[j] != v.flags[j] && !zero_apart)
             return {"ring " + std::to_string(j + 1) + " (year " + std::to_string(year) + "): flag Kesta " +
                         std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]),
                     {year}};
