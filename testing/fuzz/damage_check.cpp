@@ -762,45 +762,22 @@ Outcome run_try(const Try& t) {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// A digit lost from a line's last value leaves another number inside that value's columns, as a
-// value written left in its columns reads.
-bool last_digit_lost(const Hit& h) {
-    return h.place == 'w' && digit(h.was) && h.inside && !trimmed(h.after).empty();
-}
-constexpr const char* kLastDigitLost = "a digit lost from a line's last value (the line's last field), a "
-                                       "number left inside the value's columns";
-constexpr const char* kLastDigitLostWhy =
-    "lasting: another number inside the value's columns, which no reader can tell from one written so";
-
 // Two lines of values of one series swapped, both as long as each other: values in the other
 // line's years, which no reader can tell (value lines carry no years).
 bool full_lines_swapped(const Hit& h) {
     return h.values && h.next_values && h.series == h.next_series && h.before.size() == h.after.size();
 }
 
-constexpr unsigned kIns = damage_bit(Damage::inserted), kDel = damage_bit(Damage::deleted),
-                   kDbl = damage_bit(Damage::doubled), kLet = damage_bit(Damage::letter),
-                   kChars = kIns | kDel | kDbl | kLet;
+constexpr unsigned kChars = damage_bit(Damage::inserted) | damage_bit(Damage::deleted) |
+                            damage_bit(Damage::doubled) | damage_bit(Damage::letter);
 
 const std::vector<Silent> kKnown = {
-    {"last-digit-lost", Written::pith, kDel, Verdict::wrong, last_digit_lost, kLastDigitLost,
-     kLastDigitLostWhy},
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
     {"full-lines-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
      full_lines_swapped, "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
-    {"point-lost", Written::pith, kDel, Verdict::wrong,
-     [](const Hit& h) { return h.place == 'w' && h.was == '.'; }, "the point lost from a pith distance",
-     "the digits read as a distance ten or a hundred times larger, unsaid"},
-    {"header-swapped-down", Written::compact, damage_bit(Damage::swapped), Verdict::wrong,
-     [](const Hit& h) { return !h.values && h.next_values && h.next_series == h.series; },
-     "a header swapped with its series' first line of values",
-     "the line of values is read as the series before's (more values than its count, read whole and said "
-     "with that header's line), this series a line short"},
     {"unit", Written::heidelberg, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
      "a character of a block's Unit= value damaged",
      "lasting: a zero added or lost leaves another usual unit (1/1000 mm as 1/10000 mm), which no reader "
