@@ -359,6 +359,24 @@ std::string match_key(const std::string& name) { return core::rtrim(core::cut(na
 // their mean value: the documented rule that reads such series ten to one apart.
 bool units_said(const Pair& p, const std::string& name) {
     const std::string n = core::trim(name);
+    // The name as the file gives it, where Kesta cut it ("names cut to 12 characters: <whole> as
+    // <cut>, ..."): its notes name the series so.
+    std::string whole;
+    for (const std::string& t : p.kesta.said) {
+        const std::size_t at = t.find(" - names cut to ");
+        const std::size_t colon = at == std::string::npos ? at : t.find(": ", at);
+        if (colon == std::string::npos)
+            continue;
+        std::string_view rest = std::string_view(t).substr(colon + 2);
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(", "), rest.size());
+            const std::string_view item = rest.substr(0, end);
+            if (const std::size_t as = item.rfind(" as ");
+                as != std::string_view::npos && item.substr(as + 4) == n)
+                whole = item.substr(0, as);
+            rest.remove_prefix(std::min(rest.size(), end + 2));
+        }
+    }
     const auto units = [](const std::string& t) {
         return t.find("Unit") != std::string::npos || t.find(" read as 1/") != std::string::npos ||
                t.find(" read in 1/") != std::string::npos;
@@ -366,7 +384,7 @@ bool units_said(const Pair& p, const std::string& name) {
     bool cut_list = false, by_mean = false;
     for (const Reading* r : {&p.kesta, &p.vimo})
         for (const std::string& t : r->said) {
-            if (units(t) && names_word(t, n))
+            if (units(t) && (names_word(t, n) || (!whole.empty() && names_word(t, whole))))
                 return true;
             cut_list = cut_list || (r == &p.kesta && ((t.find("no Unit line") != std::string::npos &&
                                                        t.find(", ... (") != std::string::npos) ||
