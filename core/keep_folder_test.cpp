@@ -31,9 +31,7 @@ class KeepFolderTest : public SaveTest {};
 TEST_F(KeepFolderTest, InPlaceTheEarlierTextIsKeptOnDisk) {
     if (!root())
         GTEST_SKIP() << kNeedsRoot;
-    ASSERT_EQ(::chmod(".", 0777), 0);
-    fs::create_directory("shut");
-    ASSERT_EQ(::chmod("shut", 0755), 0);
+    ASSERT_TRUE(shut_folder());
     const std::string earlier = "gp001 1950 100 200\ngp002 1950 110 210\ngp003 1950 120 220";
     const fs::path keep = keep_folder("shut");
     // The one copy in the keep folder, named as the user is told it.
@@ -211,9 +209,7 @@ TEST_F(KeepFolderTest, ALaterWholeSaveRemovesTheCopyOnce) {
 TEST_F(KeepFolderTest, ARunningSavesCopyIsLeftAlone) {
     if (!root())
         GTEST_SKIP() << kNeedsRoot;
-    ASSERT_EQ(::chmod(".", 0777), 0);
-    fs::create_directory("shut");
-    ASSERT_EQ(::chmod("shut", 0755), 0);
+    ASSERT_TRUE(shut_folder());
     put_text("shut/gp.rwl", "earlier\n");
     ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
     core::WholeFile* running = nullptr;

@@ -277,11 +277,9 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
 TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     if (!root())
         GTEST_SKIP() << kNeedsRoot;
-    ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr uid_t nobody = 65534;
-    fs::create_directory("shut");
+    ASSERT_TRUE(shut_folder());
     fs::create_directory("sticky");
-    ASSERT_EQ(::chmod("shut", 0755), 0);
     ASSERT_EQ(::chmod("sticky", 01777), 0);
     for (const char* f : {"shut/f.rwl", "sticky/f.rwl"}) {
         SCOPED_TRACE(f);
@@ -347,9 +345,7 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
 TEST_F(WholeFileTest, ALargeFileCutInPlaceIsGivenBackWhole) {
     if (!root())
         GTEST_SKIP() << kNeedsRoot;
-    ASSERT_EQ(::chmod(".", 0777), 0);
-    fs::create_directory("shut");
-    ASSERT_EQ(::chmod("shut", 0755), 0);
+    ASSERT_TRUE(shut_folder());
     std::string earlier;
     for (int k = 0; earlier.size() < 200000; ++k)
         earlier += "gp" + std::to_string(k % 1000) + " 1950   100   200   300\n";
@@ -519,9 +515,7 @@ TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
 TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
     if (!root())
         GTEST_SKIP() << kNeedsRoot;
-    ASSERT_EQ(::chmod(".", 0777), 0);
-    fs::create_directory("shut");
-    ASSERT_EQ(::chmod("shut", 0755), 0);
+    ASSERT_TRUE(shut_folder());
     put_text("shut/gp.rwl", "earlier\n");
     ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
     const std::string busy = "shut/gp.rwl: being written by another save (the file is locked); this save "

@@ -64,6 +64,13 @@ inline constexpr const char* kNeedsRoot =
     "not run as root: acting as the user nobody needs root, so the saves of other users' files and "
     "the road in place are not tested here";
 
+// The working folder open to every user, and a folder "shut" in it that only its owner (root)
+// may write: a file there that the user nobody may write is saved in place, as no copy can be
+// made beside it.
+inline bool shut_folder() {
+    return ::chmod(".", 0777) == 0 && fs::create_directory("shut") && ::chmod("shut", 0755) == 0;
+}
+
 // Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups but
 // `groups`), so that the system's permissions apply as they do to a user; its result (0..254),
 // or -1 when the child cannot become that user.
