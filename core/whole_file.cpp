@@ -172,9 +172,11 @@ WholeFile::WholeFile(WholeFile&& o) noexcept { *this = std::move(o); }
 WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
     if (this != &o) {
         abandon();
+        // What the other one's abandon would act on is taken from it outright (a moved-from string
+        // need not be empty): it must never remove a file beside the target or a kept copy now ours.
         name_ = std::move(o.name_);
         target_ = std::move(o.target_);
-        temp_ = std::move(o.temp_);
+        temp_ = std::exchange(o.temp_, std::string());
         f_ = std::exchange(o.f_, nullptr);
         way_ = o.way_;
         active_ = std::exchange(o.active_, false);
@@ -187,10 +189,10 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         mode_ = o.mode_;
         uid_ = o.uid_;
         gid_ = o.gid_;
-        left_ = std::move(o.left_);
+        left_ = std::exchange(o.left_, std::string());
         lock_ = std::exchange(o.lock_, -1);
         target_lock_ = std::exchange(o.target_lock_, -1);
-        keep_ = std::move(o.keep_);
+        keep_ = std::exchange(o.keep_, std::string());
         keep_lock_ = std::exchange(o.keep_lock_, -1);
     }
     return *this;
