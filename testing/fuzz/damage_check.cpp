@@ -11,6 +11,7 @@
 
 #include "core/rng.h"
 #include "core/text.h"
+#include "series/heidel_read.h"
 #include "testing/fixtures.h"
 #include "testing/fuzz/reader_check.h"
 
@@ -768,6 +769,15 @@ bool full_lines_swapped(const Hit& h) {
     return h.values && h.next_values && h.series == h.next_series && h.before.size() == h.after.size();
 }
 
+// A block's Unit= value damaged into another usual unit (a zero added or lost): the reader reads
+// it as it stands, and only an unusual or unknown unit is said.
+bool other_usual_unit(const Hit& h) {
+    if (h.place != 'u')
+        return false;
+    const rawfmt::HeidelUnit was = rawfmt::heidel_unit(h.before), now = rawfmt::heidel_unit(h.after);
+    return now.note.empty() && now.odd.empty() && now.divisor != was.divisor;
+}
+
 constexpr unsigned kChars = damage_bit(Damage::inserted) | damage_bit(Damage::deleted) |
                             damage_bit(Damage::doubled) | damage_bit(Damage::letter);
 
@@ -778,8 +788,8 @@ const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
      full_lines_swapped, "two lines of values of one series swapped, as long as each other",
      "lasting: the values stand in the other line's years, and value lines carry no years"},
-    {"unit", Written::heidelberg, kChars, Verdict::wrong, [](const Hit& h) { return h.place == 'u'; },
-     "a character of a block's Unit= value damaged",
+    {"unit", Written::heidelberg, kChars, Verdict::wrong, other_usual_unit,
+     "a character of a block's Unit= value damaged into another usual unit",
      "lasting: a zero added or lost leaves another usual unit (1/1000 mm as 1/10000 mm), which no reader "
      "can tell; a unit become unusual (1/1009 mm, 11/100 mm) is said"},
 };
@@ -818,7 +828,7 @@ std::string verdict_line(const Try& t, const Outcome& o) {
                known.empty() ? "-" : known.c_str());
 }
 
-// A table's lines of tries by their try (layout, damage, seed: the line's first 33 characters);
+// A table's lines of tries by their try (layout, damage, seed: the line's first 32 characters);
 // heading and comment lines aside.
 std::vector<std::pair<std::string, std::string>> by_try(const std::string& table) {
     std::vector<std::pair<std::string, std::string>> out;

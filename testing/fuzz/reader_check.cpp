@@ -464,9 +464,9 @@ Difference series_difference(const Series& k, const Series& v, Layout layout, bo
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         const long year = k.first + static_cast<long>(j);
         // A width just below zero is a measured 0 in one program's units and missing in the
-        // other's, said with the units.
+        // other's: passes in a series said with its units and read a power of ten apart.
         const bool zero_apart =
-            units && k.flags[j] + v.flags[j] == 1 &&
+            apart && k.flags[j] + v.flags[j] == 1 &&
             ((k.flags[j] == 1 && k.values[j] == 0.0) || (v.flags[j] == 1 && v.values[j] == 0.0));
         if (k.flags[j] != v.flags[j] && !zero_apart)
             return {"ring " + std::to_string(j + 1) + " (year " + std::to_string(year) + "): flag Kesta " +
