@@ -173,7 +173,7 @@ LeftName left_name(const std::string& name, bool hidden) {
     return l;
 }
 
-bool in_use(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+bool in_use(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
 
 namespace {
 

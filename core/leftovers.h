@@ -77,8 +77,9 @@ struct LeftName {
 // in the keep folder.
 LeftName left_name(const std::string& name, bool hidden);
 
-// Whether another program holds the lock on the open file `fd` (a save of its own running); a
-// system that keeps no locks answers no.
+// Whether another program holds a lock on the open file `fd`, shared or not (a save of its own
+// running: a file it writes, or a second name of a file it shares the lock of); a system that
+// keeps no locks answers no.
 bool in_use(int fd);
 // Whether two files hold the same bytes (false when either cannot be read); read in pieces.
 bool same_text(const std::string& a, const std::string& b);

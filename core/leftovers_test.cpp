@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -110,6 +112,26 @@ TEST_F(LeftoversTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
                                        mine});
     for (const std::string& n : others)
         EXPECT_TRUE(fs::exists(n)) << n;
+}
+
+// A set of files being put in place keeps each earlier file under a second name beside it, the
+// same file as the target its save holds a shared lock on: a look for leftovers meanwhile passes
+// it over (removing it would leave the set nothing to give back); once the save ends, the second
+// name of the file itself holds nothing and is removed.
+TEST_F(LeftoversTest, ASecondNameOfAFileARunningSaveLocksIsLeftAlone) {
+    put_text("f.rwl", "f old\n");
+    const int held = ::open("f.rwl", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0);
+    fs::create_hard_link("f.rwl", ".f.rwl.earlier-Run123");
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    EXPECT_TRUE(fs::exists(".f.rwl.earlier-Run123"));
+    ::close(held);
+    core::say_leftovers(".");
+    EXPECT_FALSE(fs::exists(".f.rwl.earlier-Run123"));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(text_of("f.rwl"), "f old\n");
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own

@@ -481,8 +481,10 @@ int commit_together(const std::vector<WholeFile*>& files) {
             ::close(fd);
             if (::link(w.target_.c_str(), name.c_str()) == 0) {
                 backup[i] = name;
+                // Shared, as the target's own lock (one file under two names): either marks the
+                // second name in use for the look for leftovers, until the set is in place.
                 if ((backup_lock[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
-                    ::flock(backup_lock[i], LOCK_EX | LOCK_NB);
+                    ::flock(backup_lock[i], LOCK_SH | LOCK_NB);
             } else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV)
                 break;
             else if (errno != EEXIST)
