@@ -2108,7 +2108,7 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
         both("named.rwl",
              edit(2, "AB 01    1960   120   121   122   123   124   125   126   127   128   129") + cd,
              "read" + cd_read +
-                 " {named.rwl - AB01 not read: line 2, name and year \"AB 01    196\" one column off where "
+                 " {named.rwl - AB01 not read: line 2, name and year \"AB 01    1960\" one column off where "
                  "AB01's "
                  "1960 is due} {named.rwl - 1 of 2 series not read}"),
         both("first.rwl",

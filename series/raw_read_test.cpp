@@ -1061,7 +1061,7 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(a.find("A       1980"), 1, "X"), "line 4, name \"X\" where A's 1980 is due"},
         {edit(l3, 1, "B"), "line 3, name \"B\" where A's 1970 is due"},
         // A blank added to or lost from the name columns: the line one column off.
-        {edit(l2, 0, " "), "line 2, name and year \" A       196\" one column off where A's 1960 is due"},
+        {edit(l2, 0, " "), "line 2, name and year \" A       1960\" one column off where A's 1960 is due"},
         {edit(l3 + 4, 1, ""), "line 3, name and year \"A      1970\" one column off where A's 1970 is due"},
         // The first line of the file: no header passed over.
         {edit(10, 1, "O"), "line 1, year (columns 9-12) \"19O0\": no number, \"O\" at column 11"},

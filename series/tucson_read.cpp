@@ -270,13 +270,13 @@ LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     return s;
 }
 
-// Whether `line` holds the series' name `name` and the year `due` with one character added to
-// or lost from its first 12 columns ("AAA 001  1960" for "AAA001  1960"), the columns after them
-// one column off. A name whose column 8 carries the sign of years <= -1000 may leave it behind
-// (same_series).
-bool one_column_off(std::string_view line, const std::string& name, int due) {
+// The columns `line` takes for the series' name `name` and the year `due` written with one
+// character added to or lost from its first 12 columns ("AAA 001  1960" for "AAA001  1960": 13),
+// the columns after them one column off; 0 when it holds no such pair. A name whose column 8
+// carries the sign of years <= -1000 may leave it behind (same_series).
+int one_column_off(std::string_view line, const std::string& name, int due) {
     if (name.size() < 8)
-        return false;
+        return 0;
     std::string want = name.substr(0, 8) + core::fmt_i(due <= -1000 ? -due : due, 4);
     if (due <= -1000)
         want[7] = '-';
@@ -288,16 +288,16 @@ bool one_column_off(std::string_view line, const std::string& name, int due) {
         for (std::size_t j = 0; j < 12 && ok; ++j)
             ok = same(j, line[j < i ? j : j + 1]);
         if (ok)
-            return true;
+            return i < 12 ? 13 : 12;
     }
     for (std::size_t i = 0; i < 12 && line.size() >= 11; ++i) {
         bool ok = true;
         for (std::size_t j = 0; j < 12 && ok; ++j)
             ok = j == i || same(j, line[j < i ? j : j - 1]);
         if (ok)
-            return true;
+            return 11;
     }
-    return false;
+    return 0;
 }
 
 // The column of a tab standing for the blanks between the series' name `name` and the year
@@ -774,12 +774,13 @@ class TucsonParse {
             return year_not_due(lastyear);
         const int due = static_cast<int>(s_.first + s_.p - 1);
         if (end == RunEnd::next && k == 0 && l_.year_f == kOk && l_.signed_year() == due)
-            return name_damaged(false);
-        if (end == RunEnd::next && k == 0 && one_column_off(line_, s_.name, due))
-            return name_damaged(true);
+            return name_damaged(0);
+        if (end == RunEnd::next && k == 0)
+            if (const int cols = one_column_off(line_, s_.name, due))
+                return name_damaged(cols);
         if (end == RunEnd::next && k == 0)
             if (const int tab = tab_in_name(line_, s_.name, due))
-                return name_damaged(false, tab);
+                return name_damaged(0, tab);
         if (spoiled_)
             return false; // said when its line was read
         if (k == 0) {
@@ -808,19 +809,20 @@ class TucsonParse {
     }
 
     // Another name on the line where the series' next decade is due, its name and that year one
-    // column off (`shifted`) or a tab between them at column `tab`: its name columns damaged, not
-    // another series begun. The series is refused and its lines passed over, those of either
-    // name, through its end marker. True when the file ends first.
-    bool name_damaged(bool shifted, int tab = 0) {
+    // column off (in the line's first `shifted` columns, quoted whole) or a tab between them at
+    // column `tab`: its name columns damaged, not another series begun. The series is refused and
+    // its lines passed over, those of either name, through its end marker. True when the file
+    // ends first.
+    bool name_damaged(int shifted, int tab = 0) {
         if (!spoiled_)
             problems_.refuse(
-                s_.name,
-                "line " + std::to_string(in_.line_number()) + ", " +
-                    (tab > 0   ? "a tab at column " + std::to_string(tab) + " between name and year"
-                     : shifted ? "name and year \"" + core::rtrim(core::cut(line_, 12)) + "\" one column off"
-                               : "name \"" + core::rtrim(l_.name) + "\"") +
-                    " where " + core::rtrim(s_.name) + "'s " + std::to_string(s_.first + s_.p - 1) +
-                    " is due" + (tab > 0 ? "" : tab_note(line_)));
+                s_.name, "line " + std::to_string(in_.line_number()) + ", " +
+                             (tab > 0 ? "a tab at column " + std::to_string(tab) + " between name and year"
+                              : shifted > 0 ? "name and year \"" + core::rtrim(core::cut(line_, shifted)) +
+                                                  "\" one column off"
+                                            : "name \"" + core::rtrim(l_.name) + "\"") +
+                             " where " + core::rtrim(s_.name) + "'s " + std::to_string(s_.first + s_.p - 1) +
+                             " is due" + (tab > 0 ? "" : tab_note(line_)));
         return pass_damaged(l_, s_.name);
     }
 
