@@ -1320,6 +1320,17 @@ TEST_F(Formats, LinesRepeatedOrOutOfPlaceAreSaid) {
                            "1.210 1.220 1.230 1.240 1.250 1.110 1.120 1.130 1.140 1.150 1.160 1.170 1.180 "
                            "1.190 1.200] {s1.fh line 8 - H1: 5 values where the block's lines hold 10, not "
                            "its last line: check 1910-1924}";
+    const std::string r4 =
+        "not read {r4.fh - H1 not read: line 8 a copy of line 7; without it 20 of 25 values} "
+        "{r4.fh - 1 of 1 series not read}";
+    // Values one a line: two equal rings on lines of their own are no copy, unless the second is
+    // the last line read.
+    const std::string one = "   101\n   102\n   102\n   103\n";
+    const std::string o1 =
+        "read [H1 1900: 1.010 1.020 1.020 1.030] {o1.fh line 4 - H1: Length=3, the data hold "
+        "4 values, past the count from line 10: read as 1900 to 1903}";
+    const std::string o2 =
+        "read [H1 1900: 1.010 1.020 1.030] {o2.fh line 10 - H1: a copy of line 9, passed over}";
     const std::string block1 = heid_block("KeyCode=H1\nDateBegin=1900\nLength=2\n" + u, "   101   102\n");
     const std::string k1 =
         "read [H1 1900: 1.010 1.020] [H2 1950: 1.010 1.020] {k1.fh line 8 - \"KeyCode=H2\": "
@@ -1336,6 +1347,14 @@ TEST_F(Formats, LinesRepeatedOrOutOfPlaceAreSaid) {
                     ten + "   121   122   123   124   125\n" +
                         "   111   112   113   114   115   116   117   118   119   120\n"),
          false, s1, s1},
+        {"r4.fh",
+         heid_block("KeyCode=H1\nDateBegin=1900\nLength=25\n" + u,
+                    ten + ten + "   111   112   113   114   115   116   117   118   119   120\n"),
+         false, r4, r4},
+        {"o1.fh", heid_block("KeyCode=H1\nDateBegin=1900\nLength=3\n" + u, one), false, o1, o1},
+        {"o2.fh",
+         heid_block("KeyCode=H1\nDateBegin=1900\nLength=3\n" + u, "   101\n   102\n   103\n   103\n"), false,
+         o2, o2},
         {"k1.fh",
          block1 + "KeyCode=H2\nHEADER:\nDateBegin=1950\nLength=2\n" + u + "DATA:Tree\n   101   102\n", false,
          k1, k1},

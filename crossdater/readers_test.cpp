@@ -582,12 +582,14 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
         text +=
             heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1", "Unit=1/100 mm"}, {100});
     write_file("big.fh", text);
-    vimotest::answer(1);
+    vimotest::answer(2);
     EXPECT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
     EXPECT_EQ(vimodata::nam(5000), "5000    ");
-    EXPECT_EQ(messages().back(), "big.fh - Too many Heidelberg series, max=5000; from line 35001 on, 1 more "
-                                 "series (7 lines) not read");
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"big.fh - Too many Heidelberg series, max=5000; from line "
+                                        "35001 on, 1 more series (7 lines) not read",
+                                        "big.fh - 1 of 5001 series not read"}));
     // 5000 are read without a word.
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);
@@ -672,17 +674,18 @@ TEST_F(VimoRead, PoolLimit) {
     EXPECT_EQ(messages().back(), late("fit.rwm"));
     // One more: the whole series that fit are kept, and where the file was cut is said.
     write_file("over.rwm", big + series(2, "TWO") + series(1, "THREE"));
-    vimotest::answer(2);
+    vimotest::answer(3);
     EXPECT_TRUE(load("over.rwm"));
     EXPECT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "BIG     ");
     EXPECT_EQ(vimodata::yr(1), 1199999);
     const std::vector<std::string> said = messages();
-    ASSERT_GE(said.size(), 2u);
+    ASSERT_GE(said.size(), 3u);
     EXPECT_EQ(
-        said[said.size() - 2],
+        said[said.size() - 3],
         "over.rwm - TWO not read: 2 rings, room for 1; from line 15002 on, 2 more series (4 lines) not read");
-    EXPECT_EQ(said.back(), late("over.rwm"));
+    EXPECT_EQ(said[said.size() - 2], late("over.rwm"));
+    EXPECT_EQ(said.back(), "over.rwm - 2 of 3 series not read");
 }
 
 // ---- index files
@@ -1034,7 +1037,8 @@ TEST_F(VimoRead, CompactReadsOverBlankLinesAndSaysWhatANamelessHeaderLeaves) {
         {"nameless.rwm",
          a + nameless + "\n" + b + b,
          {"CP01    "},
-         {"nameless.rwm line 3: a header without a name ends the file, 2 more series (4 lines) not read"}},
+         {"nameless.rwm line 3: a header without a name ends the file, 2 more series (4 lines) not read",
+          "nameless.rwm - 2 of 3 series not read"}},
         {"trailer.rwm", a + nameless + "\n", {"CP01    "}, {}},
     };
     for (const auto& c : cases) {

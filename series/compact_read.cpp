@@ -298,10 +298,12 @@ std::string exponent_unit(int e) {
     return "10^" + std::to_string(e) + " mm";
 }
 
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
+// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
+// counted among those not read.
 void compact_cut(Problems& problems, const std::string& file, const std::string& what, int at,
                  const Rest& rest) {
     problems.explained = true;
+    problems.not_read(rest.series);
     problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
 }
 
@@ -333,9 +335,11 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         if (st == Head::ok && !years_ok(h.year, h.count))
             st = Head::bad; // its last year is beyond the limit
         if (st == Head::blank_name) {
-            // A header without a name ends the file: what it leaves unread is said.
+            // A header without a name ends the file: what it leaves unread is said (counted among
+            // the series not read).
             const int at = in.line_number();
             const Rest rest = rest_of_file(in, "", is_compact_head);
+            problems.not_read(rest.series);
             if (rest.lines > 0 || rest.status != -1)
                 problems.say(file + " line " + std::to_string(at) +
                              ": a header without a name ends the file, " + rest_text(rest));

@@ -357,10 +357,12 @@ namespace {
 
 bool heidel_header(std::string_view l) { return starts_upper(l, "HEADER:"); }
 
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read".
+// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
+// counted among those not read.
 void heidel_cut(Problems& problems, const std::string& file, const std::string& what, int at,
                 const Rest& rest) {
     problems.explained = true;
+    problems.not_read(rest.series);
     problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
 }
 

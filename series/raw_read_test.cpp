@@ -346,7 +346,8 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "c.rwm",
          a + compact_header(2, 1995, "", " -2", c3) + "\n" + compact_header(2, 1995, "B", " -2", c3) +
              "   3   4\n",
-         {"c.rwm line 3: a header without a name ends the file, 1 more series (2 lines) not read"},
+         {"c.rwm line 3: a header without a name ends the file, 1 more series (2 lines) not read",
+          "c.rwm - 1 of 2 series not read"},
          1},
         {"compact header without a name last", "c.rwm", a + compact_header(0, 0, "", " -2", c3), {}, 1},
         {"compact series cut by the end of the file",
@@ -492,8 +493,9 @@ TEST_F(Raw, CompactSeriesOverSeveralLinesEachInItsOwnUnit) {
     EXPECT_DOUBLE_EQ(ring(1, 45), 4.5);
     EXPECT_DOUBLE_EQ(ring(2, 3), 0.3);
     EXPECT_EQ(messages(),
-              std::vector<std::string>{"two.rwm line 8: a header without a name ends the file, 1 more "
-                                       "series (2 lines) not read"});
+              (std::vector<std::string>{"two.rwm line 8: a header without a name ends the file, 1 more "
+                                        "series (2 lines) not read",
+                                        "two.rwm - 1 of 3 series not read"}));
 }
 
 // A file refused whole leaves the store as it was: its series, the current tree, the pool and
@@ -1782,8 +1784,8 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
     // The file, what is left and the count of the series not read ("" where it is not said).
     const std::tuple<std::string, std::string, std::string> files[] = {
         {tuc, "from line 2 on, 1 more series (1 line) not read", "f.raw - 1 of 2 series not read"},
-        {cmp, "from line 3 on, 1 more series (2 lines) not read", ""},
-        {hei, "from line 8 on, 1 more series (7 lines) not read", ""},
+        {cmp, "from line 3 on, 1 more series (2 lines) not read", "f.raw - 1 of 2 series not read"},
+        {hei, "from line 8 on, 1 more series (7 lines) not read", "f.raw - 1 of 2 series not read"},
     };
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
@@ -1867,14 +1869,16 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
              max - 46,
              {1},
              "R1",
-             "f.raw - R1 not read: 30 rings, room for 29; from line 3 on, 1 more series (3 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 29; from line 3 on, 1 more series (3 lines) not read",
+             "f.raw - 1 of 2 series not read"},
             {"heidelberg fills", hei2, max - 47, {1, 30}, "", ""},
             {"heidelberg one too many",
              hei2,
              max - 46,
              {1},
              "R1",
-             "f.raw - R1 not read: 30 rings, room for 29; from line 8 on, 1 more series (9 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 29; from line 8 on, 1 more series (9 lines) not read",
+             "f.raw - 1 of 2 series not read"},
             {"tucson R1 too long",
              tuc,
              max - 20,
@@ -1894,13 +1898,15 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
              max - 20,
              {1},
              "R1",
-             "f.raw - R1 not read: 30 rings, room for 3; from line 3 on, 2 more series (5 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 3; from line 3 on, 2 more series (5 lines) not read",
+             "f.raw - 2 of 3 series not read"},
             {"heidelberg R1 too long",
              hei,
              max - 20,
              {1},
              "R1",
-             "f.raw - R1 not read: 30 rings, room for 3; from line 8 on, 2 more series (16 lines) not read"},
+             "f.raw - R1 not read: 30 rings, room for 3; from line 8 on, 2 more series (16 lines) not read",
+             "f.raw - 2 of 3 series not read"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what + " " + std::to_string(max));
