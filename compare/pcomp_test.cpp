@@ -209,9 +209,6 @@ TEST_F(PcompTest, TwoSeriesGiveOnePlusMinusRAndStoreScoreSeries) {
     EXPECT_EQ(detdata::lm, 1950);
 }
 
-// Three chronologies of which the third is the sum of the other two: the third component has
-// eigenvalue 0 and no spread. The report gives no correlation with it (its scores are rounding
-// noise) and says so by name; each series' squared correlations with the other two sum to 1.
 // Series names alike in the report's 10 characters (Pinus_sylvestris_002 and _003) read apart
 // by the "_2" rule in both tables, said once the report is appended.
 TEST_F(PcompTest, ReportNamesAlikeInTenCharactersReadApart) {
@@ -235,6 +232,9 @@ TEST_F(PcompTest, ReportNamesAlikeInTenCharactersReadApart) {
     }
 }
 
+// Three chronologies of which the third is the sum of the other two: the third component has
+// eigenvalue 0 and no spread. The report gives no correlation with it (its scores are rounding
+// noise) and says so by name; each series' squared correlations with the other two sum to 1.
 TEST_F(PcompTest, AComponentOfEigenvalueZeroIsSaidToHaveNoSpread) {
     std::mt19937 g(5);
     const auto a = noise(g, 40), b = noise(g, 40);

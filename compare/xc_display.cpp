@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/chrondata.h"
@@ -260,28 +261,36 @@ bool write_xctab() {
     if (!out.open(file, false, "Open"))
         return true;
     auto put = [&](const std::string& s) { out.put(s, "Write ", file); };
-    // The names in their 12 characters: names that would read alike there are told apart.
-    std::vector<std::string> cols, rows;
+    // The names in their 12 characters, made unique over the columns and rows together: names
+    // that would read alike there are told apart, and a series on both sides (one store on both)
+    // reads the same in its column and its row.
+    std::vector<std::pair<int, int>> series; // (store kind, series number), columns first
+    std::vector<std::string> names;
+    auto name_of = [&](int kind, int s, const std::string& name) {
+        const auto at = std::find(series.begin(), series.end(), std::pair(kind, s));
+        if (at != series.end())
+            return static_cast<std::size_t>(at - series.begin());
+        series.emplace_back(kind, s);
+        names.push_back(name);
+        return names.size() - 1;
+    };
+    std::vector<std::size_t> cols, rows; // each column's and row's entry of `names`
     for (int p = 1; p <= xcf; ++p)
-        cols.push_back(col_name(p));
+        cols.push_back(name_of(detdata::toplin, xco(p), col_name(p)));
     for (int q = 1; q <= xrf; ++q)
-        rows.push_back(row_name(q));
-    std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(cols, 12);
-    for (const rawfmt::Renamed& r : rawfmt::column_names(rows, 12))
-        if (std::none_of(renamed.begin(), renamed.end(),
-                         [&](const rawfmt::Renamed& c) { return c.was == r.was && c.now == r.now; }))
-            renamed.push_back(r);
+        rows.push_back(name_of(detdata::botlin, xro(q), row_name(q)));
+    const std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(names, 12);
     put("Cross Correlation tables");
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
         const int ce = std::min(c0 + 11, xcf);
         for (int h = 0; h <= 2; ++h) {
             std::string s(static_cast<std::size_t>(12 + 5 * h), ' ');
             for (int p = c0 + h; p <= ce; p += 3)
-                s += core::pad(cols[static_cast<std::size_t>(p - 1)], 12) + "   ";
+                s += core::pad(names[cols[static_cast<std::size_t>(p - 1)]], 12) + "   ";
             put(core::rtrim(s));
         }
         for (int q = 1; q <= xrf; ++q) {
-            std::string s = core::pad(rows[static_cast<std::size_t>(q - 1)], 12);
+            std::string s = core::pad(names[rows[static_cast<std::size_t>(q - 1)]], 12);
             for (int k = 0; k <= 11; ++k) {
                 const int p = c0 + k;
                 if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) != 1))

@@ -17,9 +17,9 @@ void plot_xc1();
 // The bar plot: at most 6 row bands and 19 columns.
 void plot_xc2();
 // Writes kXcDir/kXcReport in blocks of 12 columns, making the folder when missing, and says
-// "Saved work/XCrep.prn", after the names cut to 12 characters that were told apart
-// (rawfmt::column_names); a failed folder, open or write shows the error box. A report of an
-// earlier run is asked about first (replaced at the next "Ok"): false then, nothing written.
+// "Saved work/XCrep.prn", after the names cut to 12 characters that were told apart over the
+// columns and rows together (rawfmt::column_names); a failed folder, open or write shows the error box. A
+// report of an earlier run is asked about first (replaced at the next "Ok"): false then, nothing written.
 inline constexpr const char* kXcDir = "work";
 inline constexpr const char* kXcReport = "XCrep.prn";
 bool write_xctab();

@@ -400,6 +400,20 @@ TEST_F(XcorrMenu, ReportNamesAlikeInTwelveCharactersReadApart) {
     EXPECT_EQ(lines[4].substr(0, 12), "Pinus_sylves");
     EXPECT_EQ(lines[5].substr(0, 12), "Pinus_sylv_2");
     EXPECT_EQ(lines[6].substr(0, 12), "Picea       ");
+
+    // Rows of _003 and Picea only: _003 reads in its row as in its column, not as _002 does.
+    chrondata::xrf = 2;
+    chrondata::xro(1) = 2;
+    chrondata::xro(2) = 3;
+    heard.clear();
+    gfx::test::keys("  ");
+    EXPECT_TRUE(chron::write_xctab()); // this run's report is replaced without asking
+    const auto again = testsupport::lines_of("work/XCrep.prn");
+    ASSERT_EQ(again.size(), 1u + 3 + 2);
+    EXPECT_EQ(again[4].substr(0, 12), "Pinus_sylv_2");
+    EXPECT_EQ(again[5].substr(0, 12), "Picea       ");
+    EXPECT_EQ(heard.said().size(), 2u);
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 // An earlier run's report and figure are asked about first and left byte for byte; the same

@@ -369,6 +369,27 @@ TEST_F(Screen, TypedNumberRule) {
         const int left = (*c.said != 0 ? 2 : 3) + (std::string(c.keys) == "abc" ? 2 : 0);
         EXPECT_EQ(gfx::test::pending(), left);
     }
+    // Ends that cross by a bound another field set: that field is named, the lower bound's first.
+    struct SetCase {
+        const char *lo_set, *hi_set, *said;
+    } const sets[] = {
+        {"above the Overlap 25", "", "Segment (none fits above the Overlap 25): 20 not taken, 50 kept"},
+        {"", "within the 12 years in common",
+         "Segment (none fits within the 12 years in common): 20 not taken, 50 kept"},
+        {"above the Overlap 25", "within the 12 years in common",
+         "Segment (none fits above the Overlap 25): 20 not taken, 50 kept"},
+    };
+    for (const SetCase& c : sets) {
+        SCOPED_TRACE(c.said);
+        reset_page();
+        testsupport::Heard heard;
+        gfx::test::keys("20\r ");
+        int v = 50;
+        EXPECT_FALSE(stand::typed_number(stand::kit(), kField, v, 26, 12, "Segment", " years",
+                                         stand::fit_low_wins, c.lo_set, c.hi_set));
+        EXPECT_EQ(v, 50);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+    }
     // The fits where the ends cross: the lower end wins, or the upper.
     EXPECT_EQ(stand::fit_low_wins(5, 10, 8), 10);
     EXPECT_EQ(stand::fit_high_wins(5, 10, 8), 8);
