@@ -11,6 +11,7 @@
 #include "compare/chrondata.h"
 #include "compare/stores.h"
 #include "compare/xcorr.h"
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/text.h"
@@ -274,11 +275,11 @@ bool write_xctab() {
         names.push_back(name);
         return names.size() - 1;
     };
-    std::vector<std::size_t> cols, rows; // each column's and row's entry of `names`
+    core::Vec1<std::size_t> cols(xcf), rows(xrf); // each column's and row's entry of `names`
     for (int p = 1; p <= xcf; ++p)
-        cols.push_back(name_of(detdata::toplin, xco(p), col_name(p)));
+        cols(p) = name_of(detdata::toplin, xco(p), col_name(p));
     for (int q = 1; q <= xrf; ++q)
-        rows.push_back(name_of(detdata::botlin, xro(q), row_name(q)));
+        rows(q) = name_of(detdata::botlin, xro(q), row_name(q));
     const std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(names, 12);
     put("Cross Correlation tables");
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
@@ -286,11 +287,11 @@ bool write_xctab() {
         for (int h = 0; h <= 2; ++h) {
             std::string s(static_cast<std::size_t>(12 + 5 * h), ' ');
             for (int p = c0 + h; p <= ce; p += 3)
-                s += core::pad(names[cols[static_cast<std::size_t>(p - 1)]], 12) + "   ";
+                s += core::pad(names[cols(p)], 12) + "   ";
             put(core::rtrim(s));
         }
         for (int q = 1; q <= xrf; ++q) {
-            std::string s = core::pad(names[rows[static_cast<std::size_t>(q - 1)]], 12);
+            std::string s = core::pad(names[rows(q)], 12);
             for (int k = 0; k <= 11; ++k) {
                 const int p = c0 + k;
                 if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) != 1))
