@@ -166,7 +166,8 @@ int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
 // 0, or the errno of what failed; `existed` tells whether the file was there before (what a
-// failure leaves: the earlier file, or no file).
+// failure leaves: the earlier file, or no file). EBUSY: refused because another save holds or
+// made the file, which was said with what to do (the caller adds no error box).
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed);
 
 // Appends one line (and a line end) to the file `name` at once, creating it when missing; for
