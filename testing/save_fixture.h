@@ -72,7 +72,7 @@ inline bool in_ci() {
     do {                                                                                                     \
         if (!savetest::root()) {                                                                             \
             if (savetest::in_ci())                                                                           \
-                FAIL() << "CI runs as root, this run does not: " << savetest::kNeedsRoot;                    \
+                FAIL() << "CI runs as root, where a test that needs it must run: " << savetest::kNeedsRoot;  \
             GTEST_SKIP() << savetest::kNeedsRoot;                                                            \
         }                                                                                                    \
     } while (false)
