@@ -1,6 +1,7 @@
 #include "compare/pcomp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -286,7 +287,9 @@ void pc_rep(int ny) {
                     << " has no spread (eigenvalue 0): no series correlates with it\n";
     }
     bool existed = false;
-    if (core::write_whole("Journal.prn", out.str(), true, existed) != 0) {
+    if (const int err = core::write_whole("Journal.prn", out.str(), true, existed); err == EBUSY) {
+        // refused for another save: said by the save
+    } else if (err != 0) {
         core::message("'Journal.prn' - write failed");
         core::message(core::kept_text("Journal.prn", existed));
     } else {

@@ -51,10 +51,10 @@ void entries_of(const std::string& dir, std::vector<std::string>& files, std::ve
     std::sort(folders.begin(), folders.end());
 }
 
-// Opens the copy `path` to read, passing over one another running save holds: -1 then, or when it
-// cannot be opened; `st` gets what it is.
+// Opens the copy `path`, passing over one another running save holds (or that the system cannot
+// tell free): -1 then, or when it cannot be opened; `st` gets what it is.
 int open_free(const std::string& path, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open_to_ask(path);
     if (fd >= 0 && (in_use(fd) || ::fstat(fd, &st) != 0)) {
         ::close(fd);
         return -1;

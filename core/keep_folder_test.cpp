@@ -29,8 +29,7 @@ class KeepFolderTest : public SaveTest {};
 // where, named from the working folder; once the file holds that text again the copy is removed
 // unsaid. A failed save whose earlier text cannot be given back names the copy.
 TEST_F(KeepFolderTest, InPlaceTheEarlierTextIsKeptOnDisk) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
     const std::string earlier = "gp001 1950 100 200\ngp002 1950 110 210\ngp003 1950 120 220";
     const fs::path keep = keep_folder("shut");
@@ -207,8 +206,7 @@ TEST_F(KeepFolderTest, ALaterWholeSaveRemovesTheCopyOnce) {
 // the folder, leave it alone (not said, not removed, however it differs from the file); when the
 // running save ends whole, its copy is gone and the file holds its text.
 TEST_F(KeepFolderTest, ARunningSavesCopyIsLeftAlone) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
     put_text("shut/gp.rwl", "earlier\n");
     ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);

@@ -173,7 +173,22 @@ LeftName left_name(const std::string& name, bool hidden) {
     return l;
 }
 
-bool in_use(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+namespace {
+
+LockAsk lock_ask = nullptr; // flock
+
+} // namespace
+
+LockAsk set_lock_ask(LockAsk ask) { return std::exchange(lock_ask, ask); }
+
+int open_to_ask(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    return fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+// Free only when the lock is lent: a lock held (EWOULDBLOCK) or a question refused (EBADF, ENOLCK,
+// EINVAL, ...) leaves it in use.
+bool in_use(int fd) { return (lock_ask != nullptr ? lock_ask : ::flock)(fd, LOCK_EX | LOCK_NB) != 0; }
 
 namespace {
 
@@ -232,13 +247,14 @@ std::string owner_name(uid_t uid) {
 
 // A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
 // own file, or the same bytes as the target), else said. A leftover another program is using
-// (locked) is passed over; one this user cannot read is said, never removed.
+// (locked, or the system cannot tell) is passed over; one this user cannot read is said, never
+// removed.
 void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
     struct stat st {};
     struct stat at {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open_to_ask(path);
     if (fd >= 0 && in_use(fd)) {
         ::close(fd);
         return;

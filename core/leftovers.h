@@ -77,10 +77,19 @@ struct LeftName {
 // in the keep folder.
 LeftName left_name(const std::string& name, bool hidden);
 
+// Opens the file `path` to ask whether it is in use (in_use): to read and write where this user
+// may, as a network system answers the question only so, else to read; -1 when it cannot be opened.
+// Changes nothing.
+int open_to_ask(const std::string& path);
 // Whether another program holds a lock on the open file `fd`, shared or not (a save of its own
-// running: a file it writes, or a second name of a file it shares the lock of); a system that
-// keeps no locks answers no.
+// running: a file it writes, or a second name of a file it shares the lock of). Where the system
+// cannot answer (it refuses the question: a file open only to read on a network system, a system
+// that keeps no locks), the file is taken as in use: nothing of it is removed.
 bool in_use(int fd);
+// How in_use asks for the lock (flock's form): a test puts in a system that refuses the question.
+// Returns the one it replaces; nullptr restores flock.
+using LockAsk = int (*)(int fd, int operation);
+LockAsk set_lock_ask(LockAsk ask);
 // Whether two files hold the same bytes (false when either cannot be read); read in pieces.
 bool same_text(const std::string& a, const std::string& b);
 // Whether the leftover `path` (st) is to be said: always when `again` (a program's start), else

@@ -7,11 +7,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/whole_file.h"
@@ -132,6 +134,54 @@ TEST_F(LeftoversTest, ASecondNameOfAFileARunningSaveLocksIsLeftAlone) {
     EXPECT_FALSE(fs::exists(".f.rwl.earlier-Run123"));
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
     EXPECT_EQ(text_of("f.rwl"), "f old\n");
+}
+
+// The look asks for a leftover's lock so that the system answers: a system that refuses an
+// exclusive lock on a file open only to read (as a network system does) still tells a running
+// save's file from one left free, which is removed when it holds nothing. Where the system refuses
+// every question, each leftover is taken as in use: nothing is removed nor said.
+TEST_F(LeftoversTest, ALeftoverIsRemovedOnlyWhereTheSystemSaysItIsFree) {
+    using core::saves::LockAsk;
+    const LockAsk read_only_refused = [](int fd, int op) {
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && (op & LOCK_EX) != 0) {
+            errno = EBADF;
+            return -1;
+        }
+        return ::flock(fd, op);
+    };
+    const LockAsk none_answered = [](int, int) {
+        errno = ENOLCK;
+        return -1;
+    };
+    for (const auto& [ask, answers] : {std::pair{read_only_refused, true}, std::pair{none_answered, false}}) {
+        SCOPED_TRACE(answers ? "read-only refused" : "nothing answered");
+        put_text("gp.rwl", "earlier\n");
+        core::WholeFile running;
+        ASSERT_EQ(running.open("gp.rwl", false), 0);
+        std::fputs("new\n", running.stream());
+        put_text(".gp.rwl.saving-Cut123", "");
+        const fs::path keep = keep_folder(".");
+        fs::create_directories(keep);
+        put_text(keep / "gp.rwl.saving-Cut123", "earlier\n");
+        std::set<std::string> left = names_here();
+        ASSERT_EQ(left.size(), 3u); // gp.rwl, the cut save's and the running save's files beside it
+        const LockAsk before = core::saves::set_lock_ask(ask);
+        testsupport::Heard heard;
+        core::say_leftovers(".");
+        core::saves::set_lock_ask(before);
+        if (answers) {
+            left.erase(".gp.rwl.saving-Cut123");
+            EXPECT_EQ(names_here(keep), std::set<std::string>{});
+        } else {
+            EXPECT_EQ(names_here(keep), std::set<std::string>{"gp.rwl.saving-Cut123"});
+        }
+        EXPECT_EQ(names_here(), left);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        EXPECT_EQ(running.commit(), 0);
+        EXPECT_EQ(text_of("gp.rwl"), "new\n");
+        fs::remove(".gp.rwl.saving-Cut123");
+        fs::remove_all(keep);
+    }
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kMaxLinks = 40;                 // links followed before a chain counts as a loop (ELOOP)
 constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this is no path (ENAMETOOLONG)
+constexpr int kHoldPollMs = 10;               // between two asks for a lock held by another save
+constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -185,6 +189,8 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         line_end_ = o.line_end_;
         crlf_ = o.crlf_;
         unchanged_ = o.unchanged_;
+        alone_ = o.alone_;
+        busy_ = o.busy_;
         old_size_ = o.old_size_;
         mode_ = o.mode_;
         uid_ = o.uid_;
@@ -201,8 +207,18 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
 WholeFile::~WholeFile() { abandon(); }
 
 int WholeFile::open(const std::string& name, bool append, bool crlf) {
+    return open_as(name, append, crlf, append);
+}
+
+int WholeFile::open_alone(const std::string& name, bool append, bool crlf) {
+    return open_as(name, append, crlf, true);
+}
+
+int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alone) {
     abandon();
     crlf_ = crlf;
+    alone_ = alone;
+    busy_ = false;
     name_ = name;
     left_.clear();
     int err = 0;
@@ -258,28 +274,66 @@ int WholeFile::open(const std::string& name, bool append, bool crlf) {
     return 0;
 }
 
-// Two saves of one file at once must not mix their texts: a save written in place holds the
-// file's lock alone (flock, exclusive) until it is done, a save beside it shares it (two such
-// saves each put a whole file in place, the later one last). A save that finds the lock held
-// the other way is refused (EBUSY) and said; the file is left to the running save. A file that
-// cannot be opened to lock, or a system that keeps no locks, is written as before. The road in
-// place opens the file to read and write (it may do both), as a network system that keeps locks
-// lends an exclusive one only so.
+// Two saves of one file at once must not mix their texts: a save written in place, or one built
+// on the file's earlier text, holds the file's lock alone (flock, exclusive) until it is done; a
+// save beside it that writes the file anew shares it (two such saves each put a whole file in
+// place, the later one last). A save that finds the lock held the other way is refused (EBUSY)
+// and said, after waiting up to kHoldWaitMs when built on the earlier text; the file is left to
+// the running save. A lock taken on a file the name no longer holds (a save replaced it
+// meanwhile) is given up and taken on the file the name holds now, whose text is the one to build
+// on. A file that cannot be opened to lock, or a system that keeps no locks, is written as
+// before. An exclusive lock is asked on a descriptor open to read and write (the road in place
+// reads and writes the file through it), as a network system lends one only so.
 int WholeFile::lock_target() {
-    int fd = ::open(target_.c_str(), (way_ == Way::in_place ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
-    if (fd < 0)
+    const bool alone = alone_ || way_ == Way::in_place;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(alone_ ? kHoldWaitMs : 0);
+    for (int relocks = 0;;) {
+        int fd = ::open(target_.c_str(), (alone ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
+        if (fd < 0)
+            return 0;
+        if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) { // a system that keeps no locks
+                target_lock_ = fd;
+                return 0;
+            }
+            ::close(fd);
+            if (std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kHoldPollMs));
+                continue;
+            }
+            message(name_ +
+                    ": being written by another save (the file is locked); this save wrote nothing - save "
+                    "again once that one is done");
+            busy_ = true;
+            return EBUSY;
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(fd, &held) == 0 && ::stat(target_.c_str(), &now) == 0 &&
+            (held.st_dev != now.st_dev || held.st_ino != now.st_ino) && ++relocks < kMaxRelocks) {
+            ::close(fd);
+            continue;
+        }
+        // What the file the lock is on is, should the name have been given another meanwhile.
+        if (held.st_ino != 0) {
+            mode_ = held.st_mode & 07777;
+            uid_ = held.st_uid;
+            gid_ = held.st_gid;
+        }
+        target_lock_ = fd;
         return 0;
-    if (::flock(fd, (way_ == Way::in_place ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        message(name_ +
-                ": being written by another save (the file is locked); this save wrote nothing - save "
-                "again once that one is done");
-        return EBUSY;
     }
-    target_lock_ = fd;
-    return 0;
+}
+
+int WholeFile::locked_rw() const {
+    return target_lock_ >= 0 && (::fcntl(target_lock_, F_GETFL) & O_ACCMODE) == O_RDWR ? target_lock_ : -1;
+}
+
+int WholeFile::locked_readable() const {
+    const int mode = target_lock_ >= 0 ? ::fcntl(target_lock_, F_GETFL) & O_ACCMODE : -1;
+    return mode == O_RDWR || mode == O_RDONLY ? target_lock_ : -1;
 }
 
 // Opens the file beside the target: a new file as the system makes one in the folder; a file
@@ -287,8 +341,13 @@ int WholeFile::lock_target() {
 // append, the earlier text copied into it first. Returns the descriptor, or -errno (nothing
 // left beside the target).
 int WholeFile::open_beside(bool append) {
+    // The earlier text is read from the file the lock is on.
     int src = -1;
-    if (append && (src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
+    if (append && locked_readable() >= 0)
+        src = ::fcntl(locked_readable(), F_DUPFD_CLOEXEC, 0);
+    else if (append)
+        src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (append && src < 0)
         return -(errno != 0 ? errno : EACCES); // its earlier text is needed to write it whole
     const int fd = saves::make_beside(target_, temp_, existed_ ? 0600 : 0666);
     if (fd < 0) {
@@ -320,10 +379,13 @@ int WholeFile::open_beside(bool append) {
 // Opens the target itself, its earlier text first copied to the keep folder (keep_copy): an
 // append at its end (cut back on failure), its last line ended as beside; a text written anew
 // over it from its start. The earlier text is never held in memory: a failure gives it back
-// from the copy. A file that cannot be read is refused (EACCES). Returns the descriptor or
-// -errno.
+// from the copy. A file that cannot be read is refused (EACCES). The file is read and written
+// through the descriptor its lock is on, so that it is the file locked. Returns the descriptor
+// or -errno.
 int WholeFile::open_in_place(bool append) {
-    const int src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = locked_rw();
+    const int src =
+        held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0) : ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
     if (src < 0)
         return -(errno != 0 ? errno : EACCES);
     saves::KeptCopy kept;
@@ -335,9 +397,19 @@ int WholeFile::open_in_place(bool append) {
     keep_lock_ = kept.lock;
     old_size_ = kept.size;
     line_end_ = append && kept.size > 0 && kept.last != '\n' && kept.last != '\r';
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
-    if (fd < 0)
-        return -(errno != 0 ? errno : EIO);
+    if (held < 0) {
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+        return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
+    }
+    // A second descriptor of the one locked, at the file's end for an append, else at its start.
+    const int fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0 || (append && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND) != 0) ||
+        ::lseek(fd, 0, append ? SEEK_END : SEEK_SET) < 0) {
+        const int err = errno != 0 ? errno : EIO;
+        if (fd >= 0)
+            ::close(fd);
+        return -err;
+    }
     return fd;
 }
 
@@ -398,8 +470,31 @@ int WholeFile::finish() {
 
 int WholeFile::commit() { return commit_together({this}); }
 
+// A new file held alone takes its name only where no other save made it meanwhile (a second name,
+// made only where none is), so that it never replaces a text it was not built on; a system that
+// keeps no second names takes it by a rename. 0, or the errno (EBUSY, said, for a file made
+// meanwhile).
+int WholeFile::make_new() {
+    if (::link(temp_.c_str(), target_.c_str()) == 0) {
+        ::unlink(temp_.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) {
+        message(name_ +
+                ": made by another save while this one wrote it; this save wrote nothing - save again "
+                "to add to it");
+        busy_ = true;
+        return EBUSY;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != EXDEV)
+        return errno != 0 ? errno : EIO;
+    return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+}
+
 void WholeFile::give_back() {
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    const int held = locked_rw();
+    const int fd =
+        held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0) : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     bool back = fd >= 0;
     if (back && !appended_)
         back = saves::copy_back(keep_, fd);
@@ -496,7 +591,9 @@ int commit_together(const std::vector<WholeFile*>& files) {
     std::size_t placed = 0;
     for (; placed < order.size() && err == 0; ++placed) {
         WholeFile& w = *files[order[placed]];
-        if (renamed(w) && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
+        if (renamed(w) && w.alone_ && !w.existed_)
+            err = w.make_new();
+        else if (renamed(w) && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
             err = errno != 0 ? errno : EIO;
         if (err != 0)
             break;

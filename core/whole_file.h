@@ -16,7 +16,14 @@
 // failed save gives the file its earlier text back from the copy and removes the copy, and
 // where it cannot (or the program is killed part-way) the copy stays and is named; a later save
 // that writes the file anew whole removes such a copy, said. While a file is written in place
-// no other save writes it: one that tries is refused and said. A file the user may not write (no
+// no other save writes it: one that tries is refused and said. A save built on the file's earlier
+// text (an append, or a text read from the file under open_alone) holds the file alone from open
+// to commit: another such save waits a moment for it, then builds on the text it put in place, or
+// is refused and said; a save that writes the file anew whole from its own store may replace
+// another. The lock is held on the file's open descriptor (flock, which the system frees with a
+// program that ends), and after it is taken the name is checked to still hold that file; a new
+// file made by such a save takes its name only where no other save made it meanwhile (refused and
+// said otherwise). A file the user may not write (no
 // write permission, or marked read-only for every user) is refused with EACCES, as opening it
 // would be; so is one to be written in place or appended to that the user may not read.
 //
@@ -51,7 +58,19 @@ class WholeFile {
     // may not read; EISDIR for a folder; EBUSY, said, for a file another save is writing in
     // place, or one to be written in place that another save is writing); nothing is changed
     // then. With crlf, the line end that ends an earlier last line left without one is CR LF.
+    // An append holds the file alone (open_alone).
     int open(const std::string& name, bool append, bool crlf = false);
+    // As open, for a save whose text is built on the file's earlier text: the file is held alone
+    // until the commit or abandon, so that the text the file holds once this returns (read by its
+    // name) stays its text; another save holding it is waited for up to kHoldWaitMs, then this
+    // one is refused (EBUSY, said). A file that was missing takes its name at the commit only
+    // where no other save made it meanwhile, else the commit is refused (EBUSY, said).
+    int open_alone(const std::string& name, bool append, bool crlf = false);
+    // The longest wait of open_alone for another save of the file, in milliseconds.
+    static constexpr int kHoldWaitMs = 2000;
+    // Whether the last open or commit was refused because another save holds or made the file:
+    // that was said already, naming the file and what to do, and needs no error box.
+    bool busy() const { return busy_; }
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
     bool is_open() const { return f_ != nullptr; }
@@ -81,10 +100,18 @@ class WholeFile {
         in_place, // written into the target itself, its earlier text kept to put back
         direct    // a device or pipe, written as it is
     };
-    int lock_target(); // the target's lock for this road; 0, or EBUSY (said) while another save holds it
+    int open_as(const std::string& name, bool append, bool crlf, bool alone);
+    // The target's lock for this road, on a descriptor open on the file the name holds; 0, or
+    // EBUSY (said) while another save holds it.
+    int lock_target();
+    // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
+    // the road in place reads and writes the file through it, the road beside an append reads it.
+    int locked_rw() const;
+    int locked_readable() const;
     int open_beside(bool append);
     int open_in_place(bool append);
     int finish();     // flush, sync and close the stream; 0 or errno
+    int make_new();   // a new file held alone takes its name; 0 or errno
     void give_back(); // an in-place file: its earlier text back
     void forget(bool drop_keep);
 
@@ -99,6 +126,8 @@ class WholeFile {
     bool line_end_ = false;  // an append: a line end was put first, to end the file's last line
     bool crlf_ = false;      // that line end is CR LF (the file's lines end so)
     bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
+    bool alone_ = false;     // held alone from open to commit (built on the earlier text)
+    bool busy_ = false;      // refused: another save holds or made the file (said)
     off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
@@ -137,7 +166,8 @@ int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
 // 0, or the errno of what failed; `existed` tells whether the file was there before (what a
-// failure leaves: the earlier file, or no file).
+// failure leaves: the earlier file, or no file). EBUSY: refused because another save holds or
+// made the file, which was said with what to do (the caller adds no error box).
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed);
 
 // Appends one line (and a line end) to the file `name` at once, creating it when missing; for

@@ -7,11 +7,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -237,8 +240,7 @@ TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
 // user (who cannot give it back to its owner but is in its group), keeps its mode without those
 // bits.
 TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr uid_t nobody = 65534;
 
@@ -275,8 +277,7 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
 // file there is refused as the folder refuses it; a new file of the user's own in a sticky folder
 // is written as usual.
 TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     constexpr uid_t nobody = 65534;
     ASSERT_TRUE(shut_folder());
     fs::create_directory("sticky");
@@ -343,8 +344,7 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
 // byte for byte (an unended last line included) from the copy, which is then removed; done
 // again within the limit, each save goes through.
 TEST_F(WholeFileTest, ALargeFileCutInPlaceIsGivenBackWhole) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
     std::string earlier;
     for (int k = 0; earlier.size() < 200000; ++k)
@@ -380,8 +380,7 @@ TEST_F(WholeFileTest, ALargeFileCutInPlaceIsGivenBackWhole) {
 // folder gets the folder's group; a new file's mode is what the system makes of 0666 (the
 // process's mask), not that of a private temporary.
 TEST_F(WholeFileTest, GroupAndModeOfSharedFiles) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr gid_t group = 100;
     put_text("shared.rwl", "old\n");
@@ -458,8 +457,7 @@ TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
 // cannot give a file put beside it that group: the file is written in place, so it keeps its
 // owner, group, mode and access list, and nothing is left beside it or in the keep folder.
 TEST_F(WholeFileTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_EQ(::chmod(".", 0777), 0);
     constexpr gid_t users = 100;
     put_text("shared.rwl", "old\n");
@@ -486,8 +484,7 @@ TEST_F(WholeFileTest, AGroupTheUserCannotGiveIsKeptByWritingInPlace) {
 // An attribute the user may not give a file put beside it (a file capability) is said, not
 // dropped in silence; the save itself goes through.
 TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_EQ(::chmod(".", 0777), 0);
     put_text("cap.rwl", "old\n");
     ASSERT_EQ(::chown("cap.rwl", 65534, 65534), 0);
@@ -513,8 +510,7 @@ TEST_F(WholeFileTest, AnAttributeThatCannotBeKeptIsSaid) {
 // place is refused while a save beside it runs; two saves beside it both put a whole file in
 // place, the later one last.
 TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
-    if (!root())
-        GTEST_SKIP() << kNeedsRoot;
+    SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
     put_text("shut/gp.rwl", "earlier\n");
     ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
@@ -562,6 +558,181 @@ TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
     EXPECT_EQ(a.commit(), 0);
     EXPECT_EQ(b.commit(), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "b\n");
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
+    EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
+}
+
+// A save built on the file's earlier text: appends `line` (append), or reads the file once it is
+// held and writes that text anew with `line` after it (open_alone). 0 when saved; 1 when refused
+// as held or made by another save, which it said once, naming the file; 2 otherwise.
+int add_line(const std::string& name, const std::string& line, bool append) {
+    testsupport::Heard heard;
+    core::WholeFile f;
+    int err = append ? f.open(name, true) : f.open_alone(name, false);
+    if (err == 0) {
+        const std::string text = append ? line : text_of(name) + line;
+        std::fwrite(text.data(), 1, text.size(), f.stream());
+        err = f.commit();
+    }
+    if (err == 0)
+        return heard.said().empty() ? 0 : 2;
+    return err == EBUSY && f.busy() && heard.said().size() == 1 && heard.said()[0].rfind(name + ": ", 0) == 0
+               ? 1
+               : 2;
+}
+
+// Runs add_line for each line at once, each in a process of its own started by one signal; the
+// results in the order of the lines.
+std::vector<int> add_lines_at_once(const std::string& name, const std::vector<std::string>& lines,
+                                   bool append) {
+    int go[2];
+    if (::pipe(go) != 0)
+        return {};
+    std::vector<pid_t> pids;
+    for (const std::string& line : lines) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            char c = 0;
+            ::_exit(::read(go[0], &c, 1) == 1 ? add_line(name, line, append) : 3);
+        }
+        pids.push_back(pid);
+    }
+    ::close(go[0]);
+    const std::string signal(lines.size(), 'g');
+    EXPECT_EQ(::write(go[1], signal.data(), signal.size()), static_cast<ssize_t>(signal.size()));
+    ::close(go[1]);
+    std::vector<int> results;
+    for (const pid_t pid : pids) {
+        int st = 0;
+        results.push_back(pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+    }
+    return results;
+}
+
+// Two saves built on one file's earlier text, from two processes at once (appends, and texts read
+// from the file and written anew with a line added): each ends with its line in the file once,
+// after the earlier text, or is refused and said; never both saved with one line lost. A file
+// missing at the start is made by one; the other adds to it or is refused and said.
+TEST_F(WholeFileTest, TwoSavesBuiltOnTheEarlierTextAtOnceKeepBoth) {
+    const std::string earlier = std::string(300000, 'e') + "\n"; // long to copy: the saves overlap
+    for (const bool append : {true, false}) {
+        for (const bool missing : {false, true}) {
+            SCOPED_TRACE(std::string(append ? "append" : "read and written anew") +
+                         (missing ? ", missing" : ""));
+            int both = 0;
+            for (int round = 0; round < 6; ++round) {
+                if (missing)
+                    fs::remove("crns.crn");
+                else
+                    put_text("crns.crn", earlier);
+                const std::vector<int> r = add_lines_at_once("crns.crn", {"first\n", "second\n"}, append);
+                ASSERT_EQ(r.size(), 2u);
+                std::string expect = missing ? "" : earlier;
+                std::string other = expect;
+                for (const auto& [k, line] : {std::pair{0, "first\n"}, std::pair{1, "second\n"}}) {
+                    EXPECT_TRUE(r[k] == 0 || r[k] == 1) << r[k];
+                    if (r[k] == 0) {
+                        expect += line;
+                        other.insert(missing ? 0 : earlier.size(), line);
+                    }
+                }
+                const std::string got = text_of("crns.crn");
+                EXPECT_TRUE(got == expect || got == other)
+                    << got.substr(std::min(got.size(), earlier.size()));
+                EXPECT_EQ(names_here(), std::set<std::string>{"crns.crn"});
+                both += r[0] == 0 && r[1] == 0;
+            }
+            if (!missing) // the second waits for the first
+                EXPECT_EQ(both, 6);
+        }
+    }
+}
+
+// A save built on the earlier text waits while another save holds the file: when that one ends
+// within the wait, it builds on the text that one put in place (the name then holds a new file);
+// else it is refused and said once, the file left to the running save. A holder killed part-way
+// holds nothing: the file is free at once.
+TEST_F(WholeFileTest, ASaveHoldingTheFileIsWaitedFor) {
+    const std::string busy =
+        "gp.rwl: being written by another save (the file is locked); this save wrote nothing - "
+        "save again once that one is done";
+    core::WholeFile* running = nullptr;
+    const auto hold = [&] {
+        running = new core::WholeFile; // alive while the child waits
+        if (running->open("gp.rwl", true) != 0)
+            ::_exit(1);
+        std::fputs("held\n", running->stream());
+        std::fflush(running->stream());
+    };
+    const auto put = [&] { ::_exit(running->commit() == 0 ? 0 : 2); };
+    using Clock = std::chrono::steady_clock;
+    {
+        put_text("gp.rwl", "earlier\n");
+        Child child(hold, false, put);
+        ASSERT_TRUE(child.reached());
+        std::thread ends([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(child.finish(), 0);
+        });
+        testsupport::Heard heard;
+        const auto start = Clock::now();
+        EXPECT_EQ(write_text("gp.rwl", "mine\n", true), 0);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(core::WholeFile::kHoldWaitMs));
+        ends.join();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\nheld\nmine\n");
+    }
+    {
+        put_text("gp.rwl", "earlier\n");
+        Child child(hold, false, put);
+        ASSERT_TRUE(child.reached());
+        testsupport::Heard heard;
+        const auto start = Clock::now();
+        EXPECT_EQ(write_text("gp.rwl", "mine\n", true), EBUSY);
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(core::WholeFile::kHoldWaitMs));
+        EXPECT_EQ(heard.said(), std::vector<std::string>{busy});
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
+        EXPECT_EQ(child.finish(), 0);
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\nheld\n");
+    }
+    put_text("gp.rwl", "earlier\n");
+    ASSERT_TRUE(killed_part_way(hold, false));
+    const auto start = Clock::now();
+    EXPECT_EQ(write_text("gp.rwl", "mine\n", true), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(core::WholeFile::kHoldWaitMs / 2));
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+}
+
+// In place, the lock is on the descriptor written: a save waiting for it, whose file's name is
+// given another file meanwhile (renamed over it), writes the file the name holds once it has the
+// lock, not the one it opened first.
+TEST_F(WholeFileTest, InPlaceTheFileLockedIsTheFileWritten) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_TRUE(shut_folder());
+    put_text("shut/gp.rwl", "earlier\n");
+    ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
+    core::WholeFile* running = nullptr;
+    Child child(
+        [&] {
+            running = new core::WholeFile; // alive while the child waits
+            if (running->open("shut/gp.rwl", true) != 0)
+                ::_exit(1);
+            std::fputs("held\n", running->stream());
+            std::fflush(running->stream());
+        },
+        true, [&] { ::_exit(running->commit() == 0 ? 0 : 2); });
+    ASSERT_TRUE(child.reached());
+    std::thread replaces([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        put_text("shut/new.rwl", "replaced\n");
+        EXPECT_EQ(::chmod("shut/new.rwl", 0666), 0);
+        EXPECT_EQ(::rename("shut/new.rwl", "shut/gp.rwl"), 0);
+        EXPECT_EQ(child.finish(), 0);
+    });
+    EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "mine\n", true); }), 0);
+    replaces.join();
+    EXPECT_EQ(text_of("shut/gp.rwl"), "replaced\nmine\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
     EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});
 }

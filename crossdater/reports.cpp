@@ -45,8 +45,10 @@ void close_out(std::ostringstream& out, const std::string& name, const std::stri
     bool existed = false;
     vimodata::ios = core::write_whole(name, out.str(), false, existed);
     if (vimodata::ios != 0) {
-        io_err("WRITE", name);
-        core::message(core::kept_text(name, existed));
+        if (vimodata::ios != EBUSY) { // refused for another save: said by the save
+            io_err("WRITE", name);
+            core::message(core::kept_text(name, existed));
+        }
         return;
     }
     stand::note_saved(name);

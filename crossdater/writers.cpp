@@ -444,12 +444,16 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
             core::io_error("Open", name, ios);
             return false;
         }
+    }
+    // Held alone from before its text is read until it is in place: another save of it waits.
+    if (!out.open_alone(name, false, "Open"))
+        return false;
+    {
+        std::ifstream in(name, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         text = all.str();
     }
-    if (!out.open(name, false, "Open"))
-        return false;
     // The records end their lines as the file's first line does (CR LF or LF).
     const std::size_t lf = text.find('\n');
     out.crlf(lf != std::string::npos && lf > 0 && text[lf - 1] == '\r');

@@ -121,8 +121,10 @@ void write_report(const std::string& text) {
     }
     bool existed = false;
     if ((ios = core::write_whole(name, text, false, existed)) != 0) {
-        core::message(core::io_error_text("Write ", name, ios));
-        core::message(core::kept_text(name, existed));
+        if (ios != EBUSY) { // refused for another save: said by the save
+            core::message(core::io_error_text("Write ", name, ios));
+            core::message(core::kept_text(name, existed));
+        }
         return;
     }
     stand::note_written(name);

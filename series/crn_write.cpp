@@ -274,15 +274,15 @@ void save_crn(const CrnSave& what) {
     // A new file over one of an earlier run is asked about first (an append replaces nothing).
     if (!app && !may_replace(fname, "Save CRN"))
         return;
-    // The chronologies before this save's as the readers read them: the names they take, and the
-    // lines after which this save's begin.
+    if (!crn_open(fname, app, "Open"))
+        return;
+    // The chronologies before this save's as the readers read them, once the append holds the
+    // file: the names they take, and the lines after which this save's begin.
     const rawfmt::IndexFileWalk held =
         app && !what.column ? rawfmt::walk_index_file(fname) : rawfmt::IndexFileWalk{};
     std::vector<std::string> names;
     for (const rawfmt::IndexFileWalk::Chron& c : held.read)
         names.push_back(c.name);
-    if (!crn_open(fname, app, "Open"))
-        return;
     std::vector<rawfmt::Renamed> renamed; // said once the file is in place
     if (what.column) {
         crn_head(short_name(what.entry));

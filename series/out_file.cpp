@@ -77,8 +77,9 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
         stand::file_data.together->fail();
     const bool opened = file_.is_open();
     file_.abandon();
+    // Refused because another save holds the file: said by the file with what to do, one text.
     const bool boxed = OneSave::first_failure();
-    if (boxed)
+    if (boxed && !file_.busy())
         report_.io_error(label, errname, status_());
     tell_failure(opened, boxed);
 }
@@ -89,11 +90,19 @@ void OutFile::tell_failure(bool opened, bool boxed) {
         OneSave::left(report_, name_, file_.existed(), left); // not as it was: what it holds now
     else if (!failure_text_.empty())
         OneSave::left(report_, name_, file_.existed(), failure_text_);
-    else if ((opened || !boxed) && file_.undoable())
+    else if ((opened || !boxed) && file_.undoable() && !file_.busy()) // busy: its text said "wrote nothing"
         OneSave::left(report_, name_, file_.existed());
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
+    return open_as(name, app, label, app);
+}
+
+bool OutFile::open_alone(std::string_view name, bool app, std::string_view label) {
+    return open_as(name, app, label, true);
+}
+
+bool OutFile::open_as(std::string_view name, bool app, std::string_view label, bool alone) {
     if (file_.is_open())
         close(); // a file still open is put in place first, a failure said
     name_ = core::rtrim(name);
@@ -102,7 +111,8 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     unwinding_ = std::uncaught_exceptions();
     crlf_ = app && first_line_crlf(name_);
     errno = 0;
-    if (const int err = file_.open(name_, app, crlf_); err != 0) {
+    if (const int err = alone ? file_.open_alone(name_, app, crlf_) : file_.open(name_, app, crlf_);
+        err != 0) {
         fail(label, name_, err);
         return false;
     }
@@ -138,7 +148,7 @@ void OutFile::close(std::string_view label, std::string_view errname) {
         if (const int err = file_.commit(); err != 0) {
             failed_ = true;
             status_() = err;
-            if (OneSave::first_failure())
+            if (OneSave::first_failure() && !file_.busy())
                 report_.io_error(label, errname, err);
             tell_failure(true);
         } else {
@@ -210,7 +220,9 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
     if (const int err = core::commit_together(open); err != 0) {
         for (OutFile* f : files)
             f->status_() = err;
-        if (OneSave::first_failure())
+        const bool said =
+            std::any_of(files.begin(), files.end(), [](const OutFile* f) { return f->file_.busy(); });
+        if (OneSave::first_failure() && !said)
             files.front()->report_.io_error(label, names, err);
         // What each file holds: its failure text (said once for files that share it) where all
         // are as they were, else each file's own state.
@@ -224,7 +236,8 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
             const std::string text = as_before && !f->failure_text_.empty() ? f->failure_text_
                                      : left != core::kept_text(f->name_, f->file_.existed()) ? left
                                                                                              : "";
-            OneSave::left(f->report_, f->name_, f->file_.existed(), text);
+            if (!text.empty() || !f->file_.busy())
+                OneSave::left(f->report_, f->name_, f->file_.existed(), text);
         }
         return false;
     }

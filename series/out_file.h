@@ -44,6 +44,10 @@ class OutFile {
     // box labelled `label` with the file name. A file the user may not write is refused. Lines
     // appended end as the earlier file's first line does (CR LF or LF).
     bool open(std::string_view name, bool app, std::string_view label);
+    // As open, for a save whose text is built on what the file holds (read by its name once this
+    // returns true): the file is held alone until it is closed (core::WholeFile::open_alone). An
+    // append is always held so.
+    bool open_alone(std::string_view name, bool app, std::string_view label);
     // Ends the lines put from now on with CR LF (on) or LF (off): a writer that copies a file's
     // text itself keeps that file's line ends.
     void crlf(bool on) { crlf_ = on; }
@@ -79,6 +83,9 @@ class OutFile {
 
   private:
     friend class Together;
+    bool open_as(std::string_view name, bool app, std::string_view label, bool alone);
+    // A failure: `err` is the status; its error box (labelled `label` with `errname`) is shown
+    // unless the file's own text said it already (another save holds the file).
     void fail(std::string_view label, std::string_view errname, int err);
     // A file of its own that takes this one's open file, its failure text and what is to be said
     // once in place, with the same status and report; this one stays as it was, closed.

@@ -58,11 +58,24 @@ inline int write_text(const std::string& name, const std::string& text, bool app
 }
 
 // Tests that act as the user nobody (the road in place, other users' files) need root; run by
-// another user they are skipped, and the skip says why.
+// another user they are skipped, and the skip says why. CI runs as root (it sets CI): there such a
+// test fails instead, so that a run cannot pass with them unrun.
 inline bool root() { return ::geteuid() == 0; }
 inline constexpr const char* kNeedsRoot =
     "not run as root: acting as the user nobody needs root, so the saves of other users' files and "
     "the road in place are not tested here";
+inline bool in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::string(ci) != "false" && std::string(ci) != "0";
+}
+#define SAVETEST_NEEDS_ROOT()                                                                                \
+    do {                                                                                                     \
+        if (!savetest::root()) {                                                                             \
+            if (savetest::in_ci())                                                                           \
+                FAIL() << "CI runs as root, where a test that needs it must run: " << savetest::kNeedsRoot;  \
+            GTEST_SKIP() << savetest::kNeedsRoot;                                                            \
+        }                                                                                                    \
+    } while (false)
 
 // The working folder open to every user, and a folder "shut" in it that only its owner (root)
 // may write: a file there that the user nobody may write is saved in place, as no copy can be
