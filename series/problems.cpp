@@ -260,7 +260,8 @@ std::vector<Part> parts(const std::string& text) {
         std::string file;
         long m = 0;
         const bool is_dated = dated(lines[i], rest);
-        if (is_dated && rest.starts_with(cut_note_start())) {
+        // The note of blocks removed, whatever bound it gave.
+        if (is_dated && rest.starts_with(std::string(kProblemsFile) + " keeps at most ")) {
             out.push_back({Part::cut, "", {lines[i++]}});
             continue;
         }
