@@ -268,6 +268,11 @@ TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
     core::set_program(core::Program::sylvor);
     read_with(p, "a.rwl", 7, "second");
     EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
+    EXPECT_TRUE(fixtures::slurp("problems.prn")
+                    .ends_with("Sylvor 2026-12-17 14:07:11 - a.rwl - 7 problems\n"
+                               "a.rwl second 1\na.rwl second 2\na.rwl second 3\n"
+                               "a.rwl second 4\na.rwl second 5\na.rwl second 6\n"
+                               "a.rwl second 7\n"));
     clock.at(15, 0, 0);
     core::set_program(core::Program::kesta);
     read_with(p, "a.rwl", 6, "third");
