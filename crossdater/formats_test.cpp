@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/crn_write.h"
+#include "series/problems.h"
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
@@ -714,6 +716,18 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
         quadro += "HEADER:\nKeyCode=M" + std::to_string(q) +
                   "\nDateBegin=1900\nLength=1\nDataFormat=Chrono\nDATA:Quadro\n   108     1     0     0\n";
     const std::string unit = "1/100 mm";
+    // The problems report's heading at a fixed time.
+    std::tm at{};
+    at.tm_year = 2026 - 1900;
+    at.tm_mon = 11;
+    at.tm_mday = 17;
+    at.tm_hour = 14;
+    at.tm_min = 5;
+    at.tm_sec = 9;
+    rawfmt::set_problems_clock([at] { return at; });
+    struct Back {
+        ~Back() { rawfmt::set_problems_clock({}); }
+    } back;
     const struct {
         std::string file, text;
     } cases[] = {
@@ -741,8 +755,9 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "curves: only single series are "
                                     "read"))
                 << all(k.msgs);
-            // The names cut on the screen are in the problems report, each program's; the blocks
-            // passed over are counted among the series not read.
+            // The names cut on the screen are in the problems report, one block of the latest
+            // reading (the second program's in place of the first's); the blocks passed over are
+            // counted among the series not read.
             EXPECT_EQ(k.msgs.size(), 3u) << all(k.msgs);
             EXPECT_TRUE(has(k.msgs, "quadro.fh - 7 of 8 series not read")) << all(k.msgs);
             EXPECT_TRUE(has(k.msgs, "quadro.fh - every name in problems.prn")) << all(k.msgs);
@@ -751,10 +766,11 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                   "mean curves: only single series are read - hit key to continue",
                                   "quadro.fh - 7 of 8 series not read - hit key to continue",
                                   "quadro.fh - every name in problems.prn - hit key to continue"}));
-            const std::string every =
-                "quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, M4, M5, M6, M7 "
-                "(7 in all) - mean curves: only single series are read\nquadro.fh - 7 of 8 series not read\n";
-            EXPECT_EQ(fixtures::slurp("problems.prn"), every + every);
+            EXPECT_EQ(
+                fixtures::slurp("problems.prn"),
+                "Kesta 2026-12-17 14:05:09 - quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, "
+                "M4, M5, M6, M7 (7 in all) - mean curves: only single series are read\nquadro.fh - 7 of 8 "
+                "series not read\n");
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
             EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);

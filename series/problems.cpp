@@ -5,9 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "core/message.h"
+#include "core/program.h"
 #include "core/text.h"
 #include "series/file_data.h"
 #include "series/out_file.h"
@@ -124,10 +130,14 @@ void Problems::close() {
         const std::string where = !report_.keep ? std::string()
                                   : kept        ? std::string(kProblemsFile)
                                                 : std::string(kProblemsFile) + " not written";
+        // Where the block is cut, the report holds the first kKeptProblems of them.
+        const std::string held = all_.size() > std::size_t{kKeptProblems}
+                                     ? "the first " + std::to_string(kKeptProblems) + " of "
+                                     : std::string("all ");
         if (n > 0)
             report_.message(std::to_string(n) + " more problems in " + file_ +
                             (where.empty() ? ""
-                             : kept        ? ": all " + std::to_string(all_.size()) + " in " + where
+                             : kept        ? ": " + held + std::to_string(all_.size()) + " in " + where
                                            : ": " + where));
         else
             report_.message(file_ + " - " + (kept ? "every name in " : "") + where);
@@ -135,7 +145,179 @@ void Problems::close() {
     all_.clear();
 }
 
+// ---- the problems report
+
+namespace {
+namespace prn {
+
+std::function<std::tm()>& problems_clock() {
+    static std::function<std::tm()> now;
+    return now;
+}
+
+std::tm local_now() {
+    if (problems_clock())
+        return problems_clock()();
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+const char* program_name(core::Program p) {
+    switch (p) {
+    case core::Program::vimo:
+        return "Vimo";
+    case core::Program::sylvor:
+        return "Sylvor";
+    case core::Program::kesta:
+        break;
+    }
+    return "Kesta";
+}
+
+// "<program> <yyyy-mm-dd> <hh:mm:ss>": what heads each line the report dates.
+std::string stamp() {
+    const std::tm t = local_now();
+    return fmt::format("{} {:04}-{:02}-{:02} {:02}:{:02}:{:02}", program_name(core::program()),
+                       t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+bool digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A line the report dated: "<program> <yyyy-mm-dd> <hh:mm:ss> - <rest>"; `rest` gets what follows.
+bool dated(std::string_view line, std::string_view& rest) {
+    for (const char* name : {"Kesta", "Vimo", "Sylvor"}) {
+        const std::string_view p(name);
+        if (!line.starts_with(p) || line.size() < p.size() + 23)
+            continue;
+        const std::string_view d = line.substr(p.size(), 23); // " yyyy-mm-dd hh:mm:ss - "
+        if (d[0] == ' ' && digits(d.substr(1, 4)) && d[5] == '-' && digits(d.substr(6, 2)) && d[8] == '-' &&
+            digits(d.substr(9, 2)) && d[11] == ' ' && digits(d.substr(12, 2)) && d[14] == ':' &&
+            digits(d.substr(15, 2)) && d[17] == ':' && digits(d.substr(18, 2)) && d.substr(20) == " - ") {
+            rest = line.substr(p.size() + 23);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A block's heading after its date, or an undated one of an earlier release: "<file> - <m>
+// problems" ("1 problem").
+bool heading(std::string_view text, std::string& file, long& m) {
+    std::string_view t = text;
+    if (t.ends_with(" problems"))
+        t.remove_suffix(9);
+    else if (t.ends_with(" problem"))
+        t.remove_suffix(8);
+    else
+        return false;
+    const std::size_t dash = t.rfind(" - ");
+    if (dash == std::string_view::npos || dash == 0 || !digits(t.substr(dash + 3)) || t.size() - dash - 3 > 9)
+        return false;
+    file = std::string(t.substr(0, dash));
+    m = std::stol(std::string(t.substr(dash + 3)));
+    return true;
+}
+
+std::string cut_note_start() {
+    return std::string(kProblemsFile) + " keeps at most " + std::to_string(kReportLines) + " lines: ";
+}
+
+// "<file> - <k> more problems not kept ...": the line that ends a block cut short.
+bool not_kept_line(std::string_view line, const std::string& file) {
+    return line.starts_with(file + " - ") && line.find(" more problems not kept") != std::string_view::npos;
+}
+
+// A part of the report as read: one file's block, the note of blocks removed, or text the
+// report did not write, each with its lines.
+struct Part {
+    enum Kind { block, cut, other } kind = other;
+    std::string file; // a block's
+    std::vector<std::string> lines;
+};
+
+// The report's parts, in order. A block is its heading, the m problems it names (fewer where a
+// dated line or its not-kept line comes first: a block a user shortened), its not-kept line and
+// its count of series not read; any other line is kept as it is.
+std::vector<Part> parts(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    std::vector<Part> out;
+    std::string_view rest;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::string file;
+        long m = 0;
+        const bool is_dated = dated(lines[i], rest);
+        // The note of blocks removed, whatever bound it gave.
+        if (is_dated && rest.starts_with(std::string(kProblemsFile) + " keeps at most ")) {
+            out.push_back({Part::cut, "", {lines[i++]}});
+            continue;
+        }
+        if (!(is_dated ? heading(rest, file, m) : heading(lines[i], file, m))) {
+            if (out.empty() || out.back().kind != Part::other)
+                out.push_back({Part::other, "", {}});
+            out.back().lines.push_back(lines[i++]);
+            continue;
+        }
+        Part b{Part::block, file, {lines[i++]}};
+        for (long k = 0;
+             k < m && i < lines.size() && !dated(lines[i], rest) && !not_kept_line(lines[i], file); ++k)
+            b.lines.push_back(lines[i++]);
+        if (i < lines.size() && not_kept_line(lines[i], file))
+            b.lines.push_back(lines[i++]);
+        if (i < lines.size() && lines[i].starts_with(file + " - ") && lines[i].ends_with(" series not read"))
+            b.lines.push_back(lines[i++]);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+// Names in one text: one as it is, else the first kRepeatNames joined, "..." for more, and the
+// number in all.
+std::string names_text(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return names.front();
+    std::string s;
+    for (std::size_t k = 0; k < names.size() && k < std::size_t{kRepeatNames}; ++k)
+        s += (k > 0 ? ", " : "") + names[k];
+    return s + (names.size() > std::size_t{kRepeatNames} ? ", ..." : "") + " (" +
+           std::to_string(names.size()) + " in all)";
+}
+
+// The whole file `name`, or "" where there is none; 0 or the errno of the read that failed.
+int read_text(const char* name, std::string& text) {
+    text.clear();
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    char buf[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<std::size_t>(n));
+    const int err = n < 0 ? errno : 0;
+    ::close(fd);
+    return err;
+}
+
+} // namespace prn
+} // namespace
+
+void set_problems_clock(std::function<std::tm()> now) { prn::problems_clock() = std::move(now); }
+
 bool Problems::write_all(const std::string& series_line) const {
+    using namespace prn;
     // The report is no file of a save that may be open: it is put in place on its own.
     struct Apart {
         rawfmt::Together* held = std::exchange(stand::file_data.together, nullptr);
@@ -144,14 +326,61 @@ bool Problems::write_all(const std::string& series_line) const {
     // Its error box is the reader's; what the failure left is said by the closing message.
     OutFile out([]() -> int& { return stand::file_data.problems_ios; },
                 Report{[](const std::string&) {}, report_.io_error, false});
-    if (!out.open(kProblemsFile, true, "Open"))
+    if (!out.open(kProblemsFile, false, "Open"))
         return false;
-    out.put(file_ + " - " + std::to_string(all_.size()) + (all_.size() == 1 ? " problem" : " problems"),
-            "Write", kProblemsFile);
-    for (const std::string& p : all_)
-        out.put(p, "Write", kProblemsFile);
+    // The earlier report, read once the file is open for this save: its blocks go into the new text.
+    std::string earlier;
+    if (const int err = read_text(kProblemsFile, earlier); err != 0) {
+        out.discard();
+        stand::file_data.problems_ios = err;
+        report_.io_error("Read", kProblemsFile, err);
+        return false;
+    }
+    std::vector<Part> kept = parts(earlier);
+    std::erase_if(kept, [&](const Part& p) { return p.kind == Part::block && p.file == file_; });
+
+    const std::string when = stamp();
+    Part block{Part::block, file_, {}};
+    block.lines.push_back(when + " - " + file_ + " - " + std::to_string(all_.size()) +
+                          (all_.size() == 1 ? " problem" : " problems"));
+    for (std::size_t k = 0; k < all_.size() && k < std::size_t{kKeptProblems}; ++k)
+        block.lines.push_back(all_[k]);
+    if (all_.size() > std::size_t{kKeptProblems})
+        block.lines.push_back(file_ + " - " + std::to_string(all_.size() - kKeptProblems) +
+                              " more problems not kept: " + std::to_string(kKeptProblems) +
+                              " kept of each file");
     if (!series_line.empty())
-        out.put(series_line, "Write", kProblemsFile);
+        block.lines.push_back(series_line);
+
+    // The oldest blocks of other files go while the blocks hold more than kReportLines lines.
+    std::size_t lines = block.lines.size();
+    for (const Part& p : kept)
+        lines += p.kind == Part::block ? p.lines.size() : 0;
+    std::vector<std::string> removed;
+    for (auto it = kept.begin(); it != kept.end() && lines > std::size_t{kReportLines};) {
+        if (it->kind != Part::block) {
+            ++it;
+            continue;
+        }
+        lines -= it->lines.size();
+        removed.push_back(it->file);
+        it = kept.erase(it);
+    }
+    if (!removed.empty()) {
+        std::erase_if(kept, [](const Part& p) { return p.kind == Part::cut; });
+        kept.insert(kept.begin(),
+                    Part{Part::cut,
+                         "",
+                         {when + " - " + cut_note_start() + "the block" + (removed.size() == 1 ? "" : "s") +
+                          " of " + names_text(removed) + " removed"}});
+    }
+    kept.push_back(std::move(block));
+
+    // Lines end as the earlier report's first line does.
+    out.crlf(earlier.substr(0, earlier.find('\n')).ends_with('\r'));
+    for (const Part& p : kept)
+        for (const std::string& line : p.lines)
+            out.put(line, "Write", kProblemsFile);
     out.close();
     return !out.failed();
 }

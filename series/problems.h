@@ -1,8 +1,9 @@
 // Where a raw-file reader's messages go: the boxes of one file, the first few shown and the rest
-// counted (every one of them then appended to the problems report), problems that repeat said
+// counted (every one of them then written to the problems report), problems that repeat said
 // once with their names, the count of series not read, and names given to series that have none.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace rawfmt {
 
 // A message box (text, acknowledged by a key) and an I/O error box ("<label> <name> fail err =
 // <status>") for a status other than 0; the box returns true when it was shown. `keep`: every
-// problem of a file that had more than are shown is appended to the problems report
+// problem of a file that had more than are shown is written to the problems report
 // (kProblemsFile in the working folder); off where nothing is shown (a file looked at quietly).
 struct Report {
     std::function<void(const std::string&)> message;
@@ -25,15 +26,28 @@ Report hook_report();
 inline constexpr int kShownProblems = 5; // boxes per file before the rest are counted
 
 // The problems report: for each file read that had more problems than are shown, or a repeated
-// problem whose names were cut on the screen, a heading line "<file> - <m> problems", its m
-// problems in the order they came (an error box as its text, a repeated one with every name), and
-// "<file> - <k> of <n> series not read" where series were refused. Appended to, so that a session
-// that reads several files keeps each.
+// problem whose names were cut on the screen, one block: a heading "<program> <yyyy-mm-dd>
+// <hh:mm:ss> - <file> - <m> problems" (local time), its problems in the order they came (an error
+// box as its text, a repeated one with every name; the first kKeptProblems of them, then "<file> -
+// <k> more problems not kept: <kKeptProblems> kept of each file"), and "<file> - <k> of <n> series
+// not read" where series were refused. A new reading of a file, by any of the programs, replaces
+// that file's earlier block (one undated, "<file> - <m> problems", as earlier releases wrote it,
+// too) and goes last; other files' blocks keep their order. The blocks hold at most kReportLines
+// lines: the oldest blocks of other files are removed to keep that, said by the report's first
+// line "<program> <date> <time> - problems.prn keeps at most <kReportLines> lines: the blocks of
+// <files> removed". Text the report did not write (a user's notes) is kept where it stands.
 inline constexpr const char* kProblemsFile = "problems.prn";
+inline constexpr int kKeptProblems = 500; // problems a block keeps
+inline constexpr int kReportLines = 2000; // lines the blocks hold in all
 
-// The problems of one file: the first five are shown, the rest counted; close() appends them
+// The local date and time a block's heading gives: the system's clock, or `now` in its place (a
+// test's fixed time) until it is set back with an empty function.
+void set_problems_clock(std::function<std::tm()> now);
+
+// The problems of one file: the first five are shown, the rest counted; close() writes them
 // all to the problems report and tells "<n> more problems in <file>: all <m> in problems.prn"
-// (or "...: problems.prn not written" after the report's error box; "<n> more problems in
+// ("...: the first <kKeptProblems> of <m> in problems.prn" where the block is cut; "...:
+// problems.prn not written" after the report's error box; "<n> more problems in
 // <file>" alone where the report keeps nothing). Where only names were cut, close() tells
 // "<file> - every name in problems.prn" (or "<file> - problems.prn not written"). Series refused are counted
 // against those read: close() says "<file> - <k> of <n> series not read" whenever any were refused
@@ -87,8 +101,8 @@ class Problems {
     void add_repeat(const std::string& text, std::string_view name, const std::string& tail, bool note);
     // A problem counted: `shown` in its box among the first five, `kept` in the report.
     void tell(const std::string& shown, std::string kept);
-    // Appends the file's problems and the count of series not read to the problems report; false
-    // when it could not be written (its error box shown).
+    // Puts the file's block (its problems and the count of series not read) in the problems
+    // report in place of any earlier one; false when it could not be written (its error box shown).
     bool write_all(const std::string& series_line) const;
     std::string file_;
     Report report_;

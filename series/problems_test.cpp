@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/program.h"
 #include "testing/fixtures.h"
 #include "testing/workdir.h"
 
@@ -25,6 +27,36 @@ struct Said {
                 }};
     }
 };
+
+// The report's clock stopped at 2026-12-17 hh:mm:ss while it lives (then the system's again), and
+// the program that reads, Kesta unless set.
+struct Clock {
+    explicit Clock(int hh = 14, int mm = 5, int ss = 9) { at(hh, mm, ss); }
+    ~Clock() {
+        rawfmt::set_problems_clock({});
+        core::set_program(core::Program::kesta);
+    }
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+    void at(int hh, int mm, int ss) {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 17;
+        t.tm_hour = hh;
+        t.tm_min = mm;
+        t.tm_sec = ss;
+        rawfmt::set_problems_clock([t] { return t; });
+    }
+};
+
+// A reading of `file` with n problems "<file> <tag> <k>", closed.
+void read_with(rawfmt::Problems& p, const std::string& file, int n, const std::string& tag = "p") {
+    p.start(file);
+    for (int k = 1; k <= n; ++k)
+        p.say(file + " " + tag + " " + std::to_string(k));
+    p.close();
+}
 
 // The first five problems of a file are shown and the rest counted, told once by close() as
 // "<n> more problems in <file>" with where all of them are; a status of 0 is no problem; notes of
@@ -92,12 +124,14 @@ TEST(Problems, SeriesLeftByAStopAreCountedNotRead) {
     EXPECT_EQ(said.texts, std::vector<std::string>{});
 }
 
-// Every problem of a file that had more than are shown is appended to problems.prn, in order,
-// under a heading naming the file, the series not read last: a second file's follow the first's,
+// Every problem of a file that had more than are shown is written to problems.prn, in order,
+// under a heading naming the program, date, time and file, the series not read last: a second
+// file's follow the first's,
 // a file of no more than five writes nothing. Where the report cannot be written its error box is
 // shown and the closing message says so; a report that keeps nothing writes no file.
 TEST(Problems, EveryProblemReachableInTheReport) {
     testsupport::WorkDir dir("problems");
+    Clock clock;
     Said said;
     rawfmt::Problems p("a.rwl", said.report());
     for (int k = 1; k <= 6; ++k)
@@ -120,13 +154,13 @@ TEST(Problems, EveryProblemReachableInTheReport) {
     p.close();
     EXPECT_EQ(said.texts[said.texts.size() - 1], "1 more problems in c.fh: all 6 in problems.prn");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "a.rwl - 9 problems\n"
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 9 problems\n"
               "problem 1\nproblem 2\nproblem 3\nproblem 4\nproblem 5\nproblem 6\n"
               "Read a.rwl fail err =     5: Input/output error\n"
               "a.rwl - B1 not read: blank value in 1901\n"
               "zeroed in C1\n"
               "a.rwl - 1 of 3 series not read\n"
-              "c.fh - 6 problems\nc 1\nc 2\nc 3\nc 4\nc 5\nc 6\n");
+              "Kesta 2026-12-17 14:05:09 - c.fh - 6 problems\nc 1\nc 2\nc 3\nc 4\nc 5\nc 6\n");
     EXPECT_EQ(std::vector<std::string>(said.texts.begin() + 5, said.texts.begin() + 8),
               (std::vector<std::string>{"a note", "a.rwl - 1 of 3 series not read",
                                         "4 more problems in a.rwl: all 9 in problems.prn"}));
@@ -163,6 +197,7 @@ TEST(Problems, EveryProblemReachableInTheReport) {
 // five problems.
 TEST(Problems, RepeatsSaidOnceWithTheirNames) {
     testsupport::WorkDir dir("problems");
+    Clock clock(9, 30, 0);
     Said said;
     rawfmt::Problems p("f.fh", said.report());
     for (const char* name : {"A1  ", "A2", "A3", "A4", "A5", "A6"})
@@ -188,7 +223,7 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
     EXPECT_TRUE(said.texts.empty());
     // The report holds every name of a list cut on the screen.
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "f.fh - 6 problems\nproblem 1\nproblem 2\nproblem 3\n"
+              "Kesta 2026-12-17 09:30:00 - f.fh - 6 problems\nproblem 1\nproblem 2\nproblem 3\n"
               "blocks not read: A1, A2, A3, A4, A5, A6 (6 in all) - no DATA line\n"
               "blocks not read: B1 - mean curves\nzeroed in C1  \n");
 
@@ -208,8 +243,151 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
                               "no unit, values of D1, D2, D3, D4, D5, ... (6 in all) read as 1/1000 mm",
                               "blocks not read: E1, E2, E3, E4, E5, ... (6 in all)",
                               "g.fh - every name in problems.prn"}));
+    EXPECT_EQ(
+        fixtures::slurp("problems.prn"),
+        "Kesta 2026-12-17 09:30:00 - g.fh - 1 problem\nblocks not read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
+}
+
+// A new reading of a file, by any program, replaces that file's earlier block and goes last,
+// dated; other files' blocks stay, in their order: three readings of a.rwl leave one block, the
+// latest, and a reading of b.rwl between them keeps b.rwl's.
+TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
+    testsupport::WorkDir dir("problems");
+    Clock clock(14, 5, 9);
+    Said said;
+    rawfmt::Problems p("", said.report());
+    read_with(p, "a.rwl", 6, "first");
+    const std::string first = fixtures::slurp("problems.prn");
+    EXPECT_EQ(first,
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
+              "a.rwl first 1\na.rwl first 2\na.rwl first 3\na.rwl first 4\na.rwl first 5\na.rwl first 6\n");
+    clock.at(14, 6, 10);
+    core::set_program(core::Program::vimo);
+    read_with(p, "b.rwl", 6);
+    clock.at(14, 7, 11);
+    core::set_program(core::Program::sylvor);
+    read_with(p, "a.rwl", 7, "second");
+    EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
+    EXPECT_TRUE(fixtures::slurp("problems.prn")
+                    .ends_with("Sylvor 2026-12-17 14:07:11 - a.rwl - 7 problems\n"
+                               "a.rwl second 1\na.rwl second 2\na.rwl second 3\n"
+                               "a.rwl second 4\na.rwl second 5\na.rwl second 6\n"
+                               "a.rwl second 7\n"));
+    clock.at(15, 0, 0);
+    core::set_program(core::Program::kesta);
+    read_with(p, "a.rwl", 6, "third");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "g.fh - 1 problem\nblocks not read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
+              "Vimo 2026-12-17 14:06:10 - b.rwl - 6 problems\n"
+              "b.rwl p 1\nb.rwl p 2\nb.rwl p 3\nb.rwl p 4\nb.rwl p 5\nb.rwl p 6\n"
+              "Kesta 2026-12-17 15:00:00 - a.rwl - 6 problems\n"
+              "a.rwl third 1\na.rwl third 2\na.rwl third 3\na.rwl third 4\na.rwl third 5\na.rwl third 6\n");
+    // The report stays the size of one reading of each file.
+    read_with(p, "a.rwl", 6, "first");
+    read_with(p, "b.rwl", 6);
+    read_with(p, "a.rwl", 6, "first");
+    // b.rwl's block is a.rwl's first less "irst" on each of its six lines.
+    EXPECT_EQ(fixtures::slurp("problems.prn").size(), 2 * first.size() - 6 * 4);
+
+    // A file with no more problems than are shown leaves its earlier block as it was.
+    read_with(p, "b.rwl", 5, "few");
+    EXPECT_EQ(fixtures::slurp("problems.prn").find("few"), std::string::npos);
+}
+
+// A block an earlier release wrote (undated, "<file> - <m> problems") is replaced when its file is
+// read again; text the report did not write (a user's notes) stays where it stood, as does a block
+// a user shortened, without taking the lines after it; lines keep the file's CR LF ends.
+TEST(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn", "my notes: a.rwl re-measured\r\n"
+                                         "a.rwl - 2 problems\r\n"
+                                         "old 1\r\nold 2\r\n"
+                                         "a.rwl - 1 of 3 series not read\r\n"
+                                         "\r\n"
+                                         "c.rwl - 1 problem\r\nc old\r\n"
+                                         "d.rwl - 3 problems\r\nd old\r\n" // two lines a user took out
+                                         "Vimo 2026-12-16 10:00:00 - e.rwl - 1 problem\r\ne old\r\n"
+                                         "a.rwl - 7 problems: see the second measurement"); // no line end
+    read_with(p, "a.rwl", 6);
+    read_with(p, "d.rwl", 6);
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              "my notes: a.rwl re-measured\r\n"
+              "\r\n"
+              "c.rwl - 1 problem\r\nc old\r\n"
+              "Vimo 2026-12-16 10:00:00 - e.rwl - 1 problem\r\ne old\r\n"
+              "a.rwl - 7 problems: see the second measurement\r\n"
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\r\n"
+              "a.rwl p 1\r\na.rwl p 2\r\na.rwl p 3\r\na.rwl p 4\r\na.rwl p 5\r\na.rwl p 6\r\n"
+              "Kesta 2026-12-17 14:05:09 - d.rwl - 6 problems\r\n"
+              "d.rwl p 1\r\nd.rwl p 2\r\nd.rwl p 3\r\nd.rwl p 4\r\nd.rwl p 5\r\nd.rwl p 6\r\n");
+}
+
+// The report keeps its size: a block holds the first kKeptProblems (500) problems of its file and
+// says how many it left out, the closing message saying so too; the blocks hold kReportLines
+// (2000) lines at most, the oldest blocks of other files removed to keep that, named in the
+// report's first line, which stays until a later cut; a user's text is not removed.
+TEST(Problems, ReportBoundedSaysWhatItCut) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    // Eight blocks of 250 lines: 2000.
+    std::string earlier = "my notes\n";
+    std::vector<std::string> blocks;
+    for (int f = 1; f <= 8; ++f) {
+        const std::string file = "f" + std::to_string(f) + ".rwl";
+        std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - 249 problems\n";
+        for (int k = 1; k <= 249; ++k)
+            b += file + " old " + std::to_string(k) + "\n";
+        blocks.push_back(b);
+        earlier += b;
+    }
+    fixtures::write_file("problems.prn", earlier);
+
+    // 600 problems: heading, 500, the line of those left out, the series line: 503 lines, so
+    // that f1 to f3 go (2503 - 750 = 1753; 2003 with two only).
+    p.start("a.rwl");
+    for (int k = 1; k <= 600; ++k)
+        p.say("a.rwl p " + std::to_string(k));
+    p.given();
+    p.refuse("S1", "line 3");
+    p.close();
+    EXPECT_EQ(said.texts.back(), "596 more problems in a.rwl: the first 500 of 601 in problems.prn");
+    std::string a = "Kesta 2026-12-17 14:05:09 - a.rwl - 601 problems\n";
+    for (int k = 1; k <= 500; ++k)
+        a += "a.rwl p " + std::to_string(k) + "\n";
+    a += "a.rwl - 101 more problems not kept: 500 kept of each file\na.rwl - 1 of 2 series not read\n";
+    const std::string note =
+        "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
+        "f1.rwl, f2.rwl, f3.rwl (3 in all) removed\n";
+    std::string want = note + "my notes\n";
+    for (int f = 4; f <= 8; ++f)
+        want += blocks[f - 1];
+    EXPECT_EQ(fixtures::slurp("problems.prn"), want + a);
+
+    // Read again, a.rwl's block (the not-kept and series lines with it) is replaced as a whole;
+    // nothing more to cut, the note stays.
+    clock.at(14, 10, 0);
+    read_with(p, "a.rwl", 6);
+    EXPECT_EQ(said.texts.back(), "1 more problems in a.rwl: all 6 in problems.prn");
+    const std::string a2 = "Kesta 2026-12-17 14:10:00 - a.rwl - 6 problems\n"
+                           "a.rwl p 1\na.rwl p 2\na.rwl p 3\na.rwl p 4\na.rwl p 5\na.rwl p 6\n";
+    EXPECT_EQ(fixtures::slurp("problems.prn"), want + a2);
+
+    // A later cut says its own blocks in place of the earlier note: 1257 lines, 502 more for y.rwl
+    // (1759), 502 for z.rwl, so that f4 and f5 go (2261 - 500 = 1761).
+    clock.at(14, 20, 0);
+    read_with(p, "y.rwl", 600);
+    EXPECT_TRUE(fixtures::slurp("problems.prn").starts_with(want));
+    read_with(p, "z.rwl", 600);
+    const std::string text = fixtures::slurp("problems.prn");
+    EXPECT_TRUE(
+        text.starts_with("Kesta 2026-12-17 14:20:00 - problems.prn keeps at most 2000 lines: the blocks of "
+                         "f4.rwl, f5.rwl (2 in all) removed\nmy notes\n" +
+                         blocks[5]))
+        << text.substr(0, 300);
 }
 
 // The name of the k-th series of a file that gives none: the file's name without folders,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/late_years.h"
+#include "series/problems.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -1398,6 +1400,18 @@ TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
 }
 
 TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
+    // The report's heading at a fixed time.
+    std::tm at{};
+    at.tm_year = 2026 - 1900;
+    at.tm_mon = 11;
+    at.tm_mday = 17;
+    at.tm_hour = 14;
+    at.tm_min = 5;
+    at.tm_sec = 9;
+    rawfmt::set_problems_clock([at] { return at; });
+    struct Back {
+        ~Back() { rawfmt::set_problems_clock({}); }
+    } back;
     std::string text = tucson("A", 1990, {1}, 999);
     for (int k = 1; k <= 12; ++k)
         text += "E" + std::to_string(k) + std::string(k < 10 ? 6 : 5, ' ') + "1990   999\n";
@@ -1406,7 +1420,7 @@ TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
     gfx::test::keys("       ");
     EXPECT_NO_THROW(EXPECT_TRUE(stand::read_rft("t.rwl")));
     EXPECT_EQ(detdata::nc, 2);
-    std::vector<std::string> want, all = {"t.rwl - 12 problems"};
+    std::vector<std::string> want, all = {"Kesta 2026-12-17 14:05:09 - t.rwl - 12 problems"};
     for (int k = 1; k <= 12; ++k)
         all.push_back("t.rwl - E" + std::to_string(k) + " not read: no rings");
     want.assign(all.begin() + 1, all.begin() + 6);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,14 @@ template <class F> void guarded(Reading& r, const char* who, F&& read) {
 void start_stores() {
     static const bool done = [] {
         core::set_program(core::Program::kesta);
+        // The problems report's headings at one time, so that readings under each line end
+        // write the same lines.
+        rawfmt::set_problems_clock([] {
+            std::tm t{};
+            t.tm_year = 2026 - 1900;
+            t.tm_mday = 1;
+            return t;
+        });
         detdata::reset_store();
         vimodata::reset();
         return true;
