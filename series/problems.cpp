@@ -326,9 +326,11 @@ bool Problems::write_all(const std::string& series_line) const {
     // Its error box is the reader's; what the failure left is said by the closing message.
     OutFile out([]() -> int& { return stand::file_data.problems_ios; },
                 Report{[](const std::string&) {}, report_.io_error, false});
-    if (!out.open(kProblemsFile, false, "Open"))
+    // Held alone from open to commit: another program's reading that writes the report meanwhile
+    // waits, and its block is read here or kept by it after this one.
+    if (!out.open_alone(kProblemsFile, false, "Open"))
         return false;
-    // The earlier report, read once the file is open for this save: its blocks go into the new text.
+    // The earlier report, read once the file is held for this save: its blocks go into the new text.
     std::string earlier;
     if (const int err = read_text(kProblemsFile, earlier); err != 0) {
         out.discard();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/program.h"
@@ -421,6 +423,58 @@ TEST(Problems, UnnamedSeriesNamedAfterTheirFile) {
     EXPECT_EQ(said.texts,
               (std::vector<std::string>{"d/s.rwl - a series without a name is named s_4",
                                         "d/s.rwl - 3 series without a name are named s_<block number>"}));
+}
+
+// Two programs' readings writing the report at once (two processes started by one signal, over
+// a long report that takes a while to copy): each file's block is in the report after both, the
+// earlier text kept; neither reading is lost to the other's rename.
+TEST(Problems, TwoReadingsAtOnceKeepBothBlocks) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    const std::string notes(400000, 'n');
+    for (int round = 0; round < 4; ++round) {
+        {
+            std::FILE* f = std::fopen("problems.prn", "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs((notes + "\n").c_str(), f);
+            std::fclose(f);
+        }
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> pids;
+        for (const char* file : {"a.rwl", "b.rwl"}) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                char c = 0;
+                if (::read(go[0], &c, 1) != 1)
+                    ::_exit(3);
+                bool failed = false;
+                rawfmt::Problems p("", {[](const std::string&) {},
+                                        [&failed](std::string_view, std::string_view, int) {
+                                            failed = true;
+                                            return true;
+                                        }});
+                read_with(p, file, 6);
+                ::_exit(failed ? 1 : 0);
+            }
+            pids.push_back(pid);
+        }
+        ::close(go[0]);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        ::close(go[1]);
+        for (const pid_t pid : pids) {
+            int st = 0;
+            ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+        }
+        const std::string got = fixtures::slurp("problems.prn");
+        EXPECT_TRUE(got.starts_with(notes + "\n")) << round;
+        for (const char* file : {"a.rwl", "b.rwl"})
+            EXPECT_NE(got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
+                      std::string::npos)
+                << file << " in round " << round;
+    }
 }
 
 } // namespace
