@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rng.h"
@@ -56,7 +57,7 @@ struct Draft {
     std::string text, places;
     std::vector<int> fields;
     std::vector<int> line_series;
-    std::set<int> left; // the lines whose values are written left inside their fields
+    std::set<int> left; // the lines written left (values inside their fields, header parts apart)
     int line = 1, field = 0, series = -1;
     void put(const std::string& s, char place) {
         ++field;
@@ -203,6 +204,8 @@ void write_compact(core::Rng& r, Draft& d, std::vector<Made>& out) {
             d.put(fmt("%3d", e), 'u');
         }
         d.put(fmt("(%dF%d.0)~", per, width), 'k');
+        if (left)
+            d.left.insert(d.line);
         d.end_line();
         put_values(r, d, m, n, e == -2 ? 400 : 4000, std::pow(10.0, e), per, left ? -width : width);
         out.push_back(m);
@@ -393,24 +396,39 @@ void line_facts(const Draft& d, const std::vector<std::size_t>& starts, int n, H
     }
 }
 
-// The lines a damage may fall on: every line, or (a try of every fifth kind each) the file's
-// first line, or its first line of values, where a reader meets what it takes the file's layout
-// and first series from.
+// Where a damage may fall: anywhere; or (a try of every sixth kind each) on the file's first
+// line, on its first line of values, where a reader meets what it takes the file's layout and
+// first series from, or on the characters of one part of the file other than its values (names,
+// years, counts, units, markers, keys and titles, depths: a part drawn among those the file
+// holds), which are few beside the values and carry most of the readers' rules. A line damage
+// drawn to a part's characters falls anywhere.
 struct Span {
     int first = 1, last = 0;
+    char place = 0; // the part's place code (0: any)
 };
 Span damage_span(const Draft& d, const std::vector<std::size_t>& starts, core::Rng& r) {
     const int lines = static_cast<int>(starts.size()) - 1;
-    const int where = r.between(0, 4);
+    const int where = r.between(0, 5);
     if (where == 0)
-        return {1, 1};
+        return {1, 1, 0};
     if (where == 1)
         for (int l = 1; l <= lines; ++l)
             for (std::size_t i = starts[static_cast<std::size_t>(l - 1)];
                  i < starts[static_cast<std::size_t>(l)]; ++i)
                 if (d.places[i] == 'v' || d.places[i] == 'w')
-                    return {l, l};
-    return {1, lines};
+                    return {l, l, 0};
+    if (where == 2) {
+        std::string parts;
+        for (const char p : d.places)
+            if (std::string_view("nyceukd").find(p) != std::string_view::npos &&
+                parts.find(p) == std::string::npos)
+                parts += p;
+        std::sort(parts.begin(), parts.end()); // the draw alike whatever part comes first
+        if (!parts.empty())
+            return {1, lines,
+                    parts[static_cast<std::size_t>(r.between(0, static_cast<int>(parts.size()) - 1))]};
+    }
+    return {1, lines, 0};
 }
 
 // A line swapped with the next, or repeated: the hit, the text changed.
@@ -443,9 +461,11 @@ Hit damage_lines(Draft& d, const std::vector<std::size_t>& starts, Damage damage
 // The characters of the span a damage of characters may fall on: any (a character inserted before
 // it), a line end (but the last), a character but a letter (turned into one), a digit, a blank
 // (turned into a tab), a character with one before it in its line (a CR put between them), a
-// character with an unlike one after it in its line (the two swapped), any but a line end.
-std::vector<std::size_t> damage_places(const std::string& t, Damage damage, std::size_t from,
-                                       std::size_t to) {
+// character with an unlike one after it in its line (the two swapped), any but a line end; only
+// those of the part `place` where one is given.
+std::vector<std::size_t> damage_places(const Draft& d, Damage damage, std::size_t from, std::size_t to,
+                                       char place) {
+    const std::string& t = d.text;
     const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     std::vector<std::size_t> at;
@@ -460,7 +480,7 @@ std::vector<std::size_t> damage_places(const std::string& t, Damage damage, std:
                         : damage == Damage::transposed
                             ? c != '\n' && i + 1 < t.size() && t[i + 1] != '\n' && t[i + 1] != c
                             : c != '\n';
-        if (ok)
+        if (ok && (place == 0 || d.places[i] == place))
             at.push_back(i);
     }
     return at;
@@ -551,10 +571,10 @@ Hit damage_text(Draft& d, Damage damage, core::Rng& r) {
     const Span span = damage_span(d, starts, r);
     if (damage == Damage::swapped || damage == Damage::repeated)
         return damage_lines(d, starts, damage, span, r);
-    std::vector<std::size_t> at = damage_places(t, damage, starts[static_cast<std::size_t>(span.first - 1)],
-                                                starts[static_cast<std::size_t>(span.last)]);
+    std::vector<std::size_t> at = damage_places(d, damage, starts[static_cast<std::size_t>(span.first - 1)],
+                                                starts[static_cast<std::size_t>(span.last)], span.place);
     if (at.empty()) // nothing of its kind in the span: the whole file
-        at = damage_places(t, damage, 0, t.size());
+        at = damage_places(d, damage, 0, t.size(), 0);
     if (at.empty())
         return {};
     const std::size_t i = at[static_cast<std::size_t>(r.between(0, static_cast<int>(at.size()) - 1))];
@@ -571,6 +591,9 @@ Hit damage_text(Draft& d, Damage damage, core::Rng& r) {
     h.was = e.a == e.b ? 0 : t[e.a];
     h.put = e.put.empty() ? 0 : e.put[0];
     h.column = static_cast<int>(anchor - ls) + 1;
+    const auto name_at = [&](std::size_t k) { return k < t.size() && d.places[k] == 'n'; };
+    h.at_name = name_at(anchor) || (anchor > ls && name_at(anchor - 1)) ||
+                (damage == Damage::transposed && name_at(anchor + 1));
     line_facts(d, starts, n, h);
     std::string now = t.substr(0, e.a) + e.put + t.substr(e.b);
     if (h.joined) {
@@ -717,7 +740,7 @@ class Judge {
             }
             pair_of[i] = static_cast<int>(k);
             paired[k] = true;
-            if (h_.place != 'n')
+            if (!h_.at_name)
                 wrong(f, 0, 0, "series \"" + s_.series[k].name + "\" read as \"" + x.name + "\"");
         }
         for (std::size_t i = 0; i < r_.series.size(); ++i) {
@@ -878,10 +901,13 @@ struct Damaged {
     Sample s;
     Hit h;
 };
+// The file is drawn from the seed alone (one file for every damage of a seed), the damage from
+// the seed and the damage (each damage of a seed falls elsewhere).
 Damaged write_damaged(const Try& t) {
     core::Rng r(t.seed);
     Damaged d{write_sample(t.layout, r), {}};
-    d.h = damage_text(d.s.file, t.damage, r);
+    core::Rng where(t.seed ^ (static_cast<std::uint32_t>(t.damage) + 1u) * 0x9E3779B9u);
+    d.h = damage_text(d.s.file, t.damage, where);
     return d;
 }
 
@@ -991,6 +1017,12 @@ constexpr unsigned kAdded = damage_bit(Damage::inserted) | damage_bit(Damage::do
 // A character added to a value of a compact line written left inside its fields.
 bool added_to_left_compact_line(const Hit& h) { return h.left && (h.place == 'v' || h.place == 'w'); }
 
+// A digit lost from or added to the first year of a compact header written left: another year.
+bool year_of_left_header(const Hit& h) {
+    return h.left && h.place == 'y' && !h.after.empty() &&
+           h.after.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // A digit and a blank swapped across the edge of two fields of a compact line (" 313 74" as
 // " 31 374"): both fields hold a number.
 bool swapped_across_field_edge(const Hit& h) {
@@ -1000,10 +1032,14 @@ bool swapped_across_field_edge(const Hit& h) {
 // A CR in the first line of a Tucson file, inside its values.
 bool cr_in_first_tucson_line(const Hit& h) { return h.line == 1 && h.values; }
 
-// A CR in a Heidelberg block's KeyCode= line.
-bool cr_in_key_code_line(const Hit& h) {
-    return h.series >= 0 && !h.values && (h.place == 'n' || h.before == "KeyCode=");
-}
+// A CR in a Heidelberg block's key line (KeyCode=, DateBegin=, ...).
+bool cr_in_key_line(const Hit& h) { return h.series >= 0 && !h.values && h.place != 'H' && h.place != 'L'; }
+
+// Two letters of a Heidelberg KeyCode= key swapped ("eKyCode=").
+bool key_code_swapped(const Hit& h) { return h.place == 'k' && h.before == "KeyCode="; }
+
+// A CR inside a chronology's decade line.
+bool cr_in_decade_line(const Hit& h) { return h.values; }
 
 const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
@@ -1019,6 +1055,10 @@ const std::vector<Silent> kKnown = {
     {"swap-across-edge", Written::compact, damage_bit(Damage::transposed), Verdict::wrong,
      swapped_across_field_edge, "a digit and a blank swapped across the edge of two fields of a compact line",
      "lasting: both fields hold a number in its columns, which no reader can tell from the written"},
+    {"left-header-year", Written::compact, kAdded | damage_bit(Damage::deleted), Verdict::wrong,
+     year_of_left_header, "a digit lost from or added to the first year of a compact header written left",
+     "lasting: the header's parts stand apart by blanks, not in columns, and the year left (169 for 1629) "
+     "is another year, which no reader can tell"},
     {"left-compact-added", Written::compact, kAdded, Verdict::wrong, added_to_left_compact_line,
      "a character added to a value of a compact line written left",
      "to mend: the line, off its grid, is read by its columns unsaid (\"3720\" as \"34720\" reads 3472 "
@@ -1026,10 +1066,18 @@ const std::vector<Silent> kKnown = {
     {"cr-first-line", Written::tucson, damage_bit(Damage::cr), Verdict::lost, cr_in_first_tucson_line,
      "a CR inside the values of a Tucson file's first line",
      "to mend: the years of that line are dropped without a word"},
-    {"cr-key-code", Written::heidelberg, damage_bit(Damage::cr), Verdict::wrong, cr_in_key_code_line,
-     "a CR inside a Heidelberg block's KeyCode= line",
-     "to mend: the line is read as two, the series named in_<n> with no line named (the piece after the "
-     "CR named by a count that takes the CR for a line end)"},
+    {"cr-key-line", Written::heidelberg, damage_bit(Damage::cr), Verdict::wrong, cr_in_key_line,
+     "a CR inside a Heidelberg block's key line",
+     "to mend: the line is read as two, its key's value cut at the CR (KeyCode= FK3869 left no name, "
+     "DateBegin=181\\r5 read as 181) with no line named"},
+    {"key-code-swapped", Written::heidelberg, damage_bit(Damage::transposed), Verdict::wrong,
+     key_code_swapped, "two letters of a block's KeyCode= key swapped (\"eKyCode=\")",
+     "to mend: the key no reader knows is passed over without its line, said only as \"a series without "
+     "a name is named in_1\""},
+    {"cr-decade-line", Written::chronology, damage_bit(Damage::cr), Verdict::lost, cr_in_decade_line,
+     "a CR inside a chronology's decade line",
+     "to mend: Kesta refuses the chronology naming the line by a count that takes the CR for a line "
+     "end (line 7 for 6)"},
 };
 
 } // namespace

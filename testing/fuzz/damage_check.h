@@ -30,8 +30,9 @@ inline constexpr int kWrittenCount = 5;
 // a line end lost (two lines joined); a digit turned into another digit; a blank, or the run of
 // blanks it stands in, turned into a tab; a line swapped with the next; a line repeated; a CR put
 // between two characters of a line; two unlike neighbouring characters of a line swapped. none
-// (the file as written) is no damage of the sweep. A try of every fifth kind each damages the
-// file's first line, or its first line of values.
+// (the file as written) is no damage of the sweep. A try of every sixth kind each damages the
+// file's first line, its first line of values, or the characters of one part of it other than
+// its values (names, years, counts, units, markers, keys and titles, depths).
 enum class Damage {
     inserted,
     deleted,
@@ -81,8 +82,9 @@ struct Hit {
     std::string at_columns;   // what the damaged line holds in the field's columns after the damage
     bool inside = false;      // its characters (but blanks) stand inside its columns, nothing else there
     bool values = false;      // the damaged line holds values
-    bool left = false;        // its values are written left inside their fields
+    bool left = false;        // it is written left (values inside their fields, header parts apart)
     bool edge = false;        // two characters swapped across the damaged field's last column
+    bool at_name = false;     // the damage fell on a series' name or the character after it
     int next_series = -1;     // the series of the line after the damaged one (-1: none, or a title)
     bool next_values = false; // that line holds values
 };

@@ -179,12 +179,13 @@ TEST(DamageCheck, HitsRecordTheFieldAsWrittenAndAfter) {
                 EXPECT_EQ(h.at_columns.size() <= h.before.size(), true);
             }
         }
-    // A try of every fifth kind damages the file's first line, one other its first line of values
-    // (a Heidelberg file's 8th, after HEADER: and its keys).
+    // A try of every sixth kind damages the file's first line, one other its first line of values
+    // (a Heidelberg file's 7th or 8th, after HEADER: and its keys), one other the characters of
+    // one part but values (a Heidelberg block's keys, few beside its values).
     for (Written w : kLayouts) {
         SCOPED_TRACE(fuzzcheck::written_name(w));
-        int first = 0, values = 0;
-        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        int first = 0, values = 0, keys = 0;
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
             const Hit h = fuzzcheck::run_try({w, Damage::deleted, seed}).hit;
             first += h.line == 1 ? 1 : 0;
             values += (w == Written::heidelberg ? h.line == 7 || h.line == 8
@@ -193,9 +194,12 @@ TEST(DamageCheck, HitsRecordTheFieldAsWrittenAndAfter) {
                                                                                         : 1))
                           ? 1
                           : 0;
+            keys += h.values ? 0 : 1;
         }
         EXPECT_GE(first, 3);
         EXPECT_GE(values, 3);
+        if (w == Written::heidelberg)
+            EXPECT_GE(keys, 8);
     }
     // A digit lost from a Tucson line's last value: the number left stands in its columns.
     bool met = false;
@@ -368,6 +372,22 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  return h;
              }(),
              "left-compact-added"},
+            {"a digit lost from the year of a compact header written left", Written::compact, Damage::deleted,
+             [&] {
+                 Hit h = chars('y', 3, 8, '2', "1629", "169", "169=");
+                 h.left = true;
+                 h.values = false;
+                 return h;
+             }(),
+             "left-header-year"},
+            {"a letter put in it", Written::compact, Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 3, 8, 0, "1629", "16x29", "16x2");
+                 h.left = true;
+                 h.values = false;
+                 return h;
+             }(),
+             ""},
             {"the same on a right-aligned line", Written::compact, Damage::inserted,
              chars('v', 3, 5, 0, "3720", "34720", "3472"), ""},
             {"a digit lost from a value of a compact line written left", Written::compact, Damage::deleted,
@@ -383,11 +403,28 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
             {"a CR in its second line", Written::tucson, Damage::cr,
              putting('\r', chars('v', 3, 12, 0, "   109", "   1\r09", "   1\r0")), ""},
             {"a CR in a Heidelberg KeyCode= key", Written::heidelberg, Damage::cr,
-             putting('\r', lines_key('k', "KeyCode=")), "cr-key-code"},
+             putting('\r', lines_key('k', "KeyCode=")), "cr-key-line"},
             {"a CR in a Heidelberg block's name", Written::heidelberg, Damage::cr,
-             putting('\r', lines_key('n', "FK3869")), "cr-key-code"},
-            {"a CR in its DateBegin= key", Written::heidelberg, Damage::cr,
-             putting('\r', lines_key('k', "DateBegin=")), ""},
+             putting('\r', lines_key('n', "FK3869")), "cr-key-line"},
+            {"a CR in its first year", Written::heidelberg, Damage::cr, putting('\r', lines_key('y', "1815")),
+             "cr-key-line"},
+            {"a CR in a line of values", Written::heidelberg, Damage::cr,
+             putting('\r', chars('v', 3, 10, 0, "   109", "   1\r09", "   1\r0")), ""},
+            {"two letters of KeyCode= swapped", Written::heidelberg, Damage::transposed,
+             putting('y', lines_key('k', "KeyCode=")), "key-code-swapped"},
+            {"two letters of DateBegin= swapped", Written::heidelberg, Damage::transposed,
+             putting('y', lines_key('k', "DateBegin=")), ""},
+            {"a CR in a chronology's decade line", Written::chronology, Damage::cr,
+             [&] {
+                 Hit h = putting('\r', chars('n', 1, 22, 0, "TE113 ", "TE\r113 ", "TE\r113"));
+                 h.values = true; // its line holds values
+                 return h;
+             }(),
+             "cr-decade-line"},
+            {"a CR in its title line", Written::chronology, Damage::cr,
+             putting('\r', lines(1, -1, false, "AB1 1 Known values forest", "AB1 1 Known values forest", -1,
+                                 false)),
+             ""},
             {"a Heidelberg unit become unusual", Written::heidelberg, Damage::inserted,
              chars('u', 2, 2, 0, "1/100 mm", "1/1009 mm", "1/1009 m"), ""},
             {"a Heidelberg unit become no unit", Written::heidelberg, Damage::letter,
