@@ -713,11 +713,10 @@ class Judge {
             f.lost = std::string(who_) + ": " + what;
     }
 
-    Finding raw_values(bool chronology) const {
-        Finding f;
-        // Each written series: the years read as written, and those read otherwise (a value
-        // read otherwise is no value lost).
-        std::vector<std::set<int>> got(s_.series.size()), otherwise(s_.series.size());
+    // The written series each series read stands for (-1: none the file holds): by name, a
+    // chronology by its order; a name read otherwise paired in file order with the written
+    // series nobody read, said unless the damage touched the name.
+    std::vector<int> pair_series(Finding& f, bool chronology) const {
         std::vector<bool> paired(s_.series.size(), false);
         std::vector<int> pair_of(r_.series.size(), -1);
         for (std::size_t i = 0; i < r_.series.size(); ++i)
@@ -727,7 +726,6 @@ class Judge {
                     paired[k] = true;
                     break;
                 }
-        // A name read otherwise: paired in file order with the written series nobody read.
         for (std::size_t i = 0, k = 0; i < r_.series.size(); ++i) {
             if (pair_of[i] >= 0)
                 continue;
@@ -743,6 +741,15 @@ class Judge {
             if (!h_.at_name)
                 wrong(f, 0, 0, "series \"" + s_.series[k].name + "\" read as \"" + x.name + "\"");
         }
+        return pair_of;
+    }
+
+    Finding raw_values(bool chronology) const {
+        Finding f;
+        // Each written series: the years read as written, and those read otherwise (a value
+        // read otherwise is no value lost).
+        std::vector<std::set<int>> got(s_.series.size()), otherwise(s_.series.size());
+        const std::vector<int> pair_of = pair_series(f, chronology);
         for (std::size_t i = 0; i < r_.series.size(); ++i) {
             if (pair_of[i] < 0) // a series the file does not hold, found above
                 continue;

@@ -2,9 +2,13 @@
 // one layout, damaged once, and both programs read it. Every value read must be one the file
 // holds at that series and year, and every value of the file must be read; a value read
 // otherwise, or lost, passes only beside a message naming its line (the damaged line, or the
-// line the value stands on; a pith line also by its series' name, as the pith reader names its
-// lines). A digit changed into another digit gives a file of other valid values that no reader
-// can tell from the written one: such tries are counted apart.
+// line the value stands on, counted by the file's own line ends; a pith line also by its
+// series' name, as the pith reader names its lines). A value read otherwise on a named line is
+// said, and counted apart where no text naming the line names its year itself; a value not read
+// is refused where its line, series or year is named or the file's rest is said not read. A
+// digit changed into another digit (or two digits swapped) gives a file of other valid values
+// that no reader can tell from the written one: such tries are counted apart. The check judges
+// by rules of its own (a usual unit, a year named), never by a reader's routine.
 //
 // The verdict of every try of a fixed sweep is kept in a table in the tree
 // (testing/fuzz/damage_verdicts.txt), so that a reader change that moves a try (read right to

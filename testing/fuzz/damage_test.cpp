@@ -508,7 +508,17 @@ TEST(DamageCheck, VerdictsAsInTheTable) {
                "its reason\n# given in the same commit. Written by\n#   "
             << kWriteTable
             << "=testing/fuzz/damage_verdicts.txt build-test/fuzz_replay_tests "
-               "--gtest_filter=DamageCheck.VerdictsAsInTheTable\n# (from the source folder). The rates:\n"
+               "--gtest_filter=DamageCheck.VerdictsAsInTheTable\n# (from the source folder). Verdicts: "
+               "\"said\" a value "
+               "read otherwise, a text naming its line names its year;\n# \"said, no year\" its line named "
+               "by no "
+               "text that names its year; \"refused\" a value not read, its line,\n# series or year named or "
+               "the "
+               "file's rest said not read; \"unseen\" other digits read without a word;\n# WRONG / LOST a "
+               "value "
+               "read otherwise / not read, nothing named (a fault unless a known class\n# below covers it). "
+               "The "
+               "rates:\n"
             << rates_as_comments << s.verdicts;
         ASSERT_TRUE(out.good()) << to;
         std::printf("the table of verdicts written to %s\n", to);
