@@ -2,9 +2,13 @@
 // one layout, damaged once, and both programs read it. Every value read must be one the file
 // holds at that series and year, and every value of the file must be read; a value read
 // otherwise, or lost, passes only beside a message naming its line (the damaged line, or the
-// line the value stands on; a pith line also by its series' name, as the pith reader names its
-// lines). A digit changed into another digit gives a file of other valid values that no reader
-// can tell from the written one: such tries are counted apart.
+// line the value stands on, counted by the file's own line ends; a pith line also by its
+// series' name, as the pith reader names its lines). A value read otherwise on a named line is
+// said, and counted apart where no text naming the line names its year itself; a value not read
+// is refused where its line, series or year is named or the file's rest is said not read. A
+// digit changed into another digit (or two digits swapped) gives a file of other valid values
+// that no reader can tell from the written one: such tries are counted apart. The check judges
+// by rules of its own (a usual unit, a year named), never by a reader's routine.
 //
 // The verdict of every try of a fixed sweep is kept in a table in the tree
 // (testing/fuzz/damage_verdicts.txt), so that a reader change that moves a try (read right to
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/fuzz/reader_check.h"
+
 namespace fuzzcheck {
 
 // The layouts written: Tucson decadal raw, compact raw, Heidelberg raw, a Tucson chronology
@@ -26,10 +32,26 @@ enum class Written { tucson, compact, heidelberg, chronology, pith };
 inline constexpr int kWrittenCount = 5;
 // The damage done: one character inserted, deleted, doubled, turned (not a letter) into a letter;
 // a line end lost (two lines joined); a digit turned into another digit; a blank, or the run of
-// blanks it stands in, turned into a tab; a line swapped with the next; a line repeated. none
-// (the file as written) is no damage of the sweep.
-enum class Damage { inserted, deleted, doubled, letter, line_end, digit, tab, swapped, repeated, none };
-inline constexpr int kDamageCount = 9;
+// blanks it stands in, turned into a tab; a line swapped with the next; a line repeated; a CR put
+// between two characters of a line; two unlike neighbouring characters of a line swapped. none
+// (the file as written) is no damage of the sweep. A try of every sixth kind each damages the
+// file's first line, its first line of values, or the characters of one part of it other than
+// its values (names, years, counts, units, markers, keys and titles, depths).
+enum class Damage {
+    inserted,
+    deleted,
+    doubled,
+    letter,
+    line_end,
+    digit,
+    tab,
+    swapped,
+    repeated,
+    cr,
+    transposed,
+    none
+};
+inline constexpr int kDamageCount = 11;
 
 const char* written_name(Written w);
 const char* damage_name(Damage d);
@@ -64,18 +86,24 @@ struct Hit {
     std::string at_columns;   // what the damaged line holds in the field's columns after the damage
     bool inside = false;      // its characters (but blanks) stand inside its columns, nothing else there
     bool values = false;      // the damaged line holds values
+    bool left = false;        // it is written left (values inside their fields, header parts apart)
+    bool edge = false;        // two characters swapped across the damaged field's last column
+    bool at_name = false;     // the damage fell on a series' name or the character after it
     int next_series = -1;     // the series of the line after the damaged one (-1: none, or a title)
     bool next_values = false; // that line holds values
 };
 
 // What a try came to.
+// Worse to better: lost, wrong, invisible, refused, said_no_year, said, as_written (a try takes
+// the worse of the two programs' readings).
 enum class Verdict {
-    as_written, // both programs read every value as written
-    said,       // a value read otherwise, its line named; every value kept
-    refused,    // a value of the file not read, its line, series or the file's rest said not read
-    invisible,  // a digit turned into another digit, read without a word
-    wrong,      // a value read that the file does not hold there, its line not named
-    lost,       // a value of the file not read, neither its line nor its series named
+    as_written,   // both programs read every value as written
+    said,         // a value read otherwise, a text naming its line names its year; every value kept
+    said_no_year, // a value read otherwise, its line named but by no text that names its year
+    refused,      // a value of the file not read, its line, series or the file's rest said not read
+    invisible,    // a digit turned into another, or two digits swapped, read without a word
+    wrong,        // a value read that the file does not hold there, its line not named
+    lost,         // a value of the file not read, neither its line nor its series named
 };
 const char* verdict_name(Verdict v);
 struct Outcome {
@@ -90,6 +118,11 @@ struct Outcome {
     std::string detail;
 };
 Outcome run_try(const Try& t);
+// The labelling rules alone, for hand-made readings: the readings a reader that reads every
+// value of a try's file as written would make (every series, nothing said), and the verdict the
+// check gives two programs' readings of the try's file.
+Pair written_readings(const Try& t);
+Outcome judge(const Try& t, const Pair& p);
 
 // The silent classes the current readers are known to have, each with the exact pattern its
 // reason covers (a predicate over the hit) and why. A wrong or lost reading of a try of its
@@ -113,9 +146,10 @@ const Silent* known_class(const Try& t, const Outcome& o);
 
 // A deterministic sweep: `tries` seeds (1 to tries) for each layout and damage.
 struct Sweep {
-    // One row per layout and damage: tries, read as written, said (values kept), refused, silent
-    // wrong, silent lost, unseen (another digit, counted apart), the silent and refused rates;
-    // then the known classes with the tries each passed.
+    // One row per layout and damage: tries, read as written, said (values kept), said without
+    // the year, refused, silent wrong, silent lost, unseen (another digit, counted apart), the
+    // silent, said (with or without the year) and refused rates; then the known classes with the
+    // tries each passed.
     std::string rates;
     // One line per try: layout, damage, seed, verdict, place, line, the known classes whose
     // pattern covers its hit ("-" none); a heading line first.
