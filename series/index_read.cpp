@@ -1,7 +1,9 @@
 #include "series/index_read.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,7 +47,9 @@ bool decade_with_data(std::string_view text) {
 // column 81 in which no decade line begins (`digits` set). A digit in column 81 is the last depth
 // pushed past its columns; a decade line in it, the next line joined to this one.
 bool tail_apart(std::string_view line, bool& digits) {
-    digits = line.size() > 80 && line.find_first_of("0123456789", 80) != std::string_view::npos;
+    digits = false;
+    for (std::size_t p = 80; p < line.size() && !digits; ++p)
+        digits = line[p] >= '0' && line[p] <= '9';
     if (!digits)
         return true;
     if (line[80] != ' ')
@@ -60,8 +64,9 @@ bool tail_apart(std::string_view line, bool& digits) {
 
 bool parse_index(std::string_view line, IndexLine& l) {
     // Columns 1-6, blank-padded, in place (no new string per line).
-    l.site.assign(line.substr(0, std::min<std::size_t>(line.size(), 6)));
-    l.site.resize(6, ' ');
+    l.site.resize(6);
+    for (std::size_t c = 0; c < 6; ++c)
+        l.site[c] = c < line.size() ? line[c] : ' ';
     if (!index_int<4>(line, 7, l.year))
         return false;
     if (l.site[5] == '-')
@@ -248,18 +253,22 @@ class IndexRows {
     bool held_ = false, held_ok_ = false;
     int held_status_ = 0;
     std::string after_;
-    // The decade line taken last, trailing blanks aside, and its number (c_.lines then).
+    // The decade line taken last and its number (c_.lines then): in line_ until the next read,
+    // which moves it here (no copy per line).
     std::string prev_;
     int prev_at_ = 0;
-    void taken_last() {
-        prev_.assign(rtrimmed(line_));
-        prev_at_ = c_.lines;
-    }
+    void taken_last() { prev_at_ = c_.lines; }
 };
 
 // The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
 bool IndexRows::take(const IndexLine& l, int from) {
     last_from_ = c_.rows.size();
+    if (!c_.cut && last_from_ + static_cast<std::size_t>(10 - from) <= cap_) { // all fit: at once
+        c_.rows.resize(last_from_ + static_cast<std::size_t>(10 - from));
+        for (int k = from; k < 10; ++k)
+            c_.rows[last_from_ + static_cast<std::size_t>(k - from)] = {l.v[k], l.d[k]};
+        return true;
+    }
     for (int k = from; k < 10 && !c_.cut; ++k) {
         if (c_.rows.size() >= cap_ && (l.v[k] != kNoData || c_.rows.size() >= hold_)) {
             if (!rules_.cut)
@@ -482,6 +491,8 @@ bool IndexRows::follows_on(int y, bool stray) {
 
 bool IndexRows::next_line() {
     int status = 0;
+    if (prev_at_ == c_.lines)
+        prev_.swap(line_);
     if (!read(line_, status)) {
         if (status != -1) {
             c_.end = IndexEnd::read_error;
@@ -496,7 +507,7 @@ bool IndexRows::next_line() {
     if (ends_before(y))
         return false;
     // A copy of the line before it holds no decade of its own.
-    if (prev_at_ == c_.lines && rtrimmed(line_) == prev_) {
+    if (prev_at_ == c_.lines && rtrimmed(line_) == rtrimmed(prev_)) {
         ++c_.lines;
         c_.notes.push_back({IndexNote::repeated, c_.lines, y, 0, {}});
         prev_at_ = c_.lines; // a further copy repeats this one
