@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,37 @@ TEST(IndexLine, TextPastColumn80AndTheFieldThatBreaksALine) {
         if (!c.fault.empty())
             EXPECT_EQ(rawfmt::index_fault(c.line), c.fault);
     }
+}
+
+// A writer that numbers what it adds reads a file's chronologies up to the limit it needs and no
+// further (no count of lines then); without a limit, the whole file.
+TEST(IndexFileWalk, StopsAtItsLimit) {
+    const std::string file = ::testing::TempDir() + "walk_limit.crn";
+    {
+        std::ofstream out(file);
+        for (const char* site : {"AAA", "BBB", "CCC"})
+            out << std::string(20, ' ') << site << "\n"
+                << idxr_decade(site, 1950) << "\n"
+                << idxr_decade(site, 1960) << "\n";
+    }
+    const rawfmt::IndexFileWalk all = rawfmt::walk_index_file(file);
+    EXPECT_TRUE(all.opened);
+    EXPECT_FALSE(all.full);
+    EXPECT_EQ(all.lines, 9);
+    ASSERT_EQ(all.read.size(), 3u);
+    EXPECT_EQ(all.read[2].start, 7);
+    EXPECT_EQ(all.read[2].first_line, 8);
+    const rawfmt::IndexFileWalk two = rawfmt::walk_index_file(file, 2);
+    EXPECT_TRUE(two.opened);
+    EXPECT_TRUE(two.full);
+    EXPECT_EQ(two.lines, 0);
+    ASSERT_EQ(two.read.size(), 2u);
+    EXPECT_EQ(two.read[1].name, "BBB");
+    EXPECT_EQ(two.read[1].first_line, 5);
+    const rawfmt::IndexFileWalk four = rawfmt::walk_index_file(file, 4);
+    EXPECT_FALSE(four.full);
+    EXPECT_EQ(four.lines, 9);
+    std::remove(file.c_str());
 }
 
 } // namespace
