@@ -1550,20 +1550,28 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"joined.crn", joined, true, "read [ 1950:" + all1950 + values + "]" + joined_said("joined.crn"),
          "read [index 1950:" + all1950 + values + "]" + joined_said("joined.crn")},
         {"moved.crn", moved, true,
-         "not read {Read2 SITE (moved.crn line 2) fail err =    22: Invalid argument}",
-         "not read {Read3 moved.crn line 2 fail err =    22: Invalid argument}"},
+         "not read {moved.crn - SITE not read: line 2, columns 1-10 \"SITE 1 960\": no site and year of a "
+         "decade line}",
+         "not read {moved.crn - SITE not read: line 2, columns 1-10 \"SITE 1 960\": no site and year of a "
+         "decade line}"},
         {"titled.crn", titles + letter + "\n" + rest, true,
-         "not read {Read1 SITE (titled.crn line 4) fail err =    22: Invalid argument}",
-         "not read {Read2 titled.crn line 4 fail err =    22: Invalid argument}"},
+         "not read {titled.crn - SITE not read: line 4, value 2 (columns 18-21) \"1x01\": no number, \"x\" "
+         "at column 19}",
+         "not read {titled.crn - SITE not read: line 4, value 2 (columns 18-21) \"1x01\": no number, \"x\" "
+         "at column 19}"},
         {"pushed.crn", pushed + "\n" + rest, true,
-         "not read {Read1 SITE (pushed.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 pushed.crn line 1 fail err =    22: Invalid argument}"},
+         "not read {pushed.crn - SITE not read: line 1, text past column 80 \"2\"}",
+         "not read {pushed.crn - SITE not read: line 1, text past column 80 \"2\"}"},
         {"letter.crn", letter + "  STD\n" + rest, true,
-         "not read {Read1 SITE (letter.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 letter.crn line 1 fail err =    22: Invalid argument}"},
+         "not read {letter.crn - SITE not read: line 1, value 2 (columns 18-21) \"1x01\": no number, \"x\" "
+         "at column 19}",
+         "not read {letter.crn - SITE not read: line 1, value 2 (columns 18-21) \"1x01\": no number, \"x\" "
+         "at column 19}"},
         {"std.crn", damaged + "  STD\n" + rest, true,
-         "not read {Read1 SITE (std.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 std.crn line 1 fail err =    22: Invalid argument}"},
+         "not read {std.crn - SITE not read: line 1, depth 1 (columns 15-17) \"0 1\": a blank between digits "
+         "at column 16}",
+         "not read {std.crn - SITE not read: line 1, depth 1 (columns 15-17) \"0 1\": a blank between digits "
+         "at column 16}"},
         // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
         {"shifted.fh",
          heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
@@ -1586,8 +1594,10 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
         {"broken.crn", broken, true,
-         "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 broken.crn line 1 fail err =    22: Invalid argument}"},
+         "not read {broken.crn - SITE not read: line 1, depth 1 (columns 15-17) \"0 1\": a blank between "
+         "digits at column 16}",
+         "not read {broken.crn - SITE not read: line 1, depth 1 (columns 15-17) \"0 1\": a blank between "
+         "digits at column 16}"},
     });
 }
 
@@ -1617,8 +1627,9 @@ TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
     const std::string abc_k = "read [ABC 1950:" + values + " 1.010 0.950]",
                       abc_v = "read [index 1950:" + values + " 1.010 0.950]";
     const std::string def_k = "read [DEF 1900: 0.700 0.701]", def_v = "read [index 1900: 0.700 0.701]";
-    const auto box = [](const std::string& label, const std::string& what) {
-        return " {" + label + " " + what + " fail err =    22: Invalid argument}";
+    // A chronology refused, as the raw readers say a series refused.
+    const auto refused = [](const std::string& file, const std::string& why) {
+        return " {" + file + " - " + why + "}";
     };
     // The 1950 line damaged: a letter for its first depth, before a value apart from it ("x 902").
     std::string word = abc50;
@@ -1641,9 +1652,11 @@ TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
          abc_v + tail_said},
         {"pushed.crn",
          abc50 + "\n" + abc60.substr(0, 77) + " " + abc60.substr(77) + "\n" + abc70 + "\n" + def, true,
-         def_k + box("Read2", "ABC (pushed.crn line 2)"), def_v + box("Read3", "pushed.crn line 2")},
+         def_k + refused("pushed.crn", "ABC not read: line 2, text past column 80 \"5\""),
+         def_v + refused("pushed.crn", "ABC not read: line 2, text past column 80 \"5\"")},
         {"joined.crn", abc50 + "  STD" + abc60 + "\n" + abc70 + "\n" + def, true,
-         def_k + box("Read1", "ABC (joined.crn line 1)"), def_v + box("Read2", "joined.crn line 1")},
+         def_k + refused("joined.crn", "ABC not read: line 1, text past column 80 \"STDABC   196\""),
+         def_v + refused("joined.crn", "ABC not read: line 1, text past column 80 \"STDABC   196\"")},
         {"cut.crn", abc50 + "\n" + abc60.substr(0, 79) + "\n" + abc70 + "\n", true,
          "read [ABC 1950:" + values + " -1.000 0.950]" + cut_said,
          "read [index 1950:" + values + " -1.000 0.950]" + cut_said},
@@ -1652,11 +1665,28 @@ TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
         {"label.crn", abc50 + "\r  STD\n" + abc60 + "\n" + abc70 + "\n", true, abc_k + label_said,
          abc_v + label_said},
         {"word.crn", word + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
-         def_k + box("Read1", "ABC (word.crn line 1)"), def_v + box("Read2", "word.crn line 1")},
+         def_k +
+             refused("word.crn",
+                     "ABC not read: line 1, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17"),
+         def_v +
+             refused("word.crn",
+                     "ABC not read: line 1, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17")},
         {"titled.crn", titles + word + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
-         def_k + box("Read1", "A site (titled.crn line 4)"), def_v + box("Read2", "titled.crn line 4")},
+         def_k +
+             refused(
+                 "titled.crn",
+                 "A site not read: line 4, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17"),
+         def_v +
+             refused(
+                 "titled.crn",
+                 "A site not read: line 4, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17")},
         {"run.crn", run + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
-         def_k + box("Read1", "ABC (run.crn line 1)"), def_v + box("Read2", "run.crn line 1")},
+         def_k +
+             refused("run.crn",
+                     "ABC not read: line 1, depth 3 (columns 29-31) \"12x\": no number, \"x\" at column 31"),
+         def_v +
+             refused("run.crn",
+                     "ABC not read: line 1, depth 3 (columns 29-31) \"12x\": no number, \"x\" at column 31")},
     });
 }
 
@@ -1722,11 +1752,13 @@ TEST_F(Formats, LinesRepeatedArePassedOverAndSaid) {
     std::string bad50 = c50;
     bad50[16] = 'x';
     const std::string past = " {damaged.crn line 4 - a title line past the third passed over: \"Yet more\"}",
-                      box = " fail err =    22: Invalid argument}";
+                      damaged_said =
+                          " {damaged.crn - A site not read: line 5, depth 1 (columns 15-17) \"  x\": no "
+                          "number, \"x\" at column 17}";
     expect_both({{"damaged.crn",
                   name + "Options\nMore options\nYet more\n" + bad50 + c60 + decade("DEF", 1900, {700, 701}),
-                  true, "read [DEF 1900: 0.700 0.701]" + past + " {Read1 A site (damaged.crn line 5)" + box,
-                  "read [index 1900: 0.700 0.701]" + past + " {Read2 damaged.crn line 5" + box}});
+                  true, "read [DEF 1900: 0.700 0.701]" + past + damaged_said,
+                  "read [index 1900: 0.700 0.701]" + past + damaged_said}});
 }
 
 // Units by their size in both programs; two Unit lines of one block that disagree are said, the

@@ -1,7 +1,6 @@
 #include "crossdater/readers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -125,21 +124,6 @@ struct Staged {
         if (missing)
             mdet_miss(1, nc);
         return true;
-    }
-};
-
-// Whether a line begins a chronology of the rest of an index file: a decade line of a site
-// other than the last decade line's, or one after a line that is none.
-struct IndexStarts {
-    std::string site;
-    bool after_decade = false;
-    bool operator()(std::string_view l) {
-        const bool decade = rawfmt::is_decade_line(l);
-        const bool starts = decade && (!after_decade || !rawfmt::same_site(l, site));
-        after_decade = decade;
-        if (decade)
-            site = core::sub(l, 1, 6);
-        return starts;
     }
 };
 
@@ -328,11 +312,19 @@ bool read_ind() {
     const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
     std::string line;
+    // What stands after the chronology taken is counted as the walk meets it: its lines that are
+    // not blank (counted from the line that ended the chronology on) and the status of the last read.
+    rawfmt::Rest rest;
+    bool counting = false;
+    const auto count = [&](std::string_view l) { rest.lines += counting && !blank(l) ? 1 : 0; };
     rawfmt::IndexWalk walk(
         line,
-        [&in](std::string& l, int& status) {
+        [&](std::string& l, int& status) {
             const bool ok = read_line(in, l);
             status = ios;
+            rest.status = ok ? 0 : status;
+            if (ok)
+                count(l);
             return ok;
         },
         file, rules);
@@ -349,9 +341,9 @@ bool read_ind() {
             return false;
         }
         switch (b.met) {
-        case rawfmt::IndexMet::damaged:
-            read_failed(EINVAL, b.bad_row == 1 ? "Read2" : "Read3",
-                        file + " line " + std::to_string(b.bad_at));
+        case rawfmt::IndexMet::damaged: // as the raw readers say a series refused
+            core::message(file + " - " + core::rtrim(b.name) + " not read: line " + std::to_string(b.bad_at) +
+                          ", " + b.why);
             break;
         case rawfmt::IndexMet::failed:
             read_failed(b.status, b.chron.end == rawfmt::IndexEnd::read_error ? "Read3" : "Read2", file);
@@ -373,20 +365,19 @@ bool read_ind() {
     // What stands from the line that ended the chronology on is left unread: said with that line.
     if (ch.end == rawfmt::IndexEnd::stray || ch.end == rawfmt::IndexEnd::next) {
         const int at = b.first_line + ch.lines;
-        // The line that ended it, a line read ahead of it (after a later decade), then the rest.
-        rawfmt::Rest rest;
-        IndexStarts starts;
-        const auto count = [&](std::string_view l) {
-            if (!blank(l)) {
-                ++rest.lines;
-                rest.series += starts(l) ? 1 : 0;
-            }
-        };
+        // The line that ended it, a line read ahead of it (after a later decade), then the rest:
+        // after a line that does not follow, lines only; else the chronologies as the walk meets
+        // them, and the lines past the end of the walk.
+        counting = true;
         count(line);
         if (std::string ahead; walk.ahead(ahead))
             count(ahead);
-        for (std::string_view l; in.next(l, rest.status);)
-            count(l);
+        if (ch.end == rawfmt::IndexEnd::next) {
+            rest.series = walk.count_rest(rules);
+        }
+        if (rest.status == 0)
+            for (std::string_view l; in.next(l, rest.status);)
+                count(l);
         std::string left;
         if (ch.end == rawfmt::IndexEnd::stray) // the stray line and what follows
             left = std::to_string(rest.lines) + (rest.lines == 1 ? " line" : " lines") + " from it not read";

@@ -174,6 +174,12 @@ TEST_F(VimoRead, DetectionTable) {
          "A chronology\nof a site\nthree header lines\n" +
              readers_index_file("SITE", 1953, readers_ramp(30, 900), readers_ramp(30, 5)),
          4, 3},
+        // The first decade line split by a line end after three title lines: a chronology file
+        // past its damaged first line, which the reader starts at.
+        {"isplit.crn",
+         "A chronology\nof a site\nthree header lines\n" +
+             readers_index_file("SITE", 1950, readers_ramp(30, 900), readers_ramp(30, 5)).insert(70, "\r"),
+         4, 3},
         {"c2.rwm",
          compact_header(5, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(5, 100), 10, 6), 2,
          0},
@@ -813,6 +819,10 @@ TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
         {"sign.crn", abc(1950, 13) + bc("XYZ  -1010") + bc("XYZ  -1000") + bc("XYZ   -990"), 13,
          "sign.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (3 "
          "lines) not read"},
+        // Chronologies after it are counted as the readers meet them: a damaged one is one.
+        {"damaged.crn", abc(1950, 13) + xyz(1900, 25).replace(101, 1, "x") + bc("DEF   1800"), 13,
+         "damaged.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 2 more chronologies (4 "
+         "lines) not read"},
         {"blank.crn", abc(1950, 13) + "\n" + abc(1970, 5), 13,
          "blank.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (1 "
          "line) "
@@ -1239,7 +1249,9 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
           "titles.crn - SITE not read: no year with data"}},
         {"damaged.crn",
          "Title\n\n" + damaged + "\n",
-         {"Read2 damaged.crn line 3 fail err =    22: Invalid argument"}},
+         {"damaged.crn - SITE not read: line 3, depth 1 (columns 15-17) \"0  \": not right-aligned, a blank "
+          "at "
+          "column 16"}},
         {"name.crn",
          "Title\n\n",
          {"name.crn line 1 - a name line without decade lines, not read",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -133,8 +134,8 @@ void block_places(const CrnSave& what, int& blocks, int& place) {
     }
 }
 
-// Where the bank's reader finds the `blocks` chronologies a save wrote after line `after` of
-// file `fname` (0: the whole file), the file read again as it now stands: the number of the one
+// Where the bank's reader finds the `blocks` chronologies a save wrote after line `after` of a
+// file (0: the whole file), by the walk `w` of its first kBankLimit chronologies: the number of the one
 // at `place` among them (0 when no reader reaches it); `where` says an append (", appended as
 // chronology 6", "... as chronologies 6 to 9"), with `missed` after it: what keeps any of them
 // from the readers (empty when they reach all), and lines before the save that the readers take
@@ -143,16 +144,16 @@ struct Reached {
     int number = 0;
     std::string where, missed;
 };
-Reached reached(const std::string& fname, int after, int blocks, int place) {
-    const rawfmt::IndexFileWalk w = rawfmt::walk_index_file(fname);
+Reached reached(const rawfmt::IndexFileWalk& w, int after, int blocks, int place) {
     if (!w.opened)
         return {0, ", appended", ""};
     // The save's chronologies that the bank takes follow one another in the file's order: the
-    // first of them by its number (from 1) and how many.
+    // first of them by its number (from 1) and how many. Read once the file is in place, it may
+    // already hold another append after them: only this save's blocks count.
     int first = 0, reach = 0;
     int title_from = 0; // the first line before the save that the readers take for a title of it
     for (std::size_t i = 0; i < w.read.size() && i < static_cast<std::size_t>(detdata::kBankLimit); ++i)
-        if (w.read[i].first_line > after) {
+        if (w.read[i].first_line > after && reach < blocks) {
             if (first == 0 && w.read[i].start <= after)
                 title_from = w.read[i].start;
             first = first == 0 ? static_cast<int>(i) + 1 : first;
@@ -277,9 +278,11 @@ void save_crn(const CrnSave& what) {
     if (!crn_open(fname, app, "Open"))
         return;
     // The chronologies before this save's as the readers read them, once the append holds the
-    // file: the names they take, and the lines after which this save's begin.
+    // file: the names they take, and the lines after which this save's begin. The bank takes a
+    // file's first kBankLimit: where those stand before this save's, none of this save's is
+    // reached and the rest of the file is not read.
     const rawfmt::IndexFileWalk held =
-        app && !what.column ? rawfmt::walk_index_file(fname) : rawfmt::IndexFileWalk{};
+        app && !what.column ? rawfmt::walk_index_file(fname, detdata::kBankLimit) : rawfmt::IndexFileWalk{};
     std::vector<std::string> names;
     for (const rawfmt::IndexFileWalk::Chron& c : held.read)
         names.push_back(c.name);
@@ -301,7 +304,10 @@ void save_crn(const CrnSave& what) {
     int number = 0; // of the chronology by year (else of the first block); 0 when no reader reaches it
     std::string where;
     if (!what.column && (!app || held.opened)) {
-        const Reached r = reached(fname, app ? held.lines : 0, blocks, place);
+        // The file read again as it now stands, unless its first kBankLimit chronologies stand before.
+        const Reached r = held.full ? reached(held, INT_MAX, blocks, place)
+                                    : reached(rawfmt::walk_index_file(fname, detdata::kBankLimit),
+                                              app ? held.lines : 0, blocks, place);
         number = r.number;
         where = app ? r.where : r.missed;
     } else if (app) { // a column file, or a file whose earlier chronologies could not be read

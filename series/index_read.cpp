@@ -1,7 +1,9 @@
 #include "series/index_read.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,17 +36,26 @@ template <std::size_t W> inline bool index_int(std::string_view line, int col, i
 
 namespace {
 
+// Whether a text is a decade line with a value other than 9990 in its pairs: the next line
+// joined to a line, as opposed to a label or a year written after it.
+bool decade_with_data(std::string_view text) {
+    return is_decade_line(text) &&
+           trimmed(text.substr(10, 70)).find_first_not_of("90 ") != std::string_view::npos;
+}
+
 // Whether what follows column 80 leaves the pairs whole: no digit in it, or text after a blank in
 // column 81 in which no decade line begins (`digits` set). A digit in column 81 is the last depth
 // pushed past its columns; a decade line in it, the next line joined to this one.
 bool tail_apart(std::string_view line, bool& digits) {
-    digits = line.size() > 80 && line.find_first_of("0123456789", 80) != std::string_view::npos;
+    digits = false;
+    for (std::size_t p = 80; p < line.size() && !digits; ++p)
+        digits = line[p] >= '0' && line[p] <= '9';
     if (!digits)
         return true;
     if (line[80] != ' ')
         return false;
     for (std::size_t p = 80; p + 10 <= line.size(); ++p)
-        if (is_decade_line(line.substr(p)))
+        if (decade_with_data(line.substr(p)))
             return false;
     return true;
 }
@@ -53,8 +64,9 @@ bool tail_apart(std::string_view line, bool& digits) {
 
 bool parse_index(std::string_view line, IndexLine& l) {
     // Columns 1-6, blank-padded, in place (no new string per line).
-    l.site.assign(line.substr(0, std::min<std::size_t>(line.size(), 6)));
-    l.site.resize(6, ' ');
+    l.site.resize(6);
+    for (std::size_t c = 0; c < 6; ++c)
+        l.site[c] = c < line.size() ? line[c] : ' ';
     if (!index_int<4>(line, 7, l.year))
         return false;
     if (l.site[5] == '-')
@@ -63,6 +75,23 @@ bool parse_index(std::string_view line, IndexLine& l) {
         if (!index_int<4>(line, 11 + 7 * k, l.v[k]) || !index_int<3>(line, 15 + 7 * k, l.d[k]))
             return false;
     return tail_apart(line, l.tail);
+}
+
+std::string index_fault(std::string_view line) {
+    int v = 0;
+    if (!index_int<4>(line, 7, v))
+        return field_fault(line, "year", 7, 4, false);
+    for (int k = 0; k < 10; ++k) {
+        const int at = 11 + 7 * k;
+        if (!index_int<4>(line, at, v))
+            return field_fault(line, "value " + std::to_string(k + 1), at, 4, false);
+        if (!index_int<3>(line, at + 4, v))
+            return field_fault(line, "depth " + std::to_string(k + 1), at + 4, 3, false);
+    }
+    bool digits = false;
+    if (!tail_apart(line, digits))
+        return "text past column 80 \"" + core::cut(core::trim(line.substr(80)), 12) + "\"";
+    return "columns 1-10 \"" + std::string(columns(line, 1, 10)) + "\": no site and year of a decade line";
 }
 
 std::string_view index_tail(std::string_view line) {
@@ -224,18 +253,22 @@ class IndexRows {
     bool held_ = false, held_ok_ = false;
     int held_status_ = 0;
     std::string after_;
-    // The decade line taken last, trailing blanks aside, and its number (c_.lines then).
+    // The decade line taken last and its number (c_.lines then): in line_ until the next read,
+    // which moves it here (no copy per line).
     std::string prev_;
     int prev_at_ = 0;
-    void taken_last() {
-        prev_.assign(rtrimmed(line_));
-        prev_at_ = c_.lines;
-    }
+    void taken_last() { prev_at_ = c_.lines; }
 };
 
 // The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
 bool IndexRows::take(const IndexLine& l, int from) {
     last_from_ = c_.rows.size();
+    if (!c_.cut && last_from_ + static_cast<std::size_t>(10 - from) <= cap_) { // all fit: at once
+        c_.rows.resize(last_from_ + static_cast<std::size_t>(10 - from));
+        for (int k = from; k < 10; ++k)
+            c_.rows[last_from_ + static_cast<std::size_t>(k - from)] = {l.v[k], l.d[k]};
+        return true;
+    }
     for (int k = from; k < 10 && !c_.cut; ++k) {
         if (c_.rows.size() >= cap_ && (l.v[k] != kNoData || c_.rows.size() >= hold_)) {
             if (!rules_.cut)
@@ -458,6 +491,8 @@ bool IndexRows::follows_on(int y, bool stray) {
 
 bool IndexRows::next_line() {
     int status = 0;
+    if (prev_at_ == c_.lines)
+        prev_.swap(line_);
     if (!read(line_, status)) {
         if (status != -1) {
             c_.end = IndexEnd::read_error;
@@ -472,7 +507,7 @@ bool IndexRows::next_line() {
     if (ends_before(y))
         return false;
     // A copy of the line before it holds no decade of its own.
-    if (prev_at_ == c_.lines && rtrimmed(line_) == prev_) {
+    if (prev_at_ == c_.lines && rtrimmed(line_) == rtrimmed(prev_)) {
         ++c_.lines;
         c_.notes.push_back({IndexNote::repeated, c_.lines, y, 0, {}});
         prev_at_ = c_.lines; // a further copy repeats this one
@@ -583,8 +618,7 @@ std::size_t joined_at(std::string_view line) {
                 return p;
     for (std::size_t p = 1; p + 80 <= line.size(); ++p) {
         const std::string_view decade = line.substr(p);
-        if (index_tail(decade).empty() && is_decade_line(decade) &&
-            trimmed(decade.substr(10, 70)).find_first_not_of("90 ") != std::string_view::npos)
+        if (index_tail(decade).empty() && decade_with_data(decade))
             return p;
     }
     return std::string_view::npos;
@@ -839,6 +873,18 @@ bool IndexWalk::ahead(std::string& line) const {
     return true;
 }
 
+int IndexWalk::count_rest(const IndexRules& rules) {
+    rules_ = rules;
+    rules_.capacity = 0; // every row past the capacity: read, none kept
+    rules_.cut = true;
+    say_ = [](const std::string&) {};
+    int n = 0;
+    IndexBlock b;
+    while (next(b))
+        n += b.met == IndexMet::failed ? 0 : 1;
+    return n;
+}
+
 // The lines of the damaged chronology of site passing_ after the one in hand: lines of numbers of
 // its site whose decades follow on. False after a failed read (status_).
 bool IndexWalk::pass_damaged() {
@@ -902,6 +948,7 @@ bool IndexWalk::next(IndexBlock& b) {
         b.met = IndexMet::damaged;
         b.bad_at = at_;
         b.bad_row = 1;
+        b.why = index_fault(line_);
         passing_ = core::sub(line_, 1, 6);
         return true;
     case IndexStart::decade:
@@ -930,6 +977,7 @@ bool IndexWalk::next(IndexBlock& b) {
         b.met = IndexMet::damaged;
         b.bad_row = b.chron.at;
         b.bad_at = b.first_line + b.chron.at - 1;
+        b.why = index_fault(line_);
         passing_ = site;
         return true;
     case IndexEnd::read_error:
@@ -956,7 +1004,7 @@ bool IndexWalk::next(IndexBlock& b) {
     return true;
 }
 
-IndexFileWalk walk_index_file(const std::string& file) {
+IndexFileWalk walk_index_file(const std::string& file, int limit) {
     IndexFileWalk w;
     TextFile in;
     if (!in.open(file))
@@ -968,7 +1016,7 @@ IndexFileWalk walk_index_file(const std::string& file) {
     int status = 0;
     bool ok = walk.begin(status) || status == -1;
     IndexBlock b;
-    while (ok && walk.next(b)) {
+    while (ok && !w.full && walk.next(b)) {
         switch (b.met) {
         case IndexMet::read:
             w.read.push_back({b.name, b.start, b.first_line});
@@ -977,6 +1025,7 @@ IndexFileWalk walk_index_file(const std::string& file) {
                 w.stop_why = "year " + std::to_string(b.chron.year) + " where " +
                              std::to_string(b.chron.due) + " was due";
             }
+            w.full = limit > 0 && static_cast<int>(w.read.size()) >= limit;
             break;
         case IndexMet::failed:
             ok = false;
@@ -984,6 +1033,10 @@ IndexFileWalk walk_index_file(const std::string& file) {
         case IndexMet::damaged:
             break;
         }
+    }
+    if (w.full) {
+        w.opened = ok;
+        return w;
     }
     // The rest of the file, for its count of lines.
     while (ok && read_line(in, line, status)) {

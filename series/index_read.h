@@ -27,8 +27,15 @@ struct IndexLine {
 };
 // False when a field does not read as an integer. What follows column 80 is no part of the
 // pairs (a label such as "  STD", other text after a blank); a digit right after column 80 (a
-// depth pushed past the line) or a decade line in it (the next line joined to it) is damage.
+// depth pushed past the line) or a decade line with a value other than 9990 in it (the next line
+// joined to it) is damage. Text after a blank that holds none ("  IND  123") is passed over.
 bool parse_index(std::string_view line, IndexLine& l);
+// Why a line of numbers does not read as a decade line, named as the raw readers name a field:
+// the first of the year and the ten pairs that does not read ("value 3 (columns 25-28) \" 95x\":
+// no number, \"x\" at column 28"), else text past column 80 that is damage ("text past column 80
+// \"...\""), else its first ten columns ("columns 1-10 \"ABC  1 960\": no site and year of a
+// decade line").
+std::string index_fault(std::string_view line);
 // The text after column 80 of a line that holds a digit, without the blanks around it: passed over
 // by the readers, and said; empty for none.
 std::string_view index_tail(std::string_view line);
@@ -250,6 +257,7 @@ struct IndexBlock {
     // damaged: the number of the line that does not read and which line of the chronology it is
     // (1 where its first decade line was due).
     int bad_at = 0, bad_row = 0;
+    std::string why;  // damaged: what in that line does not read (index_fault)
     int status = 0;   // failed: the status of the read (chron.end read_error: a read of its rows)
     IndexChron chron; // read: its rows and how it ended
 };
@@ -287,6 +295,10 @@ class IndexWalk {
     int status() const { return status_; }
     // A line the walk read ahead and has not handed out (Vimo counts what stands after its chronology).
     bool ahead(std::string& line) const;
+    // The chronologies that follow (read or damaged), met as the walk meets them with `rules`'
+    // first, next and tail rules, quietly and keeping no rows: what stands after the chronology a
+    // reader took. The walk ends with them.
+    int count_rest(const IndexRules& rules);
 
   private:
     bool get(std::string& into, int& status);
@@ -308,10 +320,14 @@ class IndexWalk {
 
 // The chronologies of a Tucson chronology file as the bank's reader reads them (quietly), for a
 // writer that adds to the file: the file's lines, each chronology read with its name and first
-// line, in the bank's order, and where the reader stops before the end of the file and why.
+// line, in the bank's order, and where the reader stops before the end of the file and why. With
+// a `limit` (above 0) the walk stops once that many chronologies are read, as a writer that numbers
+// what it adds needs no more of the file.
 struct IndexFileWalk {
-    bool opened = false; // the file was read to its end (false: it could not be opened, or a read failed)
-    int lines = 0;       // lines of the file (a last line without a line end counts)
+    // The file was read to its end or to the limit (false: it could not be opened, or a read failed).
+    bool opened = false;
+    bool full = false; // the walk stopped at the limit, the rest of the file not read (lines 0)
+    int lines = 0;     // lines of the file (a last line without a line end counts)
     struct Chron {
         std::string name;
         int start = 0;      // its first line (its name line or its first decade line)
@@ -321,6 +337,6 @@ struct IndexFileWalk {
     int stop_at = 0;      // the line at which the reader stops before the end of the file (0: none)
     std::string stop_why; // what stops it there
 };
-IndexFileWalk walk_index_file(const std::string& file);
+IndexFileWalk walk_index_file(const std::string& file, int limit = 0);
 
 } // namespace rawfmt

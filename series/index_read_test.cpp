@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,80 @@ TEST(IndexChronology, ASiteOrYearWithABlankMovedInsideIsADamagedLine) {
             EXPECT_EQ(ch.first, 1950);
             EXPECT_EQ(ch.rows.size(), c.rows);
         }
+}
+
+// What follows column 80 is passed over unless it is damage, by one rule: a digit right after
+// column 80 (a depth pushed past its columns) or a decade line with data (the next line joined);
+// a label, a year after it or a decade line of no data is text. A line that does not read is
+// named by its first field that breaks, as the raw readers name a field.
+TEST(IndexLine, TextPastColumn80AndTheFieldThatBreaksALine) {
+    const std::string d = idxr_decade("SITE", 1950); // values 1000 + k, depths 12
+    std::string nodata = "SITE  1960";
+    for (int k = 0; k < 10; ++k)
+        nodata += "9990  0";
+    const auto with = [&](int col, char c) {
+        std::string l = d;
+        l[static_cast<std::size_t>(col - 1)] = c;
+        return l;
+    };
+    const struct {
+        std::string line;
+        bool reads;
+        std::string tail, fault;
+    } cases[] = {
+        {d + "  IND  123", true, "IND  123", ""},
+        {d + "  IND 17", true, "IND 17", ""},
+        {d + "  IND", true, "", ""},
+        {d + " " + nodata, true, nodata, ""},
+        {d + "  " + idxr_decade("SITE", 1960), false, idxr_decade("SITE", 1960),
+         "text past column 80 \"SITE  196010\""},
+        {d + "5", false, "5", "text past column 80 \"5\""},
+        {with(9, 'x'), false, "", "year (columns 7-10) \"19x0\": no number, \"x\" at column 9"},
+        {with(28, 'x'), false, "", "value 3 (columns 25-28) \"100x\": no number, \"x\" at column 28"},
+        {with(16, 'x'), false, "", "depth 1 (columns 15-17) \" x2\": no number, \"x\" at column 16"},
+        {" " + d, false, "2", "depth 1 (columns 15-17) \"0 1\": a blank between digits at column 16"},
+        {idxr_decade("SITE 1", 960), true, "",
+         "columns 1-10 \"SITE 1 960\": no site and year of a decade line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        rawfmt::IndexLine l;
+        EXPECT_EQ(rawfmt::parse_index(c.line, l), c.reads);
+        EXPECT_EQ(rawfmt::index_tail(c.line), c.tail);
+        if (!c.fault.empty())
+            EXPECT_EQ(rawfmt::index_fault(c.line), c.fault);
+    }
+}
+
+// A writer that numbers what it adds reads a file's chronologies up to the limit it needs and no
+// further (no count of lines then); without a limit, the whole file.
+TEST(IndexFileWalk, StopsAtItsLimit) {
+    const std::string file = ::testing::TempDir() + "walk_limit.crn";
+    {
+        std::ofstream out(file);
+        for (const char* site : {"AAA", "BBB", "CCC"})
+            out << std::string(20, ' ') << site << "\n"
+                << idxr_decade(site, 1950) << "\n"
+                << idxr_decade(site, 1960) << "\n";
+    }
+    const rawfmt::IndexFileWalk all = rawfmt::walk_index_file(file);
+    EXPECT_TRUE(all.opened);
+    EXPECT_FALSE(all.full);
+    EXPECT_EQ(all.lines, 9);
+    ASSERT_EQ(all.read.size(), 3u);
+    EXPECT_EQ(all.read[2].start, 7);
+    EXPECT_EQ(all.read[2].first_line, 8);
+    const rawfmt::IndexFileWalk two = rawfmt::walk_index_file(file, 2);
+    EXPECT_TRUE(two.opened);
+    EXPECT_TRUE(two.full);
+    EXPECT_EQ(two.lines, 0);
+    ASSERT_EQ(two.read.size(), 2u);
+    EXPECT_EQ(two.read[1].name, "BBB");
+    EXPECT_EQ(two.read[1].first_line, 5);
+    const rawfmt::IndexFileWalk four = rawfmt::walk_index_file(file, 4);
+    EXPECT_FALSE(four.full);
+    EXPECT_EQ(four.lines, 9);
+    std::remove(file.c_str());
 }
 
 } // namespace

@@ -25,93 +25,163 @@ bool index_cut_short(const std::string& line) {
     return pairs && parse_index(line, l);
 }
 
-} // namespace
+// Whether a line (cut to 85 columns) is a chronology's decade line: whole, cut short after a
+// pair, or with text run on past column 80 (the next line joined to it).
+bool decade_line(const std::string& line) {
+    IndexLine il;
+    return (line.size() >= 80 && parse_index(line, il)) || index_cut_short(line) ||
+           (line.size() > 80 && parse_index(std::string_view(line).substr(0, 80), il));
+}
 
-Found find_layout(TextFile& in) {
-    Found f;
-    std::string line;
-    int lines = 0; // every line read
-    auto next_nonblank = [&] {
-        int status = 0;
-        while (read_line(in, line, status)) {
-            ++lines;
-            if (!blank(line)) {
-                line = core::rtrim(core::cut(line, 85));
-                return true;
-            }
+// Lines of numbers a damaged first chronology may hold before the next one: as many as the
+// bank's longest chronology has decade lines. Lines of no numbers among them and the next
+// chronology's title: a fragment of a line split by a line end, three title lines and one more.
+constexpr int kDamagedLines = kBankRules.capacity / 10 + 1;
+constexpr int kOtherLines = 4;
+
+// The lines of a file read for its layout, from the first.
+class Scan {
+  public:
+    explicit Scan(TextFile& in) : in_(in) {}
+    Found find();
+
+  private:
+    bool next_nonblank();
+    bool by_first_line();
+    bool first_lines();
+    void title_runs_on();
+    bool past_damaged();
+    // The layout found, its first data line `at`.
+    void found(Layout l, int at) {
+        f_.layout = l;
+        f_.skip = at - 1;
+    }
+
+    TextFile& in_;
+    Found f_;
+    std::string line_;
+    int lines_ = 0;            // every line read
+    int numbers_at_ = 0;       // the first line of numbers among those examined
+    std::string numbers_line_; // and its text
+};
+
+// Reads the next line that is not blank into line_ (cut to 85 columns, trailing blanks
+// dropped); false at the end of the file or on a failed read (its status kept).
+bool Scan::next_nonblank() {
+    int status = 0;
+    while (read_line(in_, line_, status)) {
+        ++lines_;
+        if (!blank(line_)) {
+            line_ = core::rtrim(core::cut(line_, 85));
+            return true;
         }
-        if (status != -1)
-            f.status = status;
-        return false;
-    };
-    if (!next_nonblank())
-        return f;
-    f.empty = false;
-    if (starts_upper(line, "HEADER:")) {
-        f.layout = Layout::heidelberg;
-        return f;
     }
-    if (compact_head(line, f.head) != Head::none ||
-        (core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")")) {
-        f.layout = Layout::compact;
-        return f;
+    if (status != -1)
+        f_.status = status;
+    return false;
+}
+
+// Heidelberg ("HEADER:" in any case) and compact (a header found by its markers, or the format
+// in columns 72-79) by the first line that is not blank.
+bool Scan::by_first_line() {
+    if (starts_upper(line_, "HEADER:")) {
+        f_.layout = Layout::heidelberg;
+        return true;
     }
-    int numbers_at = 0;       // the first line of numbers
-    std::string numbers_line; // and its text
-    bool more = true;         // a line past those examined may follow
+    if (compact_head(line_, f_.head) != Head::none ||
+        (core::sub(line_, 72, 1) == "(" && core::sub(line_, 79, 1) == ")")) {
+        f_.layout = Layout::compact;
+        return true;
+    }
+    return false;
+}
+
+// Lines 1 to 4 that are not blank, each tried as a chronology's first decade line and as a raw
+// series' first line; a line of numbers among them (a damaged first data line after three title
+// lines) has the line after it examined too, so that the reader starts at it and says it. False
+// when none is; line_ then holds the last line examined, or nothing at the end of the file.
+bool Scan::first_lines() {
     for (int examined = 1;; ++examined) {
-        const auto found = [&](Layout l) {
-            f.layout = l;
-            f.skip = (numbers_at > 0 ? numbers_at : lines) - 1;
-            return f;
-        };
+        const int at = numbers_at_ > 0 ? numbers_at_ : lines_;
         IndexLine il;
-        if (line.size() >= 80 && parse_index(line, il))
-            return found(Layout::index);
-        if (tucson_first(line, FirstLine::kesta))
-            return found(Layout::tucson);
-        if (index_cut_short(line))
-            return found(Layout::index);
-        if (numbers_at == 0 && holds_numbers(line)) {
-            numbers_at = lines;
-            numbers_line = line;
+        if (line_.size() >= 80 && parse_index(line_, il)) {
+            found(Layout::index, at);
+            return true;
         }
-        // A line of numbers among the first four (a damaged first data line after three title
-        // lines) has the line after it examined too, so that the reader starts at it and says it.
-        if (examined >= (numbers_at > 0 ? 5 : 4))
-            break;
-        if (!next_nonblank()) {
-            more = false;
-            break;
+        if (tucson_first(line_, FirstLine::kesta)) {
+            found(Layout::tucson, at);
+            return true;
+        }
+        if (index_cut_short(line_)) {
+            found(Layout::index, at);
+            return true;
+        }
+        if (numbers_at_ == 0 && holds_numbers(line_)) {
+            numbers_at_ = lines_;
+            numbers_line_ = line_;
+        }
+        if (examined >= (numbers_at_ > 0 ? 5 : 4) || !next_nonblank()) {
+            if (examined < (numbers_at_ > 0 ? 5 : 4))
+                line_.clear();
+            return false;
         }
     }
-    // A chronology whose title runs on past the lines examined (its readers pass the lines past
-    // the third over, said): its first line of numbers, or the line after it (the first damaged),
-    // is a decade line.
-    if (numbers_at == 0 && more) {
+}
+
+// A chronology whose title runs on past the lines examined (its readers pass the lines past the
+// third over, said): its first line of numbers, or the line after it (the first damaged), is a
+// decade line; else one past a damaged first chronology is.
+void Scan::title_runs_on() {
+    bool more = next_nonblank();
+    while (more && !holds_numbers(line_))
         more = next_nonblank();
-        while (more && !holds_numbers(line))
-            more = next_nonblank();
-        const auto decade = [&] {
-            IndexLine il;
-            return (line.size() >= 80 && parse_index(line, il)) || index_cut_short(line) ||
-                   (line.size() > 80 && parse_index(std::string_view(line).substr(0, 80), il));
-        };
-        const int at = lines;
-        if (more && (decade() || (next_nonblank() && decade()))) {
-            f.layout = Layout::index;
-            f.skip = at - 1;
-        }
-        return f;
+    if (!more)
+        return;
+    numbers_at_ = lines_;
+    if (decade_line(line_) || (next_nonblank() && (decade_line(line_) || past_damaged())))
+        found(Layout::index, numbers_at_);
+}
+
+// Whether a decade line follows a damaged first chronology (its first line of numbers in hand
+// or read, a line after it in line_), as the chronology readers pass it over and read on: the
+// damaged chronology's lines of numbers, then at most kOtherLines lines of none before a decade
+// line. The readers start at the first line of numbers and say what does not read there.
+bool Scan::past_damaged() {
+    int numbers = 0, others = 0;
+    if (decade_line(line_))
+        return true;
+    while (next_nonblank()) {
+        if (decade_line(line_))
+            return true;
+        if (holds_numbers(line_) ? ++numbers > kDamagedLines : ++others > kOtherLines)
+            return false;
+    }
+    return false;
+}
+
+Found Scan::find() {
+    if (!next_nonblank())
+        return f_;
+    f_.empty = false;
+    if (by_first_line() || first_lines())
+        return f_;
+    const bool more = !line_.empty();
+    if (numbers_at_ == 0) {
+        if (more)
+            title_runs_on();
+        return f_;
     }
     // A chronology's decade line with text run on past column 80 (the next line joined to it)
     // is still a chronology's line: the reader starts at it and says it.
     IndexLine il;
-    if (numbers_line.size() > 80 && parse_index(std::string_view(numbers_line).substr(0, 80), il)) {
-        f.layout = Layout::index;
-        f.skip = numbers_at - 1;
-    }
-    return f;
+    if ((numbers_line_.size() > 80 && parse_index(std::string_view(numbers_line_).substr(0, 80), il)) ||
+        (more && past_damaged()))
+        found(Layout::index, numbers_at_);
+    return f_;
 }
+
+} // namespace
+
+Found find_layout(TextFile& in) { return Scan(in).find(); }
 
 } // namespace rawfmt

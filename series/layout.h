@@ -4,7 +4,9 @@
 // after a line of numbers among them), each tried as the first decade line of a Tucson index
 // file and as the first line of a Tucson raw series.
 // A line of numbers is never passed over as a header: the reader starts at it (and says what
-// in it does not read).
+// in it does not read). Where none of those lines is a first line, a decade line past a damaged
+// first chronology (its lines of numbers, then a line split off and a title) makes an index file,
+// as the chronology readers pass that chronology over and read the next.
 #pragma once
 
 #include <string>

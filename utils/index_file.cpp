@@ -86,10 +86,12 @@ bool read_next(std::string& out, int& status) {
 // "<file> line <n>" for line n.
 std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 
-// The error box for a line that does not read, naming the chronology, the file and the line.
-void unreadable(std::string_view label, const std::string& name, int n) {
+// A chronology refused for a line that does not read: its name, the line and the field that
+// breaks it, as the raw readers name a series refused ("<file> - <name> not read: line <n>, <why>").
+void unreadable(const std::string& name, int n, const std::string& why) {
     detdata::ios = EINVAL;
-    isrc.damaged.io(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
+    isrc.damaged.say(isrc.file + " - " + core::rtrim(name) + " not read: line " + std::to_string(n) + ", " +
+                     why);
 }
 
 // One chronology as read: values in file units (thousandths) and depths of its years from its
@@ -125,7 +127,7 @@ enum class Stage { read, damaged, failed };
 Stage stage(rawfmt::IndexBlock& b, const std::string& name, Chron& c) {
     switch (b.met) {
     case rawfmt::IndexMet::damaged:
-        unreadable(b.bad_row == 1 ? "Read1" : b.bad_row == 2 ? "Read2" : "Read3", name, b.bad_at);
+        unreadable(name, b.bad_at, b.why);
         return Stage::damaged;
     case rawfmt::IndexMet::failed:
         isrc.failed = true;

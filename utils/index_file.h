@@ -21,8 +21,9 @@
 // value that would be written as -9.999 is written as -9.998, said with the count.
 //
 // A file that cannot be opened or read is reported and abandoned: the bank keeps what it held.
-// A line that does not read is named by file and line number in its error box; a name line
-// with no decade line after it before the end of the file is said likewise.
+// A line that does not read costs its chronology, said with the file, the line and the field
+// that breaks it; a name line with no decade line after it before the end of the file is said
+// likewise.
 // Capacities are checked as data enter (120 chronologies, detdata::kBankLimit, however many slots
 // the bank has; 10000 years a slot); what does not fit is refused with a message.
 #pragma once
@@ -56,10 +57,10 @@ void read_indsav(std::string_view name);
 // 1000 whatever scale they were written at; okc marks the years with a depth above 0. A
 // chronology that finds no free slot among the first `limit` (at most the bank's kSlots) is
 // refused with "Max CRN limit reached " and the limit. Blank lines before a block are passed
-// over. A line of numbers that does not read costs its own chronology, named in its error box,
-// and the file is read on; a title of more than three lines is read up to its first decade line,
-// the lines passed over said; a failed read ends the file after its error box; the chronologies
-// before it are kept, said.
+// over. A line of numbers that does not read costs its own chronology ("<file> - <name> not read:
+// line <n>, <field and why>"), and the file is read on; a title of more than three lines is read up to its
+// first decade line, the lines passed over said; a failed read ends the file after its error box; the
+// chronologies before it are kept, said.
 void read_index(std::string_view name, int limit = detdata::kBankLimit);
 
 // Reads one chronology into slot icf from the decade line that read_index has left in

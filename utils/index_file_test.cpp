@@ -415,8 +415,9 @@ TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
          11},
         {"a later decade whose values do not read",
          {decade("OAK", 1990, {{1200, 3}}).replace(17, 4, "  xx"), decade("OAK", 2000, {{1300, 4}})},
-         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
-         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"ahead.crn - oak not read: line 4, value 2 (columns 18-21) \"  xx\": no number, \"x\" at column "
+          "20"},
+         {},
          0,
          0},
         {"a later decade carried on",
@@ -759,7 +760,8 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
 
 // A line of numbers is data, never a title, also with text after column 80 or a letter in a
 // field; a line that does not read (a stray blank shifts its fields, a letter) is said with the
-// chronology, file and line, and costs that chronology only: the ones around it read as written.
+// chronology, file, line and the field that breaks it, as the raw readers say a series refused,
+// and costs that chronology only: the ones around it read as written.
 TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
     using namespace detdata;
     const std::vector<std::pair<int, int>> ten = {{1000, 5}, {1001, 5}, {1002, 5}, {1003, 5}, {1004, 5},
@@ -775,11 +777,17 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
         const char* error; // "" when Later reads
     } cases[] = {
         {"intact, text after column 80", {l1950, l1960}, ""},
-        {"a stray blank on the first decade line", {stray, l1960}, "Read1 Later (f.crn line 5)"},
-        {"a letter on the first decade line", {letter, l1960}, "Read1 Later (f.crn line 5)"},
+        {"a stray blank on the first decade line",
+         {stray, l1960},
+         "f.crn - Later not read: line 5, depth 1 (columns 15-17) \"0  \": not right-aligned, a blank at "
+         "column 16"},
+        {"a letter on the first decade line",
+         {letter, l1960},
+         "f.crn - Later not read: line 5, value 2 (columns 18-21) \"1x01\": no number, \"x\" at column 19"},
         {"a stray blank on the second decade line",
          {l1950, stray.replace(6, 4, "1960")},
-         "Read2 Later (f.crn line 6)"},
+         "f.crn - Later not read: line 6, depth 1 (columns 15-17) \"0  \": not right-aligned, a blank at "
+         "column 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -813,8 +821,8 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
             EXPECT_DOUBLE_EQ(crn(11, 2), 2.0);
             EXPECT_TRUE(errors().empty());
         } else {
-            ASSERT_EQ(errors().size(), 1u);
-            EXPECT_EQ(errors()[0], std::string(c.error) + " fail err =    22: Invalid argument");
+            EXPECT_TRUE(errors().empty());
+            EXPECT_EQ(heard.said(), std::vector<std::string>{c.error});
         }
         const int t = read ? 3 : 2;
         EXPECT_EQ(wnam(t), "Third");
@@ -834,8 +842,8 @@ TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
         testsupport::Heard heard;
         crcsutil::read_index("h.crn");
         EXPECT_EQ(heard.said(),
-                  std::vector<std::string>{"Read1 Later (h.crn line 4) fail err =    22: Invalid "
-                                           "argument"});
+                  std::vector<std::string>{"h.crn - Later not read: line 4, depth 1 (columns "
+                                           "15-17) \"0  \": not right-aligned, a blank at column 16"});
     }
     EXPECT_EQ(icf, 1);
     EXPECT_EQ(wnam(1), "Earlier");
@@ -876,7 +884,9 @@ TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
         {"a value that is no number",
          name_line("g") + "\n" + decade("AB", 1900, {{1000, 1}}) + "\n" +
              decade("AB", 1910, {{1000, 1}}).replace(10, 4, "12,5") + "\n" + std::string(5000, '#') + "\n",
-         {"Read2g (a value that is no number line 3) fail err =    22",
+         {"a value that is no number - g not read: line 3, value 1 (columns 11-14) \"12,5\": no number, "
+          "\",\" at "
+          "column 13",
           "a value that is no number line 4 - a name line without decade lines, not read"}},
     };
     for (const auto& c : cases) {
