@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -516,6 +518,48 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
     return true;
 }
 
+namespace {
+
+// A line of a pith file as PithLines gave it: its text, its number, the note of a join, and the
+// series of the store it names (their numbers, ascending; none for a tree the store does not
+// hold).
+struct PithRead {
+    std::string line, joined;
+    int at = 0;
+    std::vector<int> names;
+};
+
+// The series first..last of the store by the names their pith lines carry (pith_names): a line
+// names a series by its 8 columns, or by 7 where column 8 of the series carries a year's sign.
+class StoreNames {
+  public:
+    StoreNames(int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            const std::string n8 = core::pad(detdata::nam(i), 8);
+            by8_[n8].push_back(i);
+            if (n8[7] == '-')
+                by7_[n8.substr(0, 7)].push_back(i);
+        }
+    }
+    // The series the line names, ascending.
+    std::vector<int> named(const std::string& line) const {
+        const std::string l8 = core::sub(line, 1, 8);
+        std::vector<int> out;
+        if (const auto f = by8_.find(l8); f != by8_.end())
+            out = f->second;
+        if (const auto f = by7_.find(l8.substr(0, 7)); f != by7_.end())
+            out.insert(out.end(), f->second.begin(), f->second.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+  private:
+    std::map<std::string, std::vector<int>> by8_, by7_;
+};
+
+} // namespace
+
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
     if (first > last)
@@ -535,22 +579,74 @@ void read_pith(std::string_view name, int first, int last) {
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
     PithLines lines(in, pfile);
-    std::string line, joined;
-    int at = 0;                    // the line number of `line`
+    const StoreNames store_names(first, last);
+    // Lines are matched to the series by name where the names tell: a line of a tree the store
+    // does not hold (a series the reader refused) is passed over where the line after it is the
+    // series' own, and a line naming a later series is kept for it. Lines read ahead wait here.
+    std::deque<PithRead> ahead;
+    // The next line from the file, asked for series i.
+    auto read = [&](int i, PithRead& r) {
+        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), r.line, r.joined))
+            return false;
+        r.at = lines.at();
+        r.names = store_names.named(r.line);
+        return true;
+    };
+    auto next = [&](int i, PithRead& r) {
+        if (ahead.empty())
+            return read(i, r);
+        r = std::move(ahead.front());
+        ahead.pop_front();
+        return true;
+    };
+    // The line `r` names no series of the store: where the next line naming one names series i,
+    // `r` and the lines between are those of trees not read, passed over, and `r` becomes it.
+    auto pass_trees_not_read = [&](int i, PithRead& r) {
+        std::size_t k = 0;
+        for (;; ++k) {
+            if (k == ahead.size()) {
+                PithRead more;
+                const int status = detdata::ios;
+                if (!read(i, more)) {
+                    detdata::ios = status; // said when a series asks for its line
+                    return;
+                }
+                ahead.push_back(std::move(more));
+            }
+            if (!ahead[k].names.empty())
+                break;
+        }
+        if (!std::binary_search(ahead[k].names.begin(), ahead[k].names.end(), i))
+            return;
+        r = std::move(ahead[k]);
+        ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    };
     bool ended = false;            // after a failed read the remaining series take the defaults
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (int i = first; i <= last; ++i) {
         defaults(i);
         if (ended)
             continue;
-        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), line, joined)) {
+        PithRead r;
+        if (!next(i, r)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
-        at = lines.at();
-        if (!joined.empty())
-            say(joined);
+        if (r.names.empty()) {
+            pass_trees_not_read(i, r);
+        } else if (r.names.front() > i) {
+            // The line of a later series: this one has none.
+            say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
+                ": no line of its own before this line of " + core::rtrim(core::sub(r.line, 1, 10)) +
+                ", pith at the first ring");
+            ahead.push_front(std::move(r));
+            continue;
+        }
+        const std::string& line = r.line;
+        const int at = r.at;
+        if (!r.joined.empty())
+            say(r.joined);
         const std::string n8 = core::pad(nam(i), 8);
         const PithLine p = pith_fields(line);
         if (!p.reads) {

@@ -58,6 +58,12 @@ int lost_column(std::string_view line) {
     return full_left ? from : 0;
 }
 
+// Whether `text` begins with a word (up to a blank or a tab) that reads as a whole number.
+bool number_word(std::string_view text) {
+    int n = 0;
+    return int_text(text.substr(0, text.find_first_of(" \t")), n) == kOk;
+}
+
 // "; a tab at column <c>" for a line holding a tab (its columns after it shifted, so the fields
 // the line is read by do not show it), else "".
 std::string tab_note(std::string_view line) {
@@ -89,14 +95,20 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         }
     }
     // Past column 72: text right after it is a value pushed past the line or a line joined to
-    // it (damage); text after blanks is passed over.
+    // it, and so is a number after blanks (an end marker or an eleventh value): damage. Other
+    // text after blanks is passed over.
     t.over = false;
     t.past_at = 0;
     if (line.size() > 72 && !blank(line.substr(72))) {
-        if (line[72] == ' ' || line[72] == '\t')
-            t.past_at = static_cast<int>(line.find_first_not_of(" \t", 72)) + 1;
-        else
+        if (line[72] == ' ' || line[72] == '\t') {
+            const std::size_t at = line.find_first_not_of(" \t", 72);
+            if (number_word(line.substr(at)))
+                t.over = true;
+            else
+                t.past_at = static_cast<int>(at) + 1;
+        } else {
             t.over = true;
+        }
     }
     t.lost_at = left ? lost_column(line) : 0;
 }
@@ -107,6 +119,8 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
     for (int k = 1; k <= 10; ++k)
         if (t.f(k) == kBad)
             return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    if (t.over && (line[72] == ' ' || line[72] == '\t'))
+        return "a number past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
     if (t.over)
         return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
     if (t.lost_at > 0)
@@ -161,7 +175,9 @@ bool first_kesta(const std::string& line) {
         return false;
     TucsonLine t;
     parse_tucson(line, t);
-    if (t.year_f == kBad || !t.values_ok())
+    // A year is written: columns 9-12 blank (a table of numbers, its year in the name columns)
+    // begin no series.
+    if (t.year_f != kOk || !t.values_ok())
         return false;
     const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
     if (len == 72 - 6 * d)

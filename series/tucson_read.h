@@ -121,7 +121,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
 enum class FirstLine {
     // The line's length must match the values the year's last digit leaves on the first line
     // of a decade (years <= -1000 and BC years counted from the other end), or the line must
-    // close with an end marker within that room.
+    // close with an end marker within that room; its year written (columns 9-12 not blank).
     kesta,
     // As Vimo's detection: 18 to 79 columns, the digit d of column 12 becomes 10 - d for BC
     // years, length 72 - 6d and every field an integer; a first series shorter than its first
