@@ -586,7 +586,8 @@ void read_pith(std::string_view name, int first, int last) {
     std::deque<PithRead> ahead;
     // The next line from the file, asked for series i.
     auto read = [&](int i, PithRead& r) {
-        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), r.line, r.joined))
+        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), r.line,
+                        r.joined))
             return false;
         r.at = lines.at();
         r.names = store_names.named(r.line);
@@ -599,8 +600,10 @@ void read_pith(std::string_view name, int first, int last) {
         ahead.pop_front();
         return true;
     };
-    // The line `r` names no series of the store: where the next line naming one names series i,
-    // `r` and the lines between are those of trees not read, passed over, and `r` becomes it.
+    // The line `r` names no series of the store. Up to the next line naming one, series j, stand
+    // `r` and the lines after it: those of trees not read (series the reader refused) and of the
+    // series i to j - 1 with their names damaged. Lines more than those series are taken for
+    // trees not read, the first of them, and passed over; `r` becomes the line after them.
     auto pass_trees_not_read = [&](int i, PithRead& r) {
         std::size_t k = 0;
         for (;; ++k) {
@@ -616,10 +619,13 @@ void read_pith(std::string_view name, int first, int last) {
             if (!ahead[k].names.empty())
                 break;
         }
-        if (!std::binary_search(ahead[k].names.begin(), ahead[k].names.end(), i))
+        const int j = ahead[k].names.front();
+        const std::size_t lines_not_named = k + 1;
+        if (j < i || lines_not_named <= static_cast<std::size_t>(j - i))
             return;
-        r = std::move(ahead[k]);
-        ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        const std::size_t passed = lines_not_named - static_cast<std::size_t>(j - i); // with r
+        r = std::move(ahead[passed - 1]);
+        ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(passed));
     };
     bool ended = false;            // after a failed read the remaining series take the defaults
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
