@@ -80,7 +80,8 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         t.name.assign(8, ' ');
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
-    t.year_f = int_at(line, 9, 4, t.year);
+    // The year: its usual form read in place, any other by int_at's rules.
+    t.year_f = line.size() >= 12 && plain_int(line.data() + 8, 4, t.year) ? kOk : int_at(line, 9, 4, t.year);
     bool left = false; // a value written left inside its whole columns
     t.left = false;
     for (int k = 1; k <= 10; ++k) {
@@ -444,7 +445,10 @@ class TucsonParse {
     };
     std::vector<Stand> stands_;
     bool stood_off_ = false; // a line of them stands off right-aligned
-    bool spill_ = false;     // the series' first line holds values past its decade (store)
+    // Right-aligned lines before the first that stands off are counted only: judge_lines names
+    // none of them, and looks back at most two lines from the first that stands off.
+    int lead_ = 0;
+    bool spill_ = false; // the series' first line holds values past its decade (store)
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
 
@@ -623,10 +627,17 @@ class TucsonParse {
                                        columns_off(field_off(text, k) - ls.off) +
                                        " of the line's other values, read as " + std::to_string(x.v(k)));
         }
+        if (!stood_off_) {
+            if (ls.off == 0) {
+                ++lead_;
+                return;
+            }
+            stands_.resize(static_cast<std::size_t>(std::min(lead_, 2))); // right-aligned, unnamed
+            stood_off_ = true;
+        }
         // Its first value's text is kept where a note may quote it: a line standing off, or one
         // after such a line (judge_lines).
         const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
-        stood_off_ = stood_off_ || ls.off != 0;
         Stand& st = stands_.emplace_back();
         st.off = ls.off;
         st.line = n;
@@ -669,26 +680,41 @@ class TucsonParse {
     }
 
     // Values by position. The first line's values past its decade are the next line's years:
-    // when they are not zeros padding the line (a whole field), they are said as not read.
+    // when they are not zeros padding the line (a whole field), they are said as not read. The
+    // usual line (right-aligned, in a series no line of which stood off so far, its first value
+    // no end marker) is only counted for judge_lines; any other is looked at by stand.
     bool store(long p, const TucsonLine& x, std::string_view text) {
         ++series_lines_;
         last_at_ = in_.line_number();
         if (p > 1 && p <= 10 && spill_)
-            problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
-                          ": values past " + std::to_string(s_.first + p - 2) +
-                          " on the series' first line not read");
-        stand(p, x, text);
+            say_spill(p);
+        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)))
+            ++lead_;
+        else
+            stand(p, x, text);
         if (x.past_at > 0)
-            notes_.emplace_back(
-                in_.line_number(),
-                file_ + " line " + std::to_string(in_.line_number()) + " - " + shown_name() +
-                    ": text past column 72 passed over: \"" +
-                    core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
+            note_past(x, text);
         if (p + 9 <= buf_.size()) {
             std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
             std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
         }
         return true;
+    }
+
+    // The values past the decade on the series' first line, due at position p, not read.
+    void say_spill(long p) {
+        problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
+                      ": values past " + std::to_string(s_.first + p - 2) +
+                      " on the series' first line not read");
+    }
+
+    // Text after blanks past column 72 of the line read last, passed over.
+    void note_past(const TucsonLine& x, std::string_view text) {
+        const int n = in_.line_number();
+        notes_.emplace_back(
+            n, file_ + " line " + std::to_string(n) + " - " + shown_name() +
+                   ": text past column 72 passed over: \"" +
+                   core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
     }
 
     // Begins the series whose first line is `x` (the line read last); `again` for every series
@@ -707,6 +733,7 @@ class TucsonParse {
         }
         stands_.clear();
         stood_off_ = false;
+        lead_ = 0;
         notes_.clear();
         // Values past its decade that are not zeros padding the line (whole fields).
         spill_ = false;
@@ -870,10 +897,11 @@ class TucsonParse {
     // value or a length the program's line buffer cannot hold, the reading cut where the store's
     // room ends, else taken. True when the reading stops.
     bool rings_read(RunEnd end, long n, double unit) {
-        long blank_at = 0;
-        for (long j = 1; j <= n && blank_at == 0 && j <= buf_.size(); ++j)
-            if (buf_.f(static_cast<int>(j)) != kOk)
-                blank_at = j;
+        // The first position whose value is not one that reads (a blank), 0 none.
+        const auto from = buf_.f.begin();
+        const auto to = from + std::min(n, buf_.size());
+        const auto blank = std::find_if(from, to, [](char c) { return c != kOk; });
+        const long blank_at = blank == to ? 0 : blank - from + 1;
         if (rules_.series_max > 0 && n > rules_.series_max) {
             // Too long for the program's line buffer: this series alone is not read.
             problems_.not_read(1);
