@@ -508,9 +508,7 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
     }
     held_ = true;
     if (split_pith_line(line, next_, name, after)) {
-        said = file_ + " line " + std::to_string(at_) + " - " + core::rtrim(name) + ": line " +
-               std::to_string(at_ + 1) +
-               " goes on with it (a line split in two: a CR inside it?), read as one line";
+        said = rawfmt::split_line_note(file_, at_, core::rtrim(name));
         line += next_;
         held_ = false;
         ++at_;

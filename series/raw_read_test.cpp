@@ -1108,6 +1108,34 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
     }
 }
 
+// A CR inside the file's first line splits it in two lines that the detection passes over as
+// headers: read as one line, said, its values kept (under every line end of the file).
+TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
+    const std::string first = "AAB001  1956   100   101   102   103";
+    const std::string rest = tucson("AAB001", 1960, ramp(10, 110), 999) + tucson("B1", 1950, {50}, 999);
+    for (const std::size_t at : {18u, 19u, 21u}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(at) + testing::PrintToString(eol));
+            std::string text = first.substr(0, at) + "\r" + first.substr(at) + "\n" + rest;
+            if (eol != "\n")
+                text = crlf(text);
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AAB001", 1956, 1969, 14, 1});
+            for (int j = 1; j <= 4; ++j)
+                EXPECT_DOUBLE_EQ(ring(1, j), (99 + j) / 100.0) << j;
+            EXPECT_DOUBLE_EQ(ring(1, 5), 1.10);
+            EXPECT_EQ(heard.said(),
+                      std::vector<std::string>{"t.rwl line 1 - AAB001: line 2 goes on with it (a "
+                                               "line split in two: a CR inside it?), read as one line"});
+        }
+    }
+}
+
 // A value out of step with its line's other values is named by its own field, the series read:
 // the first value of a line, one inside a series written left (a writer's habit), the last.
 TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {

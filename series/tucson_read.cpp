@@ -132,6 +132,11 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
     return "a line that does not read";
 }
 
+std::string split_line_note(const std::string& file, int at, const std::string& name) {
+    return file + " line " + std::to_string(at) + " - " + name + ": line " + std::to_string(at + 1) +
+           " goes on with it (a line split in two: a CR inside it?), read as one line";
+}
+
 bool same_series(std::string& name, const std::string& line_name) {
     if (line_name == name)
         return true;
@@ -400,6 +405,8 @@ class TucsonParse {
         if (pass_bad(t_))
             return;
         start_series(t_, false);
+        if (here_ > 0)
+            take_second();
         while (!series_read()) {
             // The line that ended the series is the first line of the next.
             if (pass_bad(l_))
@@ -433,6 +440,12 @@ class TucsonParse {
     int lines_ = 0;        // lines the runs read
     std::string header_;   // the last header line passed over that is not blank
     int header_at_ = 0;    // and its line number (0 for none)
+    std::string before_;   // the header line before it that is not blank
+    int before_at_ = 0;    // and its line number (0 for none)
+    // The file's first line split in two (split_first): its second line, read, not yet stored;
+    // and the number of the line taken while not the line read last (0: the line read last).
+    std::string second_;
+    int here_ = 0;
     // How each line of the series holding values stands in its fields, judged against the lines
     // around it once the series is read.
     struct Stand {
@@ -461,6 +474,8 @@ class TucsonParse {
                 return false;
             }
             if (!blank(line_)) {
+                before_.swap(header_);
+                before_at_ = header_at_;
                 header_ = line_;
                 header_at_ = in_.line_number();
             }
@@ -493,11 +508,52 @@ class TucsonParse {
             problems_.io(lab_.first, file_, status_);
             return false;
         }
-        say_damaged_header();
+        if (!split_first())
+            say_damaged_header();
         parse_tucson(line_, t_);
         buf_.size_for(std::max({room_.rings, rules_.series_max, kTucsonYears}) + 20);
-        at_ = in_.line_number();
+        at_ = line_no();
         return true;
+    }
+
+    // The number of the line being taken.
+    int line_no() const { return here_ > 0 ? here_ : in_.line_number(); }
+
+    // The last two lines passed over as headers, just before the first line read, one line split
+    // in two (a CR inside it): together the first line of the series whose second line the line
+    // read is. The series begins with them, said; the line read is kept as its second (second_).
+    bool split_first() {
+        const int n = in_.line_number();
+        if (header_at_ != n - 1 || before_at_ != n - 2)
+            return false;
+        const std::string joined = before_ + header_;
+        if (!tucson_first(joined, FirstLine::kesta) || tucson_first(before_, FirstLine::kesta))
+            return false;
+        TucsonLine one, next;
+        parse_tucson(joined, one);
+        parse_tucson(line_, next);
+        std::string name = one.name;
+        const int first = one.signed_year();
+        if (next.year_f != kOk || !same_series(name, next.name) ||
+            (name[7] == '-' ? -next.year : next.year) != first + second_line_pos(first) - 1)
+            return false;
+        problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
+        second_.swap(line_);
+        line_ = joined;
+        here_ = before_at_;
+        return true;
+    }
+
+    // The series' second line, read before its first was found split in two (split_first).
+    void take_second() {
+        here_ = 0;
+        line_.swap(second_);
+        parse_tucson(line_, l_);
+        if (!l_.values_ok())
+            spoil(l_, line_);
+        store(s_.p, l_, line_);
+        take_last(s_, l_);
+        s_.p += 10;
     }
 
     // The name of the series taken last, or of the series being read, 12 columns.
@@ -508,7 +564,7 @@ class TucsonParse {
     // A line that does not read refuses its series: said with the line, the field and why.
     void bad_line(const TucsonLine& x, std::string_view text) {
         const std::string fault = tucson_fault(text, x);
-        problems_.refuse(x.name, "line " + std::to_string(in_.line_number()) + ", " + fault +
+        problems_.refuse(x.name, "line " + std::to_string(line_no()) + ", " + fault +
                                      (fault.find("a tab") == std::string::npos ? tab_note(text) : ""));
     }
 
@@ -616,7 +672,7 @@ class TucsonParse {
             line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
         if (ls.first == 0)
             return; // its end marker alone
-        const int n = in_.line_number();
+        const int n = line_no();
         if (ls.odd > 0) {
             const int k = ls.odd;
             notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
@@ -685,7 +741,7 @@ class TucsonParse {
     // no end marker) is only counted for judge_lines; any other is looked at by stand.
     bool store(long p, const TucsonLine& x, std::string_view text) {
         ++series_lines_;
-        last_at_ = in_.line_number();
+        last_at_ = line_no();
         if (p > 1 && p <= 10 && spill_)
             say_spill(p);
         if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)))
@@ -710,7 +766,7 @@ class TucsonParse {
 
     // Text after blanks past column 72 of the line read last, passed over.
     void note_past(const TucsonLine& x, std::string_view text) {
-        const int n = in_.line_number();
+        const int n = line_no();
         notes_.emplace_back(
             n, file_ + " line " + std::to_string(n) + " - " + shown_name() +
                    ": text past column 72 passed over: \"" +
@@ -723,7 +779,7 @@ class TucsonParse {
         s_.start(x);
         if (!again)
             l_ = x;
-        at_ = in_.line_number();
+        at_ = line_no();
         if (again) {
             series_lines_ = 0;
             spoiled_ = false;

@@ -12,6 +12,9 @@
 // marker followed by another series ends the reading, the series before it kept; a line without
 // a name ends the file. What each stop leaves unread is said with its line.
 //
+// The file's first line split in two by a CR inside it (the two parts passed over as headers
+// before the series' second line) is read as one line, said.
+//
 // Said with its line, the series read: text after blanks past column 72 (passed over); a value
 // out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
 // last value ending early), and a line whose values stand off those of the series' lines around
@@ -59,6 +62,10 @@ struct TucsonLine {
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
 };
 void parse_tucson(std::string_view line, TucsonLine& t);
+// What a reader says of two lines it reads as one, the line `at` of `file` (of the series or
+// tree `name`) split in two by a CR inside it: "<file> line <at> - <name>: line <at + 1> goes on
+// with it (a line split in two: a CR inside it?), read as one line". Pith and Tucson lines alike.
+std::string split_line_note(const std::string& file, int at, const std::string& name);
 // Whether a line named `line_name` continues the series named `name`: the same name, or one
 // whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
 // the line's column 8). A line that continues must also hold the next decade's year.
