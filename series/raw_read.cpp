@@ -556,6 +556,72 @@ class StoreNames {
     std::map<std::string, std::vector<int>> by8_, by7_;
 };
 
+// The lines of a pith file as the series of the store take them (read_pith): matched by name
+// where the names tell. A line of a tree the store does not hold (a series the reader refused)
+// is passed over where the line after it is the series' own, and a line naming a later series is
+// kept for it. Lines read ahead wait in `ahead`.
+class PithQueue {
+  public:
+    PithQueue(PithLines& lines, int first, int last) : lines_(lines), names_(first, last), last_(last) {}
+
+    // The line series i takes; false at the end of the file or on a failed read (detdata::ios).
+    bool next(int i, PithRead& r) {
+        if (ahead_.empty())
+            return read(i, r);
+        r = std::move(ahead_.front());
+        ahead_.pop_front();
+        return true;
+    }
+
+    // The line `r` names no series of the store. Up to the next line naming one, series j, stand
+    // `r` and the lines after it: those of trees not read (series the reader refused) and of the
+    // series i to j - 1 with their names damaged. Lines more than those series are taken for
+    // trees not read, the first of them, and passed over; `r` becomes the line after them.
+    void pass_trees_not_read(int i, PithRead& r) {
+        std::size_t k = 0;
+        for (;; ++k) {
+            if (k == ahead_.size()) {
+                PithRead more;
+                const int status = detdata::ios;
+                if (!read(i, more)) {
+                    detdata::ios = status; // said when a series asks for its line
+                    return;
+                }
+                ahead_.push_back(std::move(more));
+            }
+            if (!ahead_[k].names.empty())
+                break;
+        }
+        const int j = ahead_[k].names.front();
+        const std::size_t lines_not_named = k + 1;
+        if (j < i || lines_not_named <= static_cast<std::size_t>(j - i))
+            return;
+        const std::size_t passed = lines_not_named - static_cast<std::size_t>(j - i); // with r
+        r = std::move(ahead_[passed - 1]);
+        ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(passed));
+    }
+
+    // The line `r` of a later series, taken by none before it: kept for it.
+    void keep(PithRead&& r) { ahead_.push_front(std::move(r)); }
+
+  private:
+    // The next line from the file, asked for series i.
+    bool read(int i, PithRead& r) {
+        using detdata::nam;
+        if (!lines_.read(nam(i), i < last_ ? std::string_view(nam(i + 1)) : std::string_view(), r.line,
+                         r.joined))
+            return false;
+        r.at = lines_.at();
+        r.names = names_.named(r.line);
+        return true;
+    }
+
+    PithLines& lines_;
+    const StoreNames names_;
+    const int last_;
+    std::deque<PithRead> ahead_;
+};
+
 } // namespace
 
 void read_pith(std::string_view name, int first, int last) {
@@ -577,54 +643,7 @@ void read_pith(std::string_view name, int first, int last) {
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
     PithLines lines(in, pfile);
-    const StoreNames store_names(first, last);
-    // Lines are matched to the series by name where the names tell: a line of a tree the store
-    // does not hold (a series the reader refused) is passed over where the line after it is the
-    // series' own, and a line naming a later series is kept for it. Lines read ahead wait here.
-    std::deque<PithRead> ahead;
-    // The next line from the file, asked for series i.
-    auto read = [&](int i, PithRead& r) {
-        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), r.line,
-                        r.joined))
-            return false;
-        r.at = lines.at();
-        r.names = store_names.named(r.line);
-        return true;
-    };
-    auto next = [&](int i, PithRead& r) {
-        if (ahead.empty())
-            return read(i, r);
-        r = std::move(ahead.front());
-        ahead.pop_front();
-        return true;
-    };
-    // The line `r` names no series of the store. Up to the next line naming one, series j, stand
-    // `r` and the lines after it: those of trees not read (series the reader refused) and of the
-    // series i to j - 1 with their names damaged. Lines more than those series are taken for
-    // trees not read, the first of them, and passed over; `r` becomes the line after them.
-    auto pass_trees_not_read = [&](int i, PithRead& r) {
-        std::size_t k = 0;
-        for (;; ++k) {
-            if (k == ahead.size()) {
-                PithRead more;
-                const int status = detdata::ios;
-                if (!read(i, more)) {
-                    detdata::ios = status; // said when a series asks for its line
-                    return;
-                }
-                ahead.push_back(std::move(more));
-            }
-            if (!ahead[k].names.empty())
-                break;
-        }
-        const int j = ahead[k].names.front();
-        const std::size_t lines_not_named = k + 1;
-        if (j < i || lines_not_named <= static_cast<std::size_t>(j - i))
-            return;
-        const std::size_t passed = lines_not_named - static_cast<std::size_t>(j - i); // with r
-        r = std::move(ahead[passed - 1]);
-        ahead.erase(ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(passed));
-    };
+    PithQueue queue(lines, first, last);
     bool ended = false;            // after a failed read the remaining series take the defaults
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (int i = first; i <= last; ++i) {
@@ -632,19 +651,19 @@ void read_pith(std::string_view name, int first, int last) {
         if (ended)
             continue;
         PithRead r;
-        if (!next(i, r)) {
+        if (!queue.next(i, r)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
         if (r.names.empty()) {
-            pass_trees_not_read(i, r);
+            queue.pass_trees_not_read(i, r);
         } else if (r.names.front() > i) {
             // The line of a later series: this one has none.
             say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
                 ": no line of its own before this line of " + core::rtrim(core::sub(r.line, 1, 10)) +
                 ", pith at the first ring");
-            ahead.push_front(std::move(r));
+            queue.keep(std::move(r));
             continue;
         }
         const std::string& line = r.line;
