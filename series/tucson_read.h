@@ -3,7 +3,8 @@
 // values from 13; a series' first line runs to the end of its decade, each later line holds one
 // decade, and the value after the last ring is the end marker (999: 0.01 mm, -9999: 0.001 mm).
 //
-// A series whose line does not read (a field that is no number, a value pushed past column 72,
+// A series whose line does not read (a field that is no number, a value pushed past column 72 or
+// a number after blanks there (an end marker, an eleventh value),
 // values one column left from a lost character on), or holds a blank value among its rings, is
 // refused by name, with its line, field and why, and the rest of the file read; so is a series
 // whose name goes on past a year not due (a mistyped year, two lines joined), or whose line where
@@ -52,10 +53,11 @@ struct TucsonLine {
     // A value that reads stands left inside its field ("  090 ", or cut by the line's end).
     bool left = false;
     // Damage no single field shows: text from column 73 on (a value pushed past the line, two
-    // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
+    // lines joined) or a number after blanks there, or the value k from which the line lost a
+    // column (lost_at, 0 none).
     bool over = false;
     int lost_at = 0;
-    // The column text after blanks past column 72 begins in (passed over, said), 0 none.
+    // The column text after blanks past column 72 begins in, no number (passed over, said), 0 none.
     int past_at = 0;
     bool values_ok() const;
     // The year with the sign of column 8.
