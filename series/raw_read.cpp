@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -506,15 +508,121 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
     }
     held_ = true;
     if (split_pith_line(line, next_, name, after)) {
-        said = file_ + " line " + std::to_string(at_) + " - " + core::rtrim(name) + ": line " +
-               std::to_string(at_ + 1) +
-               " goes on with it (a line split in two: a CR inside it?), read as one line";
+        said = rawfmt::split_line_note(file_, at_, core::rtrim(name));
         line += next_;
         held_ = false;
         ++at_;
     }
     return true;
 }
+
+namespace {
+
+// A line of a pith file as PithLines gave it: its text, its number, the note of a join, and the
+// series of the store it names (their numbers, ascending; none for a tree the store does not
+// hold).
+struct PithRead {
+    std::string line, joined;
+    int at = 0;
+    std::vector<int> names;
+};
+
+// The series first..last of the store by the names their pith lines carry (pith_names): a line
+// names a series by its 8 columns, or by 7 where column 8 of the series carries a year's sign.
+class StoreNames {
+  public:
+    StoreNames(int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            const std::string n8 = core::pad(detdata::nam(i), 8);
+            by8_[n8].push_back(i);
+            if (n8[7] == '-')
+                by7_[n8.substr(0, 7)].push_back(i);
+        }
+    }
+    // The series the line names, ascending.
+    std::vector<int> named(const std::string& line) const {
+        const std::string l8 = core::sub(line, 1, 8);
+        std::vector<int> out;
+        if (const auto f = by8_.find(l8); f != by8_.end())
+            out = f->second;
+        if (const auto f = by7_.find(l8.substr(0, 7)); f != by7_.end())
+            out.insert(out.end(), f->second.begin(), f->second.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+  private:
+    std::map<std::string, std::vector<int>> by8_, by7_;
+};
+
+// The lines of a pith file as the series of the store take them (read_pith): matched by name
+// where the names tell. A line of a tree the store does not hold (a series the reader refused)
+// is passed over where the line after it is the series' own, and a line naming a later series is
+// kept for it. Lines read ahead wait in `ahead`.
+class PithQueue {
+  public:
+    PithQueue(PithLines& lines, int first, int last) : lines_(lines), names_(first, last), last_(last) {}
+
+    // The line series i takes; false at the end of the file or on a failed read (detdata::ios).
+    bool next(int i, PithRead& r) {
+        if (ahead_.empty())
+            return read(i, r);
+        r = std::move(ahead_.front());
+        ahead_.pop_front();
+        return true;
+    }
+
+    // The line `r` names no series of the store. Up to the next line naming one, series j, stand
+    // `r` and the lines after it: those of trees not read (series the reader refused) and of the
+    // series i to j - 1 with their names damaged. Lines more than those series are taken for
+    // trees not read, the first of them, and passed over; `r` becomes the line after them.
+    void pass_trees_not_read(int i, PithRead& r) {
+        std::size_t k = 0;
+        for (;; ++k) {
+            if (k == ahead_.size()) {
+                PithRead more;
+                const int status = detdata::ios;
+                if (!read(i, more)) {
+                    detdata::ios = status; // said when a series asks for its line
+                    return;
+                }
+                ahead_.push_back(std::move(more));
+            }
+            if (!ahead_[k].names.empty())
+                break;
+        }
+        const int j = ahead_[k].names.front();
+        const std::size_t lines_not_named = k + 1;
+        if (j < i || lines_not_named <= static_cast<std::size_t>(j - i))
+            return;
+        const std::size_t passed = lines_not_named - static_cast<std::size_t>(j - i); // with r
+        r = std::move(ahead_[passed - 1]);
+        ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(passed));
+    }
+
+    // The line `r` of a later series, taken by none before it: kept for it.
+    void keep(PithRead&& r) { ahead_.push_front(std::move(r)); }
+
+  private:
+    // The next line from the file, asked for series i.
+    bool read(int i, PithRead& r) {
+        using detdata::nam;
+        if (!lines_.read(nam(i), i < last_ ? std::string_view(nam(i + 1)) : std::string_view(), r.line,
+                         r.joined))
+            return false;
+        r.at = lines_.at();
+        r.names = names_.named(r.line);
+        return true;
+    }
+
+    PithLines& lines_;
+    const StoreNames names_;
+    const int last_;
+    std::deque<PithRead> ahead_;
+};
+
+} // namespace
 
 void read_pith(std::string_view name, int first, int last) {
     using namespace detdata;
@@ -535,22 +643,33 @@ void read_pith(std::string_view name, int first, int last) {
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
     PithLines lines(in, pfile);
-    std::string line, joined;
-    int at = 0;                    // the line number of `line`
+    PithQueue queue(lines, first, last);
     bool ended = false;            // after a failed read the remaining series take the defaults
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (int i = first; i <= last; ++i) {
         defaults(i);
         if (ended)
             continue;
-        if (!lines.read(nam(i), i < last ? std::string_view(nam(i + 1)) : std::string_view(), line, joined)) {
+        PithRead r;
+        if (!queue.next(i, r)) {
             box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
-        at = lines.at();
-        if (!joined.empty())
-            say(joined);
+        if (r.names.empty()) {
+            queue.pass_trees_not_read(i, r);
+        } else if (r.names.front() > i) {
+            // The line of a later series: this one has none.
+            say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
+                ": no line of its own before this line of " + core::rtrim(core::sub(r.line, 1, 10)) +
+                ", pith at the first ring");
+            queue.keep(std::move(r));
+            continue;
+        }
+        const std::string& line = r.line;
+        const int at = r.at;
+        if (!r.joined.empty())
+            say(r.joined);
         const std::string n8 = core::pad(nam(i), 8);
         const PithLine p = pith_fields(line);
         if (!p.reads) {

@@ -110,7 +110,11 @@ class PithLines {
 
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
 // raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm. Its lines are taken by
-// PithLines (a line split in two read as one, said).
+// PithLines (a line split in two read as one, said) and matched to the series by name where the
+// names tell: a line naming a tree the store does not hold (a series the reader refused) is
+// passed over where the series' own line follows it (more such lines than series before the next
+// line naming one: the first of them), and a series whose line is missing before a later
+// series' line keeps the defaults, said; any other line is its series' as it comes.
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written, one
 // without its decimal point, or ending before column 24 between lines that end there, said (the
 // writers always write a point and end the distance in column 24).

@@ -247,6 +247,21 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
          {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"},
          0},
         {"empty file", "", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
+        // Tables of numbers whose lines fit the Tucson columns but write no year in columns 9-12
+        // (demo/'s station tables, the oak sets' files): no known layout, not a series without
+        // its end marker.
+        {"station table",
+         "station 52737\n    1961     -84     -30       4      -1      31      27      28      21      25    "
+         "  -4\n"
+         "    1962     -66     -36     -12      -5      40      23      35      36      16       8\n",
+         {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"},
+         0},
+        {"values without years",
+         "EU101            381      1980Oak site\nQUSP0000\n   5.00000  50.00000\n"
+         "     109      89     160      95     137      96     104     103      74      99\n"
+         "      94      94     100     105     101      93      79      95      75     110\n",
+         {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"},
+         0},
         {"blank lines only", "\n  \n\n", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
         {"no end marker",
          no_marker,
@@ -1057,6 +1072,10 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         {edit(l2 + 32, 1, ""),
          "line 2, value 4 (columns 31-36) \"  149 \": the values after column 30 one column left"},
         {edit(l3 - 1, 1, ""), "line 2, text past column 72 \"A       1970\""},
+        // A number after blanks past column 72 is no text passed over: the end marker written
+        // after the decade's ten values, an eleventh value.
+        {edit(l3 + 72, 19, "   999\n"), "line 3, a number past column 72 \"999\""},
+        {edit(l3 - 1, 0, "   188"), "line 2, a number past column 72 \"188\""},
         {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
         // A damaged name where a decade is due: the series' lines of either name are passed
         // over through its end marker, on a middle line, on the line holding the marker, or
@@ -1088,6 +1107,75 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         expect_series(1, {"B", 1950, 1952, 3, 1});
         EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
                                                         "t.rwl - 1 of 2 series not read"}));
+    }
+}
+
+// A CR inside the file's first line splits it in two lines that the detection passes over as
+// headers: read as one line, said, its values kept (under every line end of the file).
+TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
+    const std::string first = "AAB001  1956   100   101   102   103";
+    const std::string rest = tucson("AAB001", 1960, ramp(10, 110), 999) + tucson("B1", 1950, {50}, 999);
+    for (const std::size_t at : {18u, 19u, 21u}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(at) + testing::PrintToString(eol));
+            std::string text = first.substr(0, at) + "\r" + first.substr(at) + "\n" + rest;
+            if (eol != "\n")
+                text = crlf(text);
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AAB001", 1956, 1969, 14, 1});
+            for (int j = 1; j <= 4; ++j)
+                EXPECT_DOUBLE_EQ(ring(1, j), (99 + j) / 100.0) << j;
+            EXPECT_DOUBLE_EQ(ring(1, 5), 1.10);
+            EXPECT_EQ(heard.said(),
+                      std::vector<std::string>{"t.rwl line 1 - AAB001: line 2 goes on with it (a "
+                                               "line split in two: a CR inside it?), read as one line"});
+        }
+    }
+}
+
+// A value out of step with its line's other values is named by its own field, the series read:
+// the first value of a line, one inside a series written left (a writer's habit), the last.
+TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
+    // AB01 1951-1975 in 0.01 mm, values 100 + j, written right-aligned or one column left.
+    const auto file = [](bool left, int line, int k, const std::string& field) {
+        std::string t;
+        for (int l = 1, y = 1951; l <= 3; ++l) {
+            std::string s = fixtures::fmt("AB01    %4d", y);
+            for (int j = 1; y <= 1975 && (j == 1 || y % 10 != 0); ++j, ++y)
+                s += l == line && j == k ? field : fixtures::fmt(left ? "%5d " : "%6d", 100 + y - 1951);
+            t += s + (y > 1975 ? "   999\n" : "\n");
+        }
+        return t;
+    };
+    const struct {
+        bool left;
+        int line, k;
+        std::string field, said;
+    } cases[] = {
+        {false, 2, 1, "    9 ", "line 2 - AB01 1960: value 1 (columns 13-18) \"    9 \" one column left"},
+        {false, 1, 1, "   0  ", "line 1 - AB01 1951: value 1 (columns 13-18) \"   0  \" 2 columns left"},
+        {true, 2, 3, "   111", "line 2 - AB01 1962: value 3 (columns 25-30) \"   111\" one column right"},
+        {true, 3, 1, " 119  ", "line 3 - AB01 1970: value 1 (columns 13-18) \" 119  \" one column left"},
+        {false, 2, 10, "  118", "line 2 - AB01 1969: value 10 (columns 67-72) \"  118\" one column left"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = file(c.left, c.line, c.k, c.field);
+        SCOPED_TRACE(text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        EXPECT_EQ(detdata::yr(1), 25);
+        const int year = c.line == 1 ? 1950 + c.k : 1950 + 10 * (c.line - 1) + c.k - 1;
+        EXPECT_DOUBLE_EQ(ring(1, year - 1950), std::stoi(c.field) / 100.0);
+        std::string read_as = " of the line's other values, read as " + std::to_string(std::stoi(c.field));
+        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl " + c.said + read_as});
     }
 }
 
@@ -1530,6 +1618,60 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
                                                     "7Pith XX           tree P3          " + p60}));
     // The pith file ends before series 8: one error box, then the defaults.
     EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
+}
+
+// Pith lines follow their trees by name: the line of a series the reader refused goes with it
+// (the trees after it keep their own lines), and a tree whose line is missing keeps the default,
+// said, its neighbours' lines theirs. A line whose name is damaged is still said as not its tree's.
+TEST_F(Raw, PithLinesFollowTheirTreesByName) {
+    // P2 holds a blank value: refused.
+    const std::string raw = tucson("P1", 1900, ramp(5, 1), -9999) + "P2      1900     1      \n" +
+                            "P2      1910 -9999\n" + tucson("P3", 1900, ramp(5, 1), -9999) +
+                            tucson("P4", 1900, ramp(5, 1), -9999) + tucson("P5", 1900, ramp(5, 1), -9999);
+    const std::string p60 = "site.pth" + std::string(52, ' ');
+    const struct {
+        std::string what, pith;
+        std::vector<int> year;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"every line",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0),
+         {1891, 1893, 1894, 1895},
+         {}},
+        {"a tree's line missing",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("P5", 1895, 1.0),
+         {1891, 1893, 1899, 1895},
+         {"site.pth line 4 - P4: no line of its own before this line of P5, pith at the first ring"}},
+        // Two lines naming no tree read before P4's: the refused series' first, then P3's.
+        {"a damaged name after the refused series' line",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("Q3", 1893, 1.0) +
+             pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0),
+         {1891, 1899, 1894, 1895},
+         {"7Pith Q3           tree P3          " + p60}},
+        {"a damaged name",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("Q4", 1894, 1.0) + pith_line("P5", 1895, 1.0),
+         {1891, 1893, 1899, 1895},
+         {"7Pith Q4           tree P4          " + p60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("site.rwl", raw);
+        write_file("site.pth", c.pith);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("site.rwl"));
+        ASSERT_EQ(detdata::nc, 4);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(detdata::pth(i), c.year[static_cast<std::size_t>(i - 1)]) << detdata::nam(i);
+        std::vector<std::string> said = {"site.rwl - P2 not read: blank value in 1901"};
+        said.insert(said.end(), c.said.begin(), c.said.end());
+        said.push_back("site.rwl - 1 of 5 series not read");
+        EXPECT_EQ(heard.said(), said);
+    }
 }
 
 // A distance pushed on past column 24 by a character added before it ("    40." and "5"), split

@@ -58,6 +58,12 @@ int lost_column(std::string_view line) {
     return full_left ? from : 0;
 }
 
+// Whether `text` begins with a word (up to a blank or a tab) that reads as a whole number.
+bool number_word(std::string_view text) {
+    int n = 0;
+    return int_text(text.substr(0, text.find_first_of(" \t")), n) == kOk;
+}
+
 // "; a tab at column <c>" for a line holding a tab (its columns after it shifted, so the fields
 // the line is read by do not show it), else "".
 std::string tab_note(std::string_view line) {
@@ -74,7 +80,8 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         t.name.assign(8, ' ');
     std::copy_n(line.data(), n, t.name.begin());
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
-    t.year_f = int_at(line, 9, 4, t.year);
+    // The year: its usual form read in place, any other by int_at's rules.
+    t.year_f = line.size() >= 12 && plain_int(line.data() + 8, 4, t.year) ? kOk : int_at(line, 9, 4, t.year);
     bool left = false; // a value written left inside its whole columns
     t.left = false;
     for (int k = 1; k <= 10; ++k) {
@@ -89,14 +96,20 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         }
     }
     // Past column 72: text right after it is a value pushed past the line or a line joined to
-    // it (damage); text after blanks is passed over.
+    // it, and so is a number after blanks (an end marker or an eleventh value): damage. Other
+    // text after blanks is passed over.
     t.over = false;
     t.past_at = 0;
     if (line.size() > 72 && !blank(line.substr(72))) {
-        if (line[72] == ' ' || line[72] == '\t')
-            t.past_at = static_cast<int>(line.find_first_not_of(" \t", 72)) + 1;
-        else
+        if (line[72] == ' ' || line[72] == '\t') {
+            const std::size_t at = line.find_first_not_of(" \t", 72);
+            if (number_word(line.substr(at)))
+                t.over = true;
+            else
+                t.past_at = static_cast<int>(at) + 1;
+        } else {
             t.over = true;
+        }
     }
     t.lost_at = left ? lost_column(line) : 0;
 }
@@ -107,6 +120,8 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
     for (int k = 1; k <= 10; ++k)
         if (t.f(k) == kBad)
             return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
+    if (t.over && (line[72] == ' ' || line[72] == '\t'))
+        return "a number past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
     if (t.over)
         return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
     if (t.lost_at > 0)
@@ -115,6 +130,11 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
                std::string(columns(line, 7 + 6 * t.lost_at, 6)) + "\": the values after column " +
                std::to_string(6 + 6 * t.lost_at) + " one column left";
     return "a line that does not read";
+}
+
+std::string split_line_note(const std::string& file, int at, const std::string& name) {
+    return file + " line " + std::to_string(at) + " - " + name + ": line " + std::to_string(at + 1) +
+           " goes on with it (a line split in two: a CR inside it?), read as one line";
 }
 
 bool same_series(std::string& name, const std::string& line_name) {
@@ -161,7 +181,9 @@ bool first_kesta(const std::string& line) {
         return false;
     TucsonLine t;
     parse_tucson(line, t);
-    if (t.year_f == kBad || !t.values_ok())
+    // A year is written: columns 9-12 blank (a table of numbers, its year in the name columns)
+    // begin no series.
+    if (t.year_f != kOk || !t.values_ok())
         return false;
     const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
     if (len == 72 - 6 * d)
@@ -383,6 +405,8 @@ class TucsonParse {
         if (pass_bad(t_))
             return;
         start_series(t_, false);
+        if (here_ > 0)
+            take_second();
         while (!series_read()) {
             // The line that ended the series is the first line of the next.
             if (pass_bad(l_))
@@ -416,6 +440,12 @@ class TucsonParse {
     int lines_ = 0;        // lines the runs read
     std::string header_;   // the last header line passed over that is not blank
     int header_at_ = 0;    // and its line number (0 for none)
+    std::string before_;   // the header line before it that is not blank
+    int before_at_ = 0;    // and its line number (0 for none)
+    // The file's first line split in two (split_first): its second line, read, not yet stored;
+    // and the number of the line taken while not the line read last (0: the line read last).
+    std::string second_;
+    int here_ = 0;
     // How each line of the series holding values stands in its fields, judged against the lines
     // around it once the series is read.
     struct Stand {
@@ -428,7 +458,10 @@ class TucsonParse {
     };
     std::vector<Stand> stands_;
     bool stood_off_ = false; // a line of them stands off right-aligned
-    bool spill_ = false;     // the series' first line holds values past its decade (store)
+    // Right-aligned lines before the first that stands off are counted only: judge_lines names
+    // none of them, and looks back at most two lines from the first that stands off.
+    int lead_ = 0;
+    bool spill_ = false; // the series' first line holds values past its decade (store)
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
 
@@ -441,6 +474,8 @@ class TucsonParse {
                 return false;
             }
             if (!blank(line_)) {
+                before_.swap(header_);
+                before_at_ = header_at_;
                 header_ = line_;
                 header_at_ = in_.line_number();
             }
@@ -473,11 +508,52 @@ class TucsonParse {
             problems_.io(lab_.first, file_, status_);
             return false;
         }
-        say_damaged_header();
+        if (!split_first())
+            say_damaged_header();
         parse_tucson(line_, t_);
         buf_.size_for(std::max({room_.rings, rules_.series_max, kTucsonYears}) + 20);
-        at_ = in_.line_number();
+        at_ = line_no();
         return true;
+    }
+
+    // The number of the line being taken.
+    int line_no() const { return here_ > 0 ? here_ : in_.line_number(); }
+
+    // The last two lines passed over as headers, just before the first line read, one line split
+    // in two (a CR inside it): together the first line of the series whose second line the line
+    // read is. The series begins with them, said; the line read is kept as its second (second_).
+    bool split_first() {
+        const int n = in_.line_number();
+        if (header_at_ != n - 1 || before_at_ != n - 2)
+            return false;
+        const std::string joined = before_ + header_;
+        if (!tucson_first(joined, FirstLine::kesta) || tucson_first(before_, FirstLine::kesta))
+            return false;
+        TucsonLine one, next;
+        parse_tucson(joined, one);
+        parse_tucson(line_, next);
+        std::string name = one.name;
+        const int first = one.signed_year();
+        if (next.year_f != kOk || !same_series(name, next.name) ||
+            (name[7] == '-' ? -next.year : next.year) != first + second_line_pos(first) - 1)
+            return false;
+        problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
+        second_.swap(line_);
+        line_ = joined;
+        here_ = before_at_;
+        return true;
+    }
+
+    // The series' second line, read before its first was found split in two (split_first).
+    void take_second() {
+        here_ = 0;
+        line_.swap(second_);
+        parse_tucson(line_, l_);
+        if (!l_.values_ok())
+            spoil(l_, line_);
+        store(s_.p, l_, line_);
+        take_last(s_, l_);
+        s_.p += 10;
     }
 
     // The name of the series taken last, or of the series being read, 12 columns.
@@ -488,7 +564,7 @@ class TucsonParse {
     // A line that does not read refuses its series: said with the line, the field and why.
     void bad_line(const TucsonLine& x, std::string_view text) {
         const std::string fault = tucson_fault(text, x);
-        problems_.refuse(x.name, "line " + std::to_string(in_.line_number()) + ", " + fault +
+        problems_.refuse(x.name, "line " + std::to_string(line_no()) + ", " + fault +
                                      (fault.find("a tab") == std::string::npos ? tab_note(text) : ""));
     }
 
@@ -596,7 +672,7 @@ class TucsonParse {
             line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
         if (ls.first == 0)
             return; // its end marker alone
-        const int n = in_.line_number();
+        const int n = line_no();
         if (ls.odd > 0) {
             const int k = ls.odd;
             notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
@@ -607,10 +683,17 @@ class TucsonParse {
                                        columns_off(field_off(text, k) - ls.off) +
                                        " of the line's other values, read as " + std::to_string(x.v(k)));
         }
+        if (!stood_off_) {
+            if (ls.off == 0) {
+                ++lead_;
+                return;
+            }
+            stands_.resize(static_cast<std::size_t>(std::min(lead_, 2))); // right-aligned, unnamed
+            stood_off_ = true;
+        }
         // Its first value's text is kept where a note may quote it: a line standing off, or one
         // after such a line (judge_lines).
         const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
-        stood_off_ = stood_off_ || ls.off != 0;
         Stand& st = stands_.emplace_back();
         st.off = ls.off;
         st.line = n;
@@ -653,26 +736,41 @@ class TucsonParse {
     }
 
     // Values by position. The first line's values past its decade are the next line's years:
-    // when they are not zeros padding the line (a whole field), they are said as not read.
+    // when they are not zeros padding the line (a whole field), they are said as not read. The
+    // usual line (right-aligned, in a series no line of which stood off so far, its first value
+    // no end marker) is only counted for judge_lines; any other is looked at by stand.
     bool store(long p, const TucsonLine& x, std::string_view text) {
         ++series_lines_;
-        last_at_ = in_.line_number();
+        last_at_ = line_no();
         if (p > 1 && p <= 10 && spill_)
-            problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
-                          ": values past " + std::to_string(s_.first + p - 2) +
-                          " on the series' first line not read");
-        stand(p, x, text);
+            say_spill(p);
+        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)))
+            ++lead_;
+        else
+            stand(p, x, text);
         if (x.past_at > 0)
-            notes_.emplace_back(
-                in_.line_number(),
-                file_ + " line " + std::to_string(in_.line_number()) + " - " + shown_name() +
-                    ": text past column 72 passed over: \"" +
-                    core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
+            note_past(x, text);
         if (p + 9 <= buf_.size()) {
             std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
             std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
         }
         return true;
+    }
+
+    // The values past the decade on the series' first line, due at position p, not read.
+    void say_spill(long p) {
+        problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) +
+                      ": values past " + std::to_string(s_.first + p - 2) +
+                      " on the series' first line not read");
+    }
+
+    // Text after blanks past column 72 of the line read last, passed over.
+    void note_past(const TucsonLine& x, std::string_view text) {
+        const int n = line_no();
+        notes_.emplace_back(
+            n, file_ + " line " + std::to_string(n) + " - " + shown_name() +
+                   ": text past column 72 passed over: \"" +
+                   core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
     }
 
     // Begins the series whose first line is `x` (the line read last); `again` for every series
@@ -681,7 +779,7 @@ class TucsonParse {
         s_.start(x);
         if (!again)
             l_ = x;
-        at_ = in_.line_number();
+        at_ = line_no();
         if (again) {
             series_lines_ = 0;
             spoiled_ = false;
@@ -691,6 +789,7 @@ class TucsonParse {
         }
         stands_.clear();
         stood_off_ = false;
+        lead_ = 0;
         notes_.clear();
         // Values past its decade that are not zeros padding the line (whole fields).
         spill_ = false;
@@ -854,10 +953,11 @@ class TucsonParse {
     // value or a length the program's line buffer cannot hold, the reading cut where the store's
     // room ends, else taken. True when the reading stops.
     bool rings_read(RunEnd end, long n, double unit) {
-        long blank_at = 0;
-        for (long j = 1; j <= n && blank_at == 0 && j <= buf_.size(); ++j)
-            if (buf_.f(static_cast<int>(j)) != kOk)
-                blank_at = j;
+        // The first position whose value is not one that reads (a blank), 0 none.
+        const auto from = buf_.f.begin();
+        const auto to = from + std::min(n, buf_.size());
+        const auto blank = std::find_if(from, to, [](char c) { return c != kOk; });
+        const long blank_at = blank == to ? 0 : blank - from + 1;
         if (rules_.series_max > 0 && n > rules_.series_max) {
             // Too long for the program's line buffer: this series alone is not read.
             problems_.not_read(1);

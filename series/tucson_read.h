@@ -3,7 +3,8 @@
 // values from 13; a series' first line runs to the end of its decade, each later line holds one
 // decade, and the value after the last ring is the end marker (999: 0.01 mm, -9999: 0.001 mm).
 //
-// A series whose line does not read (a field that is no number, a value pushed past column 72,
+// A series whose line does not read (a field that is no number, a value pushed past column 72 or
+// a number after blanks there (an end marker, an eleventh value),
 // values one column left from a lost character on), or holds a blank value among its rings, is
 // refused by name, with its line, field and why, and the rest of the file read; so is a series
 // whose name goes on past a year not due (a mistyped year, two lines joined), or whose line where
@@ -11,6 +12,9 @@
 // character added to or lost from the name), its lines passed over. A series without an end
 // marker followed by another series ends the reading, the series before it kept; a line without
 // a name ends the file. What each stop leaves unread is said with its line.
+//
+// The file's first line split in two by a CR inside it (the two parts passed over as headers
+// before the series' second line) is read as one line, said.
 //
 // Said with its line, the series read: text after blanks past column 72 (passed over); a value
 // out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
@@ -49,16 +53,21 @@ struct TucsonLine {
     // A value that reads stands left inside its field ("  090 ", or cut by the line's end).
     bool left = false;
     // Damage no single field shows: text from column 73 on (a value pushed past the line, two
-    // lines joined), or the value k from which the line lost a column (lost_at, 0 none).
+    // lines joined) or a number after blanks there, or the value k from which the line lost a
+    // column (lost_at, 0 none).
     bool over = false;
     int lost_at = 0;
-    // The column text after blanks past column 72 begins in (passed over, said), 0 none.
+    // The column text after blanks past column 72 begins in, no number (passed over, said), 0 none.
     int past_at = 0;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
 };
 void parse_tucson(std::string_view line, TucsonLine& t);
+// What a reader says of two lines it reads as one, the line `at` of `file` (of the series or
+// tree `name`) split in two by a CR inside it: "<file> line <at> - <name>: line <at + 1> goes on
+// with it (a line split in two: a CR inside it?), read as one line". Pith and Tucson lines alike.
+std::string split_line_note(const std::string& file, int at, const std::string& name);
 // Whether a line named `line_name` continues the series named `name`: the same name, or one
 // whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
 // the line's column 8). A line that continues must also hold the next decade's year.
@@ -121,7 +130,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
 enum class FirstLine {
     // The line's length must match the values the year's last digit leaves on the first line
     // of a decade (years <= -1000 and BC years counted from the other end), or the line must
-    // close with an end marker within that room.
+    // close with an end marker within that room; its year written (columns 9-12 not blank).
     kesta,
     // As Vimo's detection: 18 to 79 columns, the digit d of column 12 becomes 10 - d for BC
     // years, length 72 - 6d and every field an integer; a first series shorter than its first
