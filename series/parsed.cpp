@@ -104,6 +104,44 @@ void say_lines_taken(Problems& problems, std::string_view file, std::string_view
                                             "blank among its values, passed over"));
 }
 
+std::vector<WidthChange> width_changes(std::string_view line, const std::vector<std::string_view>& words,
+                                       int w) {
+    std::vector<WidthChange> out;
+    if (w <= 0 || words.empty() || line.find('\t') != std::string_view::npos)
+        return out;
+    // The usual length: the most frequent of the line's values (the first such on a tie).
+    std::size_t usual = 0;
+    long most = 0;
+    for (const std::string_view a : words) {
+        long n = 0;
+        for (const std::string_view b : words)
+            n += b.size() == a.size() ? 1 : 0;
+        if (n > most) {
+            most = n;
+            usual = a.size();
+        }
+    }
+    long shift = 0; // the move of the ends of the values before
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const long end = static_cast<long>(words[k].data() - line.data() + words[k].size());
+        const long moved = end - static_cast<long>(k + 1) * w - shift;
+        if (moved != 0 && static_cast<long>(words[k].size()) - static_cast<long>(usual) == moved)
+            out.push_back({k, static_cast<int>(moved)});
+        shift += moved;
+    }
+    return out;
+}
+
+std::string width_change_note(long long year, double value, int moved) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    const int cols = moved < 0 ? -moved : moved;
+    return std::to_string(year) + " read as " + text + ": it ends " +
+           (cols == 1 ? std::string("a column") : std::to_string(cols) + " columns") +
+           (moved < 0 ? " early, " : " late, ") + (cols == 1 ? "a digit" : "digits") +
+           (moved < 0 ? " may be lost" : " may be added");
+}
+
 std::string words_due(long words, long due) {
     return "its blanks give " + std::to_string(words) + (words == 1 ? " value" : " values") + " where " +
            std::to_string(due) + (due == 1 ? " is due" : " are due");

@@ -4,6 +4,7 @@
 // series into its own store.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -159,6 +160,22 @@ struct LinesTaken {
 void say_lines_taken(Problems& problems, std::string_view file, std::string_view name,
                      const LinesTaken& by_blanks, const LinesTaken& blank_lines, std::string_view off_one,
                      std::string_view off_more, long long first);
+// A value of a line read by its blanks whose own width changed: a digit lost or added inside a
+// value moves its last column and not its first, where a blank lost or added moves both.
+struct WidthChange {
+    std::size_t at = 0; // the value's place among the line's values, from 0
+    int moved = 0;      // its end's move in columns: -1 a column early (a digit lost), +1 late (added)
+};
+// The values of `words` (views into `line`, in order) whose own width changed, on a line of
+// fields `w` columns wide from column 1, values written right. Each value's end is compared with
+// its field's end less the move of the values before it; where that move changes at a value whose
+// length differs from the line's usual length (the most frequent) by as much, the value's own
+// width changed. A line holding a tab gives none: its columns tell nothing.
+std::vector<WidthChange> width_changes(std::string_view line, const std::vector<std::string_view>& words,
+                                       int w);
+// "<year> read as <value>: it ends a column early, a digit may be lost" ("... late, a digit may
+// be added"; "2 columns", "digits" for more), the value as the series holds it, in mm.
+std::string width_change_note(long long year, double value, int moved);
 // Why a line's values by blanks are not read: "its blanks give <n> values where <m> are due".
 std::string words_due(long words, long due);
 

@@ -98,3 +98,59 @@ TEST(GiveSeries, IntoAPoolSeriesFollowOneAnother) {
 }
 
 } // namespace
+
+namespace {
+// A line's values split at its blanks, as the readers do.
+std::vector<std::string_view> words_of_line(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t c = 0;
+    while ((c = line.find_first_not_of(" \t", c)) != std::string_view::npos) {
+        const std::size_t e = line.find_first_of(" \t", c);
+        out.push_back(line.substr(c, e == std::string_view::npos ? std::string_view::npos : e - c));
+        c = e;
+    }
+    return out;
+}
+} // namespace
+
+// Each line is "   123   145   167   189   201" (6-column fields) with one character lost or
+// added: a digit lost or added inside a value moves only its end, a blank lost or added before it
+// moves both its ends and is no change of the value's own width.
+TEST(WidthChanges, ADigitLostOrAddedToldFromABlankMoved) {
+    struct Case {
+        const char* line;
+        int w;
+        std::vector<std::pair<std::size_t, int>> want; // value's place, its end's move
+    };
+    const Case cases[] = {
+        {"   123   145   167   189   201", 6, {}},
+        {"   123   145   167   18   201", 6, {{3, -1}}},  // 9 of 189 lost
+        {"   123   145   167   1894   201", 6, {{3, 1}}}, // a digit added to 189
+        {"   123   145   167  189   201", 6, {}},         // a blank lost before 189
+        {"   123   145   167    189   201", 6, {}},       // a blank added before 189
+        {"   13   145   167   189   201", 6, {{0, -1}}},  // the first value's digit lost
+        {"   123   145   167   189   20", 6, {{4, -1}}},  // the last value's
+        {"   123   145   167   89   201", 6, {{3, -1}}},  // a blank or a digit: the usual length says digit
+        {"   123   145   167   1   201", 6, {{3, -2}}},   // two digits lost
+        {"   123   145\t167   18   201", 6, {}},          // a tab: columns tell nothing
+        {"  123  145  167  18  201", 5, {{3, -1}}},       // 5-column fields
+        {"  123  145  16  189  201", 5, {{2, -1}}},
+    };
+    for (const Case& c : cases) {
+        const std::string_view line(c.line);
+        const std::vector<rawfmt::WidthChange> got = rawfmt::width_changes(line, words_of_line(line), c.w);
+        std::vector<std::pair<std::size_t, int>> seen;
+        for (const rawfmt::WidthChange& g : got)
+            seen.emplace_back(g.at, g.moved);
+        EXPECT_EQ(seen, c.want) << c.line;
+    }
+}
+
+TEST(WidthChanges, TheNoteNamesYearValueAndWhichEnd) {
+    EXPECT_EQ(rawfmt::width_change_note(1963, 0.18, -1),
+              "1963 read as 0.18: it ends a column early, a digit may be lost");
+    EXPECT_EQ(rawfmt::width_change_note(1963, 18.94, 1),
+              "1963 read as 18.94: it ends a column late, a digit may be added");
+    EXPECT_EQ(rawfmt::width_change_note(1700, 0.01, -2),
+              "1700 read as 0.01: it ends 2 columns early, digits may be lost");
+}
