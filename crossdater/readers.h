@@ -18,8 +18,8 @@
 // without a year of data leaves the store as it was and the reader returns false. Messages go
 // through core's hooks (Vimo's screen shows them on its message strip); the first five problems
 // of a file are shown, the rest counted in one "n more problems in <file>: all m in problems.prn"
-// (every problem appended to that report), and series refused counted ("<file> - k of n series
-// not read").
+// (every problem written to that report, in the file's block), and series refused counted
+// ("<file> - k of n series not read").
 #pragma once
 
 #include <string>

@@ -51,8 +51,8 @@ bool read_line(std::ifstream& in, std::string& line);
 // series and lines left unread ("from line 7 on, 2 more series (3 lines) not read"); a series
 // whose values stop before its count says "n of m values" and the line. The first five
 // problems of a file are shown in message boxes, the rest counted in one "n more problems in
-// <file>: all m in problems.prn" (every problem appended to that report); series refused are
-// counted, "<file> - k of n series not read".
+// <file>: all m in problems.prn" (every problem written to that report, in the file's block);
+// series refused are counted, "<file> - k of n series not read".
 bool read_rft(std::string_view name);
 
 // The three layout readers (called by read_rft): Tucson decadal with `skip` lines before the
