@@ -518,13 +518,16 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
 
 namespace {
 
+// Series of the store by their numbers, ascending: a list, never indexed by hand.
+using SeriesNumbers = std::vector<int>;
+
 // A line of a pith file as PithLines gave it: its text, its number, the note of a join, and the
 // series of the store it names (their numbers, ascending; none for a tree the store does not
 // hold).
 struct PithRead {
     std::string line, joined;
     int at = 0;
-    std::vector<int> names;
+    SeriesNumbers names;
 };
 
 // The series first..last of the store by the names their pith lines carry (pith_names): a line
@@ -540,9 +543,9 @@ class StoreNames {
         }
     }
     // The series the line names, ascending.
-    std::vector<int> named(const std::string& line) const {
+    SeriesNumbers named(const std::string& line) const {
         const std::string l8 = core::sub(line, 1, 8);
-        std::vector<int> out;
+        SeriesNumbers out;
         if (const auto f = by8_.find(l8); f != by8_.end())
             out = f->second;
         if (const auto f = by7_.find(l8.substr(0, 7)); f != by7_.end())
@@ -553,7 +556,7 @@ class StoreNames {
     }
 
   private:
-    std::map<std::string, std::vector<int>> by8_, by7_;
+    std::map<std::string, SeriesNumbers> by8_, by7_;
 };
 
 // The lines of a pith file as the series of the store take them (read_pith): matched by name
