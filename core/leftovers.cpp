@@ -141,8 +141,17 @@ int make_unique(const std::string& stem, std::string& made, mode_t mode, const s
             continue;
         const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
+            // Locked before it holds anything. A look for leftovers may have taken it, empty and
+            // not yet locked, for one a cut save left: it removes such a file while it holds its
+            // lock, so once the lock is ours the name still holds the file, or another is made.
+            ::flock(fd, LOCK_EX); // a look holds it only for a moment; no locks here: none to wait for
+            struct stat mine {};
+            struct stat named {};
+            if (::fstat(fd, &mine) == 0 && ::lstat(made.c_str(), &named) == 0 &&
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+                return fd;
+            ::close(fd);
+            continue;
         }
         if (errno != EEXIST)
             break;
@@ -263,9 +272,12 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
     const bool nothing =
         fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
                     (there && at.st_size == st.st_size && same_text(path, target)));
+    // Removed while its lock is held: a save that has just made the file and waits for its lock
+    // then finds the name gone and makes another (make_unique).
+    const bool removed = nothing && ::unlink(path.c_str()) == 0;
     if (fd >= 0)
         ::close(fd);
-    if (nothing && ::unlink(path.c_str()) == 0)
+    if (removed)
         return;
     if (st.st_size == 0 || !to_say(path, st, again))
         return;

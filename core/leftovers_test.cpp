@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -182,6 +184,39 @@ TEST_F(LeftoversTest, ALeftoverIsRemovedOnlyWhereTheSystemSaysItIsFree) {
         fs::remove(".gp.rwl.saving-Cut123");
         fs::remove_all(keep);
     }
+}
+
+// A look for leftovers running beside a save never takes the file the save has just made, empty
+// and not yet locked, for one a cut save left: a process looking over and over while this one
+// saves again and again; every save ends saved, its text in place.
+TEST_F(LeftoversTest, ALookBesideSavesRemovesNoneOfTheirFiles) {
+    put_text("gp.rwl", "earlier\n");
+    const pid_t looker = ::fork();
+    if (looker == 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until)
+            core::say_leftovers(".");
+        ::_exit(0);
+    }
+    ASSERT_GT(looker, 0);
+    int failed = 0, saves = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until) {
+        testsupport::Heard heard;
+        core::WholeFile f;
+        const std::string text = "save " + std::to_string(++saves) + "\n";
+        if (f.open("gp.rwl", false) != 0) {
+            ++failed;
+            continue;
+        }
+        std::fputs(text.c_str(), f.stream());
+        if (f.commit() != 0 || text_of("gp.rwl") != text)
+            ++failed;
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(looker, &st, 0), looker);
+    EXPECT_EQ(failed, 0) << "of " << saves << " saves";
+    EXPECT_GT(saves, 50);
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own
