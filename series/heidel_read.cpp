@@ -189,6 +189,7 @@ struct LooseLine {
     long before = 0, words = 0;
     bool off = false;
     std::string what;
+    std::vector<WidthChange> changes; // its values whose own width changed (width_changes)
 };
 // A line of a block's values read as 6-column fields: its number, the values read before it and
 // its values.
@@ -229,6 +230,9 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             const long due = std::min(due_per, count - l.before);
             if (l.words == due || (due < due_per && l.words == due_per)) {
                 d.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count));
+                for (const WidthChange& c : l.changes)
+                    if (l.before + static_cast<long>(c.at) < count)
+                        d.resized.push_back({l.line, l.before + static_cast<long>(c.at) + 1, c.moved});
                 continue;
             }
             d.off_line = l.line;
@@ -265,7 +269,8 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             fixed_lines.push_back({in.line_number(), before, n});
         } else
             loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
-                             kind == HeidelLine::off, grid_fault(line, 6, 10)});
+                             kind == HeidelLine::off, grid_fault(line, 6, 10),
+                             width_changes(line, fields, 6)});
         for (const std::string_view t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;
@@ -861,6 +866,11 @@ bool HeidelFile::read_block() {
     if (!values_refused(v, count, n, from, unit, off, cut_short, shown)) {
         say_lines_taken(problems_, file_, shown, vals_.by_blanks, vals_.blank_lines,
                         "off its 6-column fields", "off their 6-column fields", from);
+        // A value of those lines whose own width changed is ten times off: said with its year.
+        for (const HeidelData::Resized& r : vals_.resized)
+            problems_.say(file_ + " line " + std::to_string(r.line) + " - " + shown + ": " +
+                          width_change_note(from + r.ring - 1, v[static_cast<std::size_t>(r.ring - 1)] / unit,
+                                            r.moved));
         say_copy(problems_, file_, shown, vals_.copy);
         if (vals_.short_line > 0)
             problems_.say(file_ + " line " + std::to_string(vals_.short_line) + " - " + shown + ": " +

@@ -8,7 +8,8 @@
 // a block without "DATA:", length or dates, years beyond the limit and mean curves are passed
 // over by name, the rest of the file read. The last "Unit=" line of a block is in force; one of
 // another size than the first is said. A line of values off its 6-column fields is read by its
-// blanks where they give the values due, said; a blank line among the values is passed over,
+// blanks where they give the values due, said, and a value of it whose own width changed (a digit
+// lost or added) said with its year and value; a blank line among the values is passed over,
 // said.
 #pragma once
 
@@ -96,6 +97,14 @@ struct HeidelData {
     long off_words = 0, off_due = 0;
     // Lines off the grid read by their blanks, and blank lines passed over among the values.
     LinesTaken by_blanks, blank_lines;
+    // The values of those lines whose own width changed (a digit lost or added, width_changes):
+    // the line, the ring (from 1) and the move of the value's end in columns.
+    struct Resized {
+        int line = 0;
+        long ring = 0;
+        int moved = 0;
+    };
+    std::vector<Resized> resized;
     bool header = false; // a "HEADER:" line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines

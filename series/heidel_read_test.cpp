@@ -195,4 +195,50 @@ TEST_F(HeidelRead, ABlockHoldsItsDataLineWithin200Lines) {
     }
 }
 
+// A line of values off its 6-column fields is read by its blanks. Where a digit was lost or added
+// inside a value, that value is ten times off: it is said with its line, year and the width
+// read; a blank lost or added moves the value whole and reads true, said only as the line read
+// by its blanks. Block A from 1901 in 1/100 mm: line 7 holds 1901-1910 (100 to 190), line 8
+// 1911-1920 (200 to 290, 230 for 1914 in columns 19-24).
+TEST_F(HeidelRead, AValueWhoseOwnWidthChangedIsSaidWithItsYear) {
+    const std::string head = "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=20\nUnit=1/100 mm\nDATA:Tree\n"
+                             "   100   110   120   130   140   150   160   170   180   190\n";
+    const std::string by_blanks =
+        "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920";
+    const struct {
+        std::string line8;
+        double v1914, v1916; // as read, mm
+        std::vector<std::string> said;
+    } cases[] = {
+        {"   200   210   220   23   240   250   260   270   280   290",
+         0.23,
+         2.5,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.23: it ends a column early, a digit may be lost"}},
+        {"   200   210   220   2301   240   250   260   270   280   290",
+         23.01,
+         2.5,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 23.01: it ends a column late, a digit may be added"}},
+        // Two values, one digit lost and one added: the value between them moved, not resized.
+        {"   200   210   220   23   240   2501   260   270   280   290",
+         0.23,
+         25.01,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.23: it ends a column early, a digit may be lost",
+          "h.fh line 8 - A: 1916 read as 25.01: it ends a column late, a digit may be added"}},
+        {"   200   210   220  230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+        {"   200   210   220    230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+        {"   200   210   220\t230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line8);
+        const Read r = parse(head + c.line8 + "\n");
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), 20u);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[12], 2.2);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[13], c.v1914);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[15], c.v1916);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[19], 2.9);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace
