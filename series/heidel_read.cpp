@@ -13,6 +13,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
+#include "series/tucson_read.h"
 
 namespace rawfmt {
 
@@ -209,6 +210,53 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     long widest = 0;                      // most values of the count a line of 6-column fields holds
     std::vector<LooseLine> loose;
     CopyWatch copies; // a line of values written twice
+    int at = 0;       // the number of `line`
+    // A line read ahead to see whether it goes on with the line before (a line split in two by a
+    // CR inside it), taken next where it does not.
+    std::string held;
+    bool holding = false, held_ok = false;
+    const auto next = [&] {
+        if (!holding) {
+            const bool ok = read_line(in, line, d.status);
+            at = in.line_number();
+            return ok;
+        }
+        holding = false;
+        line.swap(held);
+        at = in.line_number();
+        return held_ok;
+    };
+    // Whether the line read next goes on with `line` (its number `at`), a line not read as
+    // 6-column fields in a block of them (or one that begins as one), or a line of them whose
+    // trailing blanks end off their grid: together the two make a line
+    // of the block's fields holding the values due there, as a CR inside a line leaves it. Joined
+    // into `line` (its fields in `fields`), else held to be read next.
+    const auto split = [&](HeidelLine kind) {
+        // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
+        if (kind == HeidelLine::fixed ? line.size() % 6 == 0 : !grid && kind != HeidelLine::off)
+            return false;
+        held_ok = read_line(in, held, d.status);
+        holding = true;
+        if (!held_ok || blank(held) || held.find('=') != std::string::npos || starts_upper(held, "HEADER:") ||
+            starts_upper(held, "DATA:"))
+            return false;
+        // The fields the two would make: as many as due, fewer only as the last the count leaves.
+        const long due = per > 0 ? per : 10, left = count - static_cast<long>(d.values.size());
+        const std::size_t length = line.size() + rtrimmed(held).size();
+        const long n = static_cast<long>(length / 6);
+        if (length % 6 != 0 || n == 0 || (n != due && !(n < due && n == left)))
+            return false;
+        const std::size_t part = line.size();
+        line += held;
+        if (heidel_values(line, fields) != HeidelLine::fixed) {
+            line.resize(part);
+            heidel_values(line, fields);
+            return false;
+        }
+        holding = false;
+        d.joined.push_back(at);
+        return true;
+    };
     // The first line of 6-column fields holding fewer values than the widest, with values after it.
     const auto short_line = [&] {
         for (const FieldLine& l : fixed_lines)
@@ -245,7 +293,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     };
     while (static_cast<long>(d.values.size()) < count) {
         before = static_cast<long>(d.values.size());
-        if (!read_line(in, line, d.status)) {
+        if (!next()) {
             settle();
             return;
         }
@@ -255,22 +303,23 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             return;
         }
         if (blank(line)) {
-            d.blank_lines.add(in.line_number());
+            d.blank_lines.add(at);
             continue;
         }
-        copies.line(in.line_number(), line, before);
-        const HeidelLine kind = heidel_values(line, fields);
+        HeidelLine kind = heidel_values(line, fields);
+        if (split(kind))
+            kind = HeidelLine::fixed;
+        copies.line(at, line, before);
         if (kind == HeidelLine::fixed) {
             grid = true;
             const long n = static_cast<long>(fields.size());
             if (before + n < count)
                 per = std::max(per, n);
             widest = std::max(widest, std::min(n, count - before)); // fill past the count aside
-            fixed_lines.push_back({in.line_number(), before, n});
+            fixed_lines.push_back({at, before, n});
         } else
-            loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
-                             kind == HeidelLine::off, grid_fault(line, 6, 10),
-                             width_changes(line, fields, 6)});
+            loose.push_back({at, before, static_cast<long>(fields.size()), kind == HeidelLine::off,
+                             grid_fault(line, 6, 10), width_changes(line, fields, 6)});
         for (const std::string_view t : fields) {
             if (static_cast<long>(d.values.size()) == count)
                 break;
@@ -282,7 +331,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             if (f == kBad || !std::isfinite(v)) {
                 if (d.bad_at == 0) {
                     d.bad_at = j;
-                    d.bad_line = in.line_number();
+                    d.bad_line = at;
                     if (f == kBad)
                         d.bad_what = number_fault(line, t);
                 }
@@ -300,14 +349,14 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     // A field past the count that is no number cannot be given its year: the values past the
     // count are then not taken (the reader says how many it did not read, that field one).
     std::size_t kept = 0; // values up to the last field that is no number: none of them padding
-    const auto take = [&d, &kept, &in](std::string_view t) {
+    const auto take = [&d, &kept, &at](std::string_view t) {
         double v = 0.0;
         const Field f = real_text(t, 0, v);
         if (f == kBlank)
             return;
         const bool number = f == kOk && std::isfinite(v);
         d.more.push_back(number ? v : 0.0);
-        d.more_lines.push_back(in.line_number());
+        d.more_lines.push_back(at);
         if (!number) {
             d.more_broken = true;
             kept = d.more.size();
@@ -317,7 +366,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
         take(fields[k]);
     while (true) {
-        if (!read_line(in, line, d.status))
+        if (!next())
             break;
         if (blank(line))
             continue;
@@ -337,7 +386,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.ahead = true;
             break;
         }
-        copies.line(in.line_number(), line, static_cast<long>(d.values.size() + d.more.size()));
+        copies.line(at, line, static_cast<long>(d.values.size() + d.more.size()));
         for (const std::string_view t : fields)
             take(t);
     }
@@ -491,6 +540,7 @@ class HeidelFile {
     KeysEnd read_keys(Keys& k, std::string& bad);
     void take_key(Keys& k, const std::string& key, const std::string& value, std::string& bad);
     bool refused(const Keys& k, const std::string& bad, bool data, const std::string& shown);
+    void split_key();
     bool pass_block();
     bool no_room(long count, const std::string& shown, int block_at);
     double unit_of(const Keys& k, const std::vector<double>& v, long n, bool& thousandths) const;
@@ -510,7 +560,11 @@ class HeidelFile {
     Problems& problems_;
     Parsed& out_;
     std::string line_; // the line at hand
-    int status_ = 0;   // of the last read
+    int key_at_ = 0;   // its number, among a block's keys
+    // The line after a key line, read ahead (split_key) and read next where `pending_`.
+    std::string held_;
+    bool pending_ = false, held_ok_ = false;
+    int status_ = 0; // of the last read
     bool told_ = false;
     long used_ = 0; // rings taken
     int block_ = 0;
@@ -528,7 +582,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
         // A name beginning with "=" ("KeyCode==A1") is a damaged key line: said, and the block
         // read as one without a name.
         if (!k.name.empty() && k.name.front() == '=') {
-            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " " +
+            problems_.say(file_ + " line " + std::to_string(key_at_) + " " +
                           core::rtrim(core::cut(line_, 32)) +
                           ": a damaged key, read as a series without a name");
             k.name.clear();
@@ -538,7 +592,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
         if (int_text(value, v) != kOk || !year_ok(v) || (length && v < 0)) {
             if (bad.empty())
                 bad =
-                    "line " + std::to_string(in_.line_number()) + " " + core::rtrim(core::cut(line_, 32)) +
+                    "line " + std::to_string(key_at_) + " " + core::rtrim(core::cut(line_, 32)) +
                     (length ? " is no count of rings" : " is no year within +-" + std::to_string(kYearLimit));
         } else if (key == "DATEBEGIN" || key == "DATEEND") {
             const bool begin = key == "DATEBEGIN";
@@ -548,20 +602,63 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
             if (date && *date != v && k.date_clash.empty()) {
                 k.date_clash = spelled + std::to_string(v) + " disagrees with " + spelled +
                                std::to_string(*date) + " (line " + std::to_string(at) + ")";
-                k.clash_at = in_.line_number();
+                k.clash_at = key_at_;
             }
             date = v;
-            at = in_.line_number();
+            at = key_at_;
         } else {
             k.length = v;
-            k.length_at = in_.line_number();
+            k.length_at = key_at_;
         }
     } else if (key == "UNIT") {
         // The unit by its size; one not understood is read as 1/1000 mm, said.
-        k.units.add(value, in_.line_number());
+        k.units.add(value, key_at_);
     } else if (key == "DATAFORMAT") {
         k.chrono = core::upper(value).find("CHRONO") != std::string::npos;
     }
+}
+
+// A key line split in two by a CR inside it, with no blank at the split: a date, count or unit
+// key whose value goes on on a line that is no key, "HEADER:" or "DATA:" line, where the two read
+// together as the key's value (a usual unit, a year, a count: "Unit=1/10" and "0 mm"), or the
+// start of a key's name whose line after holds the rest of the key ("DateB" and "egin=1877").
+// Joined into `line_`, said; else the line after is held to be read next.
+void HeidelFile::split_key() {
+    std::string key, value;
+    const bool keyed = heidel_key(line_, key, value);
+    const auto known = [](const std::string& up) {
+        return std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
+                           [&up](std::string_view k) { return core::upper(k) == up; });
+    };
+    if (keyed ? !(key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH" || key == "UNIT")
+              : line_.empty() ||
+                    !std::any_of(std::begin(kKeyNames), std::end(kKeyNames), [&](std::string_view k) {
+                        return core::upper(k).starts_with(core::upper(line_));
+                    }))
+        return;
+    held_ok_ = next(held_);
+    pending_ = true;
+    const auto blank_at = [](char c) { return c == ' ' || c == '\t'; };
+    if (!held_ok_ || held_.empty() || blank_at(held_.front()) || blank_at(line_.back()) ||
+        (held_.find('=') != std::string::npos) == keyed || starts_upper(held_, "HEADER:") ||
+        starts_upper(held_, "DATA:"))
+        return;
+    bool reads = false;
+    if (!keyed) {
+        std::string whole_key, whole_value;
+        reads = heidel_key(line_ + held_, whole_key, whole_value) && known(whole_key);
+    } else if (key == "UNIT") {
+        const HeidelUnit u = heidel_unit(value + held_);
+        reads = u.note.empty() && u.odd.empty();
+    } else {
+        int v = 0;
+        reads = int_text(value + held_, v) == kOk && year_ok(v) && (key != "LENGTH" || v >= 0);
+    }
+    if (!reads)
+        return;
+    problems_.say(split_line_note(file_, key_at_, "\"" + core::rtrim(core::cut(line_, 32)) + "\""));
+    line_ += held_;
+    pending_ = false;
 }
 
 // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block
@@ -569,6 +666,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
 KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     std::string key, value;
     std::string joined; // a key line joined to the line before it, read next
+    bool part = false;  // the line at hand is such a line
     bool keys = false;
     // Key lines where a block's HEADER: line is due (after the values of the block before) belong
     // to the block of the HEADER: line after them, as a line swapped with it leaves them: read
@@ -576,10 +674,11 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     bool headed = heidel_header(line_);
     int loose_from = 0, loose_to = 0; // the key lines before the HEADER: line
     std::string loose_first;          // the first of them
+    key_at_ = in_.line_number();
     for (int hl = 1; hl <= 200; ++hl) {
         if (heidel_header(line_) && keys && !headed && loose_from > 0) {
             headed = true;
-            const std::string at = std::to_string(in_.line_number());
+            const std::string at = std::to_string(key_at_);
             problems_.say(file_ +
                           (loose_from == loose_to
                                ? " line " + std::to_string(loose_from) + " - \"" + loose_first +
@@ -592,32 +691,38 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
         }
         if (starts_upper(line_, "DATA:"))
             return KeysEnd::data;
-        const std::size_t second = joined_key(line_, file_, in_.line_number(), problems_);
+        const std::size_t second = joined_key(line_, file_, key_at_, problems_);
         if (second > 0) {
             joined = line_.substr(second);
             line_.resize(second);
+        } else if (!part) {
+            split_key(); // a whole line of the file, that may go on on the next
         }
+        part = false;
         if (heidel_key(line_, key, value)) {
             keys = true;
             if (!headed) {
                 if (loose_from == 0) {
-                    loose_from = in_.line_number();
+                    loose_from = key_at_;
                     loose_first = core::rtrim(core::cut(line_, 32));
                 }
-                loose_to = in_.line_number();
+                loose_to = key_at_;
             }
             take_key(k, key, value, bad);
         }
         if (const std::string_view near = near_key(line_); !near.empty())
-            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " - \"" +
+            problems_.say(file_ + " line " + std::to_string(key_at_) + " - \"" +
                           core::rtrim(core::cut(line_, 32)) +
                           "\": no key the readers know, passed over: is it " + std::string(near) + "=?");
         if (!joined.empty()) {
             line_ = std::move(joined);
             joined.clear();
+            part = true;
             continue;
         }
-        if (!next(line_)) {
+        const bool more = pending_ ? (pending_ = false, line_.swap(held_), held_ok_) : next(line_);
+        key_at_ = in_.line_number();
+        if (!more) {
             // Blank lines (or lines without keys) after the last block end the file quietly; a
             // block the end of the file cuts among its keys is said.
             if (status_ != -1)
@@ -839,6 +944,8 @@ bool HeidelFile::read_block() {
     // Values, value by value, until the count is reached; values past it are read where the
     // dates of the keys agree, said.
     heidel_data(in_, line_, count, vals_);
+    for (const int at : vals_.joined)
+        problems_.say(split_line_note(file_, at, shown));
     std::vector<double> v = vals_.values;
     long n = static_cast<long>(v.size());
     long long from = k.first();

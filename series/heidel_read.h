@@ -10,7 +10,8 @@
 // another size than the first is said. A line of values off its 6-column fields is read by its
 // blanks where they give the values due, said, and a value of it whose own width changed (a digit
 // lost or added) said with its year and value; a blank line among the values is passed over,
-// said.
+// said. A line of values or a key line split in two by a CR inside it is read as one line where
+// the two parts make one of the block's layout, said.
 #pragma once
 
 #include <limits>
@@ -78,6 +79,9 @@ HeidelLine heidel_values(std::string_view line, std::vector<std::string_view>& o
 // or ten), the rest of the last line ignored; blank lines are passed over. Reading stops early at
 // a "HEADER:" line (left in `line`) or at the end of the file.
 //
+// A line split in two by a CR inside it, the two parts making a line of the block's fields with
+// the values due there, is read as one (`joined`).
+//
 // A line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose other lines
 // are 6-column fields) is read by its blanks where they give the values due there: as many as
 // the block's lines of fields hold (ten where it has none), fewer only on the last line, as many
@@ -105,6 +109,9 @@ struct HeidelData {
         int moved = 0;
     };
     std::vector<Resized> resized;
+    // Lines of values split in two by a CR inside them, read as one with the line after: the
+    // first part's line.
+    std::vector<int> joined;
     bool header = false; // a "HEADER:" line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines
