@@ -200,211 +200,273 @@ struct FieldLine {
 };
 } // namespace
 
-void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
-    d = HeidelData{};
-    std::vector<std::string_view> fields; // of `line`
-    long before = 0;                      // values read before the last line
-    std::vector<FieldLine> fixed_lines;   // the lines of 6-column fields among the count's
-    bool grid = false;                    // a line of the block read as 6-column fields
-    long per = 0;                         // most values a line of 6-column fields holds with values after it
-    long widest = 0;                      // most values of the count a line of 6-column fields holds
-    std::vector<LooseLine> loose;
-    CopyWatch copies; // a line of values written twice
-    int at = 0;       // the number of `line`
+namespace {
+
+// The reading of one block's values (heidel_data), step by step: the lines up to the count, what
+// their layout shows, then the values past the count.
+class ValueLines {
+  public:
+    ValueLines(TextFile& in, std::string& line, long count, HeidelData& d)
+        : in_(in), line_(line), count_(count), d_(d) {}
+    void read();
+
+  private:
+    long read_n() const { return static_cast<long>(d_.values.size()); }
+    bool next();
+    bool split(HeidelLine kind);
+    void note_layout(HeidelLine kind, long before);
+    void take_values();
+    void settle();
+    void short_line();
+    void read_past(long before);
+    void take_past(std::string_view t);
+    void pass_copy();
+
+    TextFile& in_;
+    std::string& line_; // the line at hand
+    const long count_;
+    HeidelData& d_;
+    std::vector<std::string_view> fields_; // of `line_`
+    int at_ = 0;                           // the number of `line_`
+    std::vector<FieldLine> fixed_lines_;   // the lines of 6-column fields among the count's
+    bool grid_ = false;                    // a line of the block read as 6-column fields
+    long per_ = 0;                         // most values a line of 6-column fields holds with values after it
+    long widest_ = 0;                      // most values of the count a line of 6-column fields holds
+    std::vector<LooseLine> loose_;
+    CopyWatch copies_; // a line of values written twice
     // A line read ahead to see whether it goes on with the line before (a line split in two by a
     // CR inside it), taken next where it does not.
-    std::string held;
-    bool holding = false, held_ok = false;
-    const auto next = [&] {
-        if (!holding) {
-            const bool ok = read_line(in, line, d.status);
-            at = in.line_number();
-            return ok;
-        }
-        holding = false;
-        line.swap(held);
-        at = in.line_number();
-        return held_ok;
-    };
-    // Whether the line read next goes on with `line` (its number `at`), a line not read as
-    // 6-column fields in a block of them (or one that begins as one), or a line of them whose
-    // trailing blanks end off their grid: together the two make a line
-    // of the block's fields holding the values due there, as a CR inside a line leaves it. Joined
-    // into `line` (its fields in `fields`), else held to be read next.
-    const auto split = [&](HeidelLine kind) {
-        // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
-        if (kind == HeidelLine::fixed ? line.size() % 6 == 0 : !grid && kind != HeidelLine::off)
-            return false;
-        held_ok = read_line(in, held, d.status);
-        holding = true;
-        if (!held_ok || blank(held) || held.find('=') != std::string::npos || starts_upper(held, "HEADER:") ||
-            starts_upper(held, "DATA:"))
-            return false;
-        // The fields the two would make: as many as due, fewer only as the last the count leaves.
-        const long due = per > 0 ? per : 10, left = count - static_cast<long>(d.values.size());
-        const std::size_t length = line.size() + rtrimmed(held).size();
-        const long n = static_cast<long>(length / 6);
-        if (length % 6 != 0 || n == 0 || (n != due && !(n < due && n == left)))
-            return false;
-        const std::size_t part = line.size();
-        line += held;
-        if (heidel_values(line, fields) != HeidelLine::fixed) {
-            line.resize(part);
-            heidel_values(line, fields);
-            return false;
-        }
-        holding = false;
-        d.joined.push_back(at);
-        return true;
-    };
-    // The first line of 6-column fields holding fewer values than the widest, with values after it.
-    const auto short_line = [&] {
-        for (const FieldLine& l : fixed_lines)
-            if (l.values < widest && l.before + l.values < count) {
-                d.short_line = l.line;
-                d.short_at = l.before + 1;
-                d.short_values = l.values;
-                d.widest = widest;
-                return;
-            }
-    };
-    // Whether each line off the grid gives the values due there, read by its blanks: else the
-    // first that does not is off (its values cannot be placed in their years).
-    const auto settle = [&] {
-        const long due_per = per > 0 ? per : 10;
-        for (const LooseLine& l : loose) {
-            if (!grid && !l.off)
-                continue; // a block of blank-separated values
-            const long due = std::min(due_per, count - l.before);
-            if (l.words == due || (due < due_per && l.words == due_per)) {
-                d.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count));
-                for (const WidthChange& c : l.changes)
-                    if (l.before + static_cast<long>(c.at) < count)
-                        d.resized.push_back({l.line, l.before + static_cast<long>(c.at) + 1, c.moved});
-                continue;
-            }
-            d.off_line = l.line;
-            d.off_at = l.before + 1;
-            d.off_what = l.what;
-            d.off_words = l.words;
-            d.off_due = due;
-            return;
-        }
-    };
-    while (static_cast<long>(d.values.size()) < count) {
-        before = static_cast<long>(d.values.size());
+    std::string held_;
+    bool holding_ = false, held_ok_ = false;
+    std::size_t kept_ = 0; // values past the count up to the last that is no number: none of them fill
+};
+
+// Up to the count, line by line (blank lines passed over), then past it; stops early at a
+// "HEADER:" line or the end of the file.
+void ValueLines::read() {
+    d_ = HeidelData{};
+    long before = 0; // values read before the last line
+    while (read_n() < count_) {
+        before = read_n();
         if (!next()) {
             settle();
             return;
         }
-        if (starts_upper(line, "HEADER:")) {
-            d.header = true;
+        if (starts_upper(line_, "HEADER:")) {
+            d_.header = true;
             settle();
             return;
         }
-        if (blank(line)) {
-            d.blank_lines.add(at);
+        if (blank(line_)) {
+            d_.blank_lines.add(at_);
             continue;
         }
-        HeidelLine kind = heidel_values(line, fields);
+        HeidelLine kind = heidel_values(line_, fields_);
         if (split(kind))
             kind = HeidelLine::fixed;
-        copies.line(at, line, before);
-        if (kind == HeidelLine::fixed) {
-            grid = true;
-            const long n = static_cast<long>(fields.size());
-            if (before + n < count)
-                per = std::max(per, n);
-            widest = std::max(widest, std::min(n, count - before)); // fill past the count aside
-            fixed_lines.push_back({at, before, n});
-        } else
-            loose.push_back({at, before, static_cast<long>(fields.size()), kind == HeidelLine::off,
-                             grid_fault(line, 6, 10), width_changes(line, fields, 6)});
-        for (const std::string_view t : fields) {
-            if (static_cast<long>(d.values.size()) == count)
-                break;
-            const long j = static_cast<long>(d.values.size()) + 1;
-            double v = 0.0;
-            const Field f = real_text(t, 0, v);
-            if (f == kBlank && d.blank_at == 0)
-                d.blank_at = j;
-            if (f == kBad || !std::isfinite(v)) {
-                if (d.bad_at == 0) {
-                    d.bad_at = j;
-                    d.bad_line = at;
-                    if (f == kBad)
-                        d.bad_what = number_fault(line, t);
-                }
-                v = 0.0;
-            }
-            d.values.push_back(v);
-        }
+        copies_.line(at_, line_, before);
+        note_layout(kind, before);
+        take_values();
     }
     settle();
     short_line();
-    if (d.header || static_cast<long>(d.values.size()) < count)
+    if (d_.header || read_n() < count_)
         return;
-    // Past the count: the rest of the last line, then the lines of values up to one that is
-    // none; the zeros that fill up the last line are no values.
-    // A field past the count that is no number cannot be given its year: the values past the
-    // count are then not taken (the reader says how many it did not read, that field one).
-    std::size_t kept = 0; // values up to the last field that is no number: none of them padding
-    const auto take = [&d, &kept, &at](std::string_view t) {
+    read_past(before);
+    pass_copy();
+}
+
+// The next line, the one read ahead first.
+bool ValueLines::next() {
+    if (!holding_) {
+        const bool ok = read_line(in_, line_, d_.status);
+        at_ = in_.line_number();
+        return ok;
+    }
+    holding_ = false;
+    line_.swap(held_);
+    at_ = in_.line_number();
+    return held_ok_;
+}
+
+// Whether the line read next goes on with the line at hand, a line not read as 6-column fields in
+// a block of them (or one that begins as one), or a line of them whose trailing blanks end off
+// their grid: together the two make a line of the block's fields holding the values due there, as
+// a CR inside a line leaves it. Joined into `line_` (its fields in `fields_`), else held to be
+// read next.
+bool ValueLines::split(HeidelLine kind) {
+    // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
+    if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off)
+        return false;
+    held_ok_ = read_line(in_, held_, d_.status);
+    holding_ = true;
+    if (!held_ok_ || blank(held_) || held_.find('=') != std::string::npos || starts_upper(held_, "HEADER:") ||
+        starts_upper(held_, "DATA:"))
+        return false;
+    // The fields the two would make: as many as due, fewer only as the last the count leaves.
+    const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
+    const std::size_t length = line_.size() + rtrimmed(held_).size();
+    const long n = static_cast<long>(length / 6);
+    if (length % 6 != 0 || n == 0 || (n != due && !(n < due && n == left)))
+        return false;
+    const std::size_t part = line_.size();
+    line_ += held_;
+    if (heidel_values(line_, fields_) != HeidelLine::fixed) {
+        line_.resize(part);
+        heidel_values(line_, fields_);
+        return false;
+    }
+    holding_ = false;
+    d_.joined.push_back(at_);
+    return true;
+}
+
+// Records the layout of a line of the count's values (`before` read before it): its 6-column
+// fields (how many values the block's lines hold), or its values by blanks to be settled.
+void ValueLines::note_layout(HeidelLine kind, long before) {
+    if (kind == HeidelLine::fixed) {
+        grid_ = true;
+        const long n = static_cast<long>(fields_.size());
+        if (before + n < count_)
+            per_ = std::max(per_, n);
+        widest_ = std::max(widest_, std::min(n, count_ - before)); // fill past the count aside
+        fixed_lines_.push_back({at_, before, n});
+    } else {
+        loose_.push_back({at_, before, static_cast<long>(fields_.size()), kind == HeidelLine::off,
+                          grid_fault(line_, 6, 10), width_changes(line_, fields_, 6)});
+    }
+}
+
+// The line's values up to the count, the first blank field and the first that is no number noted.
+void ValueLines::take_values() {
+    for (const std::string_view t : fields_) {
+        if (read_n() == count_)
+            break;
+        const long j = read_n() + 1;
         double v = 0.0;
         const Field f = real_text(t, 0, v);
-        if (f == kBlank)
-            return;
-        const bool number = f == kOk && std::isfinite(v);
-        d.more.push_back(number ? v : 0.0);
-        d.more_lines.push_back(at);
-        if (!number) {
-            d.more_broken = true;
-            kept = d.more.size();
+        if (f == kBlank && d_.blank_at == 0)
+            d_.blank_at = j;
+        if (f == kBad || !std::isfinite(v)) {
+            if (d_.bad_at == 0) {
+                d_.bad_at = j;
+                d_.bad_line = at_;
+                if (f == kBad)
+                    d_.bad_what = number_fault(line_, t);
+            }
+            v = 0.0;
         }
-    };
-    const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
-    for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
-        take(fields[k]);
-    while (true) {
-        if (!next())
-            break;
-        if (blank(line))
+        d_.values.push_back(v);
+    }
+}
+
+// Whether each line off the grid gives the values due there, read by its blanks (its values
+// whose own width changed noted): else the first that does not is off (its values cannot be
+// placed in their years).
+void ValueLines::settle() {
+    const long due_per = per_ > 0 ? per_ : 10;
+    for (const LooseLine& l : loose_) {
+        if (!grid_ && !l.off)
+            continue; // a block of blank-separated values
+        const long due = std::min(due_per, count_ - l.before);
+        if (l.words == due || (due < due_per && l.words == due_per)) {
+            d_.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count_));
+            for (const WidthChange& c : l.changes)
+                if (l.before + static_cast<long>(c.at) < count_)
+                    d_.resized.push_back({l.line, l.before + static_cast<long>(c.at) + 1, c.moved});
+            continue;
+        }
+        d_.off_line = l.line;
+        d_.off_at = l.before + 1;
+        d_.off_what = l.what;
+        d_.off_words = l.words;
+        d_.off_due = due;
+        return;
+    }
+}
+
+// The first line of 6-column fields holding fewer values than the widest, with values after it.
+void ValueLines::short_line() {
+    for (const FieldLine& l : fixed_lines_)
+        if (l.values < widest_ && l.before + l.values < count_) {
+            d_.short_line = l.line;
+            d_.short_at = l.before + 1;
+            d_.short_values = l.values;
+            d_.widest = widest_;
+            return;
+        }
+}
+
+// One field past the count: a number, or one that is no number (counted as 0, more_broken); a
+// blank field is none.
+void ValueLines::take_past(std::string_view t) {
+    double v = 0.0;
+    const Field f = real_text(t, 0, v);
+    if (f == kBlank)
+        return;
+    const bool number = f == kOk && std::isfinite(v);
+    d_.more.push_back(number ? v : 0.0);
+    d_.more_lines.push_back(at_);
+    if (!number) {
+        d_.more_broken = true;
+        kept_ = d_.more.size();
+    }
+}
+
+// Past the count (`before` the values read before the last line): the rest of the last line, then
+// the lines of values up to one that is none (held in `line_`, `ahead`). A field past the count
+// that is no number cannot be given its year: the values past the count are then not taken (the
+// reader says how many it did not read, that field one).
+void ValueLines::read_past(long before) {
+    const std::size_t used = count_ > 0 ? static_cast<std::size_t>(count_ - before) : 0;
+    for (std::size_t k = used; count_ > 0 && k < fields_.size(); ++k)
+        take_past(fields_[k]);
+    while (next()) {
+        if (blank(line_))
             continue;
         // A line of values: no key or block line, one of its fields a number and each holding a
         // digit (a damaged number such as "1x7" is one of its values).
-        heidel_values(line, fields);
-        bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
-                       !starts_upper(line, "DATA:");
+        heidel_values(line_, fields_);
+        bool numbers = line_.find('=') == std::string::npos && !starts_upper(line_, "HEADER:") &&
+                       !starts_upper(line_, "DATA:");
         bool any = false;
-        for (const std::string_view t : fields) {
+        for (const std::string_view t : fields_) {
             double v = 0.0;
             numbers = numbers && has_digit(t);
             any = any || real_text(t, 0, v) == kOk;
         }
-        numbers = numbers && any;
-        if (!numbers) {
-            d.ahead = true;
+        if (!numbers || !any) {
+            d_.ahead = true;
             break;
         }
-        copies.line(at, line, static_cast<long>(d.values.size() + d.more.size()));
-        for (const std::string_view t : fields)
-            take(t);
+        copies_.line(at_, line_, static_cast<long>(d_.values.size() + d_.more.size()));
+        for (const std::string_view t : fields_)
+            take_past(t);
     }
-    // A line of values written twice gives a line more than the count leaves room for: passed
-    // over where the values read clean, so that the values after it keep their years. The zeros
-    // that fill up the last line are no values past the count.
-    copies.end(static_cast<long>(d.values.size() + d.more.size()));
-    if (count > 0 && d.bad_at == 0 && d.blank_at == 0 && d.off_line == 0 && d.by_blanks.count == 0 &&
-        !d.more_broken) {
-        std::size_t past = d.more.size();
-        while (past > 0 && d.more[past - 1] == 0.0)
+}
+
+// A line of values written twice gives a line more than the count leaves room for: passed over
+// where the values read clean, so that the values after it keep their years. The zeros that fill
+// up the last line are no values past the count.
+void ValueLines::pass_copy() {
+    copies_.end(static_cast<long>(d_.values.size() + d_.more.size()));
+    if (count_ > 0 && d_.bad_at == 0 && d_.blank_at == 0 && d_.off_line == 0 && d_.by_blanks.count == 0 &&
+        !d_.more_broken) {
+        std::size_t past = d_.more.size();
+        while (past > 0 && d_.more[past - 1] == 0.0)
             --past;
-        d.copy = copies.pass(count, static_cast<long>(past), d.values, d.more, d.more_lines);
+        d_.copy = copies_.pass(count_, static_cast<long>(past), d_.values, d_.more, d_.more_lines);
     }
-    while (d.more.size() > kept && d.more.back() == 0.0) {
-        d.more.pop_back();
-        d.more_lines.pop_back();
+    while (d_.more.size() > kept_ && d_.more.back() == 0.0) {
+        d_.more.pop_back();
+        d_.more_lines.pop_back();
     }
+}
+
+} // namespace
+
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
+    ValueLines(in, line, count, d).read();
 }
 
 namespace {
