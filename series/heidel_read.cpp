@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -128,7 +129,14 @@ std::string UnitKeys::said(std::string_view file, std::string_view name) const {
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {
-    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
+    // As core::upper(core::sub(line, 1, n)) == what, without making either text: a line shorter
+    // than `what` stands padded with blanks.
+    for (std::size_t i = 0; i < what.size(); ++i) {
+        const char c = i < line.size() ? line[i] : ' ';
+        if (static_cast<char>(std::toupper(static_cast<unsigned char>(c))) != what[i])
+            return false;
+    }
+    return true;
 }
 
 bool single_values(const std::string& data_line, bool chrono) {
@@ -140,42 +148,58 @@ bool single_values(const std::string& data_line, bool chrono) {
 }
 
 namespace {
-// Whether a 6-column field is blank or holds one number right-aligned.
-bool blank_or_right_aligned(std::string_view f) {
-    const std::size_t b = f.find_first_not_of(' ');
-    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
-}
+// What `blank` takes for blank, and what separates values read by their blanks.
+bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool separator(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& out) {
     out.clear();
     const std::string_view line = rtrimmed(raw);
-    // Fixed fields: every field blank or ending in its last column, one of them a whole number.
-    // A field with a blank inside (a stray blank) is then one damaged value, not two.
+    // Fixed fields: every field blank or ending in its last column, one of them a whole number
+    // (blank up to one number right-aligned). A field with a blank inside (a stray blank) is then
+    // one damaged value, not two. The characters are looked at one by one: this is the reading's
+    // inner loop.
     bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
     for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
-        const std::string_view f = line.substr(c, 6);
-        fixed = blank(f) || f.back() != ' ';
-        whole = whole || (!blank(f) && blank_or_right_aligned(f));
+        const char* f = line.data() + c;
+        std::size_t b = 0; // the first character that is not blank
+        while (b < 6 && blank_char(f[b]))
+            ++b;
+        if (b < 6 && f[5] == ' ') {
+            fixed = false;
+            break;
+        }
+        if (b < 6 && !whole) {
+            std::size_t k = 0; // right-aligned: no blank after the first character that is none
+            while (k < 6 && f[k] == ' ')
+                ++k;
+            while (k < 6 && f[k] != ' ')
+                ++k;
+            whole = k == 6;
+        }
+        out.push_back(trimmed(std::string_view(f, 6)));
     }
-    fixed = fixed && whole;
-    if (fixed) {
-        for (std::size_t c = 0; c < line.size(); c += 6)
-            out.push_back(trimmed(line.substr(c, 6)));
+    if (fixed && whole)
         return HeidelLine::fixed;
-    }
+    out.clear();
     std::size_t c = 0;
     bool gridded = false; // the first number after blanks, ending on the 6-column grid
+    const std::size_t n = line.size();
     while (true) {
-        const std::size_t b = line.find_first_not_of(" \t", c);
-        if (b == std::string::npos)
+        std::size_t b = c;
+        while (b < n && separator(line[b]))
+            ++b;
+        if (b == n)
             break;
-        const std::size_t e = line.find_first_of(" \t", b);
-        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        std::size_t e = b;
+        while (e < n && !separator(line[e]))
+            ++e;
+        out.push_back(line.substr(b, e - b));
         if (c == 0)
-            gridded = b > 0 && line[0] == ' ' && (e == std::string::npos ? line.size() : e) % 6 == 0;
+            gridded = b > 0 && line[0] == ' ' && e % 6 == 0;
         c = e;
-        if (e == std::string::npos)
+        if (e == n)
             break;
     }
     return gridded ? HeidelLine::off : HeidelLine::free;
@@ -201,6 +225,23 @@ struct FieldLine {
 } // namespace
 
 namespace {
+
+// A value written as a whole number of at most 15 digits ("123", "-5"), the usual value, read as
+// real_text reads it (exact); false for any other text, read by real_text.
+bool whole_number(std::string_view t, double& v) {
+    const bool minus = !t.empty() && t[0] == '-';
+    if (t.size() <= (minus ? 1U : 0U) || t.size() > 15)
+        return false;
+    std::uint64_t m = 0;
+    for (std::size_t i = minus ? 1 : 0; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+        if (d > 9)
+            return false;
+        m = 10 * m + d;
+    }
+    v = minus ? -static_cast<double>(m) : static_cast<double>(m);
+    return true;
+}
 
 // The reading of one block's values (heidel_data), step by step: the lines up to the count, what
 // their layout shows, then the values past the count.
@@ -344,7 +385,7 @@ void ValueLines::take_values() {
             break;
         const long j = read_n() + 1;
         double v = 0.0;
-        const Field f = real_text(t, 0, v);
+        const Field f = whole_number(t, v) ? kOk : real_text(t, 0, v);
         if (f == kBlank && d_.blank_at == 0)
             d_.blank_at = j;
         if (f == kBad || !std::isfinite(v)) {
