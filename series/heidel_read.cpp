@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
+#include "series/tucson_read.h"
 
 namespace rawfmt {
 
@@ -127,7 +129,14 @@ std::string UnitKeys::said(std::string_view file, std::string_view name) const {
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {
-    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
+    // As core::upper(core::sub(line, 1, n)) == what, without making either text: a line shorter
+    // than `what` stands padded with blanks.
+    for (std::size_t i = 0; i < what.size(); ++i) {
+        const char c = i < line.size() ? line[i] : ' ';
+        if (static_cast<char>(std::toupper(static_cast<unsigned char>(c))) != what[i])
+            return false;
+    }
+    return true;
 }
 
 bool single_values(const std::string& data_line, bool chrono) {
@@ -139,42 +148,58 @@ bool single_values(const std::string& data_line, bool chrono) {
 }
 
 namespace {
-// Whether a 6-column field is blank or holds one number right-aligned.
-bool blank_or_right_aligned(std::string_view f) {
-    const std::size_t b = f.find_first_not_of(' ');
-    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
-}
+// What `blank` takes for blank, and what separates values read by their blanks.
+bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool separator(char c) { return c == ' ' || c == '\t'; }
 } // namespace
 
 HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& out) {
     out.clear();
     const std::string_view line = rtrimmed(raw);
-    // Fixed fields: every field blank or ending in its last column, one of them a whole number.
-    // A field with a blank inside (a stray blank) is then one damaged value, not two.
+    // Fixed fields: every field blank or ending in its last column, one of them a whole number
+    // (blank up to one number right-aligned). A field with a blank inside (a stray blank) is then
+    // one damaged value, not two. The characters are looked at one by one: this is the reading's
+    // inner loop.
     bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
     for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
-        const std::string_view f = line.substr(c, 6);
-        fixed = blank(f) || f.back() != ' ';
-        whole = whole || (!blank(f) && blank_or_right_aligned(f));
+        const char* f = line.data() + c;
+        std::size_t b = 0; // the first character that is not blank
+        while (b < 6 && blank_char(f[b]))
+            ++b;
+        if (b < 6 && f[5] == ' ') {
+            fixed = false;
+            break;
+        }
+        if (b < 6 && !whole) {
+            std::size_t k = 0; // right-aligned: no blank after the first character that is none
+            while (k < 6 && f[k] == ' ')
+                ++k;
+            while (k < 6 && f[k] != ' ')
+                ++k;
+            whole = k == 6;
+        }
+        out.push_back(trimmed(std::string_view(f, 6)));
     }
-    fixed = fixed && whole;
-    if (fixed) {
-        for (std::size_t c = 0; c < line.size(); c += 6)
-            out.push_back(trimmed(line.substr(c, 6)));
+    if (fixed && whole)
         return HeidelLine::fixed;
-    }
+    out.clear();
     std::size_t c = 0;
     bool gridded = false; // the first number after blanks, ending on the 6-column grid
+    const std::size_t n = line.size();
     while (true) {
-        const std::size_t b = line.find_first_not_of(" \t", c);
-        if (b == std::string::npos)
+        std::size_t b = c;
+        while (b < n && separator(line[b]))
+            ++b;
+        if (b == n)
             break;
-        const std::size_t e = line.find_first_of(" \t", b);
-        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        std::size_t e = b;
+        while (e < n && !separator(line[e]))
+            ++e;
+        out.push_back(line.substr(b, e - b));
         if (c == 0)
-            gridded = b > 0 && line[0] == ' ' && (e == std::string::npos ? line.size() : e) % 6 == 0;
+            gridded = b > 0 && line[0] == ' ' && e % 6 == 0;
         c = e;
-        if (e == std::string::npos)
+        if (e == n)
             break;
     }
     return gridded ? HeidelLine::off : HeidelLine::free;
@@ -189,6 +214,7 @@ struct LooseLine {
     long before = 0, words = 0;
     bool off = false;
     std::string what;
+    std::vector<WidthChange> changes; // its values whose own width changed (width_changes)
 };
 // A line of a block's values read as 6-column fields: its number, the values read before it and
 // its values.
@@ -198,159 +224,290 @@ struct FieldLine {
 };
 } // namespace
 
-void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
-    d = HeidelData{};
-    std::vector<std::string_view> fields; // of `line`
-    long before = 0;                      // values read before the last line
-    std::vector<FieldLine> fixed_lines;   // the lines of 6-column fields among the count's
-    bool grid = false;                    // a line of the block read as 6-column fields
-    long per = 0;                         // most values a line of 6-column fields holds with values after it
-    long widest = 0;                      // most values of the count a line of 6-column fields holds
-    std::vector<LooseLine> loose;
-    CopyWatch copies; // a line of values written twice
-    // The first line of 6-column fields holding fewer values than the widest, with values after it.
-    const auto short_line = [&] {
-        for (const FieldLine& l : fixed_lines)
-            if (l.values < widest && l.before + l.values < count) {
-                d.short_line = l.line;
-                d.short_at = l.before + 1;
-                d.short_values = l.values;
-                d.widest = widest;
-                return;
-            }
-    };
-    // Whether each line off the grid gives the values due there, read by its blanks: else the
-    // first that does not is off (its values cannot be placed in their years).
-    const auto settle = [&] {
-        const long due_per = per > 0 ? per : 10;
-        for (const LooseLine& l : loose) {
-            if (!grid && !l.off)
-                continue; // a block of blank-separated values
-            const long due = std::min(due_per, count - l.before);
-            if (l.words == due || (due < due_per && l.words == due_per)) {
-                d.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count));
-                continue;
-            }
-            d.off_line = l.line;
-            d.off_at = l.before + 1;
-            d.off_what = l.what;
-            d.off_words = l.words;
-            d.off_due = due;
-            return;
-        }
-    };
-    while (static_cast<long>(d.values.size()) < count) {
-        before = static_cast<long>(d.values.size());
-        if (!read_line(in, line, d.status)) {
+namespace {
+
+// A value written as a whole number of at most 15 digits ("123", "-5"), the usual value, read as
+// real_text reads it (exact); false for any other text, read by real_text.
+bool whole_number(std::string_view t, double& v) {
+    const bool minus = !t.empty() && t[0] == '-';
+    if (t.size() <= (minus ? 1U : 0U) || t.size() > 15)
+        return false;
+    std::uint64_t m = 0;
+    for (std::size_t i = minus ? 1 : 0; i < t.size(); ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+        if (d > 9)
+            return false;
+        m = 10 * m + d;
+    }
+    v = minus ? -static_cast<double>(m) : static_cast<double>(m);
+    return true;
+}
+
+// The reading of one block's values (heidel_data), step by step: the lines up to the count, what
+// their layout shows, then the values past the count.
+class ValueLines {
+  public:
+    ValueLines(TextFile& in, std::string& line, long count, HeidelData& d)
+        : in_(in), line_(line), count_(count), d_(d) {}
+    void read();
+
+  private:
+    long read_n() const { return static_cast<long>(d_.values.size()); }
+    bool next();
+    bool split(HeidelLine kind);
+    void note_layout(HeidelLine kind, long before);
+    void take_values();
+    void settle();
+    void short_line();
+    void read_past(long before);
+    void take_past(std::string_view t);
+    void pass_copy();
+
+    TextFile& in_;
+    std::string& line_; // the line at hand
+    const long count_;
+    HeidelData& d_;
+    std::vector<std::string_view> fields_; // of `line_`
+    int at_ = 0;                           // the number of `line_`
+    std::vector<FieldLine> fixed_lines_;   // the lines of 6-column fields among the count's
+    bool grid_ = false;                    // a line of the block read as 6-column fields
+    long per_ = 0;                         // most values a line of 6-column fields holds with values after it
+    long widest_ = 0;                      // most values of the count a line of 6-column fields holds
+    std::vector<LooseLine> loose_;
+    CopyWatch copies_; // a line of values written twice
+    // A line read ahead to see whether it goes on with the line before (a line split in two by a
+    // CR inside it), taken next where it does not.
+    std::string held_;
+    bool holding_ = false, held_ok_ = false;
+    std::size_t kept_ = 0; // values past the count up to the last that is no number: none of them fill
+};
+
+// Up to the count, line by line (blank lines passed over), then past it; stops early at a
+// "HEADER:" line or the end of the file.
+void ValueLines::read() {
+    d_ = HeidelData{};
+    long before = 0; // values read before the last line
+    while (read_n() < count_) {
+        before = read_n();
+        if (!next()) {
             settle();
             return;
         }
-        if (starts_upper(line, "HEADER:")) {
-            d.header = true;
+        if (starts_upper(line_, "HEADER:")) {
+            d_.header = true;
             settle();
             return;
         }
-        if (blank(line)) {
-            d.blank_lines.add(in.line_number());
+        if (blank(line_)) {
+            d_.blank_lines.add(at_);
             continue;
         }
-        copies.line(in.line_number(), line, before);
-        const HeidelLine kind = heidel_values(line, fields);
-        if (kind == HeidelLine::fixed) {
-            grid = true;
-            const long n = static_cast<long>(fields.size());
-            if (before + n < count)
-                per = std::max(per, n);
-            widest = std::max(widest, std::min(n, count - before)); // fill past the count aside
-            fixed_lines.push_back({in.line_number(), before, n});
-        } else
-            loose.push_back({in.line_number(), before, static_cast<long>(fields.size()),
-                             kind == HeidelLine::off, grid_fault(line, 6, 10)});
-        for (const std::string_view t : fields) {
-            if (static_cast<long>(d.values.size()) == count)
-                break;
-            const long j = static_cast<long>(d.values.size()) + 1;
-            double v = 0.0;
-            const Field f = real_text(t, 0, v);
-            if (f == kBlank && d.blank_at == 0)
-                d.blank_at = j;
-            if (f == kBad || !std::isfinite(v)) {
-                if (d.bad_at == 0) {
-                    d.bad_at = j;
-                    d.bad_line = in.line_number();
-                    if (f == kBad)
-                        d.bad_what = number_fault(line, t);
-                }
-                v = 0.0;
-            }
-            d.values.push_back(v);
-        }
+        HeidelLine kind = heidel_values(line_, fields_);
+        if (split(kind))
+            kind = HeidelLine::fixed;
+        copies_.line(at_, line_, before);
+        note_layout(kind, before);
+        take_values();
     }
     settle();
     short_line();
-    if (d.header || static_cast<long>(d.values.size()) < count)
+    if (d_.header || read_n() < count_)
         return;
-    // Past the count: the rest of the last line, then the lines of values up to one that is
-    // none; the zeros that fill up the last line are no values.
-    // A field past the count that is no number cannot be given its year: the values past the
-    // count are then not taken (the reader says how many it did not read, that field one).
-    std::size_t kept = 0; // values up to the last field that is no number: none of them padding
-    const auto take = [&d, &kept, &in](std::string_view t) {
-        double v = 0.0;
-        const Field f = real_text(t, 0, v);
-        if (f == kBlank)
-            return;
-        const bool number = f == kOk && std::isfinite(v);
-        d.more.push_back(number ? v : 0.0);
-        d.more_lines.push_back(in.line_number());
-        if (!number) {
-            d.more_broken = true;
-            kept = d.more.size();
-        }
-    };
-    const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
-    for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
-        take(fields[k]);
-    while (true) {
-        if (!read_line(in, line, d.status))
+    read_past(before);
+    pass_copy();
+}
+
+// The next line, the one read ahead first.
+bool ValueLines::next() {
+    if (!holding_) {
+        const bool ok = read_line(in_, line_, d_.status);
+        at_ = in_.line_number();
+        return ok;
+    }
+    holding_ = false;
+    line_.swap(held_);
+    at_ = in_.line_number();
+    return held_ok_;
+}
+
+// Whether the line read next goes on with the line at hand, a line not read as 6-column fields in
+// a block of them (or one that begins as one), or a line of them whose trailing blanks end off
+// their grid: together the two make a line of the block's fields holding the values due there, as
+// a CR inside a line leaves it. Joined into `line_` (its fields in `fields_`), else held to be
+// read next.
+bool ValueLines::split(HeidelLine kind) {
+    // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
+    if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off)
+        return false;
+    held_ok_ = read_line(in_, held_, d_.status);
+    holding_ = true;
+    if (!held_ok_ || blank(held_) || held_.find('=') != std::string::npos || starts_upper(held_, "HEADER:") ||
+        starts_upper(held_, "DATA:"))
+        return false;
+    // The fields the two would make: as many as due, fewer only as the last the count leaves.
+    const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
+    const std::size_t length = line_.size() + rtrimmed(held_).size();
+    const long n = static_cast<long>(length / 6);
+    if (length % 6 != 0 || n == 0 || (n != due && !(n < due && n == left)))
+        return false;
+    const std::size_t part = line_.size();
+    line_ += held_;
+    if (heidel_values(line_, fields_) != HeidelLine::fixed) {
+        line_.resize(part);
+        heidel_values(line_, fields_);
+        return false;
+    }
+    holding_ = false;
+    d_.joined.push_back(at_);
+    return true;
+}
+
+// Records the layout of a line of the count's values (`before` read before it): its 6-column
+// fields (how many values the block's lines hold), or its values by blanks to be settled.
+void ValueLines::note_layout(HeidelLine kind, long before) {
+    if (kind == HeidelLine::fixed) {
+        grid_ = true;
+        const long n = static_cast<long>(fields_.size());
+        if (before + n < count_)
+            per_ = std::max(per_, n);
+        widest_ = std::max(widest_, std::min(n, count_ - before)); // fill past the count aside
+        fixed_lines_.push_back({at_, before, n});
+    } else {
+        loose_.push_back({at_, before, static_cast<long>(fields_.size()), kind == HeidelLine::off,
+                          grid_fault(line_, 6, 10), width_changes(line_, fields_, 6)});
+    }
+}
+
+// The line's values up to the count, the first blank field and the first that is no number noted.
+void ValueLines::take_values() {
+    for (const std::string_view t : fields_) {
+        if (read_n() == count_)
             break;
-        if (blank(line))
+        const long j = read_n() + 1;
+        double v = 0.0;
+        const Field f = whole_number(t, v) ? kOk : real_text(t, 0, v);
+        if (f == kBlank && d_.blank_at == 0)
+            d_.blank_at = j;
+        if (f == kBad || !std::isfinite(v)) {
+            if (d_.bad_at == 0) {
+                d_.bad_at = j;
+                d_.bad_line = at_;
+                if (f == kBad)
+                    d_.bad_what = number_fault(line_, t);
+            }
+            v = 0.0;
+        }
+        d_.values.push_back(v);
+    }
+}
+
+// Whether each line off the grid gives the values due there, read by its blanks (its values
+// whose own width changed noted): else the first that does not is off (its values cannot be
+// placed in their years).
+void ValueLines::settle() {
+    const long due_per = per_ > 0 ? per_ : 10;
+    for (const LooseLine& l : loose_) {
+        if (!grid_ && !l.off)
+            continue; // a block of blank-separated values
+        const long due = std::min(due_per, count_ - l.before);
+        if (l.words == due || (due < due_per && l.words == due_per)) {
+            d_.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count_));
+            for (const WidthChange& c : l.changes)
+                if (l.before + static_cast<long>(c.at) < count_)
+                    d_.resized.push_back({l.line, l.before + static_cast<long>(c.at) + 1, c.moved});
+            continue;
+        }
+        d_.off_line = l.line;
+        d_.off_at = l.before + 1;
+        d_.off_what = l.what;
+        d_.off_words = l.words;
+        d_.off_due = due;
+        return;
+    }
+}
+
+// The first line of 6-column fields holding fewer values than the widest, with values after it.
+void ValueLines::short_line() {
+    for (const FieldLine& l : fixed_lines_)
+        if (l.values < widest_ && l.before + l.values < count_) {
+            d_.short_line = l.line;
+            d_.short_at = l.before + 1;
+            d_.short_values = l.values;
+            d_.widest = widest_;
+            return;
+        }
+}
+
+// One field past the count: a number, or one that is no number (counted as 0, more_broken); a
+// blank field is none.
+void ValueLines::take_past(std::string_view t) {
+    double v = 0.0;
+    const Field f = real_text(t, 0, v);
+    if (f == kBlank)
+        return;
+    const bool number = f == kOk && std::isfinite(v);
+    d_.more.push_back(number ? v : 0.0);
+    d_.more_lines.push_back(at_);
+    if (!number) {
+        d_.more_broken = true;
+        kept_ = d_.more.size();
+    }
+}
+
+// Past the count (`before` the values read before the last line): the rest of the last line, then
+// the lines of values up to one that is none (held in `line_`, `ahead`). A field past the count
+// that is no number cannot be given its year: the values past the count are then not taken (the
+// reader says how many it did not read, that field one).
+void ValueLines::read_past(long before) {
+    const std::size_t used = count_ > 0 ? static_cast<std::size_t>(count_ - before) : 0;
+    for (std::size_t k = used; count_ > 0 && k < fields_.size(); ++k)
+        take_past(fields_[k]);
+    while (next()) {
+        if (blank(line_))
             continue;
         // A line of values: no key or block line, one of its fields a number and each holding a
         // digit (a damaged number such as "1x7" is one of its values).
-        heidel_values(line, fields);
-        bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
-                       !starts_upper(line, "DATA:");
+        heidel_values(line_, fields_);
+        bool numbers = line_.find('=') == std::string::npos && !starts_upper(line_, "HEADER:") &&
+                       !starts_upper(line_, "DATA:");
         bool any = false;
-        for (const std::string_view t : fields) {
+        for (const std::string_view t : fields_) {
             double v = 0.0;
             numbers = numbers && has_digit(t);
             any = any || real_text(t, 0, v) == kOk;
         }
-        numbers = numbers && any;
-        if (!numbers) {
-            d.ahead = true;
+        if (!numbers || !any) {
+            d_.ahead = true;
             break;
         }
-        copies.line(in.line_number(), line, static_cast<long>(d.values.size() + d.more.size()));
-        for (const std::string_view t : fields)
-            take(t);
+        copies_.line(at_, line_, static_cast<long>(d_.values.size() + d_.more.size()));
+        for (const std::string_view t : fields_)
+            take_past(t);
     }
-    // A line of values written twice gives a line more than the count leaves room for: passed
-    // over where the values read clean, so that the values after it keep their years. The zeros
-    // that fill up the last line are no values past the count.
-    copies.end(static_cast<long>(d.values.size() + d.more.size()));
-    if (count > 0 && d.bad_at == 0 && d.blank_at == 0 && d.off_line == 0 && d.by_blanks.count == 0 &&
-        !d.more_broken) {
-        std::size_t past = d.more.size();
-        while (past > 0 && d.more[past - 1] == 0.0)
+}
+
+// A line of values written twice gives a line more than the count leaves room for: passed over
+// where the values read clean, so that the values after it keep their years. The zeros that fill
+// up the last line are no values past the count.
+void ValueLines::pass_copy() {
+    copies_.end(static_cast<long>(d_.values.size() + d_.more.size()));
+    if (count_ > 0 && d_.bad_at == 0 && d_.blank_at == 0 && d_.off_line == 0 && d_.by_blanks.count == 0 &&
+        !d_.more_broken) {
+        std::size_t past = d_.more.size();
+        while (past > 0 && d_.more[past - 1] == 0.0)
             --past;
-        d.copy = copies.pass(count, static_cast<long>(past), d.values, d.more, d.more_lines);
+        d_.copy = copies_.pass(count_, static_cast<long>(past), d_.values, d_.more, d_.more_lines);
     }
-    while (d.more.size() > kept && d.more.back() == 0.0) {
-        d.more.pop_back();
-        d.more_lines.pop_back();
+    while (d_.more.size() > kept_ && d_.more.back() == 0.0) {
+        d_.more.pop_back();
+        d_.more_lines.pop_back();
     }
+}
+
+} // namespace
+
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
+    ValueLines(in, line, count, d).read();
 }
 
 namespace {
@@ -486,6 +643,7 @@ class HeidelFile {
     KeysEnd read_keys(Keys& k, std::string& bad);
     void take_key(Keys& k, const std::string& key, const std::string& value, std::string& bad);
     bool refused(const Keys& k, const std::string& bad, bool data, const std::string& shown);
+    void split_key();
     bool pass_block();
     bool no_room(long count, const std::string& shown, int block_at);
     double unit_of(const Keys& k, const std::vector<double>& v, long n, bool& thousandths) const;
@@ -505,7 +663,11 @@ class HeidelFile {
     Problems& problems_;
     Parsed& out_;
     std::string line_; // the line at hand
-    int status_ = 0;   // of the last read
+    int key_at_ = 0;   // its number, among a block's keys
+    // The line after a key line, read ahead (split_key) and read next where `pending_`.
+    std::string held_;
+    bool pending_ = false, held_ok_ = false;
+    int status_ = 0; // of the last read
     bool told_ = false;
     long used_ = 0; // rings taken
     int block_ = 0;
@@ -523,7 +685,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
         // A name beginning with "=" ("KeyCode==A1") is a damaged key line: said, and the block
         // read as one without a name.
         if (!k.name.empty() && k.name.front() == '=') {
-            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " " +
+            problems_.say(file_ + " line " + std::to_string(key_at_) + " " +
                           core::rtrim(core::cut(line_, 32)) +
                           ": a damaged key, read as a series without a name");
             k.name.clear();
@@ -533,7 +695,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
         if (int_text(value, v) != kOk || !year_ok(v) || (length && v < 0)) {
             if (bad.empty())
                 bad =
-                    "line " + std::to_string(in_.line_number()) + " " + core::rtrim(core::cut(line_, 32)) +
+                    "line " + std::to_string(key_at_) + " " + core::rtrim(core::cut(line_, 32)) +
                     (length ? " is no count of rings" : " is no year within +-" + std::to_string(kYearLimit));
         } else if (key == "DATEBEGIN" || key == "DATEEND") {
             const bool begin = key == "DATEBEGIN";
@@ -543,20 +705,63 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
             if (date && *date != v && k.date_clash.empty()) {
                 k.date_clash = spelled + std::to_string(v) + " disagrees with " + spelled +
                                std::to_string(*date) + " (line " + std::to_string(at) + ")";
-                k.clash_at = in_.line_number();
+                k.clash_at = key_at_;
             }
             date = v;
-            at = in_.line_number();
+            at = key_at_;
         } else {
             k.length = v;
-            k.length_at = in_.line_number();
+            k.length_at = key_at_;
         }
     } else if (key == "UNIT") {
         // The unit by its size; one not understood is read as 1/1000 mm, said.
-        k.units.add(value, in_.line_number());
+        k.units.add(value, key_at_);
     } else if (key == "DATAFORMAT") {
         k.chrono = core::upper(value).find("CHRONO") != std::string::npos;
     }
+}
+
+// A key line split in two by a CR inside it, with no blank at the split: a date, count or unit
+// key whose value goes on on a line that is no key, "HEADER:" or "DATA:" line, where the two read
+// together as the key's value (a usual unit, a year, a count: "Unit=1/10" and "0 mm"), or the
+// start of a key's name whose line after holds the rest of the key ("DateB" and "egin=1877").
+// Joined into `line_`, said; else the line after is held to be read next.
+void HeidelFile::split_key() {
+    std::string key, value;
+    const bool keyed = heidel_key(line_, key, value);
+    const auto known = [](const std::string& up) {
+        return std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
+                           [&up](std::string_view k) { return core::upper(k) == up; });
+    };
+    if (keyed ? !(key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH" || key == "UNIT")
+              : line_.empty() ||
+                    !std::any_of(std::begin(kKeyNames), std::end(kKeyNames), [&](std::string_view k) {
+                        return core::upper(k).starts_with(core::upper(line_));
+                    }))
+        return;
+    held_ok_ = next(held_);
+    pending_ = true;
+    const auto blank_at = [](char c) { return c == ' ' || c == '\t'; };
+    if (!held_ok_ || held_.empty() || blank_at(held_.front()) || blank_at(line_.back()) ||
+        (held_.find('=') != std::string::npos) == keyed || starts_upper(held_, "HEADER:") ||
+        starts_upper(held_, "DATA:"))
+        return;
+    bool reads = false;
+    if (!keyed) {
+        std::string whole_key, whole_value;
+        reads = heidel_key(line_ + held_, whole_key, whole_value) && known(whole_key);
+    } else if (key == "UNIT") {
+        const HeidelUnit u = heidel_unit(value + held_);
+        reads = u.note.empty() && u.odd.empty();
+    } else {
+        int v = 0;
+        reads = int_text(value + held_, v) == kOk && year_ok(v) && (key != "LENGTH" || v >= 0);
+    }
+    if (!reads)
+        return;
+    problems_.say(split_line_note(file_, key_at_, "\"" + core::rtrim(core::cut(line_, 32)) + "\""));
+    line_ += held_;
+    pending_ = false;
 }
 
 // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block
@@ -564,6 +769,7 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
 KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     std::string key, value;
     std::string joined; // a key line joined to the line before it, read next
+    bool part = false;  // the line at hand is such a line
     bool keys = false;
     // Key lines where a block's HEADER: line is due (after the values of the block before) belong
     // to the block of the HEADER: line after them, as a line swapped with it leaves them: read
@@ -571,10 +777,11 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     bool headed = heidel_header(line_);
     int loose_from = 0, loose_to = 0; // the key lines before the HEADER: line
     std::string loose_first;          // the first of them
+    key_at_ = in_.line_number();
     for (int hl = 1; hl <= 200; ++hl) {
         if (heidel_header(line_) && keys && !headed && loose_from > 0) {
             headed = true;
-            const std::string at = std::to_string(in_.line_number());
+            const std::string at = std::to_string(key_at_);
             problems_.say(file_ +
                           (loose_from == loose_to
                                ? " line " + std::to_string(loose_from) + " - \"" + loose_first +
@@ -587,32 +794,38 @@ KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
         }
         if (starts_upper(line_, "DATA:"))
             return KeysEnd::data;
-        const std::size_t second = joined_key(line_, file_, in_.line_number(), problems_);
+        const std::size_t second = joined_key(line_, file_, key_at_, problems_);
         if (second > 0) {
             joined = line_.substr(second);
             line_.resize(second);
+        } else if (!part) {
+            split_key(); // a whole line of the file, that may go on on the next
         }
+        part = false;
         if (heidel_key(line_, key, value)) {
             keys = true;
             if (!headed) {
                 if (loose_from == 0) {
-                    loose_from = in_.line_number();
+                    loose_from = key_at_;
                     loose_first = core::rtrim(core::cut(line_, 32));
                 }
-                loose_to = in_.line_number();
+                loose_to = key_at_;
             }
             take_key(k, key, value, bad);
         }
         if (const std::string_view near = near_key(line_); !near.empty())
-            problems_.say(file_ + " line " + std::to_string(in_.line_number()) + " - \"" +
+            problems_.say(file_ + " line " + std::to_string(key_at_) + " - \"" +
                           core::rtrim(core::cut(line_, 32)) +
                           "\": no key the readers know, passed over: is it " + std::string(near) + "=?");
         if (!joined.empty()) {
             line_ = std::move(joined);
             joined.clear();
+            part = true;
             continue;
         }
-        if (!next(line_)) {
+        const bool more = pending_ ? (pending_ = false, line_.swap(held_), held_ok_) : next(line_);
+        key_at_ = in_.line_number();
+        if (!more) {
             // Blank lines (or lines without keys) after the last block end the file quietly; a
             // block the end of the file cuts among its keys is said.
             if (status_ != -1)
@@ -834,6 +1047,8 @@ bool HeidelFile::read_block() {
     // Values, value by value, until the count is reached; values past it are read where the
     // dates of the keys agree, said.
     heidel_data(in_, line_, count, vals_);
+    for (const int at : vals_.joined)
+        problems_.say(split_line_note(file_, at, shown));
     std::vector<double> v = vals_.values;
     long n = static_cast<long>(v.size());
     long long from = k.first();
@@ -861,6 +1076,11 @@ bool HeidelFile::read_block() {
     if (!values_refused(v, count, n, from, unit, off, cut_short, shown)) {
         say_lines_taken(problems_, file_, shown, vals_.by_blanks, vals_.blank_lines,
                         "off its 6-column fields", "off their 6-column fields", from);
+        // A value of those lines whose own width changed is ten times off: said with its year.
+        for (const HeidelData::Resized& r : vals_.resized)
+            problems_.say(file_ + " line " + std::to_string(r.line) + " - " + shown + ": " +
+                          width_change_note(from + r.ring - 1, v[static_cast<std::size_t>(r.ring - 1)] / unit,
+                                            r.moved));
         say_copy(problems_, file_, shown, vals_.copy);
         if (vals_.short_line > 0)
             problems_.say(file_ + " line " + std::to_string(vals_.short_line) + " - " + shown + ": " +

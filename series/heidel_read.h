@@ -8,8 +8,10 @@
 // a block without "DATA:", length or dates, years beyond the limit and mean curves are passed
 // over by name, the rest of the file read. The last "Unit=" line of a block is in force; one of
 // another size than the first is said. A line of values off its 6-column fields is read by its
-// blanks where they give the values due, said; a blank line among the values is passed over,
-// said.
+// blanks where they give the values due, said, and a value of it whose own width changed (a digit
+// lost or added) said with its year and value; a blank line among the values is passed over,
+// said. A line of values or a key line split in two by a CR inside it is read as one line where
+// the two parts make one of the block's layout, said.
 #pragma once
 
 #include <limits>
@@ -77,6 +79,9 @@ HeidelLine heidel_values(std::string_view line, std::vector<std::string_view>& o
 // or ten), the rest of the last line ignored; blank lines are passed over. Reading stops early at
 // a "HEADER:" line (left in `line`) or at the end of the file.
 //
+// A line split in two by a CR inside it, the two parts making a line of the block's fields with
+// the values due there, is read as one (`joined`).
+//
 // A line off the 6-column grid (HeidelLine::off, or blank-separated in a block whose other lines
 // are 6-column fields) is read by its blanks where they give the values due there: as many as
 // the block's lines of fields hold (ten where it has none), fewer only on the last line, as many
@@ -96,6 +101,17 @@ struct HeidelData {
     long off_words = 0, off_due = 0;
     // Lines off the grid read by their blanks, and blank lines passed over among the values.
     LinesTaken by_blanks, blank_lines;
+    // The values of those lines whose own width changed (a digit lost or added, width_changes):
+    // the line, the ring (from 1) and the move of the value's end in columns.
+    struct Resized {
+        int line = 0;
+        long ring = 0;
+        int moved = 0;
+    };
+    std::vector<Resized> resized;
+    // Lines of values split in two by a CR inside them, read as one with the line after: the
+    // first part's line.
+    std::vector<int> joined;
     bool header = false; // a "HEADER:" line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines

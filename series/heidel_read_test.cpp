@@ -195,4 +195,147 @@ TEST_F(HeidelRead, ABlockHoldsItsDataLineWithin200Lines) {
     }
 }
 
+// A line of values off its 6-column fields is read by its blanks. Where a digit was lost or added
+// inside a value, that value is ten times off: it is said with its line, year and the width
+// read; a blank lost or added moves the value whole and reads true, said only as the line read
+// by its blanks. Block A from 1901 in 1/100 mm: line 7 holds 1901-1910 (100 to 190), line 8
+// 1911-1920 (200 to 290, 230 for 1914 in columns 19-24).
+TEST_F(HeidelRead, AValueWhoseOwnWidthChangedIsSaidWithItsYear) {
+    const std::string head = "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=20\nUnit=1/100 mm\nDATA:Tree\n"
+                             "   100   110   120   130   140   150   160   170   180   190\n";
+    const std::string by_blanks =
+        "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920";
+    const struct {
+        std::string line8;
+        double v1914, v1916; // as read, mm
+        std::vector<std::string> said;
+    } cases[] = {
+        {"   200   210   220   23   240   250   260   270   280   290",
+         0.23,
+         2.5,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.23: it ends a column early, a digit may be lost"}},
+        {"   200   210   220   2301   240   250   260   270   280   290",
+         23.01,
+         2.5,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 23.01: it ends a column late, a digit may be added"}},
+        // Two values, one digit lost and one added: the value between them moved, not resized.
+        {"   200   210   220   23   240   2501   260   270   280   290",
+         0.23,
+         25.01,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.23: it ends a column early, a digit may be lost",
+          "h.fh line 8 - A: 1916 read as 25.01: it ends a column late, a digit may be added"}},
+        {"   200   210   220  230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+        {"   200   210   220    230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+        {"   200   210   220\t230   240   250   260   270   280   290", 2.3, 2.5, {by_blanks}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line8);
+        const Read r = parse(head + c.line8 + "\n");
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), 20u);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[12], 2.2);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[13], c.v1914);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[15], c.v1916);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[19], 2.9);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A line of values split in two by a CR inside it (which ends a line) is read as one with the
+// line after where the two make a line of the block's fields holding the values due there, said
+// with the first part's line; the values keep their years. A split at a field's end leaves two
+// lines of fields read as they stand, and a line whose next line makes no line of fields with it
+// is read by its blanks as before. Block A from 1901 in 1/100 mm: 100, 110, ... one a year.
+TEST_F(HeidelRead, AValueLineSplitByACrIsJoined) {
+    const auto values = [](int from, int to) {
+        std::string t;
+        for (int j = from; j <= to; ++j)
+            t += std::string(6 - std::to_string(100 + 10 * j).size(), ' ') + std::to_string(100 + 10 * j);
+        return t;
+    };
+    const auto block = [](int count, const std::string& data) {
+        return "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=" + std::to_string(count) +
+               "\nUnit=1/100 mm\nDATA:Tree\n" + data;
+    };
+    const std::string join =
+        "h.fh line 8 - A: line 9 goes on with it (a line split in two: a CR inside it?), "
+        "read as one line";
+    const std::string line7 = values(0, 9) + "\n";
+    const struct {
+        std::string text;
+        int count;
+        std::vector<std::string> said;
+    } cases[] = {
+        // Inside a value (230 of 1914), in the blanks before one, on the count's short last line.
+        {block(20, line7 + "   200   210   220   2\r30   240   250   260   270   280   290\n"), 20, {join}},
+        {block(20, line7 + "   200   210   220  \r 230   240   250   260   270   280   290\n"), 20, {join}},
+        {block(20, line7 + "   200   210   220   2\r30   240   250   260   270   280   290\r\n"), 20, {join}},
+        {block(15, line7 + "   200   210   2\r20   230   240\n"), 15, {join}},
+        {block(15, line7 + "   200   210   2\r20   230   240     0     0     0     0     0\n"), 15, {join}},
+        // One value a line: the block's lines hold one.
+        {block(4, "   100\n   110\n   1\r20\n   130\n"),
+         4,
+         {"h.fh line 9 - A: line 10 goes on with it (a line split in two: a CR inside it?), read as one "
+          "line"}},
+        // At a field's end: two lines of fields, the first shorter than the block's.
+        {block(20, line7 + "   200   210   220\r   230   240   250   260   270   280   290\n"),
+         20,
+         {"h.fh line 8 - A: 3 values where the block's lines hold 10, not its last line: check 1911-1920"}},
+        // A blank lost: with the line after, twenty values where ten are due.
+        {block(30, line7 + "   200   210   220  230   240   250   260   270   280   290\n" + values(20, 29) +
+                       "\n"),
+         30,
+         {"h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Read r = parse(c.text);
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), static_cast<std::size_t>(c.count));
+        for (int j = 0; j < c.count; ++j)
+            EXPECT_DOUBLE_EQ(r.series[0].mm[static_cast<std::size_t>(j)], 1.0 + 0.1 * j) << j;
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A key line split in two by a CR inside it, with no blank at the split, is read as one line,
+// said with its first part's line: a date, count or unit key whose line after (no key) gives with
+// it a value that reads (a year, a count, a usual unit), or the start of a key's name whose line
+// after holds the rest of the key. Otherwise the line after is read as before. Block A's keys on
+// lines 2-5, its values 100 to 300 from 1900.
+TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
+    const auto split = [](int at, const std::string& first) {
+        return "h.fh line " + std::to_string(at) + " - \"" + first + "\": line " + std::to_string(at + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+    };
+    const struct {
+        std::string keys;
+        int first;
+        double mm1; // the first width
+        std::vector<std::string> said;
+    } cases[] = {
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/10\r0 mm\n", 1900, 1.0, {split(5, "Unit=1/10")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nunit=0.0\r1mm\n", 1900, 1.0, {split(5, "unit=0.0")}},
+        {"KeyCode=A\nDateBegin=19\r00\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(3, "DateBegin=19")}},
+        {"KeyCode=A\nDateEnd=190\r2\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(3, "DateEnd=190")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=\r3\nUnit=1/100 mm\n", 1900, 1.0, {split(4, "Length=")}},
+        {"KeyCode=A\nDateB\regin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(3, "DateB")}},
+        {"Key\rCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(2, "Key")}},
+        // Not joined: a blank at the split, no unit or year together, a line holding "=".
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\r mm\n", 1900, 1.0, {}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\rmeasured twice\n", 1900, 1.0, {}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\r0\n", 1900, 1.0, {}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/1000 mm\rSpecies=QUSP\n", 1900, 0.1, {}},
+        {"KeyCode=A\nDateBegin=1900\rx\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDate\rmeasured=2001\n", 1900, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Read r = parse("HEADER:\n" + c.keys + "DATA:Tree\n" + kValues);
+        ASSERT_EQ(names(r), std::vector<std::string>{"A " + std::to_string(c.first)});
+        EXPECT_DOUBLE_EQ(r.series[0].mm[0], c.mm1);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace

@@ -1212,9 +1212,9 @@ TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
 
 // One damaged character in a compact or Heidelberg line is said with its line. A digit lost or
 // added leaves the line off its grid, read by its blanks where they give the values due (the
-// damaged value as it stands); a blank inside a value gives one value more than due and a letter
-// "d" or "e" is no exponent (no writer writes one): the series is not read, what broke the line
-// named. The series after it reads whole.
+// damaged value as it stands, in Heidelberg said with its year); a blank inside a value gives one value more
+// than due and a letter "d" or "e" is no exponent (no writer writes one): the series is not read, what broke
+// the line named. The series after it reads whole.
 TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
@@ -1236,29 +1236,46 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
                       h_read =
                           "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 2000-2009";
     const struct {
-        std::string file, text, said;
+        std::string file, text;
+        std::vector<std::string> said;
         double v2000; // A's 2000 as read (0: A not read)
     } cases[] = {
-        {"c.rwm", edit(comp, c2 + 1, 1, ""), c_read, 0.70},
-        {"c.rwm", edit(comp, c2 + 4, 0, "7"), c_read, 37.07},
-        {"c.rwm", edit(comp, c2 + 2, 0, " "),
-         "c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
-         "column 3; its blanks give 11 values where 10 are due",
+        {"c.rwm", edit(comp, c2 + 1, 1, ""), {c_read}, 0.70},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"), {c_read}, 37.07},
+        {"c.rwm",
+         edit(comp, c2 + 2, 0, " "),
+         {"c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
+          "column 3; its blanks give 11 values where 10 are due"},
          0},
-        {"c.rwm", edit(comp, c2 + 2, 1, "d"),
-         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0},
-        {"c.rwm", edit(comp, c2 + 2, 1, "e"),
-         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0},
-        {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70},
-        {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70},
-        {"h.fh", edit(heid, h2 + 4, 0, " "),
-         "h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
-         "blanks give 11 values where 10 are due",
+        {"c.rwm",
+         edit(comp, c2 + 2, 1, "d"),
+         {"c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3"},
          0},
-        {"h.fh", edit(heid, h2 + 4, 1, "d"),
-         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0},
-        {"h.fh", edit(heid, h2 + 4, 1, "e"),
-         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0},
+        {"c.rwm",
+         edit(comp, c2 + 2, 1, "e"),
+         {"c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3"},
+         0},
+        {"h.fh",
+         edit(heid, h2 + 3, 1, ""),
+         {h_read, "h.fh line 8 - A: 2000 read as 0.7: it ends a column early, a digit may be lost"},
+         0.70},
+        {"h.fh",
+         edit(heid, h2 + 3, 0, "9"),
+         {h_read, "h.fh line 8 - A: 2000 read as 93.7: it ends a column late, a digit may be added"},
+         93.70},
+        {"h.fh",
+         edit(heid, h2 + 4, 0, " "),
+         {"h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
+          "blanks give 11 values where 10 are due"},
+         0},
+        {"h.fh",
+         edit(heid, h2 + 4, 1, "d"),
+         {"h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5"},
+         0},
+        {"h.fh",
+         edit(heid, h2 + 4, 1, "e"),
+         {"h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1276,9 +1293,10 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
         }
         expect_series(a ? 2 : 1, {"B", 1990, 1991, 2, a ? 21 : 1});
         if (a)
-            EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+            EXPECT_EQ(messages(), c.said);
         else
-            EXPECT_EQ(messages(), (std::vector<std::string>{c.said, c.file + " - 1 of 2 series not read"}));
+            EXPECT_EQ(messages(),
+                      (std::vector<std::string>{c.said.front(), c.file + " - 1 of 2 series not read"}));
     }
 }
 
