@@ -172,6 +172,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     CompactHead next;
     std::vector<std::string_view> words; // of `line`, where it is read by its blanks
     bool by_blanks = false;              // the line at hand is
+    std::vector<WidthChange> changed;    // its values whose own width changed
     CopyWatch copies;                    // a line of values written twice
     const std::size_t grid = static_cast<std::size_t>(h.per * h.w);
     for (long j = 0; j < count; ++j) {
@@ -201,6 +202,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                 if (static_cast<long>(words.size()) == due) {
                     by_blanks = true;
                     d.by_blanks.add(in.line_number(), j + 1, j + due);
+                    changed = width_changes(line, words, h.w);
                 } else if (d.bad_at == 0) {
                     d.bad_at = j + 1;
                     d.bad_line = in.line_number();
@@ -231,6 +233,10 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             }
             v = 0.0;
         }
+        if (by_blanks)
+            for (const WidthChange& c : changed)
+                if (c.at == static_cast<std::size_t>(k))
+                    d.widths.push_back({in.line_number(), j + 1, v, c.moved});
         d.values.push_back(v);
     }
     if (d.values.size() < static_cast<std::size_t>(std::max(count, 0L)) || d.header)
@@ -450,6 +456,10 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
                 "grid of " + std::to_string(h.per) + " values of " + std::to_string(h.w) + " columns";
             say_lines_taken(problems, file, name, vals.by_blanks, vals.blank_lines, "off its " + grid_of,
                             "off their " + grid_of, h.year);
+            // A value whose own width changed may be ten times off: named with its year.
+            for (const CompactData::WidthRead& c : vals.widths)
+                problems.say(file + " - " + name + ": line " + std::to_string(c.line) + ": " +
+                             width_change_note(h.year + c.ring - 1, c.value, c.moved));
             say_copy(problems, file, name, vals.copy);
             ParsedSeries s;
             s.name = name;

@@ -82,6 +82,15 @@ struct CompactData {
     // Lines off their grid read by their blanks (as many values as due) and blank lines passed
     // over among the values.
     LinesTaken by_blanks, blank_lines;
+    // Values of the lines read by their blanks whose own width changed (width_changes): the
+    // line, the ring number (from 1), the value as read (mm) and its end's move in columns.
+    struct WidthRead {
+        int line = 0;
+        long ring = 0;
+        double value = 0.0;
+        int moved = 0;
+    };
+    std::vector<WidthRead> widths;
     bool header = false; // a header line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut

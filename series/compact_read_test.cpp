@@ -7,9 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "series/fields.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/workdir.h"
 
 namespace {
 
@@ -104,6 +109,82 @@ TEST(CompactRead, FormatsHoldOneCharacterOfDecimals) {
             EXPECT_EQ(h.d, c.d);
             EXPECT_EQ(h.name, "A");
         }
+    }
+}
+
+// A compact file parsed by Kesta's rules with room for 10 series of 1000 rings: what it gave and
+// what was said through the message hook, in order.
+struct CompactGot {
+    rawfmt::Parsed out;
+    std::vector<std::string> said;
+};
+CompactGot parse_text(const std::string& text) {
+    testsupport::WorkDir dir("compact_");
+    testsupport::Heard heard;
+    fixtures::write_file("c.rwm", text);
+    rawfmt::TextFile in;
+    EXPECT_TRUE(in.open("c.rwm"));
+    CompactGot r;
+    rawfmt::Problems problems("c.rwm");
+    rawfmt::StoreRoom room;
+    room.series = 10;
+    room.rings = 1000;
+    rawfmt::parse_compact(in, "c.rwm", rawfmt::CompactRules{}, room, problems, r.out);
+    r.said = heard.said();
+    return r;
+}
+
+// The series' values in mm, by year from `first`.
+std::vector<double> widths_of(const rawfmt::Parsed& p, std::size_t i) {
+    return i < p.series.size() ? p.series[i].mm : std::vector<double>{};
+}
+
+// Series A, 1990-2009 in 1/100 mm, values 300 + 7j in 5-column fields (line 3 holds 2000-2009:
+// "  370  377  384  391  398  405  412  419  426  433"), then B. One character lost or added on
+// line 3 leaves it off its grid, read by its blanks: a digit lost or added inside 391 (2003) moves
+// its end alone and is named with its year and value; a blank lost or added before it moves the
+// whole value and is no change of its width (the line said as before, no more).
+TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    const std::string a = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)") +
+                          fixtures::compact_values(fixtures::texts(v), 10, 5),
+                      b = fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)") + "    7    8\n";
+    const std::size_t at = a.find("  391");
+    const std::string line3 = "c.rwm - A: line 3 off its grid of 10 values of 5 columns: read by its blanks; "
+                              "check 2000-2009";
+    const struct {
+        const char* what;
+        std::size_t erase;
+        const char* put;
+        std::size_t from;
+        double v2003; // mm
+        std::string note;
+    } cases[] = {
+        {"a digit lost", 1, "", at + 3, 0.31,
+         "c.rwm - A: line 3: 2003 read as 0.31: it ends a column early, a digit may be lost"},
+        {"a digit added", 0, "5", at + 5, 39.15,
+         "c.rwm - A: line 3: 2003 read as 39.15: it ends a column late, a digit may be added"},
+        {"a blank lost", 1, "", at, 3.91, ""},
+        {"a blank added", 0, " ", at, 3.91, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = a;
+        text.replace(c.from, c.erase, c.put);
+        const CompactGot r = parse_text(text + b);
+        std::vector<double> want;
+        for (int x : v)
+            want.push_back(x / 100.0);
+        want[13] = c.v2003;
+        ASSERT_EQ(r.out.series.size(), 2u);
+        EXPECT_EQ(widths_of(r.out, 0), want);
+        EXPECT_EQ(widths_of(r.out, 1), (std::vector<double>{0.07, 0.08}));
+        std::vector<std::string> said = {line3};
+        if (!c.note.empty())
+            said.push_back(c.note);
+        EXPECT_EQ(r.said, said);
     }
 }
 

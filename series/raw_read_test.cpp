@@ -1237,28 +1237,31 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
                           "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 2000-2009";
     const struct {
         std::string file, text, said;
-        double v2000; // A's 2000 as read (0: A not read)
+        double v2000;     // A's 2000 as read (0: A not read)
+        std::string note; // said of the value whose own width changed, or none
     } cases[] = {
-        {"c.rwm", edit(comp, c2 + 1, 1, ""), c_read, 0.70},
-        {"c.rwm", edit(comp, c2 + 4, 0, "7"), c_read, 37.07},
+        {"c.rwm", edit(comp, c2 + 1, 1, ""), c_read, 0.70,
+         "c.rwm - A: line 3: 2000 read as 0.7: it ends a column early, a digit may be lost"},
+        {"c.rwm", edit(comp, c2 + 4, 0, "7"), c_read, 37.07,
+         "c.rwm - A: line 3: 2000 read as 37.07: it ends a column late, a digit may be added"},
         {"c.rwm", edit(comp, c2 + 2, 0, " "),
          "c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
          "column 3; its blanks give 11 values where 10 are due",
-         0},
+         0, ""},
         {"c.rwm", edit(comp, c2 + 2, 1, "d"),
-         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0},
+         "c.rwm - A not read: no number in 2000 (line 3): \"3d0\", \"d\" at column 3", 0, ""},
         {"c.rwm", edit(comp, c2 + 2, 1, "e"),
-         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0},
-        {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70},
-        {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70},
+         "c.rwm - A not read: no number in 2000 (line 3): \"3e0\", \"e\" at column 3", 0, ""},
+        {"h.fh", edit(heid, h2 + 3, 1, ""), h_read, 0.70, ""},
+        {"h.fh", edit(heid, h2 + 3, 0, "9"), h_read, 93.70, ""},
         {"h.fh", edit(heid, h2 + 4, 0, " "),
          "h.fh - A not read: line 8, values off their 6-column fields from 2000: a blank at column 5; its "
          "blanks give 11 values where 10 are due",
-         0},
+         0, ""},
         {"h.fh", edit(heid, h2 + 4, 1, "d"),
-         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0},
+         "h.fh - A not read: no number in 2000 (line 8): \"3d0\", \"d\" at column 5", 0, ""},
         {"h.fh", edit(heid, h2 + 4, 1, "e"),
-         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0},
+         "h.fh - A not read: no number in 2000 (line 8): \"3e0\", \"e\" at column 5", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1275,7 +1278,9 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
                     << j;
         }
         expect_series(a ? 2 : 1, {"B", 1990, 1991, 2, a ? 21 : 1});
-        if (a)
+        if (a && !c.note.empty())
+            EXPECT_EQ(messages(), (std::vector<std::string>{c.said, c.note}));
+        else if (a)
             EXPECT_EQ(messages(), std::vector<std::string>{c.said});
         else
             EXPECT_EQ(messages(), (std::vector<std::string>{c.said, c.file + " - 1 of 2 series not read"}));
