@@ -12,6 +12,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
+#include "series/tucson_read.h"
 
 namespace rawfmt {
 
@@ -62,6 +63,20 @@ bool written_left(std::string_view line, int width, int per) {
             (e != std::string_view::npos && f.find_first_not_of(' ', e) != std::string_view::npos))
             return false;
     }
+    return true;
+}
+
+// Whether a line holds `due` values on its grid of `width`-column fields, `per` a line, and nothing
+// after them: each field holds a character that is no blank, the line ends with the last field
+// (or its values are written left inside their fields, written_left), no tab anywhere.
+bool fills_grid(std::string_view line, int width, int per, long due) {
+    const std::size_t need = static_cast<std::size_t>(width) * static_cast<std::size_t>(due);
+    if (line.find('\t') != std::string_view::npos ||
+        (rtrimmed(line).size() != need && !(line.size() == need && written_left(line, width, per))))
+        return false;
+    for (std::size_t c = 0; c < need; c += static_cast<std::size_t>(width))
+        if (blank(line.substr(c, static_cast<std::size_t>(width))))
+            return false;
     return true;
 }
 
@@ -165,7 +180,42 @@ Scale compact_scale(int e, int w, NoExponent rule) {
     return {w == 3 ? 100.0 : 1000.0, true};
 }
 
-void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+bool CompactLines::next(std::string& line, int& status) {
+    if (!held_)
+        return read_line(in_, line, status);
+    line.swap(held_line_);
+    held_ = false;
+    status = 0;
+    return true;
+}
+
+bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
+    int status = 0; // a read that fails is met again by next()
+    if (held_ || !read_line(in_, held_line_, status))
+        return false;
+    held_ = true;
+    if (blank(held_line_) || is_compact_head(held_line_))
+        return false;
+    std::string joined = line + held_line_;
+    if (!whole(joined))
+        return false;
+    line.swap(joined);
+    held_ = false;
+    ++joined_;
+    return true;
+}
+
+Rest CompactLines::rest(std::string_view first, const std::function<bool(std::string_view)>& begins) {
+    Rest r = rest_of_file(in_, first, begins);
+    if (held_ && !blank(held_line_)) {
+        ++r.lines;
+        r.series += begins(held_line_) ? 1 : 0;
+    }
+    held_ = false;
+    return r;
+}
+
+void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d) {
     d = CompactData{};
     d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
@@ -180,13 +230,22 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         if (k == 0) {
             // Blank lines among the values are passed over, said by the reader.
             bool more = false;
-            while ((more = read_line(in, line, d.status)) && blank(line))
+            while ((more = in.next(line, d.status)) && blank(line))
                 d.blank_lines.add(in.line_number());
             if (!more)
                 return;
             if (compact_head(line, next) != Head::none) {
                 d.header = true;
                 return;
+            }
+            // A line short of the values due that the next line completes on the grid is one
+            // line split in two by a CR inside it: read as one.
+            const long due = std::min<long>(h.per, count - j);
+            if (const std::size_t need = static_cast<std::size_t>(due * h.w);
+                rtrimmed(line).size() < need && !(line.size() >= need && written_left(line, h.w, h.per))) {
+                const int at = in.line_number();
+                if (in.join(line, [&](std::string_view whole) { return fills_grid(whole, h.w, h.per, due); }))
+                    d.joined.push_back(at);
             }
             copies.line(in.line_number(), line, j);
             // A line of values ends on its grid, within h.per fields, or has its values written
@@ -198,7 +257,6 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > grid) &&
                 !written_left(line, h.w, h.per)) {
                 words_of(line, words);
-                const long due = std::min<long>(h.per, count - j);
                 if (static_cast<long>(words.size()) == due) {
                     by_blanks = true;
                     d.by_blanks.add(in.line_number(), j + 1, j + due);
@@ -278,7 +336,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     };
     if (count > 0 && count % h.per != 0 && !by_blanks) // a line read by its blanks holds no more
         field_values(static_cast<int>(count % h.per));
-    while (read_line(in, line, d.status)) {
+    while (in.next(line, d.status)) {
         if (blank(line))
             continue;
         if (!numbers(line)) {
@@ -315,8 +373,9 @@ void compact_cut(Problems& problems, const std::string& file, const std::string&
 
 } // namespace
 
-void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
-                   Problems& problems, Parsed& out) {
+void parse_compact(TextFile& file_in, const std::string& file, const CompactRules& rules,
+                   const StoreRoom& room, Problems& problems, Parsed& out) {
+    CompactLines in(file_in);
     const CompactLabels& lab = rules.labels;
     int status = 0;
     long used = 0; // rings taken
@@ -327,7 +386,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
     if (room.series <= 0)
         return;
     while (true) {
-        if (!have && !read_line(in, line, status)) {
+        if (!have && !in.next(line, status)) {
             if (status != -1) {
                 out.read_error = status;
                 problems.io(lab.header, file, status);
@@ -340,11 +399,20 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         Head st = compact_head(line, h);
         if (st == Head::ok && !years_ok(h.year, h.count))
             st = Head::bad; // its last year is beyond the limit
+        // A header that does not read which the next line completes: one line split in two by a
+        // CR inside it, read as one.
+        int split_at = 0;
+        if (st != Head::ok && in.join(line, [&](std::string_view whole) {
+                return compact_head(whole, next) == Head::ok && years_ok(next.year, next.count);
+            })) {
+            split_at = in.line_number();
+            st = compact_head(line, h);
+        }
         if (st == Head::blank_name) {
             // A header without a name ends the file: what it leaves unread is said (counted among
             // the series not read).
             const int at = in.line_number();
-            const Rest rest = rest_of_file(in, "", is_compact_head);
+            const Rest rest = in.rest("", is_compact_head);
             problems.not_read(rest.series);
             if (rest.lines > 0 || rest.status != -1)
                 problems.say(file + " line " + std::to_string(at) +
@@ -356,7 +424,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             // then on to the next header line.
             problems.io(lab.header, file + " line " + std::to_string(in.line_number()), EINVAL);
             problems.not_read(1);
-            while ((have = read_line(in, line, status)) && compact_head(line, next) == Head::none) {
+            while ((have = in.next(line, status)) && compact_head(line, next) == Head::none) {
             }
             if (!have && status != -1)
                 out.read_error = status;
@@ -367,6 +435,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
         const Scale sc = compact_scale(h.e, h.w, rules.no_exponent); // each series in its own header's unit
         const int head_at = in.line_number();
         const std::string name = core::rtrim(h.name);
+        if (split_at > 0)
+            problems.say(split_line_note(file, split_at, name));
         // A header with a character lost or added before its name, or a damaged exponent, is
         // read as it stands and said.
         if (const std::string off = head_off_columns(h); !off.empty())
@@ -403,12 +473,14 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             compact_cut(problems, file,
                         name + " not read: " + std::to_string(h.count) + (h.count == 1 ? " ring" : " rings") +
                             ", room for " + std::to_string(std::max(room.rings - used, 0L)),
-                        head_at, rest_of_file(in, line, is_compact_head));
+                        head_at, in.rest(line, is_compact_head));
             out.full = true;
             break;
         }
         long cnt = h.count;
         compact_data(in, line, h, cnt, sc, vals);
+        for (const int at : vals.joined)
+            problems.say(split_line_note(file, at, name));
         std::vector<double> v = vals.values;
         // Values past the header's count are read where its first year agrees, said.
         const CountFit fit =
@@ -474,7 +546,7 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
                 if (room.last_taken)
                     room.last_taken(name);
                 const int from = in.line_number() + (have ? 0 : 1);
-                const Rest rest = rest_of_file(in, have ? line : "", is_compact_head);
+                const Rest rest = in.rest(have ? line : "", is_compact_head);
                 if (rest.lines > 0 || rest.status != -1) {
                     compact_cut(problems, file, room.series_full, from, rest);
                     out.full = true;

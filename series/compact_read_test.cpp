@@ -188,4 +188,57 @@ TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
     }
 }
 
+// A line split in two by a CR inside it (a line end to the text reader) is read as one where the
+// two parts make a whole line: a line of values on its grid, a header that reads. Lines are then
+// named as the file counts them: B's line off its grid is line 5 (line 6 to the text reader). A
+// line short of a value that the next does not complete is not joined: its series is refused.
+TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    const std::string a = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)") +
+                          fixtures::compact_values(fixtures::texts(v), 10, 5),
+                      b = fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)") + "   7    8\n";
+    const std::string b_off =
+        "c.rwm - B: line 5 off its grid of 10 values of 5 columns: read by its blanks; check 1990-1991";
+    const auto split = [](int at) {
+        return "c.rwm line " + std::to_string(at) + " - A: line " + std::to_string(at + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+    };
+    // A written left: "370  377  ...  433  ", its last value's blanks after it.
+    std::string left = fixtures::compact_header_left(20, 1990, "A", -2, "(10F5.0)");
+    for (std::size_t j = 0; j < v.size(); ++j)
+        left += fixtures::fmt("%-5d", v[j]) + (j % 10 == 9 ? "\n" : "");
+    const std::size_t v391 = a.find("  391"), v363 = a.find("  363"), name = a.find("=I") + 2;
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said;
+        bool a_read;
+    } cases[] = {
+        {"inside a value", std::string(a).insert(v391 + 4, "\r"), {split(3), b_off}, true},
+        {"between two values", std::string(a).insert(v391, "\r"), {split(3), b_off}, true},
+        {"the first line of values", std::string(a).insert(a.find("  307"), "\r"), {split(2), b_off}, true},
+        {"a header", std::string(a).insert(name, "\r"), {split(1), b_off}, true},
+        {"values written left", left.insert(left.find("433") + 1, "\r"), {split(3), b_off}, true},
+        {"a value lost, the next line whole",
+         std::string(a).erase(v363, 5),
+         {"c.rwm - A not read: blank value in 1999", b_off},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompactGot r = parse_text(c.text + b);
+        std::vector<double> want;
+        for (int x : v)
+            want.push_back(x / 100.0);
+        ASSERT_EQ(r.out.series.size(), c.a_read ? 2u : 1u);
+        if (c.a_read)
+            EXPECT_EQ(widths_of(r.out, 0), want);
+        EXPECT_EQ(r.out.series.back().name, "B");
+        EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace
