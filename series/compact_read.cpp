@@ -362,6 +362,26 @@ std::string exponent_unit(int e) {
     return "10^" + std::to_string(e) + " mm";
 }
 
+// The exponent the compact headers of `file` agree on, the file read again from its start: those
+// that read with an exponent written whole and not 0; 0 where there are none or they differ.
+int agreed_exponent(const std::string& file) {
+    TextFile f;
+    if (!f.open(file))
+        return 0;
+    std::string line;
+    int status = 0, e = 0;
+    CompactHead h;
+    while (read_line(f, line, status)) {
+        if (line.find("=N") == std::string::npos || compact_head(line, h) != Head::ok ||
+            !h.damaged_exponent.empty() || h.e == 0)
+            continue;
+        if (e != 0 && h.e != e)
+            return 0;
+        e = h.e;
+    }
+    return e;
+}
+
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
 // counted among those not read.
 void compact_cut(Problems& problems, const std::string& file, const std::string& what, int at,
@@ -383,6 +403,8 @@ void parse_compact(TextFile& file_in, const std::string& file, const CompactRule
     bool have = false; // `line` holds a header not yet read
     CompactHead h, next;
     CompactData vals;
+    int agreed = 0; // the exponent the file's headers agree on (agreed_exponent), once read
+    bool agreed_read = false;
     if (room.series <= 0)
         return;
     while (true) {
@@ -432,6 +454,19 @@ void parse_compact(TextFile& file_in, const std::string& file, const CompactRule
                 break;
             continue;
         }
+        // An exponent damaged past reading a digit takes the one the file's other headers agree on.
+        bool others_e = false;
+        if (!h.damaged_exponent.empty() &&
+            h.damaged_exponent.find_first_of("0123456789") == std::string::npos) {
+            if (!agreed_read) {
+                agreed = agreed_exponent(file);
+                agreed_read = true;
+            }
+            if (agreed != 0) {
+                h.e = agreed;
+                others_e = true;
+            }
+        }
         const Scale sc = compact_scale(h.e, h.w, rules.no_exponent); // each series in its own header's unit
         const int head_at = in.line_number();
         const std::string name = core::rtrim(h.name);
@@ -446,7 +481,8 @@ void parse_compact(TextFile& file_in, const std::string& file, const CompactRule
                          "; check them");
         if (!h.damaged_exponent.empty())
             problems.say(file + " line " + std::to_string(head_at) + " - " + name + ": exponent \"" +
-                         h.damaged_exponent + "\" damaged, read as " + std::to_string(h.e) + " (values in " +
+                         h.damaged_exponent + "\" damaged, read as " + std::to_string(h.e) +
+                         (others_e ? " as the file's other headers give it" : "") + " (values in " +
                          exponent_unit(h.e) + ")");
         if (h.count == 0) {
             // A header of no rings: refused; the values after it are said, never taken as the next

@@ -151,7 +151,9 @@ struct CompactRules {
 };
 
 // Parses the compact file open on `in` (no line read yet) into `out`, within `room`; the
-// problems are said through `problems`.
+// problems are said through `problems`. A header whose exponent is damaged past reading a digit
+// ("-", "-q") takes the exponent the file's other headers agree on, for which the file is read
+// again by its name `file`; where they give none or differ, the width's usual unit.
 void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
                    Problems& problems, Parsed& out);
 

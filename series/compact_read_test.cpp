@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -238,6 +239,52 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         EXPECT_EQ(r.out.series.back().name, "B");
         EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
         EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
+// other headers agree on (-2: 1/100 mm), said; where they differ, or the series stands alone, by
+// the width's usual unit (-3 for 5 columns), as before.
+TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
+    const auto series = [](const std::string& name, const std::string& e) {
+        return fixtures::compact_header(2, 1990, name, e, "(10F5.0)") + "  391  405\n";
+    };
+    const std::string note = "c.rwm line 3 - B: exponent ";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<double> b; // B's values, mm
+        std::string said;
+    } cases[] = {
+        {"a minus alone",
+         series("A", " -2") + series("B", "  -") + series("C", " -2"),
+         {3.91, 4.05},
+         note + "\"-\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"a minus and a letter",
+         series("A", " -2") + series("B", " -q") + series("C", " -2"),
+         {3.91, 4.05},
+         note + "\"-q\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"the others differ",
+         series("A", " -2") + series("B", "  -") + series("C", " -3"),
+         {0.391, 0.405},
+         note + "\"-\" damaged, read as -3 (values in 1/1000 mm)"},
+        {"a digit left",
+         series("A", " -2") + series("B", "-q3") + series("C", " -2"),
+         {0.391, 0.405},
+         note + "\"-q3\" damaged, read as -3 (values in 1/1000 mm)"},
+        {"alone",
+         series("B", "  -"),
+         {0.391, 0.405},
+         "c.rwm line 1 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompactGot r = parse_text(c.text);
+        const auto b = std::find_if(r.out.series.begin(), r.out.series.end(),
+                                    [](const rawfmt::ParsedSeries& s) { return s.name == "B"; });
+        ASSERT_NE(b, r.out.series.end());
+        EXPECT_EQ(b->mm, c.b);
+        EXPECT_EQ(r.said, std::vector<std::string>{c.said});
     }
 }
 
