@@ -217,10 +217,11 @@ Rest CompactLines::rest(std::string_view first, const std::function<bool(std::st
 
 namespace {
 
-// Whether a line is a compact header, one that reads or not, its parts into `h`: a line without
-// "=N" is none, found without parsing it (a value line costs a search).
-bool head_line(std::string_view line, CompactHead& h) {
-    return line.find("=N") != std::string_view::npos && compact_head(line, h) != Head::none;
+// Whether a line is a compact header, one that reads or not (compact_head other than none): its
+// "=N" and an "=I" after it, found without parsing the line.
+bool head_line(std::string_view line) {
+    const std::size_t n_at = line.find("=N");
+    return n_at != std::string_view::npos && line.find("=I", n_at + 2) != std::string_view::npos;
 }
 
 // Reads one series' values for compact_data, a line at a time: the lines of its count, then the
@@ -257,7 +258,7 @@ class SeriesValues {
             d_.blank_lines.add(in_.line_number());
         if (!more)
             return false;
-        d_.header = head_line(line_, next_);
+        d_.header = head_line(line_);
         return !d_.header;
     }
 
@@ -377,7 +378,7 @@ class SeriesValues {
     // and each blank or holding a digit (a damaged number such as "1x6" is one of its values,
     // counted and not taken).
     bool past_numbers(std::string_view l) {
-        if (blank(l) || head_line(l, next_))
+        if (blank(l) || head_line(l))
             return false;
         bool any = false;
         for (int k = 0; k < h_.per; ++k) {
@@ -405,8 +406,7 @@ class SeriesValues {
     const long count_;
     const Scale& scale_;
     CompactData& d_;
-    const std::size_t w_, grid_; // a field's columns and a whole line's
-    CompactHead next_;
+    const std::size_t w_, grid_;          // a field's columns and a whole line's
     std::vector<std::string_view> words_; // of `line_`, where it is read by its blanks
     bool by_blanks_ = false;              // the line at hand is
     bool gap_ = false;                    // a blank field past the count
@@ -545,8 +545,7 @@ class CompactParse {
     bool pass_bad_header() {
         problems_.io(rules_.labels.header, file_ + " line " + std::to_string(in_.line_number()), EINVAL);
         problems_.not_read(1);
-        CompactHead next;
-        while ((have_ = in_.next(line_, status_)) && !head_line(line_, next)) {
+        while ((have_ = in_.next(line_, status_)) && !head_line(line_)) {
         }
         if (!have_ && status_ != -1)
             out_.read_error = status_;
