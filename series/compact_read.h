@@ -5,10 +5,12 @@
 // A header that does not read is said with its line and the reading goes on at the next
 // header; one read with a character lost or added before its name, or with a damaged exponent,
 // is said. A line of values off its grid is read by its blanks where they give the values due,
-// said, and a blank line among the values passed over, said; a series whose values a header or
-// the end of the file cut short, or with a blank value, a field that is no number or a line off
-// its grid whose blanks give more or fewer values than due, is refused by name; a header without
-// a name ends the file, and what it leaves unread is said.
+// said, a value whose own width changed named with its year, and a blank line among the values
+// passed over, said; a line split in two by a CR inside it is read as one where the parts make a
+// whole line of values or a header, said. A series whose values a header or the end of the file
+// cut short, or with a blank value, a field that is no number or a line off its grid whose
+// blanks give more or fewer values than due, is refused by name; a header without a name ends
+// the file, and what it leaves unread is said.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
-// The values of compact and Heidelberg fields as their parses read them in place (real_text):
-// the decimal a field holds, rounded once, as the C library reads it.
+// The compact parse: its fields read in place (real_text) as the C library reads their decimal,
+// its formats, and the damage it reads through and says (a value whose own width changed, a
+// line split by a CR, an exponent damaged past reading).
 #include "series/compact_read.h"
 
 #include <gtest/gtest.h>
