@@ -224,6 +224,48 @@ bool head_line(std::string_view line) {
     return n_at != std::string_view::npos && line.find("=I", n_at + 2) != std::string_view::npos;
 }
 
+// Whether the values of a line read by its blanks stand written left in their fields: more of
+// them begin a field's width after the value before them than end so (values written right).
+bool begins_on_fields(std::string_view line, const std::vector<std::string_view>& words, int width) {
+    long begins = 0, ends = 0;
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const long b0 = words[k - 1].data() - line.data(), b1 = words[k].data() - line.data();
+        const long e0 = b0 + static_cast<long>(words[k - 1].size()),
+                   e1 = b1 + static_cast<long>(words[k].size());
+        begins += b1 - b0 == width ? 1 : 0;
+        ends += e1 - e0 == width ? 1 : 0;
+    }
+    return begins > ends;
+}
+
+// As width_changes, for values written left in their fields: a digit lost or added inside a value
+// moves the first column of the value after it and not its own, where a blank lost or added
+// before it moves its own; the move is the value's own width changed where its length differs
+// from the line's usual length (the most frequent) by as much. A line's last value tells none.
+std::vector<WidthChange> left_width_changes(std::string_view line, const std::vector<std::string_view>& words,
+                                            int w) {
+    std::vector<WidthChange> out;
+    std::size_t usual = 0;
+    long most = 0;
+    for (const std::string_view a : words) {
+        const long n = std::count_if(words.begin(), words.end(),
+                                     [&](std::string_view b) { return b.size() == a.size(); });
+        if (n > most) {
+            most = n;
+            usual = a.size();
+        }
+    }
+    long shift = 0; // the move of the first columns of the values before
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const long moved =
+            static_cast<long>(words[k].data() - line.data()) - static_cast<long>(k) * w - shift;
+        if (moved != 0 && static_cast<long>(words[k - 1].size()) - static_cast<long>(usual) == moved)
+            out.push_back({k - 1, static_cast<int>(moved)});
+        shift += moved;
+    }
+    return out;
+}
+
 // Reads one series' values for compact_data, a line at a time: the lines of its count, then the
 // values past it.
 class SeriesValues {
@@ -298,7 +340,8 @@ class SeriesValues {
     }
 
     // The `due` values of the line at hand, rings j + 1 on: in their fields, or by its blanks,
-    // where a value whose own width changed is kept with its ring.
+    // where a value whose own width changed is kept with its ring (values written right: where
+    // they are written left, their ends tell nothing of it).
     void take_values(long j, long due) {
         const std::string_view l(line_);
         if (!by_blanks_) {
@@ -308,7 +351,9 @@ class SeriesValues {
         }
         for (long k = 0; k < due; ++k)
             d_.values.push_back(value(words_[static_cast<std::size_t>(k)], j + k + 1));
-        for (const WidthChange& c : width_changes(l, words_, h_.w)) {
+        const bool left = begins_on_fields(l, words_, h_.w);
+        for (const WidthChange& c :
+             left ? left_width_changes(l, words_, h_.w) : width_changes(l, words_, h_.w)) {
             const long ring = j + static_cast<long>(c.at) + 1;
             d_.widths.push_back(
                 {in_.line_number(), ring, d_.values[static_cast<std::size_t>(ring - 1)], c.moved});

@@ -188,6 +188,18 @@ TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
             said.push_back(c.note);
         EXPECT_EQ(r.said, said);
     }
+    // Values written left ("370  41   384  391  44   405 ..." on line 3): a digit lost inside 391
+    // moves the first column of the value after it, not its own; said as above.
+    std::vector<int> u;
+    for (int j = 0; j < 20; ++j)
+        u.push_back(j % 3 == 2 ? 30 + j : 300 + 7 * j);
+    std::string left = fixtures::compact_header_left(20, 1990, "A", -2, "(10F5.0)");
+    for (std::size_t j = 0; j < u.size(); ++j)
+        left += fixtures::fmt("%-5d", u[j]) + (j % 10 == 9 ? "\n" : "");
+    const CompactGot r = parse_text(left.erase(left.find("391") + 1, 1) + b);
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(widths_of(r.out, 0)[13], 0.31);
+    EXPECT_EQ(r.said, (std::vector<std::string>{line3, cases[0].note}));
 }
 
 // A line split in two by a CR inside it (a line end to the text reader) is read as one where the
