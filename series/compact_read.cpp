@@ -12,6 +12,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
+#include "series/tucson_read.h"
 
 namespace rawfmt {
 
@@ -62,6 +63,20 @@ bool written_left(std::string_view line, int width, int per) {
             (e != std::string_view::npos && f.find_first_not_of(' ', e) != std::string_view::npos))
             return false;
     }
+    return true;
+}
+
+// Whether a line holds `due` values on its grid of `width`-column fields, `per` a line, and nothing
+// after them: each field holds a character that is no blank, the line ends with the last field
+// (or its values are written left inside their fields, written_left), no tab anywhere.
+bool fills_grid(std::string_view line, int width, int per, long due) {
+    const std::size_t need = static_cast<std::size_t>(width) * static_cast<std::size_t>(due);
+    if (line.find('\t') != std::string_view::npos ||
+        (rtrimmed(line).size() != need && !(line.size() == need && written_left(line, width, per))))
+        return false;
+    for (std::size_t c = 0; c < need; c += static_cast<std::size_t>(width))
+        if (blank(line.substr(c, static_cast<std::size_t>(width))))
+            return false;
     return true;
 }
 
@@ -165,128 +180,260 @@ Scale compact_scale(int e, int w, NoExponent rule) {
     return {w == 3 ? 100.0 : 1000.0, true};
 }
 
-void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
-                  CompactData& d) {
-    d = CompactData{};
-    d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
-    CompactHead next;
-    std::vector<std::string_view> words; // of `line`, where it is read by its blanks
-    bool by_blanks = false;              // the line at hand is
-    CopyWatch copies;                    // a line of values written twice
-    const std::size_t grid = static_cast<std::size_t>(h.per * h.w);
-    for (long j = 0; j < count; ++j) {
-        const int k = static_cast<int>(j % h.per);
-        if (k == 0) {
-            // Blank lines among the values are passed over, said by the reader.
-            bool more = false;
-            while ((more = read_line(in, line, d.status)) && blank(line))
-                d.blank_lines.add(in.line_number());
-            if (!more)
-                return;
-            if (compact_head(line, next) != Head::none) {
-                d.header = true;
-                return;
-            }
-            copies.line(in.line_number(), line, j);
-            // A line of values ends on its grid, within h.per fields, or has its values written
-            // left inside their own columns: a character lost or added (a value pushed past the
-            // line, two lines joined, a tab for blanks) shifts its values. Such a line is read by
-            // its blanks where they give the values due, else it refuses the series.
-            const std::size_t cols = rtrimmed(line).size();
-            by_blanks = false;
-            if ((cols % static_cast<std::size_t>(h.w) != 0 || cols > grid) &&
-                !written_left(line, h.w, h.per)) {
-                words_of(line, words);
-                const long due = std::min<long>(h.per, count - j);
-                if (static_cast<long>(words.size()) == due) {
-                    by_blanks = true;
-                    d.by_blanks.add(in.line_number(), j + 1, j + due);
-                } else if (d.bad_at == 0) {
-                    d.bad_at = j + 1;
-                    d.bad_line = in.line_number();
-                    d.bad_status = EINVAL;
-                    d.grid_cols = static_cast<int>(cols);
-                    d.grid_what = grid_fault(line, h.w, h.per);
-                    d.grid_words = static_cast<long>(words.size());
-                    d.grid_due = due;
-                }
-            }
-        }
-        double v = 0.0;
-        const std::string_view field =
-            by_blanks ? words[static_cast<std::size_t>(k)] : columns(line, 1 + k * h.w, h.w);
-        const Field f = real_text(field, h.d, v);
-        if (f == kBlank && d.blank_at == 0)
-            d.blank_at = j + 1;
-        if (f != kBlank)
-            d.filled_to = j + 1;
-        v = scale.apply(v);
-        if (f == kBad || !std::isfinite(v)) {
-            if (d.bad_at == 0) {
-                d.bad_at = j + 1;
-                d.bad_line = in.line_number();
-                d.bad_status = f == kBad ? EINVAL : ERANGE;
-                if (f == kBad)
-                    d.bad_what = number_fault(line, field);
-            }
-            v = 0.0;
-        }
-        d.values.push_back(v);
+bool CompactLines::next(std::string& line, int& status) {
+    if (!held_)
+        return read_line(in_, line, status);
+    line.swap(held_line_);
+    held_ = false;
+    status = 0;
+    return true;
+}
+
+bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
+    int status = 0; // a read that fails is met again by next()
+    if (held_ || !read_line(in_, held_line_, status))
+        return false;
+    held_ = true;
+    if (blank(held_line_) || is_compact_head(held_line_))
+        return false;
+    std::string joined = line + held_line_;
+    if (!whole(joined))
+        return false;
+    line.swap(joined);
+    held_ = false;
+    ++joined_;
+    return true;
+}
+
+Rest CompactLines::rest(std::string_view first, const std::function<bool(std::string_view)>& begins) {
+    Rest r = rest_of_file(in_, first, begins);
+    if (held_ && !blank(held_line_)) {
+        ++r.lines;
+        r.series += begins(held_line_) ? 1 : 0;
     }
-    if (d.values.size() < static_cast<std::size_t>(std::max(count, 0L)) || d.header)
-        return;
-    // Past the count: the rest of the last line, then the lines of numbers up to one that is none.
-    // A field that is no number, or a value after a blank field, cannot be given its year: the
-    // values past the count are then not taken (the reader says how many it did not read).
-    bool gap = false;
-    const auto field_values = [&](int from) {
-        for (int k = from; k < h.per; ++k) {
+    held_ = false;
+    return r;
+}
+
+namespace {
+
+// Whether a line is a compact header, one that reads or not (compact_head other than none): its
+// "=N" and an "=I" after it, found without parsing the line.
+bool head_line(std::string_view line) {
+    const std::size_t n_at = line.find("=N");
+    return n_at != std::string_view::npos && line.find("=I", n_at + 2) != std::string_view::npos;
+}
+
+// Whether the values of a line read by its blanks stand written left in their fields: more of
+// them begin a field's width after the value before them than end so (values written right).
+bool begins_on_fields(std::string_view line, const std::vector<std::string_view>& words, int width) {
+    long begins = 0, ends = 0;
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const long b0 = words[k - 1].data() - line.data(), b1 = words[k].data() - line.data();
+        const long e0 = b0 + static_cast<long>(words[k - 1].size()),
+                   e1 = b1 + static_cast<long>(words[k].size());
+        begins += b1 - b0 == width ? 1 : 0;
+        ends += e1 - e0 == width ? 1 : 0;
+    }
+    return begins > ends;
+}
+
+// Reads one series' values for compact_data, a line at a time: the lines of its count, then the
+// values past it.
+class SeriesValues {
+  public:
+    SeriesValues(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                 CompactData& d)
+        : in_(in), line_(line), h_(h), count_(count), scale_(scale), d_(d), w_(static_cast<std::size_t>(h.w)),
+          grid_(static_cast<std::size_t>(h.per * h.w)) {}
+
+    void read() {
+        d_ = CompactData{};
+        d_.values.reserve(static_cast<std::size_t>(std::max(count_, 0L)));
+        for (long j = 0; j < count_; j += h_.per) {
+            const long due = std::min<long>(h_.per, count_ - j);
+            if (!next_line())
+                return;
+            join_split(due);
+            copies_.line(in_.line_number(), line_, j);
+            check_grid(j, due);
+            take_values(j, due);
+        }
+        read_past_count();
+        pass_copy();
+    }
+
+  private:
+    // The next line of values into `line_`, blank lines among them passed over (said by the
+    // reader); false at the end of the file, a read error or a header (`header` set).
+    bool next_line() {
+        bool more = false;
+        while ((more = in_.next(line_, d_.status)) && blank(line_))
+            d_.blank_lines.add(in_.line_number());
+        if (!more)
+            return false;
+        d_.header = head_line(line_);
+        return !d_.header;
+    }
+
+    // A line short of the `due` values that the next line completes on the grid is one line split
+    // in two by a CR inside it: read as one.
+    void join_split(long due) {
+        const std::size_t need = w_ * static_cast<std::size_t>(due);
+        if (rtrimmed(line_).size() >= need || (line_.size() >= need && written_left(line_, h_.w, h_.per)))
+            return;
+        const int at = in_.line_number();
+        if (in_.join(line_, [&](std::string_view whole) { return fills_grid(whole, h_.w, h_.per, due); }))
+            d_.joined.push_back(at);
+    }
+
+    // A line of values ends on its grid, within h.per fields, or has its values written left
+    // inside their own columns: a character lost or added (a value pushed past the line, two
+    // lines joined, a tab for blanks) shifts its values. Such a line is read by its blanks where
+    // they give the values due (rings j + 1 on), else it refuses the series.
+    void check_grid(long j, long due) {
+        const std::size_t cols = rtrimmed(line_).size();
+        by_blanks_ = false;
+        if ((cols % w_ == 0 && cols <= grid_) || written_left(line_, h_.w, h_.per))
+            return;
+        words_of(line_, words_);
+        if (static_cast<long>(words_.size()) == due) {
+            by_blanks_ = true;
+            d_.by_blanks.add(in_.line_number(), j + 1, j + due);
+        } else if (d_.bad_at == 0) {
+            d_.bad_at = j + 1;
+            d_.bad_line = in_.line_number();
+            d_.bad_status = EINVAL;
+            d_.grid_cols = static_cast<int>(cols);
+            d_.grid_what = grid_fault(line_, h_.w, h_.per);
+            d_.grid_words = static_cast<long>(words_.size());
+            d_.grid_due = due;
+        }
+    }
+
+    // The `due` values of the line at hand, rings j + 1 on: in their fields, or by its blanks,
+    // where a value whose own width changed is kept with its ring (values written right: where
+    // they are written left, their ends tell nothing of it).
+    void take_values(long j, long due) {
+        const std::string_view l(line_);
+        if (!by_blanks_) {
+            for (long k = 0; k < due; ++k)
+                d_.values.push_back(value(columns(l, 1 + static_cast<int>(k) * h_.w, h_.w), j + k + 1));
+            return;
+        }
+        for (long k = 0; k < due; ++k)
+            d_.values.push_back(value(words_[static_cast<std::size_t>(k)], j + k + 1));
+        const bool left = begins_on_fields(l, words_, h_.w);
+        for (const WidthChange& c : width_changes(l, words_, h_.w, left)) {
+            const long ring = j + static_cast<long>(c.at) + 1;
+            d_.widths.push_back(
+                {in_.line_number(), ring, d_.values[static_cast<std::size_t>(ring - 1)], c.moved});
+        }
+    }
+
+    // The value of one field, ring `ring` (from 1), in mm: the first blank field, and the first
+    // that is no finite number (read as 0), kept for the reader.
+    double value(std::string_view field, long ring) {
+        double v = 0.0;
+        const Field f = real_text(field, h_.d, v);
+        if (f == kBlank) {
+            if (d_.blank_at == 0)
+                d_.blank_at = ring;
+        } else {
+            d_.filled_to = ring;
+        }
+        v = scale_.apply(v);
+        if (f != kBad && std::isfinite(v))
+            return v;
+        if (d_.bad_at == 0) {
+            d_.bad_at = ring;
+            d_.bad_line = in_.line_number();
+            d_.bad_status = f == kBad ? EINVAL : ERANGE;
+            if (f == kBad)
+                d_.bad_what = number_fault(line_, field);
+        }
+        return 0.0;
+    }
+
+    // Past the count: the rest of the last line, then the lines of numbers up to one that is
+    // none. A field that is no number, or a value after a blank field, cannot be given its year:
+    // the values past the count are then not taken (the reader says how many it did not read).
+    void read_past_count() {
+        if (count_ > 0 && count_ % h_.per != 0 && !by_blanks_) // a line read by its blanks holds no more
+            past_values(static_cast<int>(count_ % h_.per));
+        while (in_.next(line_, d_.status)) {
+            if (blank(line_))
+                continue;
+            if (!past_numbers(line_)) {
+                d_.ahead = true;
+                break;
+            }
+            copies_.line(in_.line_number(), line_, static_cast<long>(d_.values.size() + d_.more.size()));
+            past_values(0);
+        }
+    }
+
+    // The values past the count on the line at hand, from its field `from` (from 0).
+    void past_values(int from) {
+        for (int k = from; k < h_.per; ++k) {
             double v = 0.0;
-            const Field f = real_text(columns(line, 1 + k * h.w, h.w), h.d, v);
+            const Field f = real_text(columns(line_, 1 + k * h_.w, h_.w), h_.d, v);
             if (f == kBlank) {
-                gap = true;
+                gap_ = true;
                 continue;
             }
-            v = scale.apply(v);
-            if (gap || f != kOk || !std::isfinite(v))
-                d.more_broken = true;
-            d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
-            d.more_lines.push_back(in.line_number());
+            v = scale_.apply(v);
+            if (gap_ || f != kOk || !std::isfinite(v))
+                d_.more_broken = true;
+            d_.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
+            d_.more_lines.push_back(in_.line_number());
         }
-    };
-    // A line of values: no header, within the line's fields, one of them a number and each
-    // blank or holding a digit (a damaged number such as "1x6" is one of its values, counted and
-    // not taken).
-    const auto numbers = [&](std::string_view l) {
-        if (blank(l) || compact_head(l, next) != Head::none)
+    }
+
+    // A line of values past the count: no header, within the line's fields, one of them a number
+    // and each blank or holding a digit (a damaged number such as "1x6" is one of its values,
+    // counted and not taken).
+    bool past_numbers(std::string_view l) {
+        if (blank(l) || head_line(l))
             return false;
         bool any = false;
-        for (int k = 0; k < h.per; ++k) {
-            const std::string_view t = columns(l, 1 + k * h.w, h.w);
+        for (int k = 0; k < h_.per; ++k) {
+            const std::string_view t = columns(l, 1 + k * h_.w, h_.w);
             double v = 0.0;
             if (!blank(t) && !has_digit(t))
                 return false;
-            any = any || real_text(t, h.d, v) == kOk;
+            any = any || real_text(t, h_.d, v) == kOk;
         }
-        return any && core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
-    };
-    if (count > 0 && count % h.per != 0 && !by_blanks) // a line read by its blanks holds no more
-        field_values(static_cast<int>(count % h.per));
-    while (read_line(in, line, d.status)) {
-        if (blank(line))
-            continue;
-        if (!numbers(line)) {
-            d.ahead = true;
-            break;
-        }
-        copies.line(in.line_number(), line, static_cast<long>(d.values.size() + d.more.size()));
-        field_values(0);
+        return any && rtrimmed(l).size() <= grid_;
     }
+
     // A line of values written twice gives a line more than the count leaves room for: passed
     // over where the values read clean, so that the values after it keep their years.
-    copies.end(static_cast<long>(d.values.size() + d.more.size()));
-    if (count > 0 && d.bad_at == 0 && d.blank_at == 0 && d.by_blanks.count == 0 && !d.more_broken)
-        d.copy = copies.pass(count, static_cast<long>(d.more.size()), d.values, d.more, d.more_lines);
+    void pass_copy() {
+        copies_.end(static_cast<long>(d_.values.size() + d_.more.size()));
+        if (count_ > 0 && d_.bad_at == 0 && d_.blank_at == 0 && d_.by_blanks.count == 0 && !d_.more_broken)
+            d_.copy =
+                copies_.pass(count_, static_cast<long>(d_.more.size()), d_.values, d_.more, d_.more_lines);
+    }
+
+    CompactLines& in_;
+    std::string& line_;
+    const CompactHead& h_;
+    const long count_;
+    const Scale& scale_;
+    CompactData& d_;
+    const std::size_t w_, grid_;          // a field's columns and a whole line's
+    std::vector<std::string_view> words_; // of `line_`, where it is read by its blanks
+    bool by_blanks_ = false;              // the line at hand is
+    bool gap_ = false;                    // a blank field past the count
+    CopyWatch copies_;                    // a line of values written twice
+};
+
+} // namespace
+
+void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d) {
+    SeriesValues(in, line, h, count, scale, d).read();
 }
 
 namespace {
@@ -296,6 +443,26 @@ std::string exponent_unit(int e) {
     if (e < 0 && e >= -6)
         return "1/1" + std::string(static_cast<std::size_t>(-e), '0') + " mm";
     return "10^" + std::to_string(e) + " mm";
+}
+
+// The exponent the compact headers of `file` agree on, the file read again from its start: those
+// that read with an exponent written whole and not 0; 0 where there are none or they differ.
+int agreed_exponent(const std::string& file) {
+    TextFile f;
+    if (!f.open(file))
+        return 0;
+    std::string line;
+    int status = 0, e = 0;
+    CompactHead h;
+    while (read_line(f, line, status)) {
+        if (line.find("=N") == std::string::npos || compact_head(line, h) != Head::ok ||
+            !h.damaged_exponent.empty() || h.e == 0)
+            continue;
+        if (e != 0 && h.e != e)
+            return 0;
+        e = h.e;
+    }
+    return e;
 }
 
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
@@ -309,177 +476,309 @@ void compact_cut(Problems& problems, const std::string& file, const std::string&
 
 } // namespace
 
-void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
-                   Problems& problems, Parsed& out) {
-    const CompactLabels& lab = rules.labels;
-    int status = 0;
-    long used = 0; // rings taken
-    std::string line;
-    bool have = false; // `line` holds a header not yet read
-    CompactHead h, next;
-    CompactData vals;
-    if (room.series <= 0)
-        return;
-    while (true) {
-        if (!have && !read_line(in, line, status)) {
-            if (status != -1) {
-                out.read_error = status;
-                problems.io(lab.header, file, status);
+namespace {
+
+// The parse of one compact file: a header at a time, its series read, refused or said cut.
+class CompactParse {
+  public:
+    CompactParse(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
+                 Problems& problems, Parsed& out)
+        : in_(in), file_(file), rules_(rules), room_(room), problems_(problems), out_(out) {}
+
+    void run() {
+        if (room_.series <= 0)
+            return;
+        while (next_header()) {
+            if (st_ == Head::blank_name) {
+                say_end_marker();
+                return;
             }
-            break;
-        }
-        have = false;
-        if (blank(line))
-            continue;
-        Head st = compact_head(line, h);
-        if (st == Head::ok && !years_ok(h.year, h.count))
-            st = Head::bad; // its last year is beyond the limit
-        if (st == Head::blank_name) {
-            // A header without a name ends the file: what it leaves unread is said (counted among
-            // the series not read).
-            const int at = in.line_number();
-            const Rest rest = rest_of_file(in, "", is_compact_head);
-            problems.not_read(rest.series);
-            if (rest.lines > 0 || rest.status != -1)
-                problems.say(file + " line " + std::to_string(at) +
-                             ": a header without a name ends the file, " + rest_text(rest));
-            break;
-        }
-        if (st != Head::ok) {
-            // Not a header that reads: said with its line and counted among the series not read,
-            // then on to the next header line.
-            problems.io(lab.header, file + " line " + std::to_string(in.line_number()), EINVAL);
-            problems.not_read(1);
-            while ((have = read_line(in, line, status)) && compact_head(line, next) == Head::none) {
+            if (st_ != Head::ok) {
+                if (!pass_bad_header())
+                    return;
+                continue;
             }
-            if (!have && status != -1)
-                out.read_error = status;
-            if (!have)
-                break;
-            continue;
-        }
-        const Scale sc = compact_scale(h.e, h.w, rules.no_exponent); // each series in its own header's unit
-        const int head_at = in.line_number();
-        const std::string name = core::rtrim(h.name);
-        // A header with a character lost or added before its name, or a damaged exponent, is
-        // read as it stands and said.
-        if (const std::string off = head_off_columns(h); !off.empty())
-            problems.say(file + " line " + std::to_string(head_at) + " - " + name +
-                         ": header off its columns, " + off + ": read as " + std::to_string(h.count) +
-                         (h.count == 1 ? " ring" : " rings") + " from " + std::to_string(h.year) +
-                         "; check them");
-        if (!h.damaged_exponent.empty())
-            problems.say(file + " line " + std::to_string(head_at) + " - " + name + ": exponent \"" +
-                         h.damaged_exponent + "\" damaged, read as " + std::to_string(h.e) + " (values in " +
-                         exponent_unit(h.e) + ")");
-        if (h.count == 0) {
-            // A header of no rings: refused; the values after it are said, never taken as the next
-            // series'.
-            compact_data(in, line, h, 0, sc, vals);
-            const CountFit fit = fit_count("header count 0", 0, static_cast<long>(vals.more.size()), h.year,
-                                           h.year, std::nullopt, 0);
-            if (!fit.note.empty())
-                problems.say(fit.said(file, head_at, name));
-            problems.refuse(name, "no rings");
-            if (vals.status != -1 && !vals.ahead) {
-                out.read_error = vals.status;
-                problems.io(lab.values, file, vals.status);
+            take_exponent();
+            say_header();
+            if (h_.count == 0) {
+                if (!no_rings())
+                    return;
+                continue;
             }
-            have = vals.ahead;
-            if (!have)
-                break;
-            continue;
-        }
-        // The store's room: a series that does not fit whole ends the reading.
-        if (static_cast<int>(out.series.size()) >= room.series || h.count > room.rings - used) {
-            if (room.rings_full)
-                room.rings_full(name);
-            compact_cut(problems, file,
-                        name + " not read: " + std::to_string(h.count) + (h.count == 1 ? " ring" : " rings") +
-                            ", room for " + std::to_string(std::max(room.rings - used, 0L)),
-                        head_at, rest_of_file(in, line, is_compact_head));
-            out.full = true;
-            break;
-        }
-        long cnt = h.count;
-        compact_data(in, line, h, cnt, sc, vals);
-        std::vector<double> v = vals.values;
-        // Values past the header's count are read where its first year agrees, said.
-        const CountFit fit =
-            fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), h.year,
-                      h.year, std::nullopt, room.rings - used, vals.more_broken || vals.by_blanks.count > 0,
-                      vals.more_lines.empty() ? 0 : vals.more_lines.front());
-        const bool copy_left = vals.copy.line > 0 && !vals.copy.passed; // too few values without it
-        if (!fit.note.empty() && vals.bad_at == 0 && vals.blank_at == 0 && !copy_left &&
-            static_cast<long>(v.size()) == cnt) {
-            v.insert(v.end(), vals.more.begin(), vals.more.begin() + (fit.count - cnt));
-            problems.say(fit.said(file, head_at, name));
-            cnt = fit.count;
-        }
-        have = vals.header || vals.ahead; // the next header came early, or the line after the values
-        const bool short_values = static_cast<long>(v.size()) < cnt;
-        if (short_values && !have && vals.status != -1) {
-            out.read_error = vals.status;
-            problems.io(lab.values, file + " " + name, vals.status);
-            break;
-        }
-        if (short_values)
-            problems.refuse(name, values_short(vals.filled_to, h.count, in.line_number(), have));
-        else if (vals.grid_cols > 0)
-            problems.refuse(name, "line " + std::to_string(vals.bad_line) + " holds " +
-                                      std::to_string(vals.grid_cols) + " columns, off its grid of " +
-                                      std::to_string(h.per) + " values of " + std::to_string(h.w) +
-                                      " columns" + (vals.grid_what.empty() ? "" : ": " + vals.grid_what) +
-                                      "; " + words_due(vals.grid_words, vals.grid_due));
-        else if (vals.bad_at > 0)
-            problems.refuse(name, (vals.bad_status == ERANGE ? "value out of range in " : "no number in ") +
-                                      std::to_string(h.year + vals.bad_at - 1) + " (line " +
-                                      std::to_string(vals.bad_line) + ")" +
-                                      (vals.bad_what.empty() ? "" : ": " + vals.bad_what));
-        else if (vals.blank_at > 0)
-            problems.refuse(name, "blank value in " + std::to_string(h.year + vals.blank_at - 1));
-        else if (copy_left)
-            problems.refuse(name, copy_short(vals.copy, h.count));
-        else {
-            // Without an exponent, fields of 3 columns are read in 0.01 mm and of 4 in 0.001 mm by
-            // every program; other widths by the program's own rule, said.
-            if (h.e == 0 && h.w != 3 && h.w != 4)
-                problems.note_repeat(file + " - no unit exponent, values of ", name,
-                                     sc.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
-            const std::string grid_of =
-                "grid of " + std::to_string(h.per) + " values of " + std::to_string(h.w) + " columns";
-            say_lines_taken(problems, file, name, vals.by_blanks, vals.blank_lines, "off its " + grid_of,
-                            "off their " + grid_of, h.year);
-            say_copy(problems, file, name, vals.copy);
-            ParsedSeries s;
-            s.name = name;
-            s.first = h.year;
-            s.line = head_at;
-            const core::Span1<const double> values(v.data(), static_cast<int>(v.size()));
-            give_series(
-                file, std::move(s), cnt, [&](int j) { return values(j); }, problems, out);
-            say_after_this_year(file, name, head_at, static_cast<long long>(h.year) + cnt - 1, problems);
-            used += cnt;
-            if (static_cast<int>(out.series.size()) >= room.series) {
-                if (room.last_taken)
-                    room.last_taken(name);
-                const int from = in.line_number() + (have ? 0 : 1);
-                const Rest rest = rest_of_file(in, have ? line : "", is_compact_head);
-                if (rest.lines > 0 || rest.status != -1) {
-                    compact_cut(problems, file, room.series_full, from, rest);
-                    out.full = true;
-                }
-                break;
-            }
-        }
-        if (!have) {
-            if (vals.status != -1 && !short_values) {
-                out.read_error = vals.status;
-                problems.io(lab.values, file, vals.status);
-            }
-            break;
+            if (!room_for_series())
+                return;
+            if (!read_series())
+                return;
         }
     }
+
+  private:
+    // The next line that is not blank into `line_` (a header read ahead, or the next line), read
+    // as a header into st_ and h_, a header split in two by a CR joined (split_at_); false at the
+    // end of the file or a read error (said).
+    bool next_header() {
+        do {
+            if (!have_ && !in_.next(line_, status_)) {
+                if (status_ != -1) {
+                    out_.read_error = status_;
+                    problems_.io(rules_.labels.header, file_, status_);
+                }
+                return false;
+            }
+            have_ = false;
+        } while (blank(line_));
+        st_ = header(line_, h_);
+        split_at_ = 0;
+        if (st_ != Head::ok && in_.join(line_, [&](std::string_view whole) {
+                CompactHead t;
+                return header(whole, t) == Head::ok;
+            })) {
+            split_at_ = in_.line_number();
+            st_ = header(line_, h_);
+        }
+        return true;
+    }
+
+    // A header as the parse takes it: one whose last year is beyond the limit is bad.
+    static Head header(std::string_view line, CompactHead& h) {
+        const Head st = compact_head(line, h);
+        return st == Head::ok && !years_ok(h.year, h.count) ? Head::bad : st;
+    }
+
+    // A header without a name ends the file: what it leaves unread is said (counted among the
+    // series not read).
+    void say_end_marker() {
+        const int at = in_.line_number();
+        const Rest rest = in_.rest("", is_compact_head);
+        problems_.not_read(rest.series);
+        if (rest.lines > 0 || rest.status != -1)
+            problems_.say(file_ + " line " + std::to_string(at) +
+                          ": a header without a name ends the file, " + rest_text(rest));
+    }
+
+    // A header that does not read: said with its line and counted among the series not read,
+    // then on to the next header line (held in `line_`); false at the end of the file.
+    bool pass_bad_header() {
+        problems_.io(rules_.labels.header, file_ + " line " + std::to_string(in_.line_number()), EINVAL);
+        problems_.not_read(1);
+        while ((have_ = in_.next(line_, status_)) && !head_line(line_)) {
+        }
+        if (!have_ && status_ != -1)
+            out_.read_error = status_;
+        return have_;
+    }
+
+    // The series' unit: an exponent damaged past reading a digit takes the one the file's other
+    // headers agree on (others_e_), each series in its own header's unit.
+    void take_exponent() {
+        others_e_ = false;
+        if (!h_.damaged_exponent.empty() &&
+            h_.damaged_exponent.find_first_of("0123456789") == std::string::npos) {
+            if (!agreed_read_) {
+                agreed_ = agreed_exponent(file_);
+                agreed_read_ = true;
+            }
+            if (agreed_ != 0) {
+                h_.e = agreed_;
+                others_e_ = true;
+            }
+        }
+        scale_ = compact_scale(h_.e, h_.w, rules_.no_exponent);
+        head_at_ = in_.line_number();
+        name_ = core::rtrim(h_.name);
+    }
+
+    // What the header shows: its two parts joined, a character lost or added before its name, a
+    // damaged exponent (each read as it stands or as taken).
+    void say_header() {
+        const std::string at = file_ + " line " + std::to_string(head_at_) + " - " + name_;
+        if (split_at_ > 0)
+            problems_.say(split_line_note(file_, split_at_, name_));
+        if (const std::string off = head_off_columns(h_); !off.empty())
+            problems_.say(at + ": header off its columns, " + off + ": read as " + std::to_string(h_.count) +
+                          (h_.count == 1 ? " ring" : " rings") + " from " + std::to_string(h_.year) +
+                          "; check them");
+        if (!h_.damaged_exponent.empty())
+            problems_.say(at + ": exponent \"" + h_.damaged_exponent + "\" damaged, read as " +
+                          std::to_string(h_.e) + (others_e_ ? " as the file's other headers give it" : "") +
+                          " (values in " + exponent_unit(h_.e) + ")");
+    }
+
+    // A header of no rings: refused; the values after it are said, never taken as the next
+    // series'. False where the file ends.
+    bool no_rings() {
+        compact_data(in_, line_, h_, 0, scale_, vals_);
+        const CountFit fit = fit_count("header count 0", 0, static_cast<long>(vals_.more.size()), h_.year,
+                                       h_.year, std::nullopt, 0);
+        if (!fit.note.empty())
+            problems_.say(fit.said(file_, head_at_, name_));
+        problems_.refuse(name_, "no rings");
+        if (vals_.status != -1 && !vals_.ahead) {
+            out_.read_error = vals_.status;
+            problems_.io(rules_.labels.values, file_, vals_.status);
+        }
+        have_ = vals_.ahead;
+        return have_;
+    }
+
+    // The store's room: a series that does not fit whole ends the reading (said, false).
+    bool room_for_series() {
+        if (static_cast<int>(out_.series.size()) < room_.series && h_.count <= room_.rings - used_)
+            return true;
+        if (room_.rings_full)
+            room_.rings_full(name_);
+        compact_cut(problems_, file_,
+                    name_ + " not read: " + std::to_string(h_.count) + (h_.count == 1 ? " ring" : " rings") +
+                        ", room for " + std::to_string(std::max(room_.rings - used_, 0L)),
+                    head_at_, in_.rest(line_, is_compact_head));
+        out_.full = true;
+        return false;
+    }
+
+    // The series' values read, then the series given or refused; false where the file ends, a
+    // read error stops it or the store's room for series is taken.
+    bool read_series() {
+        compact_data(in_, line_, h_, h_.count, scale_, vals_);
+        for (const int at : vals_.joined)
+            problems_.say(split_line_note(file_, at, name_));
+        const long cnt = count_past();
+        have_ = vals_.header || vals_.ahead; // the next header came early, or the line after the values
+        const bool short_values = static_cast<long>(vals_.values.size()) < cnt;
+        if (short_values && !have_ && vals_.status != -1) {
+            out_.read_error = vals_.status;
+            problems_.io(rules_.labels.values, file_ + " " + name_, vals_.status);
+            return false;
+        }
+        if (short_values)
+            problems_.refuse(name_, values_short(vals_.filled_to, h_.count, in_.line_number(), have_));
+        else if (const std::string why = refusal(); !why.empty())
+            problems_.refuse(name_, why);
+        else if (!give(cnt))
+            return false;
+        if (have_)
+            return true;
+        if (vals_.status != -1 && !short_values) {
+            out_.read_error = vals_.status;
+            problems_.io(rules_.labels.values, file_, vals_.status);
+        }
+        return false;
+    }
+
+    // The series' count: values past the header's count are taken where its first year agrees,
+    // said (into vals_.values).
+    long count_past() {
+        const long cnt = h_.count;
+        if (vals_.more.empty())
+            return cnt;
+        const CountFit fit =
+            fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals_.more.size()),
+                      h_.year, h_.year, std::nullopt, room_.rings - used_,
+                      vals_.more_broken || vals_.by_blanks.count > 0, vals_.more_lines.front());
+        if (fit.note.empty() || vals_.bad_at != 0 || vals_.blank_at != 0 || copy_left() ||
+            static_cast<long>(vals_.values.size()) != cnt)
+            return cnt;
+        vals_.values.insert(vals_.values.end(), vals_.more.begin(), vals_.more.begin() + (fit.count - cnt));
+        problems_.say(fit.said(file_, head_at_, name_));
+        return fit.count;
+    }
+
+    // A line written twice whose values without it are too few.
+    bool copy_left() const { return vals_.copy.line > 0 && !vals_.copy.passed; }
+
+    // Why a series whose values are all there is refused: a line off its grid not read by its
+    // blanks, a value that is no number, a blank value, a copy without which values are too
+    // few; empty for none.
+    std::string refusal() const {
+        if (vals_.grid_cols > 0)
+            return "line " + std::to_string(vals_.bad_line) + " holds " + std::to_string(vals_.grid_cols) +
+                   " columns, off its grid of " + std::to_string(h_.per) + " values of " +
+                   std::to_string(h_.w) + " columns" +
+                   (vals_.grid_what.empty() ? "" : ": " + vals_.grid_what) + "; " +
+                   words_due(vals_.grid_words, vals_.grid_due);
+        if (vals_.bad_at > 0)
+            return (vals_.bad_status == ERANGE ? "value out of range in " : "no number in ") +
+                   std::to_string(h_.year + vals_.bad_at - 1) + " (line " + std::to_string(vals_.bad_line) +
+                   ")" + (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what);
+        if (vals_.blank_at > 0)
+            return "blank value in " + std::to_string(h_.year + vals_.blank_at - 1);
+        if (copy_left())
+            return copy_short(vals_.copy, h_.count);
+        return {};
+    }
+
+    // The series given, `cnt` rings, with what its reading says of it; false where it takes the
+    // store's last room for series (what the file holds after it said).
+    bool give(long cnt) {
+        say_reading();
+        ParsedSeries s;
+        s.name = name_;
+        s.first = h_.year;
+        s.line = head_at_;
+        const double* v = vals_.values.data();
+        give_series(
+            file_, std::move(s), cnt, [v](int j) { return v[j - 1]; }, problems_, out_);
+        say_after_this_year(file_, name_, head_at_, static_cast<long long>(h_.year) + cnt - 1, problems_);
+        used_ += cnt;
+        if (static_cast<int>(out_.series.size()) < room_.series)
+            return true;
+        if (room_.last_taken)
+            room_.last_taken(name_);
+        const int from = in_.line_number() + (have_ ? 0 : 1);
+        const Rest rest = in_.rest(have_ ? line_ : "", is_compact_head);
+        if (rest.lines > 0 || rest.status != -1) {
+            compact_cut(problems_, file_, room_.series_full, from, rest);
+            out_.full = true;
+        }
+        return false;
+    }
+
+    // What reading a series took: its unit where the header gives no exponent, lines read by
+    // their blanks or passed over as blank, values whose own width changed, a copy passed over.
+    void say_reading() {
+        // Without an exponent, fields of 3 columns are read in 0.01 mm and of 4 in 0.001 mm by
+        // every program; other widths by the program's own rule, said.
+        if (h_.e == 0 && h_.w != 3 && h_.w != 4)
+            problems_.note_repeat(file_ + " - no unit exponent, values of ", name_,
+                                  scale_.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
+        if (vals_.by_blanks.count > 0 || vals_.blank_lines.count > 0) {
+            const std::string grid_of =
+                "grid of " + std::to_string(h_.per) + " values of " + std::to_string(h_.w) + " columns";
+            say_lines_taken(problems_, file_, name_, vals_.by_blanks, vals_.blank_lines, "off its " + grid_of,
+                            "off their " + grid_of, h_.year);
+        }
+        // A value whose own width changed may be ten times off: named with its year.
+        for (const CompactData::WidthRead& c : vals_.widths)
+            problems_.say(width_change_note(file_, c.line, name_, h_.year + c.ring - 1, c.value, c.moved));
+        say_copy(problems_, file_, name_, vals_.copy);
+    }
+
+    CompactLines in_;
+    const std::string& file_;
+    const CompactRules& rules_;
+    const StoreRoom& room_;
+    Problems& problems_;
+    Parsed& out_;
+    std::string line_;
+    int status_ = 0;
+    bool have_ = false; // `line_` holds a line not yet read as a header
+    Head st_ = Head::none;
+    CompactHead h_;
+    int split_at_ = 0; // the line of a header's first part joined with the next, 0 none
+    Scale scale_;
+    int head_at_ = 0;  // the header's line
+    std::string name_; // the series' name, trimmed
+    CompactData vals_;
+    long used_ = 0;  // rings taken
+    int agreed_ = 0; // the exponent the file's headers agree on (agreed_exponent), once read
+    bool agreed_read_ = false;
+    bool others_e_ = false; // the series' exponent taken from the other headers
+};
+
+} // namespace
+
+void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
+                   Problems& problems, Parsed& out) {
+    CompactParse(in, file, rules, room, problems, out).run();
 }
 
 } // namespace rawfmt

@@ -5,12 +5,15 @@
 // A header that does not read is said with its line and the reading goes on at the next
 // header; one read with a character lost or added before its name, or with a damaged exponent,
 // is said. A line of values off its grid is read by its blanks where they give the values due,
-// said, and a blank line among the values passed over, said; a series whose values a header or
-// the end of the file cut short, or with a blank value, a field that is no number or a line off
-// its grid whose blanks give more or fewer values than due, is refused by name; a header without
-// a name ends the file, and what it leaves unread is said.
+// said, a value whose own width changed named with its year, and a blank line among the values
+// passed over, said; a line split in two by a CR inside it is read as one where the parts make a
+// whole line of values or a header, said. A series whose values a header or the end of the file
+// cut short, or with a blank value, a field that is no number or a line off its grid whose
+// blanks give more or fewer values than due, is refused by name; a header without a name ends
+// the file, and what it leaves unread is said.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +65,34 @@ enum class NoExponent {
 };
 Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
 
+// The lines of a compact file as its parse takes them. A CR inside a line ends it for the text
+// reader: where the next line goes on with a line to make a whole one (join), the two are read as
+// one, and lines are numbered as the file counts them, the two parts as one line.
+class CompactLines {
+  public:
+    explicit CompactLines(TextFile& in) : in_(in) {}
+    // The next line; status as read_line's.
+    bool next(std::string& line, int& status);
+    // Joins the next line to `line` where that line is neither blank nor a compact header and the
+    // two make what `whole` takes; else the next line is kept for next().
+    bool join(std::string& line, const std::function<bool(std::string_view)>& whole);
+    // The number of the line read last.
+    int line_number() const { return in_.line_number() - joined_ - (held_ ? 1 : 0); }
+    // What is left of the file from `first` on (rest_of_file), a line kept for next() with it.
+    Rest rest(std::string_view first, const std::function<bool(std::string_view)>& begins);
+
+  private:
+    TextFile& in_;
+    std::string held_line_; // read by join, not yet taken
+    bool held_ = false;
+    int joined_ = 0; // lines joined to the line before them
+};
+
 // The values of one compact series, read from the lines after its header: `count` fields of
 // h.w columns, h.per a line, as numbers with h.d implied decimals (blanks ignored), scaled to
 // mm. Reading stops early at a line that is a compact header (left in `line`) or at the end of
-// the file or a read error.
+// the file or a read error. A line short of the values due that the next line completes on the
+// grid is read joined with it (split by a CR), said by the reader.
 struct CompactData {
     std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
@@ -82,6 +109,16 @@ struct CompactData {
     // Lines off their grid read by their blanks (as many values as due) and blank lines passed
     // over among the values.
     LinesTaken by_blanks, blank_lines;
+    std::vector<int> joined; // lines (their first part's number) joined with the next (CompactLines::join)
+    // Values of the lines read by their blanks whose own width changed (width_changes): the
+    // line, the ring number (from 1), the value as read (mm) and its end's move in columns.
+    struct WidthRead {
+        int line = 0;
+        long ring = 0;
+        double value = 0.0;
+        int moved = 0;
+    };
+    std::vector<WidthRead> widths;
     bool header = false; // a header line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
@@ -100,7 +137,7 @@ struct CompactData {
     // clean: passed over (`values` and `more` without it), or the values without it too few.
     LineCopy copy;
 };
-void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);
 
 // The error-box labels of a program's reader: a header line, the values.
@@ -116,7 +153,9 @@ struct CompactRules {
 };
 
 // Parses the compact file open on `in` (no line read yet) into `out`, within `room`; the
-// problems are said through `problems`.
+// problems are said through `problems`. A header whose exponent is damaged past reading a digit
+// ("-", "-q") takes the exponent the file's other headers agree on, for which the file is read
+// again by its name `file`; where they give none or differ, the width's usual unit.
 void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
                    Problems& problems, Parsed& out);
 

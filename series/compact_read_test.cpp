@@ -1,15 +1,22 @@
-// The values of compact and Heidelberg fields as their parses read them in place (real_text):
-// the decimal a field holds, rounded once, as the C library reads it.
+// The compact parse: its fields read in place (real_text) as the C library reads their decimal,
+// its formats, and the damage it reads through and says (a value whose own width changed, a
+// line split by a CR, an exponent damaged past reading).
 #include "series/compact_read.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "series/fields.h"
+#include "series/problems.h"
+#include "series/text_file.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/workdir.h"
 
 namespace {
 
@@ -104,6 +111,193 @@ TEST(CompactRead, FormatsHoldOneCharacterOfDecimals) {
             EXPECT_EQ(h.d, c.d);
             EXPECT_EQ(h.name, "A");
         }
+    }
+}
+
+// A compact file parsed by Kesta's rules with room for 10 series of 1000 rings: what it gave and
+// what was said through the message hook, in order.
+struct CompactGot {
+    rawfmt::Parsed out;
+    std::vector<std::string> said;
+};
+CompactGot parse_text(const std::string& text) {
+    testsupport::WorkDir dir("compact_");
+    testsupport::Heard heard;
+    fixtures::write_file("c.rwm", text);
+    rawfmt::TextFile in;
+    EXPECT_TRUE(in.open("c.rwm"));
+    CompactGot r;
+    rawfmt::Problems problems("c.rwm");
+    rawfmt::StoreRoom room;
+    room.series = 10;
+    room.rings = 1000;
+    rawfmt::parse_compact(in, "c.rwm", rawfmt::CompactRules{}, room, problems, r.out);
+    r.said = heard.said();
+    return r;
+}
+
+// The series' values in mm, by year from `first`.
+std::vector<double> widths_of(const rawfmt::Parsed& p, std::size_t i) {
+    return i < p.series.size() ? p.series[i].mm : std::vector<double>{};
+}
+
+// Series A, 1990-2009 in 1/100 mm, values 300 + 7j in 5-column fields (line 3 holds 2000-2009:
+// "  370  377  384  391  398  405  412  419  426  433"), then B. One character lost or added on
+// line 3 leaves it off its grid, read by its blanks: a digit lost or added inside 391 (2003) moves
+// its end alone and is named with its year and value; a blank lost or added before it moves the
+// whole value and is no change of its width (the line said as before, no more).
+TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    const std::string a = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)") +
+                          fixtures::compact_values(fixtures::texts(v), 10, 5),
+                      b = fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)") + "    7    8\n";
+    const std::size_t at = a.find("  391");
+    const std::string line3 = "c.rwm - A: line 3 off its grid of 10 values of 5 columns: read by its blanks; "
+                              "check 2000-2009";
+    const struct {
+        const char* what;
+        std::size_t erase;
+        const char* put;
+        std::size_t from;
+        double v2003; // mm
+        std::string note;
+    } cases[] = {
+        {"a digit lost", 1, "", at + 3, 0.31,
+         "c.rwm line 3 - A: 2003 read as 0.31: it ends a column early, a digit may be lost"},
+        {"a digit added", 0, "5", at + 5, 39.15,
+         "c.rwm line 3 - A: 2003 read as 39.15: it ends a column late, a digit may be added"},
+        {"a blank lost", 1, "", at, 3.91, ""},
+        {"a blank added", 0, " ", at, 3.91, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = a;
+        text.replace(c.from, c.erase, c.put);
+        const CompactGot r = parse_text(text + b);
+        std::vector<double> want;
+        for (int x : v)
+            want.push_back(x / 100.0);
+        want[13] = c.v2003;
+        ASSERT_EQ(r.out.series.size(), 2u);
+        EXPECT_EQ(widths_of(r.out, 0), want);
+        EXPECT_EQ(widths_of(r.out, 1), (std::vector<double>{0.07, 0.08}));
+        std::vector<std::string> said = {line3};
+        if (!c.note.empty())
+            said.push_back(c.note);
+        EXPECT_EQ(r.said, said);
+    }
+    // Values written left ("370  41   384  391  44   405 ..." on line 3): a digit lost inside 391
+    // moves the first column of the value after it, not its own; said as above.
+    std::vector<int> u;
+    for (int j = 0; j < 20; ++j)
+        u.push_back(j % 3 == 2 ? 30 + j : 300 + 7 * j);
+    std::string left = fixtures::compact_header_left(20, 1990, "A", -2, "(10F5.0)");
+    for (std::size_t j = 0; j < u.size(); ++j)
+        left += fixtures::fmt("%-5d", u[j]) + (j % 10 == 9 ? "\n" : "");
+    const CompactGot r = parse_text(left.erase(left.find("391") + 1, 1) + b);
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(widths_of(r.out, 0)[13], 0.31);
+    EXPECT_EQ(r.said, (std::vector<std::string>{line3, cases[0].note}));
+}
+
+// A line split in two by a CR inside it (a line end to the text reader) is read as one where the
+// two parts make a whole line: a line of values on its grid, a header that reads. Lines are then
+// named as the file counts them: B's line off its grid is line 5 (line 6 to the text reader). A
+// line short of a value that the next does not complete is not joined: its series is refused.
+TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(300 + 7 * j);
+    const std::string a = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)") +
+                          fixtures::compact_values(fixtures::texts(v), 10, 5),
+                      b = fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)") + "   7    8\n";
+    const std::string b_off =
+        "c.rwm - B: line 5 off its grid of 10 values of 5 columns: read by its blanks; check 1990-1991";
+    const auto split = [](int at) {
+        return "c.rwm line " + std::to_string(at) + " - A: line " + std::to_string(at + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+    };
+    // A written left: "370  377  ...  433  ", its last value's blanks after it.
+    std::string left = fixtures::compact_header_left(20, 1990, "A", -2, "(10F5.0)");
+    for (std::size_t j = 0; j < v.size(); ++j)
+        left += fixtures::fmt("%-5d", v[j]) + (j % 10 == 9 ? "\n" : "");
+    const std::size_t v391 = a.find("  391"), v363 = a.find("  363"), name = a.find("=I") + 2;
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said;
+        bool a_read;
+    } cases[] = {
+        {"inside a value", std::string(a).insert(v391 + 4, "\r"), {split(3), b_off}, true},
+        {"between two values", std::string(a).insert(v391, "\r"), {split(3), b_off}, true},
+        {"the first line of values", std::string(a).insert(a.find("  307"), "\r"), {split(2), b_off}, true},
+        {"a header", std::string(a).insert(name, "\r"), {split(1), b_off}, true},
+        {"values written left", left.insert(left.find("433") + 1, "\r"), {split(3), b_off}, true},
+        {"a value lost, the next line whole",
+         std::string(a).erase(v363, 5),
+         {"c.rwm - A not read: blank value in 1999", b_off},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompactGot r = parse_text(c.text + b);
+        std::vector<double> want;
+        for (int x : v)
+            want.push_back(x / 100.0);
+        ASSERT_EQ(r.out.series.size(), c.a_read ? 2u : 1u);
+        if (c.a_read)
+            EXPECT_EQ(widths_of(r.out, 0), want);
+        EXPECT_EQ(r.out.series.back().name, "B");
+        EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
+// other headers agree on (-2: 1/100 mm), said; where they differ, or the series stands alone, by
+// the width's usual unit (-3 for 5 columns), as before.
+TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
+    const auto series = [](const std::string& name, const std::string& e) {
+        return fixtures::compact_header(2, 1990, name, e, "(10F5.0)") + "  391  405\n";
+    };
+    const std::string note = "c.rwm line 3 - B: exponent ";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<double> b; // B's values, mm
+        std::string said;
+    } cases[] = {
+        {"a minus alone",
+         series("A", " -2") + series("B", "  -") + series("C", " -2"),
+         {3.91, 4.05},
+         note + "\"-\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"a minus and a letter",
+         series("A", " -2") + series("B", " -q") + series("C", " -2"),
+         {3.91, 4.05},
+         note + "\"-q\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"the others differ",
+         series("A", " -2") + series("B", "  -") + series("C", " -3"),
+         {0.391, 0.405},
+         note + "\"-\" damaged, read as -3 (values in 1/1000 mm)"},
+        {"a digit left",
+         series("A", " -2") + series("B", "-q3") + series("C", " -2"),
+         {0.391, 0.405},
+         note + "\"-q3\" damaged, read as -3 (values in 1/1000 mm)"},
+        {"alone",
+         series("B", "  -"),
+         {0.391, 0.405},
+         "c.rwm line 1 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompactGot r = parse_text(c.text);
+        const auto b = std::find_if(r.out.series.begin(), r.out.series.end(),
+                                    [](const rawfmt::ParsedSeries& s) { return s.name == "B"; });
+        ASSERT_NE(b, r.out.series.end());
+        EXPECT_EQ(b->mm, c.b);
+        EXPECT_EQ(r.said, std::vector<std::string>{c.said});
     }
 }
 

@@ -1078,9 +1078,8 @@ bool HeidelFile::read_block() {
                         "off its 6-column fields", "off their 6-column fields", from);
         // A value of those lines whose own width changed is ten times off: said with its year.
         for (const HeidelData::Resized& r : vals_.resized)
-            problems_.say(file_ + " line " + std::to_string(r.line) + " - " + shown + ": " +
-                          width_change_note(from + r.ring - 1, v[static_cast<std::size_t>(r.ring - 1)] / unit,
-                                            r.moved));
+            problems_.say(width_change_note(file_, r.line, shown, from + r.ring - 1,
+                                            v[static_cast<std::size_t>(r.ring - 1)] / unit, r.moved));
         say_copy(problems_, file_, shown, vals_.copy);
         if (vals_.short_line > 0)
             problems_.say(file_ + " line " + std::to_string(vals_.short_line) + " - " + shown + ": " +

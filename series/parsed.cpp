@@ -105,7 +105,7 @@ void say_lines_taken(Problems& problems, std::string_view file, std::string_view
 }
 
 std::vector<WidthChange> width_changes(std::string_view line, const std::vector<std::string_view>& words,
-                                       int w) {
+                                       int w, bool left) {
     std::vector<WidthChange> out;
     if (w <= 0 || words.empty() || line.find('\t') != std::string_view::npos)
         return out;
@@ -121,22 +121,29 @@ std::vector<WidthChange> width_changes(std::string_view line, const std::vector<
             usual = a.size();
         }
     }
-    long shift = 0; // the move of the ends of the values before
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const long end = static_cast<long>(words[k].data() - line.data() + words[k].size());
-        const long moved = end - static_cast<long>(k + 1) * w - shift;
-        if (moved != 0 && static_cast<long>(words[k].size()) - static_cast<long>(usual) == moved)
-            out.push_back({k, static_cast<int>(moved)});
+    const auto column = [&](std::size_t k) { return static_cast<long>(words[k].data() - line.data()); };
+    long shift = 0; // the move of the values before
+    for (std::size_t k = left ? 1 : 0; k < words.size(); ++k) {
+        // Written right: value k's end against its field's; written left: value k's start against
+        // its field's, which tells of value k - 1.
+        const std::size_t judged = left ? k - 1 : k;
+        const long moved =
+            left ? column(k) - static_cast<long>(k) * w - shift
+                 : column(k) + static_cast<long>(words[k].size()) - static_cast<long>(k + 1) * w - shift;
+        if (moved != 0 && static_cast<long>(words[judged].size()) - static_cast<long>(usual) == moved)
+            out.push_back({judged, static_cast<int>(moved)});
         shift += moved;
     }
     return out;
 }
 
-std::string width_change_note(long long year, double value, int moved) {
+std::string width_change_note(std::string_view file, int line, std::string_view name, long long year,
+                              double value, int moved) {
     char text[40];
     std::snprintf(text, sizeof text, "%.6g", value);
     const int cols = moved < 0 ? -moved : moved;
-    return std::to_string(year) + " read as " + text + ": it ends " +
+    return std::string(file) + " line " + std::to_string(line) + " - " + core::rtrim(name) + ": " +
+           std::to_string(year) + " read as " + text + ": it ends " +
            (cols == 1 ? std::string("a column") : std::to_string(cols) + " columns") +
            (moved < 0 ? " early, " : " late, ") + (cols == 1 ? "a digit" : "digits") +
            (moved < 0 ? " may be lost" : " may be added");

@@ -167,15 +167,19 @@ struct WidthChange {
     int moved = 0;      // its end's move in columns: -1 a column early (a digit lost), +1 late (added)
 };
 // The values of `words` (views into `line`, in order) whose own width changed, on a line of
-// fields `w` columns wide from column 1, values written right. Each value's end is compared with
-// its field's end less the move of the values before it; where that move changes at a value whose
-// length differs from the line's usual length (the most frequent) by as much, the value's own
-// width changed. A line holding a tab gives none: its columns tell nothing.
+// fields `w` columns wide from column 1. Values written right: each value's end is compared with
+// its field's end less the move of the values before it. Written left (`left`): a digit lost or
+// added inside a value moves the first column of the value after it and not its own, so each
+// value is judged by the next one's start (a line's last value tells none). Where that move
+// changes at a value whose length differs from the line's usual length (the most frequent) by as
+// much, the value's own width changed. A line holding a tab gives none: its columns tell nothing.
 std::vector<WidthChange> width_changes(std::string_view line, const std::vector<std::string_view>& words,
-                                       int w);
-// "<year> read as <value>: it ends a column early, a digit may be lost" ("... late, a digit may
-// be added"; "2 columns", "digits" for more), the value as the series holds it, in mm.
-std::string width_change_note(long long year, double value, int moved);
+                                       int w, bool left = false);
+// "<file> line <n> - <name>: <year> read as <value>: it ends a column early, a digit may be lost"
+// ("... late, a digit may be added"; "2 columns", "digits" for more), the value as the series
+// holds it, in mm.
+std::string width_change_note(std::string_view file, int line, std::string_view name, long long year,
+                              double value, int moved);
 // Why a line's values by blanks are not read: "its blanks give <n> values where <m> are due".
 std::string words_due(long words, long due);
 

@@ -121,6 +121,7 @@ TEST(WidthChanges, ADigitLostOrAddedToldFromABlankMoved) {
         const char* line;
         int w;
         std::vector<std::pair<std::size_t, int>> want; // value's place, its end's move
+        bool left = false;                             // values written left in their fields
     };
     const Case cases[] = {
         {"   123   145   167   189   201", 6, {}},
@@ -135,10 +136,17 @@ TEST(WidthChanges, ADigitLostOrAddedToldFromABlankMoved) {
         {"   123   145\t167   18   201", 6, {}},          // a tab: columns tell nothing
         {"  123  145  167  18  201", 5, {{3, -1}}},       // 5-column fields
         {"  123  145  16  189  201", 5, {{2, -1}}},
+        // Written left ("123  145  167  189  201  "): a value's own width shows in the next start.
+        {"123  145  167  189  201", 5, {}, true},
+        {"123  145  16  189  201", 5, {{2, -1}}, true},  // 7 of 167 lost
+        {"123  145  1677  189  201", 5, {{2, 1}}, true}, // a digit added to 167
+        {"123  145 167  189  201", 5, {}, true},         // a blank lost before 167
+        {"123  145  167  189  20", 5, {}, true},         // the last value tells none
     };
     for (const Case& c : cases) {
         const std::string_view line(c.line);
-        const std::vector<rawfmt::WidthChange> got = rawfmt::width_changes(line, words_of_line(line), c.w);
+        const std::vector<rawfmt::WidthChange> got =
+            rawfmt::width_changes(line, words_of_line(line), c.w, c.left);
         std::vector<std::pair<std::size_t, int>> seen;
         for (const rawfmt::WidthChange& g : got)
             seen.emplace_back(g.at, g.moved);
@@ -147,10 +155,10 @@ TEST(WidthChanges, ADigitLostOrAddedToldFromABlankMoved) {
 }
 
 TEST(WidthChanges, TheNoteNamesYearValueAndWhichEnd) {
-    EXPECT_EQ(rawfmt::width_change_note(1963, 0.18, -1),
-              "1963 read as 0.18: it ends a column early, a digit may be lost");
-    EXPECT_EQ(rawfmt::width_change_note(1963, 18.94, 1),
-              "1963 read as 18.94: it ends a column late, a digit may be added");
-    EXPECT_EQ(rawfmt::width_change_note(1700, 0.01, -2),
-              "1700 read as 0.01: it ends 2 columns early, digits may be lost");
+    EXPECT_EQ(rawfmt::width_change_note("f.fh", 7, "A ", 1963, 0.18, -1),
+              "f.fh line 7 - A: 1963 read as 0.18: it ends a column early, a digit may be lost");
+    EXPECT_EQ(rawfmt::width_change_note("f.fh", 7, "A", 1963, 18.94, 1),
+              "f.fh line 7 - A: 1963 read as 18.94: it ends a column late, a digit may be added");
+    EXPECT_EQ(rawfmt::width_change_note("f.fh", 12, "B", 1700, 0.01, -2),
+              "f.fh line 12 - B: 1700 read as 0.01: it ends 2 columns early, digits may be lost");
 }

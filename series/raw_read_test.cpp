@@ -1240,8 +1240,14 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
         std::vector<std::string> said;
         double v2000; // A's 2000 as read (0: A not read)
     } cases[] = {
-        {"c.rwm", edit(comp, c2 + 1, 1, ""), {c_read}, 0.70},
-        {"c.rwm", edit(comp, c2 + 4, 0, "7"), {c_read}, 37.07},
+        {"c.rwm",
+         edit(comp, c2 + 1, 1, ""),
+         {c_read, "c.rwm line 3 - A: 2000 read as 0.7: it ends a column early, a digit may be lost"},
+         0.70},
+        {"c.rwm",
+         edit(comp, c2 + 4, 0, "7"),
+         {c_read, "c.rwm line 3 - A: 2000 read as 37.07: it ends a column late, a digit may be added"},
+         37.07},
         {"c.rwm",
          edit(comp, c2 + 2, 0, " "),
          {"c.rwm - A not read: line 3 holds 41 columns, off its grid of 10 values of 4 columns: a blank at "
