@@ -1138,6 +1138,159 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
     }
 }
 
+// Four series in 0.01 mm, a line each for its years before 1950 and for every decade: AA01
+// 1945-1974 (lines 1-4, values 100 up), BB02 1947-1971 (lines 5-8, 200 up), CC03 1950-1969
+// (lines 9-11, 300 up), DD04 1952-1966 (lines 12-13, 400 up).
+std::vector<std::string> four_series_lines() {
+    std::istringstream in(
+        tucson("AA01", 1945, ramp(30, 100), 999) + tucson("BB02", 1947, ramp(25, 200), 999) +
+        tucson("CC03", 1950, ramp(20, 300), 999) + tucson("DD04", 1952, ramp(15, 400), 999));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// The lines as a file with the line ends `eol`, a CR put before column `col` of line `at`.
+std::string split_by_cr(std::vector<std::string> lines, int at, int col, const std::string& eol) {
+    std::string& l = lines[static_cast<std::size_t>(at - 1)];
+    l.insert(static_cast<std::size_t>(col - 1), "\r");
+    std::string text;
+    for (const auto& x : lines)
+        text += x + eol;
+    return text;
+}
+
+// A CR inside a later line of a Tucson file splits it in two lines: where they make the line of
+// the series being read, or a series' first line, they are read as one, said with the reader's
+// line numbers (the lines after it count one more), under every line end of the file.
+TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
+    const struct {
+        int line, col;
+        std::string name;
+    } cases[] = {
+        {3, 5, "AA01"},   {3, 10, "AA01"}, // in the name, in the year
+        {3, 25, "AA01"},  {3, 30, "AA01"}, // at a field's edge, inside a value
+        {3, 72, "AA01"},                   // before the line's last column
+        {4, 43, "AA01"},                   // before the end marker
+        {5, 20, "BB02"},                   // a series' first line
+        {13, 40, "DD04"},                  // the last series' last line
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + testing::PrintToString(eol));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(four_series_lines(), c.line, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 4);
+            expect_series(1, {"AA01", 1945, 1974, 30, 1});
+            expect_series(2, {"BB02", 1947, 1971, 25, 31});
+            expect_series(3, {"CC03", 1950, 1969, 20, 56});
+            expect_series(4, {"DD04", 1952, 1966, 15, 76});
+            for (int i = 1; i <= 4; ++i)
+                for (int j = 1; j <= detdata::yr(i); ++j)
+                    ASSERT_DOUBLE_EQ(ring(i, j), (100 * i + j - 1) / 100.0) << i << " " << j;
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + std::to_string(c.line) + " - " +
+                                                             c.name + ": line " + std::to_string(c.line + 1) +
+                                                             " goes on with it (a line split in two: a CR "
+                                                             "inside it?), read as one line"});
+        }
+    }
+}
+
+// A split line whose second part would pass for a series' first line of its own ("   112   113"
+// from column 19: year 113, 54 columns; "  1951   202" from column 7: year 202, 60 columns) is
+// still read with its first part where together they make the series' line or first line.
+TEST_F(Raw, TucsonSplitLineWhosePartPassesForAFirstLineIsJoined) {
+    std::istringstream in(tucson("AA01", 1949, ramp(22, 110), 999) +
+                          tucson("BB02", 1951, ramp(12, 202), 999));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    const struct {
+        int line, col;
+        std::string name;
+    } cases[] = {{2, 19, "AA01"}, {5, 7, "BB02"}};
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(c.line) + testing::PrintToString(eol));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(lines, c.line, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AA01", 1949, 1970, 22, 1});
+            expect_series(2, {"BB02", 1951, 1962, 12, 23});
+            for (int j = 1; j <= 22; ++j)
+                ASSERT_DOUBLE_EQ(ring(1, j), (109 + j) / 100.0) << j;
+            for (int j = 1; j <= 12; ++j)
+                ASSERT_DOUBLE_EQ(ring(2, j), (201 + j) / 100.0) << j;
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + std::to_string(c.line) + " - " +
+                                                             c.name + ": line " + std::to_string(c.line + 1) +
+                                                             " goes on with it (a line split in two: a CR "
+                                                             "inside it?), read as one line"});
+        }
+    }
+}
+
+// A line split by a CR whose two parts do not make a line of its series (another fault in it)
+// costs that series alone: read as one line, refused by the usual rules with its line, the
+// file's other series read.
+TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
+    const std::string note = " goes on with it (a line split in two: a CR inside it?), read as one line";
+    const struct {
+        int line;
+        std::string text;
+        int col;
+        std::vector<std::string> said;
+    } cases[] = {
+        // An eleventh value.
+        {3,
+         "AA01    1960   115   116   117   118   119   120   121   122   123   124   125",
+         30,
+         {"t.rwl line 3 - AA01: line 4" + note,
+          "t.rwl - AA01 not read: line 3, a number past column 72 \"125\""}},
+        // A year not due.
+        {7,
+         "BB02    1961   213   214   215   216   217   218   219   220   221   222",
+         40,
+         {"t.rwl line 7 - BB02: line 8" + note,
+          "t.rwl - BB02 not read: line 7, year 1961 where 1960 is due"}},
+        // A letter in a value, on a series' first line.
+        {12,
+         "DD04    1952   400   401   4x2   403   404   405   406   407",
+         20,
+         {"t.rwl line 12 - DD04: line 13" + note, "t.rwl - DD04 not read: line 12, value 3 (columns 25-30) "
+                                                  "\"   4x2\": no number, \"x\" at column 29"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(c.text + testing::PrintToString(eol));
+            std::vector<std::string> lines = four_series_lines();
+            lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(lines, c.line, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 3);
+            std::vector<std::string> said = c.said;
+            said.push_back("t.rwl - 1 of 4 series not read");
+            EXPECT_EQ(heard.said(), said);
+            // The other three, whole.
+            for (int i = 1; i <= 3; ++i) {
+                const int s = std::stoi(detdata::nam(i).substr(2));
+                EXPECT_EQ(detdata::yr(i), 35 - 5 * s) << i;
+                for (int j = 1; j <= detdata::yr(i); ++j)
+                    ASSERT_DOUBLE_EQ(ring(i, j), (100 * s + j - 1) / 100.0) << i << " " << j;
+            }
+        }
+    }
+}
+
 // A value out of step with its line's other values is named by its own field, the series read:
 // the first value of a line, one inside a series written left (a writer's habit), the last.
 TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
