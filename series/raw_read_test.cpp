@@ -1292,7 +1292,8 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
 }
 
 // A value out of step with its line's other values is named by its own field, the series read:
-// the first value of a line, one inside a series written left (a writer's habit), the last.
+// the first value of a line, one inside a series written left (a writer's habit), the last; so
+// is the first of the values that a column lost or added before it moved.
 TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
     // AB01 1951-1975 in 0.01 mm, values 100 + j, written right-aligned or one column left.
     const auto file = [](bool left, int line, int k, const std::string& field) {
@@ -1329,6 +1330,38 @@ TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
         EXPECT_DOUBLE_EQ(ring(1, year - 1950), std::stoi(c.field) / 100.0);
         std::string read_as = " of the line's other values, read as " + std::to_string(std::stoi(c.field));
         EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl " + c.said + read_as});
+    }
+    // A column lost or added before value k of a line written left moves it and the values after
+    // it, their digits kept in their fields: value k is named, however many follow it.
+    const struct {
+        int line, k, moved;
+        std::string said;
+    } steps[] = {
+        {1, 3, -1,
+         "line 1 - AB01 1953: value 3 (columns 25-30) \" 102  \" and the values after it one column left"},
+        {2, 3, 1,
+         "line 2 - AB01 1962: value 3 (columns 25-30) \"   111\" and the values after it one column right"},
+        {2, 9, -1,
+         "line 2 - AB01 1968: value 9 (columns 61-66) \" 117  \" and the values after it one column left"},
+    };
+    for (const auto& c : steps) {
+        std::string text = file(true, 0, 0, "");
+        std::size_t at = 0;
+        for (int l = 1; l < c.line; ++l)
+            at = text.find('\n', at) + 1;
+        at += static_cast<std::size_t>(6 + 6 * c.k);
+        text = c.moved < 0 ? text.erase(at, 1) : text.insert(at, " ");
+        SCOPED_TRACE(text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        ASSERT_EQ(detdata::yr(1), 25);
+        for (int j = 1; j <= 25; ++j)
+            EXPECT_DOUBLE_EQ(ring(1, j), (99 + j) / 100.0) << j;
+        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl " + c.said +
+                                                       " of the values before them, read as written"});
     }
 }
 

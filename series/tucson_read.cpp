@@ -266,10 +266,15 @@ TucsonValues& tucson_values() {
 
 // How the first `own` values of the Tucson line `t` read from `line` (those of its years) stand
 // in their fields: the offset most of them share (field_off; right-aligned where as many stand
-// each way), the first value off it (0 none) and the first value counted (0 none). Values from
-// its first end marker on are not counted: writers right-align a marker whatever their values do.
+// each way), the first value off it (0 none) and the first value counted (0 none). Values that
+// stand at one offset up to a value and at another from it on, two or more each side (a
+// character lost or added before it, values written left keeping their digits in their fields),
+// step there: the offset is that of the values before the step, the value off it the step's
+// first. Values from its first end marker on are not counted: writers right-align a marker
+// whatever their values do.
 struct LineStand {
     int off = 0, odd = 0, first = 0;
+    bool step = false;
 };
 LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     LineStand s;
@@ -290,6 +295,25 @@ LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     for (k = s.first; k <= upto; ++k)
         if (t.f(k) == kOk)
             ++count[off[k] = field_off(line, k)];
+    int before = 0, after = 0, at = 0; // values before the step and from it; its value
+    for (k = s.first; k <= upto && at >= 0; ++k) {
+        if (t.f(k) != kOk)
+            continue;
+        if (at == 0 && off[k] != off[s.first])
+            at = k;
+        if (at == 0)
+            ++before;
+        else if (off[k] == off[at])
+            ++after;
+        else
+            at = -1; // a third run: no step
+    }
+    if (at > 0 && before >= 2 && after >= 2) {
+        s.off = off[s.first];
+        s.odd = at;
+        s.step = true;
+        return s;
+    }
     for (int o = 1; o <= 6; ++o)
         if (count[o] > count[s.off])
             s.off = o;
@@ -774,13 +798,15 @@ class TucsonParse {
         const int n = line_no();
         if (ls.odd > 0) {
             const int k = ls.odd;
-            notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
-                                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) +
-                                       " (columns " + std::to_string(7 + 6 * k) + "-" +
-                                       std::to_string(12 + 6 * k) + ") \"" +
-                                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
-                                       columns_off(field_off(text, k) - ls.off) +
-                                       " of the line's other values, read as " + std::to_string(x.v(k)));
+            notes_.emplace_back(
+                n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) + " (columns " +
+                       std::to_string(7 + 6 * k) + "-" + std::to_string(12 + 6 * k) + ") \"" +
+                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
+                       (ls.step ? "and the values after it " : "") +
+                       columns_off(field_off(text, k) - ls.off) +
+                       (ls.step ? " of the values before them, read as written"
+                                : " of the line's other values, read as " + std::to_string(x.v(k))));
         }
         if (!stood_off_) {
             if (ls.off == 0) {

@@ -23,9 +23,10 @@
 //
 // Said with its line, the series read: text after blanks past column 72 (passed over); a value
 // out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
-// last value ending early), and a line whose values stand off those of the series' lines around
-// it (a digit lost from its first value). A series written left inside its fields from one line
-// on (a writer's habit) is read as written.
+// last value ending early), or the first of the values a column lost or added before it moved (in
+// a line written left, whose values keep their digits), and a line whose values stand off those
+// of the series' lines around it (a digit lost from its first value). A series written left
+// inside its fields from one line on (a writer's habit) is read as written.
 #pragma once
 
 #include <algorithm>
