@@ -38,11 +38,6 @@ class TextFile {
     bool next(std::string_view& line, int& status);
     // Lines read since the file was opened: the number of the line read last.
     int line_number() const { return lines_; }
-    // Whether `line`, the line the last call of next() gave, ended with a lone CR (no LF after it).
-    bool ended_by_cr(std::string_view line) const {
-        const std::size_t end = static_cast<std::size_t>(line.data() - buf_.get()) + line.size();
-        return begin_ == end + 1 && buf_[end] == '\r';
-    }
     // Takes back `line`, the line the last call of next() gave: the next call gives it again.
     void unread(std::string_view line) {
         begin_ = static_cast<std::size_t>(line.data() - buf_.get());

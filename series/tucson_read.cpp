@@ -650,28 +650,28 @@ class TucsonParse {
         return false;
     }
 
-    // Whether the line `v` (parsed in `x`), shorter than a decade line, is the first part of a
-    // line split in two by a CR (the text reader ends a line at a lone CR), read with the line
-    // after it as one: where the two make the next line of the series being read (`run`: s_), or
-    // a series' first line where `v` alone is none, or where `v` ended at a lone CR and the line
-    // after it neither goes on with a series nor begins one (the two then read by the usual
-    // rules: a fault refuses their series alone). Said; `v` and `x` are then the joined line, in
-    // split_ (to the next read), and its number `v`'s. A line that ends its series, or holds its
-    // ten values (the last cut by the line's end, as a writer of values written left may leave
-    // it) and did not end at a lone CR, is taken as it is, at once.
+    // Whether the line `v` (parsed in `x`), shorter than a decade line and without an end
+    // marker, is the first part of a line split in two by a CR (the text reader ends a line at a
+    // lone CR), read with the line after it as one: where the two make the next line of the
+    // series being read (`run`: s_) or a series' first line that `v` alone is not, or where `v`
+    // lacks values of its decade and the line after it, not blank, neither goes on with a series
+    // nor begins one (the two then read by the usual rules: a fault refuses their series alone).
+    // Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
+    // Only the text decides, not the line ends, so that a file reads alike under every line end.
     bool join_split(std::string_view& v, TucsonLine& x, bool run) {
-        if (last_marker(x.v) > 0 || (x.f(10) == kOk && !in_.ended_by_cr(v)))
+        if (last_marker(x.v) > 0)
             return false;
+        // Its ten values, the last cut by the line's end (a writer of values written left may
+        // leave it so): only the series' line that it and the line after it make is taken.
+        const bool ten = x.f(10) == kOk;
         // The series being read goes on with it: its name or the first part of it.
         const std::string_view at(s_.name);
         const bool own =
             run && last_marker(s_.last) == 0 &&
             (v.size() >= 8 ? x.name == at || (at[7] == '-' && x.name.compare(0, 7, at, 0, 7) == 0)
                            : at.substr(0, v.size()) == v);
-        if (!own && first_alone(v, x))
+        if (!own && (ten || first_alone(v, x)))
             return false;
-        std::string name;
-        const bool cr = in_.ended_by_cr(v);
         split_.assign(v.data(), v.size());
         const std::size_t a = split_.size();
         std::string_view b;
@@ -681,14 +681,15 @@ class TucsonParse {
             return false;
         }
         // The line after it begins with a name: it goes on with a series, or begins one.
+        std::string name = s_.name;
         const std::string b_name = core::pad(core::cut(b, 8), 8);
-        name = s_.name;
         const bool named =
             b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b, FirstLine::kesta);
+        const bool fragment = !ten && !named && !blank(b);
         split_.append(b.data(), b.size());
         parse_tucson(split_, joined_);
         name = s_.name;
-        bool join = cr && !b.empty() && !named;
+        bool join = fragment;
         if (!join && own && same_series(name, joined_.name))
             join = joined_.year_f == kOk &&
                    (name[7] == '-' ? -joined_.year : joined_.year) == s_.first + s_.p - 1 &&

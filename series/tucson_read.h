@@ -17,9 +17,10 @@
 // before the series' second line) is read as one line, said. So is a later line split so (the
 // text reader ends a line at a lone CR): a line shorter than a decade line, without an end marker,
 // is read with the line after it where together they make the series' next line, or a series'
-// first line that it is not alone, or where it ended at a lone CR and the line after it neither
-// goes on with a series nor begins one; the two are then one line, numbered as the first, and
-// the usual rules read it (a fault of it refuses its series alone).
+// first line that it is not alone, or where it lacks values of its decade and the line after it
+// neither goes on with a series nor begins one; the two are then one line, numbered as the
+// first, and the usual rules read it (a fault of it refuses its series alone). The text alone
+// decides, so that a file reads alike under every line end.
 //
 // Said with its line, the series read: text after blanks past column 72 (passed over); a value
 // out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
