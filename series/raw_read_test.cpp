@@ -1238,42 +1238,53 @@ TEST_F(Raw, TucsonSplitLineWhosePartPassesForAFirstLineIsJoined) {
 
 // A line split by a CR whose two parts do not make a line of its series (another fault in it)
 // costs that series alone: read as one line, refused by the usual rules with its line, the
-// file's other series read.
+// file's other series read. A series' first line split after the lines of a series refused are
+// passed over is read as one line too.
 TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
     const std::string note = " goes on with it (a line split in two: a CR inside it?), read as one line";
     const struct {
-        int line;
-        std::string text;
-        int col;
+        int line;         // the line damaged
+        std::string text; // as it is then
+        int split, col;   // the line a CR splits, and its column
         std::vector<std::string> said;
     } cases[] = {
         // An eleventh value.
         {3,
          "AA01    1960   115   116   117   118   119   120   121   122   123   124   125",
+         3,
          30,
          {"t.rwl line 3 - AA01: line 4" + note,
           "t.rwl - AA01 not read: line 3, a number past column 72 \"125\""}},
         // A year not due.
         {7,
          "BB02    1961   213   214   215   216   217   218   219   220   221   222",
+         7,
          40,
          {"t.rwl line 7 - BB02: line 8" + note,
           "t.rwl - BB02 not read: line 7, year 1961 where 1960 is due"}},
         // A letter in a value, on a series' first line.
         {12,
          "DD04    1952   400   401   4x2   403   404   405   406   407",
+         12,
          20,
          {"t.rwl line 12 - DD04: line 13" + note, "t.rwl - DD04 not read: line 12, value 3 (columns 25-30) "
                                                   "\"   4x2\": no number, \"x\" at column 29"}},
+        // A year not due, then the next series' first line split.
+        {3,
+         "AA01    1961   115   116   117   118   119   120   121   122   123   124",
+         5,
+         20,
+         {"t.rwl - AA01 not read: line 3, year 1961 where 1960 is due",
+          "t.rwl line 5 - BB02: line 6" + note}},
     };
     for (const auto& c : cases) {
-        for (const std::string eol : {"\n", "\r\n"}) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
             SCOPED_TRACE(c.text + testing::PrintToString(eol));
             std::vector<std::string> lines = four_series_lines();
             lines[static_cast<std::size_t>(c.line - 1)] = c.text;
             detdata::nc = 0;
             gfx::erase();
-            write_file("t.rwl", split_by_cr(lines, c.line, c.col, eol));
+            write_file("t.rwl", split_by_cr(lines, c.split, c.col, eol));
             testsupport::Heard heard;
             ASSERT_TRUE(read("t.rwl"));
             ASSERT_EQ(detdata::nc, 3);
