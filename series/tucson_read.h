@@ -124,13 +124,13 @@ enum class BadLine {
     vimo,  // any line that does not read, of this series or the next, ends the run
 };
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
-// are passed over. A line continues the series when its name is
-// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l, text)
-// stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
-// series that does not read (kesta rule). A line shorter than a decade line is handed first to
+// are passed over. A line continues the series when its name is the series'
+// (rawfmt::same_series) and its year the one its position expects; keep(p, l, text) stores its
+// values (false refuses it and ends the run); spoiled(l, text) is told of a line of the series
+// that does not read (kesta rule). A line shorter than a decade line is handed first to
 // joined(text, l), which may read the line after it and take the two as one (a line split in two
-// by a CR): text and l are then that line. All are called at every line: a template, so that
-// they are inlined rather than called through std::function.
+// by a CR): text and l are then that line. They are called at every line (joined at every short
+// one): a template, so that they are inlined rather than called through std::function.
 template <class Keep, class Spoiled, class Joined>
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& status,
                   Keep&& keep, Spoiled&& spoiled, Joined&& joined);
