@@ -1138,8 +1138,173 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
     }
 }
 
+// Four series in 0.01 mm, a line each for its years before 1950 and for every decade: AA01
+// 1945-1974 (lines 1-4, values 100 up), BB02 1947-1971 (lines 5-8, 200 up), CC03 1950-1969
+// (lines 9-11, 300 up), DD04 1952-1966 (lines 12-13, 400 up).
+std::vector<std::string> four_series_lines() {
+    std::istringstream in(
+        tucson("AA01", 1945, ramp(30, 100), 999) + tucson("BB02", 1947, ramp(25, 200), 999) +
+        tucson("CC03", 1950, ramp(20, 300), 999) + tucson("DD04", 1952, ramp(15, 400), 999));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// The lines as a file with the line ends `eol`, a CR put before column `col` of line `at`.
+std::string split_by_cr(std::vector<std::string> lines, int at, int col, const std::string& eol) {
+    std::string& l = lines[static_cast<std::size_t>(at - 1)];
+    l.insert(static_cast<std::size_t>(col - 1), "\r");
+    std::string text;
+    for (const auto& x : lines)
+        text += x + eol;
+    return text;
+}
+
+// A CR inside a later line of a Tucson file splits it in two lines: where they make the line of
+// the series being read, or a series' first line, they are read as one, said with the reader's
+// line numbers (the lines after it count one more), under every line end of the file.
+TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
+    const struct {
+        int line, col;
+        std::string name;
+    } cases[] = {
+        {3, 5, "AA01"},   {3, 10, "AA01"}, // in the name, in the year
+        {3, 25, "AA01"},  {3, 30, "AA01"}, // at a field's edge, inside a value
+        {3, 72, "AA01"},                   // before the line's last column
+        {4, 43, "AA01"},                   // before the end marker
+        {5, 20, "BB02"},                   // a series' first line
+        {13, 40, "DD04"},                  // the last series' last line
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + testing::PrintToString(eol));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(four_series_lines(), c.line, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 4);
+            expect_series(1, {"AA01", 1945, 1974, 30, 1});
+            expect_series(2, {"BB02", 1947, 1971, 25, 31});
+            expect_series(3, {"CC03", 1950, 1969, 20, 56});
+            expect_series(4, {"DD04", 1952, 1966, 15, 76});
+            for (int i = 1; i <= 4; ++i)
+                for (int j = 1; j <= detdata::yr(i); ++j)
+                    ASSERT_DOUBLE_EQ(ring(i, j), (100 * i + j - 1) / 100.0) << i << " " << j;
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + std::to_string(c.line) + " - " +
+                                                             c.name + ": line " + std::to_string(c.line + 1) +
+                                                             " goes on with it (a line split in two: a CR "
+                                                             "inside it?), read as one line"});
+        }
+    }
+}
+
+// A split line whose second part would pass for a series' first line of its own ("   112   113"
+// from column 19: year 113, 54 columns; "  1951   202" from column 7: year 202, 60 columns) is
+// still read with its first part where together they make the series' line or first line.
+TEST_F(Raw, TucsonSplitLineWhosePartPassesForAFirstLineIsJoined) {
+    std::istringstream in(tucson("AA01", 1949, ramp(22, 110), 999) +
+                          tucson("BB02", 1951, ramp(12, 202), 999));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    const struct {
+        int line, col;
+        std::string name;
+    } cases[] = {{2, 19, "AA01"}, {5, 7, "BB02"}};
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(c.line) + testing::PrintToString(eol));
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(lines, c.line, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AA01", 1949, 1970, 22, 1});
+            expect_series(2, {"BB02", 1951, 1962, 12, 23});
+            for (int j = 1; j <= 22; ++j)
+                ASSERT_DOUBLE_EQ(ring(1, j), (109 + j) / 100.0) << j;
+            for (int j = 1; j <= 12; ++j)
+                ASSERT_DOUBLE_EQ(ring(2, j), (201 + j) / 100.0) << j;
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + std::to_string(c.line) + " - " +
+                                                             c.name + ": line " + std::to_string(c.line + 1) +
+                                                             " goes on with it (a line split in two: a CR "
+                                                             "inside it?), read as one line"});
+        }
+    }
+}
+
+// A line split by a CR whose two parts do not make a line of its series (another fault in it)
+// costs that series alone: read as one line, refused by the usual rules with its line, the
+// file's other series read. A series' first line split after the lines of a series refused are
+// passed over is read as one line too.
+TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
+    const std::string note = " goes on with it (a line split in two: a CR inside it?), read as one line";
+    const struct {
+        int line;         // the line damaged
+        std::string text; // as it is then
+        int split, col;   // the line a CR splits, and its column
+        std::vector<std::string> said;
+    } cases[] = {
+        // An eleventh value.
+        {3,
+         "AA01    1960   115   116   117   118   119   120   121   122   123   124   125",
+         3,
+         30,
+         {"t.rwl line 3 - AA01: line 4" + note,
+          "t.rwl - AA01 not read: line 3, a number past column 72 \"125\""}},
+        // A year not due.
+        {7,
+         "BB02    1961   213   214   215   216   217   218   219   220   221   222",
+         7,
+         40,
+         {"t.rwl line 7 - BB02: line 8" + note,
+          "t.rwl - BB02 not read: line 7, year 1961 where 1960 is due"}},
+        // A letter in a value, on a series' first line.
+        {12,
+         "DD04    1952   400   401   4x2   403   404   405   406   407",
+         12,
+         20,
+         {"t.rwl line 12 - DD04: line 13" + note, "t.rwl - DD04 not read: line 12, value 3 (columns 25-30) "
+                                                  "\"   4x2\": no number, \"x\" at column 29"}},
+        // A year not due, then the next series' first line split.
+        {3,
+         "AA01    1961   115   116   117   118   119   120   121   122   123   124",
+         5,
+         20,
+         {"t.rwl - AA01 not read: line 3, year 1961 where 1960 is due",
+          "t.rwl line 5 - BB02: line 6" + note}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(c.text + testing::PrintToString(eol));
+            std::vector<std::string> lines = four_series_lines();
+            lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", split_by_cr(lines, c.split, c.col, eol));
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 3);
+            std::vector<std::string> said = c.said;
+            said.push_back("t.rwl - 1 of 4 series not read");
+            EXPECT_EQ(heard.said(), said);
+            // The other three, whole.
+            for (int i = 1; i <= 3; ++i) {
+                const int s = std::stoi(detdata::nam(i).substr(2));
+                EXPECT_EQ(detdata::yr(i), 35 - 5 * s) << i;
+                for (int j = 1; j <= detdata::yr(i); ++j)
+                    ASSERT_DOUBLE_EQ(ring(i, j), (100 * s + j - 1) / 100.0) << i << " " << j;
+            }
+        }
+    }
+}
+
 // A value out of step with its line's other values is named by its own field, the series read:
-// the first value of a line, one inside a series written left (a writer's habit), the last.
+// the first value of a line, one inside a series written left (a writer's habit), the last; so
+// is the first of the values that a column lost or added before it moved.
 TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
     // AB01 1951-1975 in 0.01 mm, values 100 + j, written right-aligned or one column left.
     const auto file = [](bool left, int line, int k, const std::string& field) {
@@ -1176,6 +1341,38 @@ TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
         EXPECT_DOUBLE_EQ(ring(1, year - 1950), std::stoi(c.field) / 100.0);
         std::string read_as = " of the line's other values, read as " + std::to_string(std::stoi(c.field));
         EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl " + c.said + read_as});
+    }
+    // A column lost or added before value k of a line written left moves it and the values after
+    // it, their digits kept in their fields: value k is named, however many follow it.
+    const struct {
+        int line, k, moved;
+        std::string said;
+    } steps[] = {
+        {1, 3, -1,
+         "line 1 - AB01 1953: value 3 (columns 25-30) \" 102  \" and the values after it one column left"},
+        {2, 3, 1,
+         "line 2 - AB01 1962: value 3 (columns 25-30) \"   111\" and the values after it one column right"},
+        {2, 9, -1,
+         "line 2 - AB01 1968: value 9 (columns 61-66) \" 117  \" and the values after it one column left"},
+    };
+    for (const auto& c : steps) {
+        std::string text = file(true, 0, 0, "");
+        std::size_t at = 0;
+        for (int l = 1; l < c.line; ++l)
+            at = text.find('\n', at) + 1;
+        at += static_cast<std::size_t>(6 + 6 * c.k);
+        text = c.moved < 0 ? text.erase(at, 1) : text.insert(at, " ");
+        SCOPED_TRACE(text);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        ASSERT_EQ(detdata::yr(1), 25);
+        for (int j = 1; j <= 25; ++j)
+            EXPECT_DOUBLE_EQ(ring(1, j), (99 + j) / 100.0) << j;
+        EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl " + c.said +
+                                                       " of the values before them, read as written"});
     }
 }
 

@@ -38,6 +38,12 @@ class TextFile {
     bool next(std::string_view& line, int& status);
     // Lines read since the file was opened: the number of the line read last.
     int line_number() const { return lines_; }
+    // Takes back `line`, the line the last call of next() gave: the next call gives it again.
+    void unread(std::string_view line) {
+        begin_ = static_cast<std::size_t>(line.data() - buf_.get());
+        searched_ = 0;
+        --lines_;
+    }
 
     // For tests of what a reader does on a read error: every file opened after this call has
     // its reads fail with `err` once `bytes` bytes of it have been read; err 0 or

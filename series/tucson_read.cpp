@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,10 +20,15 @@ namespace rawfmt {
 bool TucsonLine::values_ok() const {
     if (over || lost_at > 0)
         return false;
-    for (char c : f)
-        if (c == kBad)
-            return false;
-    return true;
+    // The ten Field bytes read as two words at once (every line asks): none kBad, the only one
+    // with its second bit set.
+    static_assert(kOk == 0 && kBlank == 1 && kBad == 2);
+    core::check_index(10, f.size(), "TucsonLine");
+    std::uint64_t a = 0;
+    std::uint16_t b = 0;
+    std::memcpy(&a, f.data(), 8);
+    std::memcpy(&b, f.data() + 8, 2);
+    return ((a & 0x0202020202020202ULL) | (b & 0x0202U)) == 0;
 }
 
 namespace {
@@ -259,10 +266,15 @@ TucsonValues& tucson_values() {
 
 // How the first `own` values of the Tucson line `t` read from `line` (those of its years) stand
 // in their fields: the offset most of them share (field_off; right-aligned where as many stand
-// each way), the first value off it (0 none) and the first value counted (0 none). Values from
-// its first end marker on are not counted: writers right-align a marker whatever their values do.
+// each way), the first value off it (0 none) and the first value counted (0 none). Values that
+// stand at one offset up to a value and at another from it on, two or more each side (a
+// character lost or added before it, values written left keeping their digits in their fields),
+// step there: the offset is that of the values before the step, the value off it the step's
+// first. Values from its first end marker on are not counted: writers right-align a marker
+// whatever their values do.
 struct LineStand {
     int off = 0, odd = 0, first = 0;
+    bool step = false;
 };
 LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     LineStand s;
@@ -283,6 +295,25 @@ LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
     for (k = s.first; k <= upto; ++k)
         if (t.f(k) == kOk)
             ++count[off[k] = field_off(line, k)];
+    int before = 0, after = 0, at = 0; // values before the step and from it; its value
+    for (k = s.first; k <= upto && at >= 0; ++k) {
+        if (t.f(k) != kOk)
+            continue;
+        if (at == 0 && off[k] != off[s.first])
+            at = k;
+        if (at == 0)
+            ++before;
+        else if (off[k] == off[at])
+            ++after;
+        else
+            at = -1; // a third run: no step
+    }
+    if (at > 0 && before >= 2 && after >= 2) {
+        s.off = off[s.first];
+        s.odd = at;
+        s.step = true;
+        return s;
+    }
     for (int o = 1; o <= 6; ++o)
         if (count[o] > count[s.off])
             s.off = o;
@@ -290,6 +321,27 @@ LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
         if (t.f(k) == kOk && off[k] != s.off)
             s.odd = k;
     return s;
+}
+
+// Whether the values of `t` fill a decade line: all ten, or up to an end marker and none after.
+bool fills_line(const TucsonLine& t) {
+    int m = 0;
+    while (m < 10 && t.f(m + 1) != kBlank)
+        ++m;
+    for (int k = m + 1; k <= 10; ++k)
+        if (t.f(k) != kBlank)
+            return false;
+    return m == 10 || (m >= 1 && t.f(m) == kOk && is_marker(t.v(m)));
+}
+
+// Whether the line `v` (parsed in `t`) is a series' first line as it stands: at once where its
+// length is that of the values its year (AD, column 8 no sign) leaves on its decade's first line,
+// else as tucson_first finds it.
+bool first_alone(std::string_view v, const TucsonLine& t) {
+    if (t.year_f == kOk && t.year > 0 && v.size() > 8 && v[7] != '-' &&
+        v.size() == static_cast<std::size_t>(72 - 6 * (t.year % 10)))
+        return true;
+    return tucson_first(v, FirstLine::kesta);
 }
 
 // The columns `line` takes for the series' name `name` and the year `due` written with one
@@ -405,7 +457,7 @@ class TucsonParse {
         if (pass_bad(t_))
             return;
         start_series(t_, false);
-        if (here_ > 0)
+        if (back_at_ > 0)
             take_second();
         while (!series_read()) {
             // The line that ended the series is the first line of the next.
@@ -437,15 +489,18 @@ class TucsonParse {
     int at_ = 0;           // the series' first line
     int series_lines_ = 0; // lines of the series read
     int last_at_ = 0;      // the number of the series' line stored last
-    int lines_ = 0;        // lines the runs read
     std::string header_;   // the last header line passed over that is not blank
     int header_at_ = 0;    // and its line number (0 for none)
     std::string before_;   // the header line before it that is not blank
     int before_at_ = 0;    // and its line number (0 for none)
-    // The file's first line split in two (split_first): its second line, read, not yet stored;
-    // and the number of the line taken while not the line read last (0: the line read last).
+    // The file's first line split in two (split_first): its second line, read, not yet stored.
     std::string second_;
-    int here_ = 0;
+    // While the line read last is line back_at_, the line at hand began back_ lines before it (a
+    // line split in two read as one); else the line at hand is the line read last.
+    int back_at_ = 0, back_ = 0;
+    std::string_view raw_; // the line read last in the file's buffer (next_line), until the next read
+    std::string split_;    // a line and the line after it as one (join_split)
+    TucsonLine joined_;    // and parsed
     // How each line of the series holding values stands in its fields, judged against the lines
     // around it once the series is read.
     struct Stand {
@@ -493,9 +548,12 @@ class TucsonParse {
 
     // The next line that is not blank into line_; false at the end of the file or a read error.
     bool next_line() {
-        while (read_line(in_, line_, status_))
-            if (!blank(line_))
+        while (in_.next(raw_, status_))
+            if (!blank(raw_)) {
+                line_.assign(raw_.data(), raw_.size());
                 return true;
+            }
+        line_.clear();
         return false;
     }
 
@@ -517,7 +575,10 @@ class TucsonParse {
     }
 
     // The number of the line being taken.
-    int line_no() const { return here_ > 0 ? here_ : in_.line_number(); }
+    int line_no() const {
+        const int n = in_.line_number();
+        return n == back_at_ ? n - back_ : n;
+    }
 
     // The last two lines passed over as headers, just before the first line read, one line split
     // in two (a CR inside it): together the first line of the series whose second line the line
@@ -540,13 +601,14 @@ class TucsonParse {
         problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
         second_.swap(line_);
         line_ = joined;
-        here_ = before_at_;
+        back_at_ = n;
+        back_ = n - before_at_;
         return true;
     }
 
     // The series' second line, read before its first was found split in two (split_first).
     void take_second() {
-        here_ = 0;
+        back_at_ = 0;
         line_.swap(second_);
         parse_tucson(line_, l_);
         if (!l_.values_ok())
@@ -583,7 +645,69 @@ class TucsonParse {
             return true;
         }
         parse_tucson(line_, x);
+        if (std::string_view v = raw_; line_.size() < 72 && join_split(v, x, false))
+            line_ = split_;
         return false;
+    }
+
+    // Whether the line `v` (parsed in `x`), shorter than a decade line and without an end
+    // marker, is the first part of a line split in two by a CR (the text reader ends a line at a
+    // lone CR), read with the line after it as one: where the two make the next line of the
+    // series being read (`run`: s_) or a series' first line that `v` alone is not, or where `v`
+    // lacks values of its decade and the line after it, not blank, neither goes on with a series
+    // nor begins one (the two then read by the usual rules: a fault refuses their series alone).
+    // Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
+    // Only the text decides, not the line ends, so that a file reads alike under every line end.
+    bool join_split(std::string_view& v, TucsonLine& x, bool run) {
+        if (last_marker(x.v) > 0)
+            return false;
+        // Its ten values, the last cut by the line's end (a writer of values written left may
+        // leave it so): only the series' line that it and the line after it make is taken.
+        const bool ten = x.f(10) == kOk;
+        // The series being read goes on with it: its name or the first part of it.
+        const std::string_view at(s_.name);
+        const bool own =
+            run && last_marker(s_.last) == 0 &&
+            (v.size() >= 8 ? x.name == at || (at[7] == '-' && x.name.compare(0, 7, at, 0, 7) == 0)
+                           : at.substr(0, v.size()) == v);
+        if (!own && (ten || first_alone(v, x)))
+            return false;
+        split_.assign(v.data(), v.size());
+        const std::size_t a = split_.size();
+        std::string_view b;
+        int status = 0;
+        if (!in_.next(b, status)) {
+            v = split_;
+            return false;
+        }
+        // The line after it begins with a name: it goes on with a series, or begins one.
+        std::string name = s_.name;
+        const std::string b_name = core::pad(core::cut(b, 8), 8);
+        const bool named =
+            b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b, FirstLine::kesta);
+        const bool fragment = !ten && !named && !blank(b);
+        split_.append(b.data(), b.size());
+        parse_tucson(split_, joined_);
+        name = s_.name;
+        bool join = fragment;
+        if (!join && own && same_series(name, joined_.name))
+            join = joined_.year_f == kOk &&
+                   (name[7] == '-' ? -joined_.year : joined_.year) == s_.first + s_.p - 1 &&
+                   joined_.values_ok() && fills_line(joined_);
+        else if (!join && !own)
+            join = tucson_first(split_, FirstLine::kesta);
+        if (!join) {
+            in_.unread(b);
+            split_.resize(a);
+            v = split_;
+            return false;
+        }
+        back_at_ = in_.line_number();
+        back_ = 1;
+        v = split_;
+        std::swap(x, joined_);
+        problems_.say(split_line_note(file_, line_no(), own ? shown_name() : core::rtrim(x.name)));
+        return true;
     }
 
     // Passes over the lines of the series `x` is a line of, up to the first line of another left
@@ -604,7 +728,7 @@ class TucsonParse {
     // marker: more than one such line is said by that name.
     bool pass_damaged(TucsonLine& x, std::string name) {
         const std::string other = x.name;
-        const int first = in_.line_number();
+        const int first = line_no();
         int last = first;
         bool own_again = false, at_end = false;
         bool ended = last_marker(x.v) > 0;
@@ -616,7 +740,7 @@ class TucsonParse {
             if (ended || !(same_series(name, x.name) || x.name == other))
                 break;
             if (x.name == other)
-                last = in_.line_number();
+                last = line_no();
             else
                 own_again = true;
             ended = last_marker(x.v) > 0;
@@ -675,13 +799,15 @@ class TucsonParse {
         const int n = line_no();
         if (ls.odd > 0) {
             const int k = ls.odd;
-            notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
-                                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) +
-                                       " (columns " + std::to_string(7 + 6 * k) + "-" +
-                                       std::to_string(12 + 6 * k) + ") \"" +
-                                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
-                                       columns_off(field_off(text, k) - ls.off) +
-                                       " of the line's other values, read as " + std::to_string(x.v(k)));
+            notes_.emplace_back(
+                n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                       std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) + " (columns " +
+                       std::to_string(7 + 6 * k) + "-" + std::to_string(12 + 6 * k) + ") \"" +
+                       std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
+                       (ls.step ? "and the values after it " : "") +
+                       columns_off(field_off(text, k) - ls.off) +
+                       (ls.step ? " of the values before them, read as written"
+                                : " of the line's other values, read as " + std::to_string(x.v(k))));
         }
         if (!stood_off_) {
             if (ls.off == 0) {
@@ -821,13 +947,14 @@ class TucsonParse {
         RunEnd end = RunEnd::next;
         while (true) {
             end = tucson_run(
-                in_, line_, l_, s_, BadLine::kesta, lines_, status_,
+                in_, line_, l_, s_, BadLine::kesta, status_,
                 [this](long p, const TucsonLine& x, std::string_view text) { return store(p, x, text); },
-                [this](const TucsonLine& x, std::string_view text) { spoil(x, text); });
+                [this](const TucsonLine& x, std::string_view text) { spoil(x, text); },
+                [this](std::string_view& text, TucsonLine& x) { join_split(text, x, true); });
             if (end != RunEnd::next || !repeats_last())
                 break;
             ++series_lines_;
-            const int n = in_.line_number();
+            const int n = line_no();
             notes_.emplace_back(n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
                                        std::to_string(s_.first + s_.lastp - 1) + ": repeats line " +
                                        std::to_string(last_at_) + ", passed over");
@@ -901,7 +1028,7 @@ class TucsonParse {
     // passed over: the rest of the file is read. True when the file ends first.
     bool year_not_due(int lastyear) {
         if (!spoiled_)
-            problems_.refuse(s_.name, "line " + std::to_string(in_.line_number()) + ", year " +
+            problems_.refuse(s_.name, "line " + std::to_string(line_no()) + ", year " +
                                           std::to_string(lastyear) + " where " +
                                           std::to_string(s_.first + s_.p - 1) + " is due" + tab_note(line_));
         return pass_series(l_);
@@ -915,7 +1042,7 @@ class TucsonParse {
     bool name_damaged(int shifted, int tab = 0) {
         if (!spoiled_)
             problems_.refuse(
-                s_.name, "line " + std::to_string(in_.line_number()) + ", " +
+                s_.name, "line " + std::to_string(line_no()) + ", " +
                              (tab > 0 ? "a tab at column " + std::to_string(tab) + " between name and year"
                               : shifted > 0 ? "name and year \"" + core::rtrim(core::cut(line_, shifted)) +
                                                   "\" one column off"
@@ -934,7 +1061,7 @@ class TucsonParse {
                       core::fmt_i(s_.first - 1, 5) + prev_name());
         problems_.explained = true;
         if (end == RunEnd::next) {
-            const int here = in_.line_number();
+            const int here = line_no();
             const std::string tab = tab_note(line_); // the line's name cut by a tab
             const Rest rest = rest_of_file(in_, line_, TucsonStarts{});
             problems_.not_read(rest.series);
@@ -1021,7 +1148,7 @@ class TucsonParse {
         if (room_.last_taken)
             room_.last_taken(nm);
         if (end == RunEnd::next) {
-            const int from = in_.line_number();
+            const int from = line_no();
             const Rest rest = rest_of_file(in_, line_, TucsonStarts{});
             if (rest.lines > 0 || rest.status != -1)
                 tucson_cut(problems_, file_, room_.series_full, from, rest);

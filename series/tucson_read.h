@@ -14,13 +14,20 @@
 // a name ends the file. What each stop leaves unread is said with its line.
 //
 // The file's first line split in two by a CR inside it (the two parts passed over as headers
-// before the series' second line) is read as one line, said.
+// before the series' second line) is read as one line, said. So is a later line split so (the
+// text reader ends a line at a lone CR): a line shorter than a decade line, without an end marker,
+// is read with the line after it where together they make the series' next line, or a series'
+// first line that it is not alone, or where it lacks values of its decade and the line after it
+// neither goes on with a series nor begins one; the two are then one line, numbered as the
+// first, and the usual rules read it (a fault of it refuses its series alone). The text alone
+// decides, so that a file reads alike under every line end.
 //
 // Said with its line, the series read: text after blanks past column 72 (passed over); a value
 // out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
-// last value ending early), and a line whose values stand off those of the series' lines around
-// it (a digit lost from its first value). A series written left inside its fields from one line
-// on (a writer's habit) is read as written.
+// last value ending early), or the first of the values a column lost or added before it moved (in
+// a line written left, whose values keep their digits), and a line whose values stand off those
+// of the series' lines around it (a digit lost from its first value). A series written left
+// inside its fields from one line on (a writer's habit) is read as written.
 #pragma once
 
 #include <algorithm>
@@ -117,14 +124,16 @@ enum class BadLine {
     vimo,  // any line that does not read, of this series or the next, ends the run
 };
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
-// are passed over; `lines` counts every line read. A line continues the series when its name is
-// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l, text)
-// stores its values (false refuses it and ends the run); spoiled(l, text) is told of a line of the
-// series that does not read (kesta rule). Both are called at every line: a template, so that
-// they are inlined rather than called through std::function.
-template <class Keep, class Spoiled>
-RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
-                  int& status, Keep&& keep, Spoiled&& spoiled);
+// are passed over. A line continues the series when its name is the series'
+// (rawfmt::same_series) and its year the one its position expects; keep(p, l, text) stores its
+// values (false refuses it and ends the run); spoiled(l, text) is told of a line of the series
+// that does not read (kesta rule). A line shorter than a decade line is handed first to
+// joined(text, l), which may read the line after it and take the two as one (a line split in two
+// by a CR): text and l are then that line. They are called at every line (joined at every short
+// one): a template, so that they are inlined rather than called through std::function.
+template <class Keep, class Spoiled, class Joined>
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& status,
+                  Keep&& keep, Spoiled&& spoiled, Joined&& joined);
 
 // How the first line of a Tucson series is recognised.
 enum class FirstLine {
@@ -143,9 +152,9 @@ bool tucson_first(std::string_view line, FirstLine rule);
 // The line `l` becomes the series' last (tucson_run, after keep).
 void take_last(TucsonRun& s, const TucsonLine& l);
 
-template <class Keep, class Spoiled>
-RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
-                  int& status, Keep&& keep, Spoiled&& spoiled) {
+template <class Keep, class Spoiled, class Joined>
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& status,
+                  Keep&& keep, Spoiled&& spoiled, Joined&& joined) {
     // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
     std::string_view v;
     auto ends = [&](RunEnd why) {
@@ -158,11 +167,12 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
                 v = {};
                 return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
             }
-            ++lines;
         } while (blank(v));
         if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
             return ends(RunEnd::no_name);
         parse_tucson(v, l);
+        if (v.size() < 72)
+            joined(v, l);
         if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
             return ends(RunEnd::bad_line);
         if (!same_series(s.name, l.name))
