@@ -83,6 +83,28 @@ TEST_F(CompareMenu, DisplayPeriodAndClamps) {
     EXPECT_EQ(chrondata::dsfy, 1970);
     EXPECT_EQ(chrondata::dsly, 2000);
     EXPECT_EQ(core::rtrim(b(343).label), " 1970");
+    // The period opens on years its fields take: one that would start before both series starts
+    // at the earlier first year and runs 30 years where the series reach so far, else all of them.
+    struct Open {
+        int fa, la, fb, lb, dsfy, dsly;
+    } const opens[] = {
+        {1980, 2000, 1980, 2015, 1980, 2009}, // 31 years back from 2000 would start in 1970
+        {1980, 2000, 1985, 2005, 1980, 2005}, // 26 years in all
+        {1901, 2000, 1980, 2019, 1970, 2000}, // within: 31 years back from the common last year
+    };
+    for (const Open& o : opens) {
+        detdata::mcf = detdata::icf = 0; // the stores emptied: each pair its first series
+        add_met("T", o.fa, o.la - o.fa + 1, [](int y) { return std::sin(y); });
+        add_crn("C", o.fb, o.lb - o.fb + 1, [](int y) { return std::cos(y); });
+        zibprocs::dsfyly(top, bottom);
+        EXPECT_EQ(chrondata::dsfy, o.dsfy) << o.fa;
+        EXPECT_EQ(chrondata::dsly, o.dsly) << o.fa;
+        const zibprocs::YearRange f = zibprocs::first_year_range(chrondata::dsly, o.fa, o.fb),
+                                  l = zibprocs::last_year_range(chrondata::dsfy, o.la, o.lb);
+        const bool fits = o.dsly - o.dsfy >= 29;
+        EXPECT_EQ(f.lo <= chrondata::dsfy && chrondata::dsfy <= f.hi, fits) << o.fa;
+        EXPECT_EQ(l.lo <= chrondata::dsly && chrondata::dsly <= l.hi, fits) << o.fa;
+    }
     // typed first year: at most dsly - 29, at least the earlier first year (the fit's floor winning
     // where the ends cross, which the menu leaves to the year in force)
     const auto first = [](int v, int dsly, int fa, int fb) {
@@ -446,19 +468,27 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
     EXPECT_EQ(b(343).label, core::pad(" 1800", detdata::kLabel));
     EXPECT_EQ(b(344).label, core::pad(" 1899", detdata::kLabel));
 
-    // Chronologies of 20 years: the period runs from 30 years before their last year, and no
-    // later first year leaves it 30 years long.
+    // Chronologies of 20 years: the period opens on their years, and no first or last year
+    // leaves it 30 years long: said with the years there are.
     crns(1900, 2); // SiteA 1900-1919, SiteB 2000-2019
     toplin = 1;
     heard.clear();
     click_button(343);
-    gfx::test::keys("1895\r ");
+    gfx::test::keys("1900\r ");
+    click_button(344);
+    gfx::test::keys("1919\r ");
     click_button(340);
     zibprocs::chron_menu();
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"First Year (none fits): 1895 not taken, 1889 kept"});
-    EXPECT_EQ(chrondata::dsfy, 1889);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "First Year (none fits within the 20 years from 1900, the earlier first "
+                                "year, to the Last Year 1919: the period needs 30): 1900 not taken, "
+                                "1900 kept",
+                                "Last Year (none fits within the 20 years from the First Year 1900 to "
+                                "1919, the later last year: the period needs 30): 1919 not taken, 1919 "
+                                "kept"}));
+    EXPECT_EQ(chrondata::dsfy, 1900);
     EXPECT_EQ(chrondata::dsly, 1919);
-    EXPECT_EQ(b(343).label, core::pad(" 1889", detdata::kLabel));
+    EXPECT_EQ(b(343).label, core::pad(" 1900", detdata::kLabel));
 }
 
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
