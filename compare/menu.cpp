@@ -19,6 +19,7 @@
 #include "series/screen.h"
 #include "utils/climate.h"
 #include "utils/mouse.h"
+#include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
 
@@ -197,11 +198,8 @@ void chron_menu() {
             break;
         }
         case 345:
-            // A stiffness typed here is the user's, kept through rebuilds as one typed in the
-            // display menu, and within the same range; one outside is taken at the nearer end.
-            if (stand::typed_number(345, cdsp, kStiffnessLeast, kStiffnessMost, "Spline Stiffness", " years",
-                                    stand::fit_low_wins))
-                crcsutil::data.cdsp_chosen = true;
+            // One rule with Kesta's display menu: a stiffness typed here is kept through rebuilds.
+            crcsutil::type_stiffness(345, "Spline Stiffness");
             set_label(345, fmt::format("{:4d}", cdsp));
             break;
         case 347:

@@ -399,8 +399,9 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
 // The comparison opens its index series on the chronology the chronology save last wrote when
 // it reads that file: appended after two others, the third; with another file in the folder,
 // the first.
-// A display year or stiffness typed outside its range is brought to the nearer end, and said with
-// the range; a lone minus is an empty entry.
+// A display year typed outside its range is brought to the nearer end, and said with the range;
+// a stiffness outside the spline's limits is refused, as in Kesta's display menu, and said; a
+// lone minus is an empty entry.
 TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     // A climate series and a chronology of 1900 to 2009: the first year runs from 1900 to 29
     // before the last year, 1980.
@@ -413,21 +414,23 @@ TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     type(343, "3000\r ");
     type(343, "-\r");
     type(343, "1200\r ");
-    type(345, "3\r ");
+    cdsp = 40;
+    type(345, "4\r ");
     click_button(340);
     zibprocs::chron_menu();
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"First Year 1900 to 1980: 3000 taken as 1980",
                                                       "First Year 1900 to 1980: 1200 taken as 1900",
-                                                      "Spline Stiffness 5 to 9999 years: 3 taken as 5"}));
+                                                      "Spline Stiffness 5 to 9999 years: 4 not taken"}));
     EXPECT_EQ(chrondata::dsfy, 1900);
-    EXPECT_EQ(cdsp, 5);
+    EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(core::rtrim(b(345).label), "  40");
     // The stiffness of the display menu's range (four digits, as the options file keeps it).
     heard.clear();
     type(345, "99999\r ");
+    type(345, "9999\r");
     click_button(340);
     zibprocs::chron_menu();
-    EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 99999 taken as 9999"});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 99999 not taken"});
     EXPECT_EQ(cdsp, 9999);
     EXPECT_EQ(gfx::test::pending(), 0);
 }
