@@ -120,9 +120,9 @@ std::string xc_note() {
     std::string note;
     if (short_pairs > 0)
         note = fmt::format("a pair needs {} common years with values; {}, at most {}", kMinPairs,
-                           short_pairs == pairs ? std::string("no pair here has them")
-                                                : count(short_pairs) + (short_pairs == 1 ? " has" : " have") +
-                                                      " fewer",
+                           short_pairs == pairs
+                               ? std::string("no pair here has them")
+                               : count(short_pairs) + (short_pairs == 1 ? " has" : " have") + " fewer",
                            most);
     if (flat > 0)
         note += (note.empty() ? "" : "; ") + count(flat) + (flat == 1 ? " has" : " have") +
