@@ -55,6 +55,7 @@ struct Data {
     core::Mat1<double> xte{kTable, kTable}; // first half of the common valid years
     core::Mat1<double> xtl{kTable, kTable}; // second half
     core::Mat1<int> xt95{kTable, kTable};   // 1: xtt significant at 95 %; -1: no correlation
+    core::Mat1<int> xtn{kTable, kTable};    // common valid years of each pair
     int blank95 = 0;
     core::Vec1<int> xco{kTable}, xro{kTable}; // column and row order
     int xcf = 0, xrf = 0, xcx = 0, xcy = 0, lcoll = 0, lrow = 0, xs = 0, ys = 0;
@@ -107,6 +108,7 @@ inline core::Mat1<double>& xtt = data.xtt;
 inline core::Mat1<double>& xte = data.xte;
 inline core::Mat1<double>& xtl = data.xtl;
 inline core::Mat1<int>& xt95 = data.xt95;
+inline core::Mat1<int>& xtn = data.xtn;
 inline int& blank95 = data.blank95;
 inline core::Vec1<int>& xco = data.xco;
 inline core::Vec1<int>& xro = data.xro;

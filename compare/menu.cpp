@@ -19,6 +19,7 @@
 #include "series/screen.h"
 #include "utils/climate.h"
 #include "utils/mouse.h"
+#include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
 
@@ -63,15 +64,42 @@ void journal_labels() {
 
 } // namespace
 
-YearRange first_year_range(int dsly, int fa, int fb) { return {std::min(fa, fb), dsly - 29}; }
-YearRange last_year_range(int dsfy, int la, int lb) { return {dsfy + 29, std::max(la, lb)}; }
+YearRange first_year_range(int dsly, int fa, int fb) {
+    const int lo = std::min(fa, fb), hi = dsly - (kPeriodLeast - 1);
+    std::string why;
+    if (lo > hi)
+        why = dsly < lo
+                  ? fmt::format("between {}, the earlier first year, and the Last Year {}", lo, dsly)
+                  : fmt::format("within the {} years from {}, the earlier first year, to the Last Year {}: "
+                                "the period needs {}",
+                                dsly - lo + 1, lo, dsly, kPeriodLeast);
+    return {lo, hi, why};
+}
+YearRange last_year_range(int dsfy, int la, int lb) {
+    const int lo = dsfy + (kPeriodLeast - 1), hi = std::max(la, lb);
+    std::string why;
+    if (lo > hi)
+        why = hi < dsfy
+                  ? fmt::format("between the First Year {} and {}, the later last year", dsfy, hi)
+                  : fmt::format("within the {} years from the First Year {} to {}, the later last year: "
+                                "the period needs {}",
+                                hi - dsfy + 1, dsfy, hi, kPeriodLeast);
+    return {lo, hi, why};
+}
 
 void dsfyly(int& top, int& bottom) {
     int fa, la, fb, lb;
     spans(top, bottom, fa, la, fb, lb);
     chrondata::dsfy = std::max(fa, fb);
     chrondata::dsly = std::min(la, lb);
-    chrondata::dsfy = std::min(chrondata::dsfy, chrondata::dsly - 30);
+    chrondata::dsfy = std::min(chrondata::dsfy, chrondata::dsly - kPeriodLeast);
+    // Opened on years the fields take: a first year before both series starts at the earlier
+    // first year, the period then kPeriodLeast years long where the series reach so far, else
+    // all their years (no year fits the fields then, and typing one says why).
+    if (const int lo = std::min(fa, fb); chrondata::dsfy < lo) {
+        chrondata::dsfy = lo;
+        chrondata::dsly = std::max(chrondata::dsly, std::min(std::max(la, lb), lo + kPeriodLeast - 1));
+    }
     set_label(343, fmt::format("{:5d}", chrondata::dsfy));
     set_label(344, fmt::format("{:5d}", chrondata::dsly));
 }
@@ -157,22 +185,21 @@ void chron_menu() {
             break;
         case 343: {
             const YearRange r = first_year_range(chrondata::dsly, fa, fb);
-            stand::typed_number(343, chrondata::dsfy, r.lo, r.hi, "First Year", "", stand::fit_low_wins);
+            stand::typed_number(stand::kit(), 343, chrondata::dsfy, r.lo, r.hi, "First Year", "",
+                                stand::fit_low_wins, r.why);
             set_label(343, fmt::format("{:5d}", chrondata::dsfy));
             break;
         }
         case 344: {
             const YearRange r = last_year_range(chrondata::dsfy, la, lb);
-            stand::typed_number(344, chrondata::dsly, r.lo, r.hi, "Last Year", "", stand::fit_low_wins);
+            stand::typed_number(stand::kit(), 344, chrondata::dsly, r.lo, r.hi, "Last Year", "",
+                                stand::fit_low_wins, r.why);
             set_label(344, fmt::format("{:5d}", chrondata::dsly));
             break;
         }
         case 345:
-            // A stiffness typed here is the user's, kept through rebuilds as one typed in the
-            // display menu, and within the same range; one outside is taken at the nearer end.
-            if (stand::typed_number(345, cdsp, kStiffnessLeast, kStiffnessMost, "Spline Stiffness", " years",
-                                    stand::fit_low_wins))
-                crcsutil::data.cdsp_chosen = true;
+            // One rule with Kesta's display menu: a stiffness typed here is kept through rebuilds.
+            crcsutil::type_stiffness(345, "Spline Stiffness");
             set_label(345, fmt::format("{:4d}", cdsp));
             break;
         case 347:

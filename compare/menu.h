@@ -1,21 +1,31 @@
 // Sylvor's comparison menu and its climate and index series menus.
 #pragma once
 
+#include <string>
+
 namespace zibprocs {
 
 // The comparison menu: reloads the bank from "crns.crn" (or where the chronology save wrote it,
 // chron::bank_file) and the climate store from "clim.fil",
 // then shows the top and bottom series until "Quit" or 10000 passes.
 void chron_menu();
-// Display period from the top and bottom series (at least 31 years), into buttons 343 and 344:
-// at the menu's entry and when a line changes its kind.
+// The fewest years of the display period the year fields take.
+inline constexpr int kPeriodLeast = 30;
+// Display period from the top and bottom series, into buttons 343 and 344: their common years,
+// widened to 31 years back from the last; within the two series' years, so that the fields show
+// years they take: a period that would start before both starts at the earlier first year and
+// runs kPeriodLeast years where the series reach so far (all their years where they do not). At
+// the menu's entry and when a line changes its kind.
 void dsfyly(int& top, int& bottom);
 
 // Ranges {lo, hi} of the typed display years; fa, la, fb, lb the two series' spans. A year typed
 // outside is taken at the nearer end (stand::fit_low_wins), and said; where the ends cross no
-// year fits and the one in force is kept, and said.
+// year fits and the one in force is kept, and said with `why`: the years there are and the
+// period's least ("within the 21 years from 1970, the earlier first year, to the Last Year 1990:
+// the period needs 30").
 struct YearRange {
     int lo, hi;
+    std::string why; // "" where lo <= hi
 };
 YearRange first_year_range(int dsly, int fa, int fb);
 YearRange last_year_range(int dsfy, int la, int lb);

@@ -83,6 +83,28 @@ TEST_F(CompareMenu, DisplayPeriodAndClamps) {
     EXPECT_EQ(chrondata::dsfy, 1970);
     EXPECT_EQ(chrondata::dsly, 2000);
     EXPECT_EQ(core::rtrim(b(343).label), " 1970");
+    // The period opens on years its fields take: one that would start before both series starts
+    // at the earlier first year and runs 30 years where the series reach so far, else all of them.
+    struct Open {
+        int fa, la, fb, lb, dsfy, dsly;
+    } const opens[] = {
+        {1980, 2000, 1980, 2015, 1980, 2009}, // 31 years back from 2000 would start in 1970
+        {1980, 2000, 1985, 2005, 1980, 2005}, // 26 years in all
+        {1901, 2000, 1980, 2019, 1970, 2000}, // within: 31 years back from the common last year
+    };
+    for (const Open& o : opens) {
+        detdata::mcf = detdata::icf = 0; // the stores emptied: each pair its first series
+        add_met("T", o.fa, o.la - o.fa + 1, [](int y) { return std::sin(y); });
+        add_crn("C", o.fb, o.lb - o.fb + 1, [](int y) { return std::cos(y); });
+        zibprocs::dsfyly(top, bottom);
+        EXPECT_EQ(chrondata::dsfy, o.dsfy) << o.fa;
+        EXPECT_EQ(chrondata::dsly, o.dsly) << o.fa;
+        const zibprocs::YearRange f = zibprocs::first_year_range(chrondata::dsly, o.fa, o.fb),
+                                  l = zibprocs::last_year_range(chrondata::dsfy, o.la, o.lb);
+        const bool fits = o.dsly - o.dsfy >= 29;
+        EXPECT_EQ(f.lo <= chrondata::dsfy && chrondata::dsfy <= f.hi, fits) << o.fa;
+        EXPECT_EQ(l.lo <= chrondata::dsly && chrondata::dsly <= l.hi, fits) << o.fa;
+    }
     // typed first year: at most dsly - 29, at least the earlier first year (the fit's floor winning
     // where the ends cross, which the menu leaves to the year in force)
     const auto first = [](int v, int dsly, int fa, int fb) {
@@ -377,8 +399,9 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
 // The comparison opens its index series on the chronology the chronology save last wrote when
 // it reads that file: appended after two others, the third; with another file in the folder,
 // the first.
-// A display year or stiffness typed outside its range is brought to the nearer end, and said with
-// the range; a lone minus is an empty entry.
+// A display year typed outside its range is brought to the nearer end, and said with the range;
+// a stiffness outside the spline's limits is refused, as in Kesta's display menu, and said; a
+// lone minus is an empty entry.
 TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     // A climate series and a chronology of 1900 to 2009: the first year runs from 1900 to 29
     // before the last year, 1980.
@@ -391,21 +414,23 @@ TEST_F(CompareMenu, TypedYearsOutsideTheirRangeAreSaid) {
     type(343, "3000\r ");
     type(343, "-\r");
     type(343, "1200\r ");
-    type(345, "3\r ");
+    cdsp = 40;
+    type(345, "4\r ");
     click_button(340);
     zibprocs::chron_menu();
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"First Year 1900 to 1980: 3000 taken as 1980",
                                                       "First Year 1900 to 1980: 1200 taken as 1900",
-                                                      "Spline Stiffness 5 to 9999 years: 3 taken as 5"}));
+                                                      "Spline Stiffness 5 to 9999 years: 4 not taken"}));
     EXPECT_EQ(chrondata::dsfy, 1900);
-    EXPECT_EQ(cdsp, 5);
+    EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(core::rtrim(b(345).label), "  40");
     // The stiffness of the display menu's range (four digits, as the options file keeps it).
     heard.clear();
     type(345, "99999\r ");
+    type(345, "9999\r");
     click_button(340);
     zibprocs::chron_menu();
-    EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 99999 taken as 9999"});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Spline Stiffness 5 to 9999 years: 99999 not taken"});
     EXPECT_EQ(cdsp, 9999);
     EXPECT_EQ(gfx::test::pending(), 0);
 }
@@ -446,19 +471,27 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
     EXPECT_EQ(b(343).label, core::pad(" 1800", detdata::kLabel));
     EXPECT_EQ(b(344).label, core::pad(" 1899", detdata::kLabel));
 
-    // Chronologies of 20 years: the period runs from 30 years before their last year, and no
-    // later first year leaves it 30 years long.
+    // Chronologies of 20 years: the period opens on their years, and no first or last year
+    // leaves it 30 years long: said with the years there are.
     crns(1900, 2); // SiteA 1900-1919, SiteB 2000-2019
     toplin = 1;
     heard.clear();
     click_button(343);
-    gfx::test::keys("1895\r ");
+    gfx::test::keys("1900\r ");
+    click_button(344);
+    gfx::test::keys("1919\r ");
     click_button(340);
     zibprocs::chron_menu();
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"First Year (none fits): 1895 not taken, 1889 kept"});
-    EXPECT_EQ(chrondata::dsfy, 1889);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "First Year (none fits within the 20 years from 1900, the earlier first "
+                                "year, to the Last Year 1919: the period needs 30): 1900 not taken, "
+                                "1900 kept",
+                                "Last Year (none fits within the 20 years from the First Year 1900 to "
+                                "1919, the later last year: the period needs 30): 1919 not taken, 1919 "
+                                "kept"}));
+    EXPECT_EQ(chrondata::dsfy, 1900);
     EXPECT_EQ(chrondata::dsly, 1919);
-    EXPECT_EQ(b(343).label, core::pad(" 1889", detdata::kLabel));
+    EXPECT_EQ(b(343).label, core::pad(" 1900", detdata::kLabel));
 }
 
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {

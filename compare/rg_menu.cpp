@@ -32,12 +32,24 @@ namespace {
 using detdata::b;
 
 constexpr int kRgMenuPasses = 10000;
+// The fewest years of a regression period the period fields take.
+constexpr int kRgPeriodLeast = 11;
 
 void rg_menu_set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
 // A number right-aligned in 4 characters, or as many as it needs: a field shows the value in
 // force (a count of 12000 permutations, a year before -999), never asterisks.
 std::string i4(int v) { return core::fmt_i(v, 4); }
 bool hi(int k) { return b(k).hi != 0; }
+
+// Why no year fits a period field: the years fy..ly left to the period, shorter than
+// kRgPeriodLeast; `common` when they are the chosen series' common years, else what the other
+// field leaves (said inside "(none fits ...)").
+std::string none_fits_why(int fy, int ly, bool common) {
+    if (fy > ly)
+        return common ? "where the chosen series share no year" : "where the other end leaves no year";
+    return fmt::format("within the {} years {}, {}-{}: a period needs {}", ly - fy + 1,
+                       common ? "in common" : "the other end leaves", fy, ly, kRgPeriodLeast);
+}
 
 // Buttons 411 and 412 show the period fy..ly, "none" in both when it holds no year (nothing
 // chosen, or chosen series that share no year).
@@ -402,16 +414,22 @@ void rg_menu() {
             break;
         // A year outside the chosen series' common span is taken at its nearer end, and said.
         // Both fields then show the period in force, which the run uses.
-        case 411:
+        case 411: {
             chron::rg_mnmx(fy, ly);
-            stand::typed_number(411, rgfy, fy, rgly - 10, "Period from", "", stand::fit_high_wins);
+            const int last = rgly - (chron::kRgPeriodLeast - 1);
+            stand::typed_number(stand::kit(), 411, rgfy, fy, last, "Period from", "", stand::fit_high_wins,
+                                fy > last ? chron::none_fits_why(fy, rgly, rgly == ly) : "");
             chron::period_labels(rgfy, rgly);
             break;
-        case 412:
+        }
+        case 412: {
             chron::rg_mnmx(fy, ly);
-            stand::typed_number(412, rgly, rgfy + 10, ly, "Period to", "", stand::fit_low_wins);
+            const int first = rgfy + (chron::kRgPeriodLeast - 1);
+            stand::typed_number(stand::kit(), 412, rgly, first, ly, "Period to", "", stand::fit_low_wins,
+                                first > ly ? chron::none_fits_why(rgfy, ly, rgfy == fy) : "");
             chron::period_labels(rgfy, rgly);
             break;
+        }
         case 413:
             rgconst = rgconst == 1 ? 0 : 1;
             chron::rg_menu_set_label(413, rgconst == 1 ? " Constant" : "No Constant");

@@ -58,6 +58,34 @@ class RgMenu : public testsupport::ComparePage {
     std::vector<std::string> shown;
 };
 
+// Chosen series that share fewer years than a period needs: no year fits either field, and the
+// message says why, with the common years and the least a period holds.
+TEST_F(RgMenu, NoPeriodFitsSaysWhy) {
+    toplin = 0;
+    botlin = 1;
+    add_crn("Site", 1850, 171, [](int y) { return std::sin(y); }); // 1850-2020
+    add_met("T", 1982, 9, [](int y) { return std::cos(y); });      // 1982-1990
+    click_button(415);
+    click_entry(1, 6); // Y: Site
+    click_ok(415);
+    click_button(416);
+    click_entry(1, 8); // X: T
+    click_ok(416);
+    click_button(411);
+    gfx::test::keys("1985\r ");
+    click_button(412);
+    gfx::test::keys("1985\r ");
+    click_button(420);
+    testsupport::Heard heard;
+    zibprocs::rg_menu();
+    const std::string why =
+        " (none fits within the 9 years in common, 1982-1990: a period needs 11): 1985 not taken, ";
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Period from" + why + "1982 kept", "Period to" + why + "1990 kept"}));
+    EXPECT_EQ(chrondata::rgfy, 1982);
+    EXPECT_EQ(chrondata::rgly, 1990);
+}
+
 TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     toplin = 0;
     botlin = 1;
@@ -92,7 +120,7 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
         testsupport::Heard heard;
         zibprocs::rg_menu();
         EXPECT_EQ(heard.said(), (std::vector<std::string>{"Period from 1901 to 2010: 2015 taken as 2010",
-                                                          "Period to 2020 to 2020: 1950 taken as 2020",
+                                                          "Period to 2020 only: 1950 taken as 2020",
                                                           "Period from 1901 to 2010: 1700 taken as 1901",
                                                           "Period from 1901 to 1980: 1920x not taken"}));
     }

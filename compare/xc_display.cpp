@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "compare/chrondata.h"
 #include "compare/stores.h"
 #include "compare/xcorr.h"
@@ -96,6 +98,38 @@ std::string xc_cell(double v) {
 
 int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80); }
 
+std::string xc_note() {
+    using namespace chrondata;
+    int pairs = 0, short_pairs = 0, most = 0, flat = 0;
+    for (int p = 1; p <= xcf; ++p)
+        for (int q = 1; q <= xrf; ++q) {
+            const int c = xco(p), r = xro(q);
+            if (c < 1 || c > kTable || r < 1 || r > kTable)
+                continue;
+            ++pairs;
+            if (xt95(c, r) != kNoCorr)
+                continue;
+            if (xtn(c, r) < kMinPairs) {
+                ++short_pairs;
+                most = std::max(most, xtn(c, r));
+            } else {
+                ++flat;
+            }
+        }
+    const auto count = [](int n) { return std::to_string(n) + (n == 1 ? " pair" : " pairs"); };
+    std::string note;
+    if (short_pairs > 0)
+        note = fmt::format("a pair needs {} common years with values; {}, at most {}", kMinPairs,
+                           short_pairs == pairs
+                               ? std::string("no pair here has them")
+                               : count(short_pairs) + (short_pairs == 1 ? " has" : " have") + " fewer",
+                           most);
+    if (flat > 0)
+        note += (note.empty() ? "" : "; ") + count(flat) + (flat == 1 ? " has" : " have") +
+                " a series constant over its common years";
+    return note.empty() ? note : "-- (no correlation): " + note;
+}
+
 void plot_xc() {
     if (xc_hi(406)) {
         const std::string file = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
@@ -164,6 +198,9 @@ void plot_xc1() {
             const std::string cell = xt95(c, r) == kNoCorr ? "  --" : xc_cell(xtt(c, r));
             gfx::messag(cell + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
         }
+    // What the empty cells mean, under the table.
+    if (const std::string note = xc_note(); !note.empty())
+        gfx::messag(note, 40, bot + 30);
     gfx::height(22);
     gfx::linwid(4);
     gfx::messag("CROSS CORRELATION TABLE (uses available years)", 342, 98);

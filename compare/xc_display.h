@@ -24,6 +24,11 @@ inline constexpr const char* kXcDir = "work";
 inline constexpr const char* kXcReport = "XCrep.prn";
 bool write_xctab();
 
+// Why the pairs of the order lists without a correlation show "--": "-- (no correlation): a pair
+// needs 30 common years with values; no pair here has them, at most 21" (or "<n> pairs have
+// fewer"), and "<n> pairs have a series constant over its common years"; "" when every pair has
+// one. Shown under the table, and said when the menu opens and when it rebuilds the tables.
+std::string xc_note();
 // An on-screen table cell: two decimals in four characters ("-.45"; -1.00 as "-1.0").
 std::string xc_cell(double v);
 // Height in page units of a bar for correlation v (0.2 reaches the " 0.2" line, 58 units).

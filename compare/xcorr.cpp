@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "compare/chrondata.h"
 #include "compare/menu.h"
@@ -12,6 +13,7 @@
 #include "engine/stats.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "utils/mouse.h"
 
 namespace chron {
@@ -21,7 +23,6 @@ namespace {
 using detdata::b;
 
 constexpr int kXcPasses = 10000;
-constexpr int kMinPairs = 30;
 
 bool xcorr_hi(int k) { return b(k).hi != 0; }
 
@@ -79,6 +80,7 @@ void xcor_tab() {
     for (auto* m : {&xtt, &xte, &xtl})
         m->fill(0.0);
     xt95.fill(0);
+    xtn.fill(0);
     detdata::chs = 0;
     counts();
     const StoreView c = store_view(detdata::toplin), r = store_view(detdata::botlin);
@@ -105,6 +107,7 @@ void xcor_tab1(int nyc, int nyr, int nsc, int nsr, const core::Mat1<double>& xc,
                     py(n) = xr(ir, r);
                 }
             }
+            xtn(c, r) = n;
             const core::Span1<const double> x(px, 1, n), yv(py, 1, n);
             if (n < kMinPairs || !stand::has_spread(x, n) || !stand::has_spread(yv, n)) {
                 xt95(c, r) = kNoCorr;
@@ -196,6 +199,9 @@ void xc_menu() {
     using detdata::msx;
     using detdata::msy;
     chron::xcor_tab();
+    // Said once as the tables are made; the table shows it under its cells.
+    if (const std::string note = chron::xc_note(); !note.empty())
+        stand::note_until_action(note);
     detdata::sccc = 1;
     for (int pass = 1; pass <= chron::kXcPasses; ++pass) {
         gfx::erase();

@@ -12,12 +12,14 @@ namespace chron {
 
 // xt95 of a pair without a correlation (shown as "--", never as a value).
 inline constexpr int kNoCorr = -1;
+// The fewest common valid years of a pair with a correlation.
+inline constexpr int kMinPairs = 30;
 
 // Order lists 1..360, tables emptied, counts from the stores toplin and botlin name; then the
 // tables filled by xcor_tab1.
 void xcor_tab();
-// Fills xtt, xte, xtl and xt95 for columns 1..xcf of the column store (xc: nyc years by nsc
-// series, row 1 of series s its first year fyc(s), okc its presence flags) and rows 1..xrf of
+// Fills xtt, xte, xtl, xt95 and xtn (the common valid years) for columns 1..xcf of the column store (xc: nyc
+// years by nsc series, row 1 of series s its first year fyc(s), okc its presence flags) and rows 1..xrf of
 // the row store; a pair with fewer than 30 common valid years, or with a series constant over
 // them, has no correlation: 0 in the tables and kNoCorr in xt95.
 void xcor_tab1(int nyc, int nyr, int nsc, int nsr, const core::Mat1<double>& xc, const core::Vec1<int>& fyc,

@@ -127,8 +127,17 @@ TEST_F(XcorrTest, PairsHalvesAndSignificance) {
     }
     // shown as "--": the 29-pair row and the two without spread
     chron::plot_xc1();
-    const auto dash = gfx::test::texts_with("--");
+    const auto dash = gfx::test::texts_with("  -- ");
     ASSERT_EQ(dash.size(), 3u);
+    // and why, under the table
+    const std::string note =
+        "-- (no correlation): a pair needs 30 common years with values; 1 pair has fewer, "
+        "at most 29; 2 pairs have a series constant over its common years";
+    EXPECT_EQ(chron::xc_note(), note);
+    const gfx::test::Text* under = gfx::test::find_text(note);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->x, 40);
+    EXPECT_EQ(under->y, 240 + 46 * chrondata::lrow + 30);
     EXPECT_EQ(dash[1].y, dash[0].y + 46 * 3);
     EXPECT_EQ(dash[2].y, dash[0].y + 46 * 4);
 
@@ -191,6 +200,33 @@ TEST_F(XcorrTest, ClimateAgainstClimateHasAFlaggedDiagonal) {
     chron::xcor_tab();
     EXPECT_EQ(chrondata::xrf, 0);
     EXPECT_EQ(chrondata::xcf, 5);
+}
+
+// Chronologies of 21 years against themselves: every cell "--", the diagonal included; the menu
+// says why as it opens (through core's hook) and the table shows it under its cells; with C
+// against itself (31 years) left out, no pair has them.
+TEST_F(XcorrTest, EveryCellEmptySaysTheRule) {
+    std::mt19937 g(5);
+    toplin = botlin = 0;
+    add_crn("A", 1970, noise(g, 21));
+    add_crn("B", 1970, noise(g, 21));
+    add_crn("C", 1960, noise(g, 31));
+    click_button(404);
+    testsupport::Heard heard;
+    zibprocs::xc_menu();
+    // C against itself has 31 years; every other pair at most 21.
+    const std::string some =
+        "-- (no correlation): a pair needs 30 common years with values; 8 pairs have fewer, "
+        "at most 21";
+    EXPECT_EQ(heard.said(), std::vector<std::string>{some});
+    chrondata::xcf = chrondata::xrf = 2; // A and B alone
+    EXPECT_EQ(
+        chron::xc_note(),
+        "-- (no correlation): a pair needs 30 common years with values; no pair here has them, at most 21");
+    gfx::erase();
+    chron::plot_xc1();
+    EXPECT_EQ(gfx::test::texts_with("  -- ").size(), 4u);
+    EXPECT_NE(gfx::test::find_text(chron::xc_note()), nullptr);
 }
 
 class XcorrMenu : public XcorrTest {
@@ -349,7 +385,7 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     ASSERT_NE(m1, nullptr);
     EXPECT_EQ(m1->x, 352 + 121 * 12);
     EXPECT_EQ(m1->y, 256);
-    const auto dash = gfx::test::texts_with("--");
+    const auto dash = gfx::test::texts_with("  -- ");
     ASSERT_EQ(dash.size(), 13u); // the row of Short
     for (const auto& t : dash)
         EXPECT_EQ(t.y, 256 + 46);

@@ -480,7 +480,12 @@ bool mean_create(bool& paired) {
     return true;
 }
 
-void del_core() { remove_cores(vimodata::chs); }
+void del_core() {
+    // Kept by id for the question before a saved file that holds them is replaced.
+    for (int k : chosen_cores(vimodata::chs))
+        note_deleted(k);
+    remove_cores(vimodata::chs);
+}
 
 bool move_core() {
     using namespace vimodata;
@@ -508,9 +513,23 @@ bool move_core() {
             core::message(name + ": nothing was moved; it holds the current file's cores");
             return false;
         }
-    // The source's saved-series file loses the cores as the destination gains them.
-    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it",
-                            rww_ask(chosen_cores(chs - 1))))
+    // The source's saved-series file loses the cores as the destination gains them. A core the
+    // destination holds another version of is added beside it: asked first, in the question over
+    // the saved-series file when there is one, else on its own.
+    const std::vector<int> cores = chosen_cores(chs - 1);
+    const std::string versions = other_versions(name, cores);
+    stand::ReplaceAsk ask = rww_ask(cores);
+    bool versions_asked = false;
+    if (!versions.empty())
+        ask.holds = [holds = ask.holds, &versions, &versions_asked](const std::string& file) {
+            versions_asked = true;
+            return holds(file) + "; " + versions;
+        };
+    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it", ask))
+        return false;
+    if (!versions.empty() && !versions_asked &&
+        !stand::warn_once("Ok - Do it\n" + name, versions + ": click Ok - Do it again to move " +
+                                                     (cores.size() == 1 ? "it" : "them")))
         return false;
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;

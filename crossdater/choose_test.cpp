@@ -25,6 +25,7 @@
 #include "platform/gfx.h"
 #include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -556,6 +557,142 @@ TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
     // After the move the choice is empty: a list click puts the destination back first.
     cf = 1;
     choice({});
+}
+
+// Moving a core into a file that holds another version of it (its id with other years or rings)
+// adds it beside that version: asked first, saying what each file will then hold, on its own or in
+// the question over an earlier saved-series file. A core put back into the saved-series file while
+// another listed file holds another version of it is said alike.
+TEST_F(VimoMove, AnotherVersionOfACoreIsSaidWithWhatEachFileHolds) {
+    using namespace vimodata;
+    const std::string other = "OTHER   1900   100   200 -9999\n";
+    const std::string moved_a =
+        "other.rwl holds another A (1900-1901, 2 rings) than the one moved (1901-1930, 30 rings): other.rwl "
+        "will hold both, the one moved under an id made unique, and site.RWW neither";
+    const auto click_ok = [] { // Ok - Do it, the move's messages answered
+        vimotest::answer(20);
+        stand::action_came();
+        const bool moved = vimoutil::move_core();
+        gfx::test::clear_script();
+        return moved;
+    };
+    const auto saved_series = [](std::vector<int> cores) { // site.RWW of an earlier run
+        vimoutil::OutFile out;
+        ASSERT_TRUE(out.open("site.RWW", false, "Open"));
+        vimoutil::write_rrecs(cores, out, "site.RWW");
+        out.close();
+        vimotest::stamp_at("site.RWW", 2);
+    };
+    const vimotest::UtcZone utc;
+    struct Case {
+        const char* what;
+        std::string destination; // other.rwl's text
+        std::vector<int> rww;    // the cores site.RWW holds ({}: no such file)
+        std::vector<int> cores;  // moved
+        std::string asked;       // "" moved at once
+    } const cases[] = {
+        {"years differ, no saved-series file",
+         other + "A       1900   100   200 -9999\n",
+         {},
+         {1},
+         moved_a + ": click Ok - Do it again to move it"},
+        {"same years, other rings",
+         other + fixtures::tucson("A", 1901, std::vector<int>(30, 999), -9999),
+         {},
+         {1},
+         "other.rwl holds another A (1901-1930, 30 rings, other rings) than the one moved (1901-1930, 30 "
+         "rings): other.rwl will hold both, the one moved under an id made unique, and site.RWW neither: "
+         "click Ok - Do it again to move it"},
+        {"in the question over site.RWW",
+         other + "A       1900   100   200 -9999\n",
+         {1, 2, 3},
+         {1},
+         "site.RWW (not written in this run; 3 series, saved 2020-01-01 00:02; " + moved_a +
+             ") exists: click Ok - Do it again to replace it"},
+        {"put back",
+         other + "A       1900   100   200 -9999\n",
+         {2, 3},
+         {3},
+         "site.RWW (not written in this run; 2 series, saved 2020-01-01 00:02; replacing it puts back A, "
+         "which "
+         "it lacks; other.rwl holds another A (1900-1901, 2 rings) than the one put back (1901-1930, 30 "
+         "rings): site.RWW will hold the one put back, other.rwl its own) exists: click Ok - Do it again to "
+         "replace it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown(); // the store and the files afresh for each case
+        SetUp();
+        std::filesystem::remove("site.RWW");
+        if (!c.rww.empty())
+            saved_series(c.rww);
+        vimotest::write_file("other.rwl", c.destination);
+        std::vector<int> chosen = c.cores;
+        chosen.push_back(5);
+        choice(chosen);
+        testsupport::Heard heard;
+        ASSERT_FALSE(click_ok());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.asked});
+        EXPECT_EQ(file_text("other.rwl"), c.destination);
+        EXPECT_EQ(nc, 3);
+        ASSERT_TRUE(click_ok()); // again at once: moved
+        EXPECT_EQ(nc, 3 - static_cast<int>(c.cores.size()));
+        EXPECT_EQ(file_text("other.rwl").substr(0, c.destination.size()), c.destination);
+    }
+
+    // A destination holding the core alike takes nothing and asks nothing.
+    TearDown();
+    SetUp();
+    std::filesystem::remove("site.RWW");
+    vimotest::write_file("other.rwl", other);
+    choice({1, 5});
+    ASSERT_TRUE(click_ok());
+    const std::string with_a = file_text("other.rwl");
+    vimodata::reset();
+    SetUp();
+    std::filesystem::remove("site.RWW");
+    vimotest::write_file("other.rwl", with_a);
+    choice({1, 5});
+    testsupport::Heard heard;
+    ASSERT_TRUE(click_ok());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                "other.rwl holds A already with the same years and rings: not added again"});
+    EXPECT_EQ(file_text("other.rwl"), with_a);
+}
+
+// A core deleted in this run is called so in the question over an earlier saved-series file that
+// holds it, not "not loaded", until the cores are read again.
+TEST_F(VimoMove, ACoreDeletedInThisRunIsCalledDeleted) {
+    using namespace vimodata;
+    const vimotest::UtcZone utc;
+    {
+        vimoutil::OutFile out;
+        ASSERT_TRUE(out.open("site.RWW", false, "Open"));
+        vimoutil::write_rrecs({1, 2, 3}, out, "site.RWW");
+        out.close();
+    }
+    vimotest::write_file("site.RWW",
+                         file_text("site.RWW") + fixtures::tucson("OLD", 1900, {100, 200}, -9999));
+    vimotest::stamp_at("site.RWW", 2);
+    vimoutil::set_mode(vimoutil::kDelete);
+    choice({2});
+    vimoutil::del_core();
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1, 2}), "replacing it loses OLD, not loaded; B, deleted");
+    testsupport::Heard heard;
+    vimotest::answer(20);
+    stand::action_came();
+    vimoutil::write_raw();
+    gfx::test::clear_script();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{
+                  "site.RWW (not written in this run; 4 series, saved 2020-01-01 00:02; replacing "
+                  "it loses OLD, not loaded; B, deleted) exists: click Save Raw again to replace it"});
+    // Read again, B is no longer one deleted.
+    cf = 2;
+    vimoutil::find_rftyp();
+    ASSERT_TRUE(vimoutil::read_raw());
+    EXPECT_EQ(vimoutil::replace_drops("site.RWW", {1}),
+              "replacing it loses A, B, C, OLD, not loaded; and puts back OTHER, which it lacks");
 }
 
 // A destination whose last line has no line end gets one before the records; a write that
@@ -1231,9 +1368,17 @@ TEST_F(VimoMove, MovedIdsNeverRepeatTheDestinations) {
         for (int k : {1, 3})
             moved.emplace_back(&x(ad(k)), &x(ad(k)) + yr(k));
         choice({1, 3, 5});
-        vimotest::answer(3);
+        vimotest::answer(20);
         testsupport::Heard heard;
-        ASSERT_TRUE(vimoutil::move_core());
+        // A core whose id the file holds with other years or rings is asked about first.
+        stand::action_came();
+        const bool asked = !vimoutil::move_core();
+        EXPECT_EQ(asked, !c.said.empty());
+        if (asked) {
+            stand::action_came(); // Ok again
+            heard.clear();
+            ASSERT_TRUE(vimoutil::move_core());
+        }
         const std::vector<std::string> renamed =
             c.said.empty() ? std::vector<std::string>{}
                            : std::vector<std::string>{
@@ -1270,10 +1415,13 @@ TEST_F(VimoMove, MovedIdsNeverRepeatTheDestinations) {
     const std::string text = "A       1900   100   200 -9999\n";
     vimotest::write_file("other.rwl", text);
     choice({1, 5});
-    vimotest::answer(3);
+    vimotest::answer(8);
+    stand::action_came();
+    EXPECT_FALSE(vimoutil::move_core()); // asked: the file holds another A
     testsupport::Heard heard;
     {
         const testsupport::FileSizeLimit limit(text.size() + 10);
+        stand::action_came();
         EXPECT_FALSE(vimoutil::move_core());
     }
     for (const std::string& s : heard.said())

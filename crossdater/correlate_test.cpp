@@ -346,7 +346,7 @@ TEST_F(VimoCorrelate, ASegmentLongerThanTheCommonYearsIsRefused) {
     EXPECT_EQ(olap, 401);
     EXPECT_EQ(seg, 402);
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"Segment 402 to 402 years (above the Overlap 401): 50 not taken"});
+              std::vector<std::string>{"Segment 402 years only (above the Overlap 401): 50 not taken"});
 }
 
 // The line under the lag table says which segments its 34 rows show of how many, and when its

@@ -56,6 +56,7 @@ class ListSnapshot {
         nc_ = nc;
         nd_ = nd;
         src_ = rawsrc;
+        deleted_ = deleted_ids;
         nam_.assign(static_cast<std::size_t>(nc), std::string());
         fy_.resize(std::max(nc, 1));
         yr_.resize(std::max(nc, 1));
@@ -80,6 +81,7 @@ class ListSnapshot {
         nc = nc_;
         nd = nd_;
         rawsrc = src_;
+        deleted_ids = deleted_;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
             nam(i) = nam_[static_cast<std::size_t>(i - 1)];
@@ -97,7 +99,8 @@ class ListSnapshot {
 
   private:
     int nc_ = 0, nd_ = 0;
-    std::string src_; // the file the cores were read from
+    std::string src_;                  // the file the cores were read from
+    std::vector<std::string> deleted_; // the cores deleted since
     std::vector<std::string> nam_;
     core::Vec1<int> fy_, yr_, xok_;  // by core
     core::Vec1<double> x_, tx_, ax_; // by pool position

@@ -104,6 +104,7 @@ struct Staged {
         rawfmt::say_renamed(rawfmt::made_names_head(file), got.made);
         nc = static_cast<int>(series.size());
         rawsrc = file;
+        deleted_ids.clear();
         ad(1) = 1;
         bool missing = false;
         for (int i = 1; i <= nc; ++i) {

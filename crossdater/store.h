@@ -151,6 +151,9 @@ struct Data {
 
     // ---- saves
     std::string rawsrc; // the file the cores were read from ("" none)
+    // The ids of the cores deleted since the cores were read (each as held and as the Tucson
+    // layout writes it), for the question before a saved file holding them is replaced.
+    std::vector<std::string> deleted_ids;
 
     bool operator==(const Data&) const = default;
 };
@@ -231,6 +234,7 @@ inline int& msy = data.msy;
 inline int& ios = data.ios;
 inline int& fileok = data.fileok;
 inline std::string& rawsrc = data.rawsrc;
+inline std::vector<std::string>& deleted_ids = data.deleted_ids;
 
 // Pool position of ring k of slot i.
 inline int ring_pos(int i, int k) { return ad(i) + k - 1; }

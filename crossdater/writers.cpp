@@ -237,6 +237,44 @@ bool names_slot(const std::string& held, int k) {
     return held == core::rtrim(vimodata::nam(k)) || held == tucson_id(k, width);
 }
 
+// Whether `held` (an id as Vimo reads it back) names a core deleted since the cores were read.
+bool names_deleted(const std::string& held) {
+    const std::vector<std::string>& d = vimodata::deleted_ids;
+    return std::find(d.begin(), d.end(), held) != d.end();
+}
+
+// The years and rings of a version of a core: "1713-1990, 278 rings".
+std::string span_of(int first, std::size_t rings) {
+    if (rings == 0)
+        return "no rings";
+    return std::to_string(first) + "-" + std::to_string(first + static_cast<long long>(rings) - 1) + ", " +
+           std::to_string(rings) + (rings == 1 ? " ring" : " rings");
+}
+
+// "another <id> (<its years and rings>) than the one <what> (<core k's>)": series `h` of a file,
+// another version of core k; ", other rings" where the years are alike.
+std::string other_version(int k, const rawfmt::ParsedSeries& h, const std::string& what) {
+    using namespace vimodata;
+    const bool same_years = h.first == fy(k) && static_cast<long long>(h.mm.size()) == yr(k);
+    return "another " + core::rtrim(nam(k)) + " (" + span_of(h.first, h.mm.size()) +
+           (same_years ? ", other rings" : "") + ") than the one " + what + " (" +
+           span_of(fy(k), static_cast<std::size_t>(std::max(yr(k), 0))) + ")";
+}
+
+// The series of `held` that is another version of core k: one of its id where none of its id is
+// alike; nullptr when the file holds it alike or not at all.
+const rawfmt::ParsedSeries* version_in(const std::vector<rawfmt::ParsedSeries>& held, int k) {
+    const rawfmt::ParsedSeries* other = nullptr;
+    for (const rawfmt::ParsedSeries& h : held)
+        if (names_slot(h.name, k)) {
+            if (same_series(k, h))
+                return nullptr;
+            if (other == nullptr)
+                other = &h;
+        }
+    return other;
+}
+
 // "a, b, c", or the first five and "... (<n> in all)".
 std::string id_list(const std::vector<std::string>& ids) {
     std::string text;
@@ -282,19 +320,22 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
             rings.push_back(h.name);
         return true;
     };
-    std::vector<std::string> years, values, moved_years, moved_values, gone, back;
+    std::vector<std::string> years, values, moved_years, moved_values, gone, deleted, back;
+    std::vector<int> back_slots; // the cores of `back`
     // A core not found among the series read is one the file lacks only where its reader says
     // nothing of it: a series it leaves unread may be that core.
     for (int k : slots)
-        if (!compare(k, years, values) && said.empty())
+        if (!compare(k, years, values) && said.empty()) {
             back.push_back(core::rtrim(vimodata::nam(k)));
+            back_slots.push_back(k);
+        }
     // A core moved out leaves with the years and rings it has in memory: the file's copy of it is
     // lost where it differs from them; a core the file lacks costs it nothing.
     for (int k : moved)
         compare(k, moved_years, moved_values);
     for (std::size_t i = 0; i < held.size(); ++i)
         if (!matched[i])
-            gone.push_back(held[i].name);
+            (names_deleted(held[i].name) ? deleted : gone).push_back(held[i].name);
     std::vector<std::string> parts;
     if (!years.empty())
         parts.push_back("the years of " + id_list(years));
@@ -306,35 +347,47 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
         parts.push_back("the rings of " + id_list(moved_values) + ", moved as in memory");
     if (!gone.empty())
         parts.push_back(id_list(gone) + ", not loaded");
+    if (!deleted.empty())
+        parts.push_back(id_list(deleted) + ", deleted");
     if (!back.empty())
         parts.push_back(std::string(parts.empty() ? "" : "and ") + "puts back " + id_list(back) +
                         ", which it lacks");
-    // Where the cores it lacks were moved to: another listed raw file holding them alike.
+    // Where the cores it lacks were moved to: another listed raw file holding them alike, or
+    // holding another version of one, which both files then hold, each its own.
     if (!back.empty())
         for (int i = 1; i <= vimodata::nfil; ++i) {
             const std::string other = core::rtrim(vimodata::cnam(i));
             if (vimodata::rftype(i) < 1 || vimodata::rftype(i) > 3 || other == work_source() || other == file)
                 continue;
-            std::vector<std::string> there;
-            for (const rawfmt::ParsedSeries& h : series_in(other))
-                for (int k : slots)
-                    if (const std::string id = core::rtrim(vimodata::nam(k));
-                        std::find(back.begin(), back.end(), id) != back.end() &&
-                        std::find(there.begin(), there.end(), id) == there.end() && names_slot(h.name, k) &&
-                        same_series(k, h))
-                        there.push_back(id);
+            const std::vector<rawfmt::ParsedSeries> there_held = series_in(other);
+            std::vector<std::string> there, versions;
+            for (std::size_t b = 0; b < back.size(); ++b) {
+                const int k = back_slots[b];
+                if (const rawfmt::ParsedSeries* v = version_in(there_held, k); v != nullptr)
+                    versions.push_back(other_version(k, *v, "put back"));
+                else if (std::any_of(there_held.begin(), there_held.end(),
+                                     [k](const rawfmt::ParsedSeries& h) { return names_slot(h.name, k); }))
+                    there.push_back(back[b]);
+            }
             if (!there.empty())
                 parts.push_back(other + " holds " + id_list(there));
+            if (!versions.empty()) {
+                std::string text;
+                for (const std::string& v : versions)
+                    text += (text.empty() ? "" : ", ") + v;
+                parts.push_back(other + " holds " + text + ": " + file + " will hold the " +
+                                (versions.size() == 1 ? "one" : "ones") + " put back, " + other + " its own");
+            }
         }
     std::string drops;
     for (std::size_t i = 0; i < parts.size(); ++i)
         drops += (i == 0 ? "" : "; ") + parts[i];
     if (!drops.empty())
-        drops =
-            (years.empty() && values.empty() && moved_years.empty() && moved_values.empty() && gone.empty()
-                 ? "replacing it "
-                 : "replacing it loses ") +
-            drops;
+        drops = (years.empty() && values.empty() && moved_years.empty() && moved_values.empty() &&
+                         gone.empty() && deleted.empty()
+                     ? "replacing it "
+                     : "replacing it loses ") +
+                drops;
     if (const std::string says = reader_says(said); !says.empty())
         drops += (drops.empty() ? "" : "; ") + says;
     return drops;
@@ -508,6 +561,30 @@ std::string rww_holds(const std::string& file, const std::vector<int>& slots, co
     if (const std::string drops = drops_of(file, held, problems, slots, moved); !drops.empty())
         said += "; " + drops;
     return said;
+}
+
+void note_deleted(int k) {
+    int width = 0;
+    for (const std::string& id : {core::rtrim(vimodata::nam(k)), tucson_id(k, width)})
+        if (!names_deleted(id))
+            vimodata::deleted_ids.push_back(id);
+}
+
+std::string other_versions(const std::string& file, const std::vector<int>& cores) {
+    const std::vector<rawfmt::ParsedSeries> held = series_in(file);
+    std::vector<std::string> versions;
+    for (int k : cores)
+        if (const rawfmt::ParsedSeries* v = version_in(held, k); v != nullptr)
+            versions.push_back(other_version(k, *v, "moved"));
+    if (versions.empty())
+        return "";
+    std::string text;
+    for (const std::string& v : versions)
+        text += (text.empty() ? "" : ", ") + v;
+    const bool one = versions.size() == 1;
+    return file + " holds " + text + ": " + file + " will hold both" + (one ? "" : " of each") + ", the " +
+           (one ? "one moved under an id" : "ones moved under ids") + " made unique, and " + raw_output() +
+           " neither";
 }
 
 stand::ReplaceAsk rww_ask(const std::vector<int>& moved) {

@@ -51,9 +51,12 @@ std::string rww_holds(const std::string& file, const std::vector<int>& slots,
 // What replacing raw file `file` with the cores `slots` loses while the cores `moved` leave for
 // another file, as Vimo reads the file: its series whose years or rings differ from the core of
 // their id ("the years of", "the rings of"; for a core moved, which leaves as it is in memory,
-// followed by ", moved as in memory"), those of no core's id ("not loaded"), and the cores of
-// `slots` it lacks (moved out of it or deleted), which come back, with the other listed raw files
-// that hold them alike (where they were moved); then what Vimo's reader says of it, in its words
+// followed by ", moved as in memory"), those of no core's id ("not loaded", or "deleted" for a
+// core deleted since the cores were read), and the cores of `slots` it lacks (moved out of it or
+// deleted), which come back, with the other listed raw files that hold them alike (where they were
+// moved) or hold another version of one ("<other> holds another <id> (<years>, <n> rings) than the
+// one put back (<years>, <n> rings)", and what each file will hold); then what Vimo's reader says
+// of it, in its words
 // (a series it refuses or leaves unread: "Vimo's reader says of it: <words>"), after which no core
 // is said to be lacking; "" when it holds the cores alike or no raw series and reads whole.
 std::string replace_drops(const std::string& file, const std::vector<int>& slots,
@@ -71,6 +74,16 @@ std::string saved_at(const std::string& file);
 // the question says what the earlier file holds and what replacing it drops, the copies of the
 // cores moved compared too (rww_holds).
 stand::ReplaceAsk rww_ask(const std::vector<int>& moved = {});
+
+// Keeps core k's id (and the id the Tucson layout writes it under) as deleted since the cores were
+// read (vimodata::deleted_ids): the question before a saved file holding it says "deleted".
+void note_deleted(int k);
+// For Move Core of `cores` into raw file `file`: the cores moved of which the file holds another
+// version (a series of its id with other years or rings, none alike), which is added beside it:
+// "<file> holds another <id> (<its years>, <n> rings) than the one moved (<years>, <n> rings), ...:
+// <file> will hold both, the one moved under an id made unique, and <raw_output()> neither"; ""
+// when there is none.
+std::string other_versions(const std::string& file, const std::vector<int>& cores);
 
 // Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112
 // (Heidelberg), 113 (compact) and says so with the count of missing rings; the file's name goes

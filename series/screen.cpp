@@ -345,10 +345,13 @@ std::string bound_text(double v) {
 }
 
 // " <lo> to <hi><unit>", " <lo> to under <hi><unit>", " <lo><unit> or more" (hi the largest
-// integer), " <hi><unit> or less" (lo the smallest), or " (none fits)" when lo > hi.
+// integer), " <hi><unit> or less" (lo the smallest), " <lo><unit> only" (a closed range of one
+// value), or " (none fits)" when lo > hi.
 std::string range_text(double lo, double hi, bool hi_open, std::string_view unit) {
     if (lo > hi || (hi_open && lo >= hi))
         return " (none fits)";
+    if (lo == hi)
+        return " " + bound_text(lo) + std::string(unit) + " only";
     if (hi >= INT_MAX)
         return " " + bound_text(lo) + std::string(unit) + " or more";
     if (lo <= INT_MIN)

@@ -213,7 +213,8 @@ void get_int(const Kit& kit, int k, int& value);
 // refused, or with `fit` taken as fit(number) (a field whose value is brought into its range),
 // and keys that make no number are refused; either is said with the range:
 // "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<lo><unit>
-// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN). When lo > hi no value
+// or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN, "<lo><unit> only" when
+// lo = hi). When lo > hi no value
 // fits, so nothing is taken, fit or not: "<what> (none fits): <typed> not taken, <value> kept".
 // Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
 // A bound that another field sets is named when the number misses it: `lo_set` or `hi_set`

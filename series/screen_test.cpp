@@ -349,6 +349,9 @@ TEST_F(Screen, TypedNumberRule) {
         {"\r", 1700, 1961, true, 1800, false, ""},
         {"19\x1b", 1700, 1961, true, 1800, false, ""},
         {"19\x05", 1700, 1961, true, 1800, false, ""}, // a click: gone on to something else
+        // A range of one value says it once.
+        {"1850\r", 1961, 1961, true, 1961, true, "First Year 1961 years only: 1850 taken as 1961"},
+        {"1850\r", 1961, 1961, false, 1800, false, "First Year 1961 years only: 1850 not taken"},
         // Ends that cross: no value fits, so none is taken or fitted, and the value in force is said.
         {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},
         {"1850\r", 1900, 1890, true, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},

@@ -136,8 +136,8 @@ void disp_menu_action(int k) {
         range_field(84, cdly, cdfy + 10, xly, 4);
         return;
     case 85:
-        if (range_field(85, cdsp, kStiffnessLeast, kStiffnessMost, 4, " years"))
-            crcsutil::data.cdsp_chosen = true; // kept through rebuilds
+        crcsutil::type_stiffness(85, core::rtrim(detdata::mtext(85)));
+        field(85, cdsp, 4);
         smooth_chronology();
         return;
     case 86:

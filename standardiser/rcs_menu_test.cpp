@@ -237,7 +237,8 @@ TEST_F(Menus, CurveCountUnderEightySeriesIsSaid) {
 }
 
 // The counts typed into the shared fields are those the engine and the options file take: at
-// most 100 signal-free iterations, at most 999 first rings ignored (three digits).
+// most 100 signal-free iterations, at most 999 first rings ignored (three digits), of which the
+// engine ignores no more than each series' first half: said with what it used.
 TEST_F(Menus, TypedCountsStayWithinWhatTheEngineTakes) {
     struct Typed {
         int field;
@@ -248,7 +249,10 @@ TEST_F(Menus, TypedCountsStayWithinWhatTheEngineTakes) {
         {20, "100\r", 100, ""},
         {20, "101\r", 10, "Signal-free iterations 2 to 100: 101 not taken"},
         {20, "99999\r", 10, "Signal-free iterations 2 to 100: 99999 not taken"},
-        {21, "999\r", 999, ""},
+        // Taken, and what it comes to said: the engine keeps half of each series and one ring.
+        {21, "999\r", 999,
+         "Ignore first 999 rings: a series keeps at least half its rings plus one, so 120 of 120 series had "
+         "fewer ignored (19 to 34)"},
         {21, "1000\r", 0, "Ignore first 0 to 999 rings: 1000 not taken"},
         {21, "99999\r", 0, "Ignore first 0 to 999 rings: 99999 not taken"},
     };

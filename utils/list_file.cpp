@@ -240,8 +240,10 @@ bool new_chron(int flag) {
         const int tree = cc;
         if (!read_current())
             return false;
+        // What a count past half a series' rings comes to is said as the count or the file changes.
         if (ignor > 0)
-            ignore_rings();
+            if (const std::string used = ignore_rings(); !used.empty() && (ignok != 0 || flag != 0))
+                stand::note_until_action(used);
         ignok = 0;
         // The same file read again for a trim keeps the tree being looked at.
         if (flag == 0 && tree >= 1 && tree <= nc)
@@ -307,15 +309,21 @@ void pack_store(core::Span1<const int> keep, core::Span1<const int> skip) {
     cc = std::min(cc, nc);
 }
 
-void ignore_rings() {
+std::string ignore_rings() {
     using namespace detdata;
     if (ignor < 1 || nc < 1)
-        return;
+        return "";
     core::Vec1<int> keep(nc), skip(nc);
+    int held = 0, least = 0, most = 0; // series whose trim stopped at half their rings, and their trims
     for (int i = 1; i <= nc; ++i) {
         const int a1 = fy(i) - pth(i) + 1;               // position of the first ring, the pith year being 1
         const int amax = ly(i) - pth(i) + 1 - yr(i) / 2; // furthest position a trim may reach
         const int k = a1 <= ignor ? std::max(0, std::min(ignor, amax) - a1) : 0;
+        if (a1 <= ignor && amax < ignor) {
+            least = held == 0 ? k : std::min(least, k);
+            most = std::max(most, k);
+            ++held;
+        }
         for (int p = ad(i); p < ad(i) + k; ++p)
             pthr(i) += x(p);
         fy(i) += k;
@@ -323,7 +331,14 @@ void ignore_rings() {
         keep(i) = 1;
         skip(i) = k;
     }
+    const int series = nc;
     pack_store(keep, skip);
+    if (held == 0)
+        return "";
+    return "Ignore first " + std::to_string(ignor) +
+           " rings: a series keeps at least half its rings plus one, so " + std::to_string(held) + " of " +
+           std::to_string(series) + " series had fewer ignored (" + std::to_string(least) +
+           (most > least ? " to " + std::to_string(most) : "") + ")";
 }
 
 int cut_series(int last_year) {

@@ -79,8 +79,10 @@ bool new_chron(int flag);
 
 // Drops the first rings of each series up to position ignor counted from the pith year (keeping
 // at least half of the rings plus one), adds their widths to the pith distance and packs the
-// ring pool (values and flags) without gaps. Works on the store as it stands.
-void ignore_rings();
+// ring pool (values and flags) without gaps. Works on the store as it stands. Returns what the
+// half kept made of the count, "" where it held no series back: "Ignore first 999 rings: a series
+// keeps at least half its rings plus one, so 48 of 50 series had fewer ignored (10 to 250)".
+std::string ignore_rings();
 
 // Packs the series store: each series i with keep(i) non-zero takes the next series number
 // (its table entries follow it) and its yr(i) rings, values and flags, from pool position

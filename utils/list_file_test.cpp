@@ -183,19 +183,21 @@ TEST_F(ListFile, AListWithoutNamesChangesNothing) {
 // ---- trimming the first rings
 
 TEST_F(ListFile, IgnoredRingsAreDroppedUpToTheirPositionFromThePith) {
-    // (ignor, a1 = position of the first ring from the pith year, rings) -> rings dropped
+    // (ignor, a1 = position of the first ring from the pith year, rings) -> rings dropped, and
+    // whether the half kept held the trim back
     struct Case {
         int ignor, a1, n, dropped;
+        bool held; // the trim stopped at half the rings: said
     };
     const Case cases[] = {
-        {5, 2, 100, 3},   // the first ring afterwards sits at position 5
-        {5, 6, 100, 0},   // already beyond: only moved in the pool
-        {5, 5, 100, 0},   // at it
-        {50, 2, 20, 9},   // capped: 21 - 20 / 2 = 11 is the furthest position, 11 rings remain
-        {50, 2, 100, 48}, // the cap 51 lies beyond 50
-        {50, 2, 21, 10},  // 22 - 21 / 2 = 12 the furthest: 11 rings remain (half of 21, plus one)
-        {5, -3, 10, 4},   // pith year after the first ring: the cap 1 - (-3)
-        {0, 2, 100, 0},   // nothing to ignore
+        {5, 2, 100, 3, false},   // the first ring afterwards sits at position 5
+        {5, 6, 100, 0, false},   // already beyond: only moved in the pool
+        {5, 5, 100, 0, false},   // at it
+        {50, 2, 20, 9, true},    // capped: 21 - 20 / 2 = 11 is the furthest position, 11 rings remain
+        {50, 2, 100, 48, false}, // the cap 51 lies beyond 50
+        {50, 2, 21, 10, true},   // 22 - 21 / 2 = 12 the furthest: 11 rings remain (half of 21, plus one)
+        {5, -3, 10, 4, true},    // pith year after the first ring: the cap 1 - (-3)
+        {0, 2, 100, 0, false},   // nothing to ignore
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("ignor " + std::to_string(c.ignor) + " a1 " + std::to_string(c.a1) + " n " +
@@ -212,7 +214,13 @@ TEST_F(ListFile, IgnoredRingsAreDroppedUpToTheirPositionFromThePith) {
         }
         const int old_ad = ad(s);
         ignor = c.ignor;
-        crcsutil::ignore_rings();
+        EXPECT_EQ(crcsutil::ignore_rings(),
+                  c.held
+                      ? "Ignore first " + std::to_string(c.ignor) +
+                            " rings: a series keeps at least half its rings plus one, so 1 of 3 series had "
+                            "fewer ignored (" +
+                            std::to_string(c.dropped) + ")"
+                      : "");
         EXPECT_EQ(yr(first), 7);
         EXPECT_EQ(fy(s), 1901 + c.dropped);
         EXPECT_EQ(yr(s), c.n - c.dropped);
@@ -459,13 +467,27 @@ TEST_F(ListFile, TrimsStartFromTheFilesRingsEveryTime) {
     text_file("ars.fil", {"site.raw"});
     crcsutil::read_list();
     ignor = 50;
+    testsupport::Heard heard;
+    // What was said of the count (the pith file's note aside).
+    const auto of_count = [&heard] {
+        std::vector<std::string> r;
+        for (const std::string& m : heard.said())
+            if (m.starts_with("Ignore first"))
+                r.push_back(m);
+        return r;
+    };
     ASSERT_TRUE(crcsutil::new_chron(1));
     EXPECT_EQ(yr(1), 11);
     EXPECT_EQ(fy(1), 1910);
+    // What the count came to is said as the file is read, not at every rebuild after.
+    EXPECT_EQ(of_count(), std::vector<std::string>{"Ignore first 50 rings: a series keeps at least half its "
+                                                   "rings plus one, so 3 of 3 series had fewer ignored (9)"});
+    heard.clear();
     // "Calc CRN" again and again: the same rings, the tree being looked at kept.
     cc = 3;
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(crcsutil::new_chron(0));
+        EXPECT_EQ(of_count(), std::vector<std::string>{});
         EXPECT_EQ(yr(1), 11);
         EXPECT_EQ(pool_used(), 33);
         EXPECT_EQ(cc, 3);

@@ -385,6 +385,14 @@ void read_default() {
     disp_init();
 }
 
+bool type_stiffness(int k, std::string_view what) {
+    const bool taken = stand::typed_number(k, detdata::cdsp, detdata::kStiffnessLeast,
+                                           detdata::kStiffnessMost, what, " years");
+    if (taken)
+        data.cdsp_chosen = true;
+    return taken;
+}
+
 void disp_init() {
     using namespace detdata;
     for (int r = 2; r <= kLineStyles; ++r)

@@ -51,6 +51,13 @@ void save_default(std::string_view button);
 // sccc go back to their start values. A missing file stops the program after the "does not exist" message.
 void read_default();
 
+// The stiffness of the smoothed chronologies (detdata::cdsp) typed into field k, captioned
+// `what`, in both programs' fields (Kesta's display menu, Sylvor's comparison menu): taken
+// within detdata::kStiffnessLeast .. kStiffnessMost years, the spline's limits, and then kept
+// through rebuilds (data.cdsp_chosen); outside them refused and said with the range, the value in
+// force kept (stand::typed_number). True when a stiffness was taken.
+bool type_stiffness(int k, std::string_view what);
+
 // Fills the display menu's buttons from the line styles, the display ranges and the save names.
 void disp_init();
 

@@ -19,6 +19,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -714,3 +715,37 @@ TEST_F(OptionsFile, AFirstStartWritesStandardValuesAndUsableLineStyles) {
 }
 
 } // namespace
+
+// One rule for the smoothed chronologies' stiffness in both programs' fields: within the spline's
+// limits (5 to 9999 years) a stiffness is taken and kept through rebuilds; outside them it is
+// refused, said with the range, and the stiffness in force kept.
+TEST_F(OptionsFile, StiffnessTypedByOneRuleInBothPrograms) {
+    using namespace detdata;
+    auto& field = b(85);
+    field.x1 = 500, field.y1 = 500, field.x2 = 900, field.y2 = 545, field.on = 1;
+    struct Case {
+        const char* keys;
+        int want;
+        const char* said;
+    } const cases[] = {
+        {"4\r ", 40, "Stiffness 5 to 9999 years: 4 not taken"},
+        {"5\r", 5, ""},
+        {"9999\r", 9999, ""},
+        {"10000\r ", 40, "Stiffness 5 to 9999 years: 10000 not taken"},
+    };
+    for (const core::Program p : {core::Program::kesta, core::Program::sylvor})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p == core::Program::kesta ? "Kesta " : "Sylvor ") + c.keys);
+            core::set_program(p);
+            cdsp = 40;
+            crcsutil::data.cdsp_chosen = false;
+            gfx::test::clear_script();
+            gfx::test::keys(c.keys);
+            testsupport::Heard heard;
+            EXPECT_EQ(crcsutil::type_stiffness(85, "Stiffness"), *c.said == 0);
+            EXPECT_EQ(cdsp, c.want);
+            EXPECT_EQ(crcsutil::data.cdsp_chosen, *c.said == 0);
+            EXPECT_EQ(heard.said(),
+                      *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+        }
+}
