@@ -321,13 +321,13 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
         return true;
     };
     std::vector<std::string> years, values, moved_years, moved_values, gone, deleted, back;
-    std::vector<int> back_slots; // the cores of `back`
+    std::vector<std::pair<int, std::string>> back_cores; // the cores of `back` and their ids
     // A core not found among the series read is one the file lacks only where its reader says
     // nothing of it: a series it leaves unread may be that core.
     for (int k : slots)
         if (!compare(k, years, values) && said.empty()) {
             back.push_back(core::rtrim(vimodata::nam(k)));
-            back_slots.push_back(k);
+            back_cores.emplace_back(k, back.back());
         }
     // A core moved out leaves with the years and rings it has in memory: the file's copy of it is
     // lost where it differs from them; a core the file lacks costs it nothing.
@@ -361,13 +361,14 @@ std::string drops_of(const std::string& file, const std::vector<rawfmt::ParsedSe
                 continue;
             const std::vector<rawfmt::ParsedSeries> there_held = series_in(other);
             std::vector<std::string> there, versions;
-            for (std::size_t b = 0; b < back.size(); ++b) {
-                const int k = back_slots[b];
+            for (const auto& put : back_cores) {
+                const int k = put.first;
+                const std::string& id = put.second;
                 if (const rawfmt::ParsedSeries* v = version_in(there_held, k); v != nullptr)
                     versions.push_back(other_version(k, *v, "put back"));
                 else if (std::any_of(there_held.begin(), there_held.end(),
                                      [k](const rawfmt::ParsedSeries& h) { return names_slot(h.name, k); }))
-                    there.push_back(back[b]);
+                    there.push_back(id);
             }
             if (!there.empty())
                 parts.push_back(other + " holds " + id_list(there));

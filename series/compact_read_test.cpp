@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "series/fields.h"
 #include "series/problems.h"
 #include "series/text_file.h"
@@ -121,6 +122,7 @@ struct CompactGot {
     std::vector<std::string> said;
 };
 CompactGot parse_text(const std::string& text) {
+    core::reset_displays(); // messages go to the hook and stderr, whatever an earlier test installed
     testsupport::WorkDir dir("compact_");
     testsupport::Heard heard;
     fixtures::write_file("c.rwm", text);

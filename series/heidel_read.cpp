@@ -214,7 +214,12 @@ struct LooseLine {
     long before = 0, words = 0;
     bool off = false;
     std::string what;
-    std::vector<WidthChange> changes; // its values whose own width changed (width_changes)
+    // Its values whose own width changed (width_changes), each with the value read.
+    struct Changed {
+        WidthChange change;
+        double value = 0.0;
+    };
+    std::vector<Changed> changes;
 };
 // A line of a block's values read as 6-column fields: its number, the values read before it and
 // its values.
@@ -256,7 +261,7 @@ class ValueLines {
     bool next();
     bool split(HeidelLine kind);
     void note_layout(HeidelLine kind, long before);
-    void take_values();
+    void take_values(HeidelLine kind);
     void settle();
     void short_line();
     void read_past(long before);
@@ -307,7 +312,7 @@ void ValueLines::read() {
             kind = HeidelLine::fixed;
         copies_.line(at_, line_, before);
         note_layout(kind, before);
-        take_values();
+        take_values(kind);
     }
     settle();
     short_line();
@@ -373,13 +378,20 @@ void ValueLines::note_layout(HeidelLine kind, long before) {
         widest_ = std::max(widest_, std::min(n, count_ - before)); // fill past the count aside
         fixed_lines_.push_back({at_, before, n});
     } else {
-        loose_.push_back({at_, before, static_cast<long>(fields_.size()), kind == HeidelLine::off,
-                          grid_fault(line_, 6, 10), width_changes(line_, fields_, 6)});
+        loose_.push_back({at_,
+                          before,
+                          static_cast<long>(fields_.size()),
+                          kind == HeidelLine::off,
+                          grid_fault(line_, 6, 10),
+                          {}});
+        for (const WidthChange& c : width_changes(line_, fields_, 6))
+            loose_.back().changes.push_back({c, 0.0});
     }
 }
 
 // The line's values up to the count, the first blank field and the first that is no number noted.
-void ValueLines::take_values() {
+void ValueLines::take_values(HeidelLine kind) {
+    std::size_t at = 0; // the value's place on the line
     for (const std::string_view t : fields_) {
         if (read_n() == count_)
             break;
@@ -397,6 +409,11 @@ void ValueLines::take_values() {
             }
             v = 0.0;
         }
+        if (kind != HeidelLine::fixed)
+            for (LooseLine::Changed& c : loose_.back().changes)
+                if (c.change.at == at)
+                    c.value = v;
+        ++at;
         d_.values.push_back(v);
     }
 }
@@ -412,9 +429,10 @@ void ValueLines::settle() {
         const long due = std::min(due_per, count_ - l.before);
         if (l.words == due || (due < due_per && l.words == due_per)) {
             d_.by_blanks.add(l.line, l.before + 1, std::min(l.before + l.words, count_));
-            for (const WidthChange& c : l.changes)
-                if (l.before + static_cast<long>(c.at) < count_)
-                    d_.resized.push_back({l.line, l.before + static_cast<long>(c.at) + 1, c.moved});
+            for (const LooseLine::Changed& c : l.changes)
+                if (l.before + static_cast<long>(c.change.at) < count_)
+                    d_.resized.push_back(
+                        {l.line, l.before + static_cast<long>(c.change.at) + 1, c.change.moved, c.value});
             continue;
         }
         d_.off_line = l.line;
@@ -1078,8 +1096,8 @@ bool HeidelFile::read_block() {
                         "off its 6-column fields", "off their 6-column fields", from);
         // A value of those lines whose own width changed is ten times off: said with its year.
         for (const HeidelData::Resized& r : vals_.resized)
-            problems_.say(width_change_note(file_, r.line, shown, from + r.ring - 1,
-                                            v[static_cast<std::size_t>(r.ring - 1)] / unit, r.moved));
+            problems_.say(
+                width_change_note(file_, r.line, shown, from + r.ring - 1, r.value / unit, r.moved));
         say_copy(problems_, file_, shown, vals_.copy);
         if (vals_.short_line > 0)
             problems_.say(file_ + " line " + std::to_string(vals_.short_line) + " - " + shown + ": " +
