@@ -89,6 +89,7 @@ struct Hit {
     bool left = false;        // it is written left (values inside their fields, header parts apart)
     bool edge = false;        // two characters swapped across the damaged field's last column
     bool at_name = false;     // the damage fell on a series' name or the character after it
+    bool sole_year = false;   // the damaged line holds its series' only year (a block without DateEnd=)
     int next_series = -1;     // the series of the line after the damaged one (-1: none, or a title)
     bool next_values = false; // that line holds values
 };

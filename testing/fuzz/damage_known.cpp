@@ -1,0 +1,139 @@
+// The silent classes the readers are known to have, each with the exact pattern its reason
+// covers: a wrong or lost reading of a try whose hit a pattern covers passes.
+#include <string>
+#include <vector>
+
+#include "testing/fuzz/damage_check.h"
+#include "testing/fuzz/damage_draw.h"
+
+namespace fuzzcheck {
+
+namespace {
+
+// Two lines of values of one series swapped, both as long as each other: values in the other
+// line's years, which no reader can tell (value lines carry no years).
+bool full_lines_swapped(const Hit& h) {
+    return h.values && h.next_values && h.series == h.next_series && h.before.size() == h.after.size();
+}
+
+// The usual Heidelberg units, as the check knows them: "1/10", "1/100", "1/1000" or "1/10000",
+// then "mm" after one blank or none; 0 for any other text. Blanks around it are no part of it.
+int usual_unit(const std::string& value) {
+    const std::string u = trimmed(value);
+    for (int divisor : {10, 100, 1000, 10000})
+        for (const char* mm : {" mm", "mm"})
+            if (u == "1/" + std::to_string(divisor) + mm)
+                return divisor;
+    return 0;
+}
+
+// A block's Unit= value damaged into another usual unit (a zero added or lost): no reader can
+// tell it, and only a unit become unusual or unknown is to be said.
+bool other_usual_unit(const Hit& h) {
+    if (h.place != 'u')
+        return false;
+    const int was = usual_unit(h.before), now = usual_unit(h.after);
+    return now != 0 && now != was;
+}
+
+constexpr unsigned kChars = damage_bit(Damage::inserted) | damage_bit(Damage::deleted) |
+                            damage_bit(Damage::doubled) | damage_bit(Damage::letter);
+constexpr unsigned kAdded = damage_bit(Damage::inserted) | damage_bit(Damage::doubled);
+
+// A character added to a value of a compact line written left inside its fields.
+bool added_to_left_compact_line(const Hit& h) { return h.left && (h.place == 'v' || h.place == 'w'); }
+
+// A digit lost from or added to the first year of a compact header written left: another year.
+bool year_of_left_header(const Hit& h) {
+    return h.left && h.place == 'y' && !h.after.empty() &&
+           h.after.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A digit and a blank swapped across the edge of two fields of a compact line (" 313 74" as
+// " 31 374"): both fields hold a number.
+bool swapped_across_field_edge(const Hit& h) {
+    return h.edge && (h.place == 'v' || h.place == 'w') && (h.was == ' ' || h.put == ' ');
+}
+
+// A CR in the first line of a Tucson file, inside its values.
+bool cr_in_first_tucson_line(const Hit& h) { return h.line == 1 && h.values; }
+
+// A CR in a Heidelberg block's key line (KeyCode=, DateBegin=, ...).
+bool cr_in_key_line(const Hit& h) { return h.series >= 0 && !h.values && h.place != 'H' && h.place != 'L'; }
+
+// Two letters of a Heidelberg KeyCode= key swapped ("eKyCode=").
+bool key_code_swapped(const Hit& h) { return h.place == 'k' && h.before == "KeyCode="; }
+
+// A digit lost from a Heidelberg block's DateBegin= where the block has no DateEnd=: its only
+// year, another year.
+bool sole_year_of_block(const Hit& h) {
+    return h.place == 'y' && h.sole_year && !h.after.empty() &&
+           h.after.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A CR inside a chronology's decade line.
+bool cr_in_decade_line(const Hit& h) { return h.values; }
+
+const std::vector<Silent> kKnown = {
+    {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
+     "two lines of values of one series swapped, as long as each other",
+     "lasting: the values stand in the other line's years, and value lines carry no years"},
+    {"full-lines-swapped", Written::heidelberg, damage_bit(Damage::swapped), Verdict::wrong,
+     full_lines_swapped, "two lines of values of one series swapped, as long as each other",
+     "lasting: the values stand in the other line's years, and value lines carry no years"},
+    {"unit", Written::heidelberg, kChars, Verdict::wrong, other_usual_unit,
+     "a character of a block's Unit= value damaged into another usual unit",
+     "lasting: a zero added or lost leaves another usual unit (1/1000 mm as 1/10000 mm), which no reader "
+     "can tell; a unit become unusual (1/1009 mm, 11/100 mm) is said"},
+    {"swap-across-edge", Written::compact, damage_bit(Damage::transposed), Verdict::wrong,
+     swapped_across_field_edge, "a digit and a blank swapped across the edge of two fields of a compact line",
+     "lasting: both fields hold a number in its columns, which no reader can tell from the written"},
+    {"left-header-year", Written::compact, kAdded | damage_bit(Damage::deleted), Verdict::wrong,
+     year_of_left_header, "a digit lost from or added to the first year of a compact header written left",
+     "lasting: the header's parts stand apart by blanks, not in columns, and the year left (169 for 1629) "
+     "is another year, which no reader can tell"},
+    {"left-compact-added", Written::compact, kAdded, Verdict::wrong, added_to_left_compact_line,
+     "a character added to a value of a compact line written left",
+     "to mend: the line, off its grid, is read by its columns unsaid (\"3720\" as \"34720\" reads 3472 "
+     "and shifts the values after it)"},
+    {"cr-first-line", Written::tucson, damage_bit(Damage::cr), Verdict::lost, cr_in_first_tucson_line,
+     "a CR inside the values of a Tucson file's first line",
+     "to mend: the years of that line are dropped without a word"},
+    {"cr-key-line", Written::heidelberg, damage_bit(Damage::cr), Verdict::wrong, cr_in_key_line,
+     "a CR inside a Heidelberg block's key line",
+     "to mend: the line is read as two, its key's value cut at the CR (KeyCode= FK3869 left no name, "
+     "DateBegin=181\\r5 read as 181) with no line named"},
+    {"key-code-swapped", Written::heidelberg, damage_bit(Damage::transposed), Verdict::wrong,
+     key_code_swapped, "two letters of a block's KeyCode= key swapped (\"eKyCode=\")",
+     "to mend: the key no reader knows is passed over without its line, said only as \"a series without "
+     "a name is named in_1\""},
+    {"sole-year", Written::heidelberg, damage_bit(Damage::deleted), Verdict::wrong, sole_year_of_block,
+     "a digit lost from the DateBegin= of a Heidelberg block without DateEnd=",
+     "lasting: the block's only year, and another year (633 for 1633) fits its Length= and its values, "
+     "which no reader can tell"},
+    {"cr-decade-line", Written::chronology, damage_bit(Damage::cr), Verdict::lost, cr_in_decade_line,
+     "a CR inside a chronology's decade line",
+     "to mend: Kesta refuses the chronology naming the line by a count that takes the CR for a line "
+     "end (line 7 for 6)"},
+};
+
+} // namespace
+
+const std::vector<Silent>& known_silent() { return kKnown; }
+
+std::vector<const Silent*> covering(const Try& t, const Hit& h) {
+    std::vector<const Silent*> out;
+    for (const Silent& k : known_silent())
+        if (k.layout == t.layout && (k.damages & damage_bit(t.damage)) != 0 && k.covers(h))
+            out.push_back(&k);
+    return out;
+}
+
+const Silent* known_class(const Try& t, const Outcome& o) {
+    for (const Silent* k : covering(t, o.hit))
+        if (k->verdict == o.verdict)
+            return k;
+    return nullptr;
+}
+
+} // namespace fuzzcheck
