@@ -102,8 +102,9 @@ class Problems {
     // A problem counted: `shown` in its box among the first five, `kept` in the report.
     void tell(const std::string& shown, std::string kept);
     // Puts the file's block (its problems and the count of series not read) in the problems
-    // report in place of any earlier one; false when it could not be written (its error box shown).
-    bool write_all(const std::string& series_line) const;
+    // report in place of any earlier one; false when it could not be written, `why` then the
+    // system's reason (no box of its own: the closing message says it).
+    bool write_all(const std::string& series_line, std::string& why) const;
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;
