@@ -136,13 +136,13 @@ void Problems::close() {
         std::string why;
         const bool kept = report_.keep && write_all(series_line, why);
         // Not written: why, or where another reading held the report (said by it), what to do.
-        const std::string where = !report_.keep ? std::string()
-                                  : kept        ? std::string(kProblemsFile)
-                                                : std::string(kProblemsFile) + " not written" +
-                                               (stand::file_data.problems_ios == EBUSY
-                                                    ? " - read " + file_ + " again to add its problems"
-                                                : why.empty() ? std::string()
-                                                              : " (" + why + ")");
+        std::string where = kProblemsFile;
+        if (!report_.keep)
+            where.clear();
+        else if (!kept && stand::file_data.problems_ios == EBUSY)
+            where += " not written - read " + file_ + " again to add its problems";
+        else if (!kept)
+            where += " not written" + (why.empty() ? std::string() : " (" + why + ")");
         // Where the block is cut, the report holds the first kKeptProblems of them.
         const std::string held = all_.size() > std::size_t{kKeptProblems}
                                      ? "the first " + std::to_string(kKeptProblems) + " of "

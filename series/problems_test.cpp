@@ -327,7 +327,13 @@ TEST(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
 TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
     testsupport::WorkDir dir("problems");
     Clock clock;
-    testsupport::Heard heard; // the file's own texts (core's messages)
+    // The file's own texts (core's messages), heard, shown nowhere (whatever display an earlier
+    // test left).
+    testsupport::Heard heard;
+    core::set_message_display([](const std::string&) {});
+    struct Displays {
+        ~Displays() { core::reset_displays(); }
+    } displays;
     struct Case {
         const char* what;
         std::function<void()> make;
