@@ -768,8 +768,8 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                   "quadro.fh - every name in problems.prn - hit key to continue"}));
             EXPECT_EQ(
                 fixtures::slurp("problems.prn"),
-                "Kesta 2026-12-17 14:05:09 - quadro.fh - 1 problem\nHeidelberg block not read M1, M2, M3, "
-                "M4, M5, M6, M7 (7 in all) - mean curves: only single series are read\nquadro.fh - 7 of 8 "
+                "Kesta 2026-12-17 14:05:09 - quadro.fh - 1 problem\n  Heidelberg block not read M1, M2, M3, "
+                "M4, M5, M6, M7 (7 in all) - mean curves: only single series are read\n  quadro.fh - 7 of 8 "
                 "series not read\n");
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);

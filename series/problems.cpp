@@ -1,13 +1,19 @@
 #include "series/problems.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -15,6 +21,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "series/file_data.h"
 #include "series/out_file.h"
 
@@ -126,10 +133,16 @@ void Problems::close() {
     const int n = more_;
     refused_ = given_ = more_ = 0;
     if (n > 0 || (cut && report_.keep)) {
-        const bool kept = report_.keep && write_all(series_line);
-        const std::string where = !report_.keep ? std::string()
-                                  : kept        ? std::string(kProblemsFile)
-                                                : std::string(kProblemsFile) + " not written";
+        std::string why;
+        const bool kept = report_.keep && write_all(series_line, why);
+        // Not written: why, or where another reading held the report (said by it), what to do.
+        std::string where = kProblemsFile;
+        if (!report_.keep)
+            where.clear();
+        else if (!kept && stand::file_data.problems_ios == EBUSY)
+            where += " not written - read " + file_ + " again to add its problems";
+        else if (!kept)
+            where += " not written" + (why.empty() ? std::string() : " (" + why + ")");
         // Where the block is cut, the report holds the first kKeptProblems of them.
         const std::string held = all_.size() > std::size_t{kKeptProblems}
                                      ? "the first " + std::to_string(kKeptProblems) + " of "
@@ -222,6 +235,12 @@ bool heading(std::string_view text, std::string& file, long& m) {
     return true;
 }
 
+// What heads each line a block holds under its heading: the lines the report wrote are told
+// from a user's by it.
+const std::string kIndent = "  ";
+// Tries of a reading that finds no report and meets one made by another reading meanwhile.
+constexpr int kMakeTries = 3;
+
 std::string cut_note_start() {
     return std::string(kProblemsFile) + " keeps at most " + std::to_string(kReportLines) + " lines: ";
 }
@@ -231,19 +250,38 @@ bool not_kept_line(std::string_view line, const std::string& file) {
     return line.starts_with(file + " - ") && line.find(" more problems not kept") != std::string_view::npos;
 }
 
-// A part of the report as read: one file's block, the note of blocks removed, or text the
-// report did not write, each with its lines.
-struct Part {
-    enum Kind { block, cut, other } kind = other;
-    std::string file; // a block's
-    std::vector<std::string> lines;
+// The report as read, line by line: each line belongs to a block (its index), is the note of
+// blocks removed, or is text the report did not write.
+constexpr int kOther = -1;
+constexpr int kCutNote = -2;
+struct Line {
+    std::string text;
+    int owner = kOther;
+};
+struct Block {
+    std::string file;
+    std::size_t lines = 0; // its heading and the lines under it that it owns
+    bool gone = false;     // replaced or removed to keep the bound
+};
+struct Read {
+    std::vector<Line> lines;
+    std::vector<Block> blocks;
 };
 
-// The report's parts, in order. A block is its heading, the m problems it names (fewer where a
-// dated line or its not-kept line comes first: a block a user shortened), its not-kept line and
-// its count of series not read; any other line is kept as it is.
-std::vector<Part> parts(const std::string& text) {
-    std::vector<std::string> lines;
+// A block's heading, dated or of an earlier release: its file and problem count.
+bool heading_line(std::string_view line, std::string& file, long& m) {
+    std::string_view rest;
+    return dated(line, rest) ? heading(rest, file, m) : heading(line, file, m);
+}
+
+// The report's lines and blocks, in order, each line read once or twice. A block is its heading
+// and the lines the report wrote under it: every indented line up to the next dated line or
+// heading (the lines between that are not indented are a user's and stay where they stand). A
+// block of an earlier release, whose lines are not indented, holds the m problems its heading
+// names (fewer where a dated line or its not-kept line comes first), its not-kept line and its
+// count of series not read.
+Read read_report(const std::string& text) {
+    Read r;
     for (std::size_t from = 0; from < text.size();) {
         std::size_t end = text.find('\n', from);
         if (end == std::string::npos)
@@ -251,49 +289,64 @@ std::vector<Part> parts(const std::string& text) {
         std::string line = text.substr(from, end - from);
         if (line.ends_with('\r'))
             line.pop_back();
-        lines.push_back(std::move(line));
+        r.lines.push_back({std::move(line), kOther});
         from = end + 1;
     }
-    std::vector<Part> out;
+    std::vector<Line>& lines = r.lines;
     std::string_view rest;
+    std::string file;
+    long m = 0;
     for (std::size_t i = 0; i < lines.size();) {
-        std::string file;
-        long m = 0;
-        const bool is_dated = dated(lines[i], rest);
         // The note of blocks removed, whatever bound it gave.
-        if (is_dated && rest.starts_with(std::string(kProblemsFile) + " keeps at most ")) {
-            out.push_back({Part::cut, "", {lines[i++]}});
+        if (dated(lines[i].text, rest) && rest.starts_with(std::string(kProblemsFile) + " keeps at most ")) {
+            lines[i++].owner = kCutNote;
             continue;
         }
-        if (!(is_dated ? heading(rest, file, m) : heading(lines[i], file, m))) {
-            if (out.empty() || out.back().kind != Part::other)
-                out.push_back({Part::other, "", {}});
-            out.back().lines.push_back(lines[i++]);
+        if (!heading_line(lines[i].text, file, m)) {
+            ++i;
             continue;
         }
-        Part b{Part::block, file, {lines[i++]}};
-        for (long k = 0;
-             k < m && i < lines.size() && !dated(lines[i], rest) && !not_kept_line(lines[i], file); ++k)
-            b.lines.push_back(lines[i++]);
-        if (i < lines.size() && not_kept_line(lines[i], file))
-            b.lines.push_back(lines[i++]);
-        if (i < lines.size() && lines[i].starts_with(file + " - ") && lines[i].ends_with(" series not read"))
-            b.lines.push_back(lines[i++]);
-        out.push_back(std::move(b));
+        const int b = static_cast<int>(r.blocks.size());
+        r.blocks.push_back({file, 1, false});
+        lines[i++].owner = b;
+        std::size_t to = i; // the next dated line or heading
+        bool indented = false;
+        std::string other;
+        long n = 0;
+        while (to < lines.size() && !dated(lines[to].text, rest) && !heading_line(lines[to].text, other, n)) {
+            indented = indented || lines[to].text.starts_with(kIndent);
+            ++to;
+        }
+        if (indented) {
+            for (; i < to; ++i)
+                if (lines[i].text.starts_with(kIndent)) {
+                    lines[i].owner = b;
+                    ++r.blocks[b].lines;
+                }
+            continue;
+        }
+        const auto take = [&] {
+            lines[i++].owner = b;
+            ++r.blocks[b].lines;
+        };
+        for (long k = 0; k < m && i < to && !not_kept_line(lines[i].text, file); ++k)
+            take();
+        if (i < to && not_kept_line(lines[i].text, file))
+            take();
+        if (i < to && lines[i].text.starts_with(file + " - ") && lines[i].text.ends_with(" series not read"))
+            take();
     }
-    return out;
+    return r;
 }
 
-// Names in one text: one as it is, else the first kRepeatNames joined, "..." for more, and the
-// number in all.
+// Names in one text: one as it is, else every one joined by ", " and the number in all.
 std::string names_text(const std::vector<std::string>& names) {
     if (names.size() == 1)
         return names.front();
     std::string s;
-    for (std::size_t k = 0; k < names.size() && k < std::size_t{kRepeatNames}; ++k)
+    for (std::size_t k = 0; k < names.size(); ++k)
         s += (k > 0 ? ", " : "") + names[k];
-    return s + (names.size() > std::size_t{kRepeatNames} ? ", ..." : "") + " (" +
-           std::to_string(names.size()) + " in all)";
+    return s + " (" + std::to_string(names.size()) + " in all)";
 }
 
 // The whole file `name`, or "" where there is none; 0 or the errno of the read that failed.
@@ -311,80 +364,159 @@ int read_text(const char* name, std::string& text) {
     return err;
 }
 
+// Every line of a text, each indented: a block's line under its heading.
+void put_indented(std::vector<std::string>& block, std::string_view text) {
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        block.push_back(kIndent + std::string(line));
+        if (end == text.size())
+            return;
+        from = end + 1;
+    }
+}
+
+// The new report: the earlier one `r` without the blocks of `file` and, while the blocks would
+// hold more than kReportLines lines, without the oldest blocks of other files (every one named
+// in the note of blocks removed, first, in place of an earlier note), then `block`. Linear in
+// the report's lines.
+std::vector<std::string> joined(Read& r, const std::vector<std::string>& block, const std::string& file,
+                                const std::string& when) {
+    for (Block& b : r.blocks)
+        b.gone = b.gone || b.file == file;
+    std::size_t lines = block.size();
+    for (const Block& b : r.blocks)
+        lines += b.gone ? 0 : b.lines;
+    std::vector<std::string> removed;
+    std::unordered_set<std::string> named;
+    for (Block& b : r.blocks) {
+        if (lines <= std::size_t{kReportLines})
+            break;
+        if (b.gone)
+            continue;
+        b.gone = true;
+        lines -= b.lines;
+        if (named.insert(b.file).second)
+            removed.push_back(b.file);
+    }
+    std::vector<std::string> out;
+    out.reserve(r.lines.size() + block.size() + 1);
+    if (!removed.empty())
+        out.push_back(when + " - " + cut_note_start() + "the block" + (removed.size() == 1 ? "" : "s") +
+                      " of " + names_text(removed) + " removed");
+    for (Line& l : r.lines) {
+        const bool drop = l.owner == kCutNote ? !removed.empty() : l.owner >= 0 && r.blocks[l.owner].gone;
+        if (!drop)
+            out.push_back(std::move(l.text));
+    }
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+bool exists(const char* name) {
+    struct stat st {};
+    return ::stat(name, &st) == 0;
+}
+
+// A hold on the working folder (an exclusive flock on its descriptor) while it lives, so that
+// readings of several programs write the report there one at a time: where none is there yet,
+// one makes it and the others build on it. None where the disk keeps no locks on a folder or
+// another holds it past core::WholeFile::kHoldWaitMs (the report's own hold then decides).
+class FolderHold {
+  public:
+    FolderHold() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(core::WholeFile::kHoldWaitMs);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FolderHold() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+  private:
+    int fd_;
+};
+
 } // namespace prn
 } // namespace
 
 void set_problems_clock(std::function<std::tm()> now) { prn::problems_clock() = std::move(now); }
 
-bool Problems::write_all(const std::string& series_line) const {
+bool Problems::write_all(const std::string& series_line, std::string& why) const {
     using namespace prn;
     // The report is no file of a save that may be open: it is put in place on its own.
     struct Apart {
         rawfmt::Together* held = std::exchange(stand::file_data.together, nullptr);
         ~Apart() { stand::file_data.together = held; }
     } apart;
-    // Its error box is the reader's; what the failure left is said by the closing message.
-    OutFile out([]() -> int& { return stand::file_data.problems_ios; },
-                Report{[](const std::string&) {}, report_.io_error, false});
-    // Held alone from open to commit: another program's reading that writes the report meanwhile
-    // waits, and its block is read here or kept by it after this one.
-    if (!out.open_alone(kProblemsFile, false, "Open"))
-        return false;
-    // The earlier report, read once the file is held for this save: its blocks go into the new text.
-    std::string earlier;
-    if (const int err = read_text(kProblemsFile, earlier); err != 0) {
-        out.discard();
-        stand::file_data.problems_ios = err;
-        report_.io_error("Read", kProblemsFile, err);
-        return false;
-    }
-    std::vector<Part> kept = parts(earlier);
-    std::erase_if(kept, [&](const Part& p) { return p.kind == Part::block && p.file == file_; });
-
+    // Readings in this folder write the report one at a time, so that one that finds no report
+    // never makes it beside another that does.
+    const FolderHold hold;
+    // The block, the same at every try.
     const std::string when = stamp();
-    Part block{Part::block, file_, {}};
-    block.lines.push_back(when + " - " + file_ + " - " + std::to_string(all_.size()) +
-                          (all_.size() == 1 ? " problem" : " problems"));
+    std::vector<std::string> block;
+    block.push_back(when + " - " + file_ + " - " + std::to_string(all_.size()) +
+                    (all_.size() == 1 ? " problem" : " problems"));
     for (std::size_t k = 0; k < all_.size() && k < std::size_t{kKeptProblems}; ++k)
-        block.lines.push_back(all_[k]);
+        put_indented(block, all_[k]);
     if (all_.size() > std::size_t{kKeptProblems})
-        block.lines.push_back(file_ + " - " + std::to_string(all_.size() - kKeptProblems) +
-                              " more problems not kept: " + std::to_string(kKeptProblems) +
-                              " kept of each file");
+        block.push_back(kIndent + file_ + " - " + std::to_string(all_.size() - kKeptProblems) +
+                        " more problems not kept: " + std::to_string(kKeptProblems) + " kept of each file");
     if (!series_line.empty())
-        block.lines.push_back(series_line);
+        block.push_back(kIndent + series_line);
 
-    // The oldest blocks of other files go while the blocks hold more than kReportLines lines.
-    std::size_t lines = block.lines.size();
-    for (const Part& p : kept)
-        lines += p.kind == Part::block ? p.lines.size() : 0;
-    std::vector<std::string> removed;
-    for (auto it = kept.begin(); it != kept.end() && lines > std::size_t{kReportLines};) {
-        if (it->kind != Part::block) {
-            ++it;
+    // The failure's box is not shown: its reason goes into the closing message, the one text
+    // that says the report was not written (a text the file says itself is said by it).
+    const auto note_failure = [&why](int err) {
+        stand::file_data.problems_ios = err;
+        why = err == EBUSY ? "" : err > 0 ? std::strerror(err) : "end of file";
+    };
+    const Report quiet{[](const std::string&) {},
+                       [&note_failure](std::string_view, std::string_view, int status) {
+                           note_failure(status);
+                           return true;
+                       },
+                       false};
+    for (int attempt = 1;; ++attempt) {
+        const bool missing = !exists(kProblemsFile);
+        OutFile out([]() -> int& { return stand::file_data.problems_ios; }, quiet);
+        // Held alone from open to commit: another program's reading that writes the report
+        // meanwhile waits, and its block is read here or kept by it after this one.
+        if (!out.open_alone(kProblemsFile, false, "Open"))
+            return false;
+        std::string earlier;
+        if (const int err = read_text(kProblemsFile, earlier); err != 0) {
+            out.discard();
+            note_failure(err);
+            return false;
+        }
+        out.crlf(earlier.substr(0, earlier.find('\n')).ends_with('\r')); // lines end as its first does
+        Read report = read_report(earlier);
+        for (const std::string& line : joined(report, block, file_, when))
+            out.put(line, "Write", kProblemsFile);
+        // A report made by another reading since this one looked: built on again, with it.
+        if (missing && exists(kProblemsFile) && attempt < kMakeTries) {
+            out.discard();
             continue;
         }
-        lines -= it->lines.size();
-        removed.push_back(it->file);
-        it = kept.erase(it);
+        out.close();
+        if (!out.failed())
+            return true;
+        if (!missing || stand::file_data.problems_ios != EBUSY || attempt >= kMakeTries)
+            return false;
     }
-    if (!removed.empty()) {
-        std::erase_if(kept, [](const Part& p) { return p.kind == Part::cut; });
-        kept.insert(kept.begin(),
-                    Part{Part::cut,
-                         "",
-                         {when + " - " + cut_note_start() + "the block" + (removed.size() == 1 ? "" : "s") +
-                          " of " + names_text(removed) + " removed"}});
-    }
-    kept.push_back(std::move(block));
-
-    // Lines end as the earlier report's first line does.
-    out.crlf(earlier.substr(0, earlier.find('\n')).ends_with('\r'));
-    for (const Part& p : kept)
-        for (const std::string& line : p.lines)
-            out.put(line, "Write", kProblemsFile);
-    out.close();
-    return !out.failed();
 }
 
 // ---- series without a name, values cut short

@@ -27,15 +27,18 @@ inline constexpr int kShownProblems = 5; // boxes per file before the rest are c
 
 // The problems report: for each file read that had more problems than are shown, or a repeated
 // problem whose names were cut on the screen, one block: a heading "<program> <yyyy-mm-dd>
-// <hh:mm:ss> - <file> - <m> problems" (local time), its problems in the order they came (an error
-// box as its text, a repeated one with every name; the first kKeptProblems of them, then "<file> -
-// <k> more problems not kept: <kKeptProblems> kept of each file"), and "<file> - <k> of <n> series
-// not read" where series were refused. A new reading of a file, by any of the programs, replaces
-// that file's earlier block (one undated, "<file> - <m> problems", as earlier releases wrote it,
-// too) and goes last; other files' blocks keep their order. The blocks hold at most kReportLines
-// lines: the oldest blocks of other files are removed to keep that, said by the report's first
-// line "<program> <date> <time> - problems.prn keeps at most <kReportLines> lines: the blocks of
-// <files> removed". Text the report did not write (a user's notes) is kept where it stands.
+// <hh:mm:ss> - <file> - <m> problems" (local time) and under it, each indented by two blanks, its
+// problems in the order they came (an error box as its text, a repeated one with every name; the
+// first kKeptProblems of them, then "<file> - <k> more problems not kept: <kKeptProblems> kept of
+// each file"), and "<file> - <k> of <n> series not read" where series were refused. A new reading
+// of a file, by any of the programs, replaces that file's earlier block (one whose lines are not
+// indented, as earlier releases wrote it, dated or "<file> - <m> problems", too: its heading and
+// the m lines under it) and goes last; other files' blocks keep their order. Readings of several
+// programs at once write the report one at a time, each building on the last. The blocks hold at
+// most kReportLines lines: the oldest blocks of other files are removed to keep that, every one
+// named by the report's first line "<program> <date> <time> - problems.prn keeps at most
+// <kReportLines> lines: the blocks of <files> removed". Text the report did not write (a user's
+// notes, any line not indented, among a block's lines too) is kept where it stands.
 inline constexpr const char* kProblemsFile = "problems.prn";
 inline constexpr int kKeptProblems = 500; // problems a block keeps
 inline constexpr int kReportLines = 2000; // lines the blocks hold in all
@@ -47,9 +50,11 @@ void set_problems_clock(std::function<std::tm()> now);
 // The problems of one file: the first five are shown, the rest counted; close() writes them
 // all to the problems report and tells "<n> more problems in <file>: all <m> in problems.prn"
 // ("...: the first <kKeptProblems> of <m> in problems.prn" where the block is cut; "...:
-// problems.prn not written" after the report's error box; "<n> more problems in
-// <file>" alone where the report keeps nothing). Where only names were cut, close() tells
-// "<file> - every name in problems.prn" (or "<file> - problems.prn not written"). Series refused are counted
+// problems.prn not written (<the system's reason>)" where the report could not be written, the one
+// text that says so, or "... not written - read <file> again to add its problems" where another
+// reading held it past the wait; "<n> more problems in <file>" alone where the report keeps
+// nothing). Where only names were cut, close() tells "<file> - every name in problems.prn" (or
+// "<file> - problems.prn not written ..."). Series refused are counted
 // against those read: close() says "<file> - <k> of <n> series not read" whenever any were refused
 // (explained: the file gave nothing, when none was read).
 class Problems {
@@ -102,8 +107,9 @@ class Problems {
     // A problem counted: `shown` in its box among the first five, `kept` in the report.
     void tell(const std::string& shown, std::string kept);
     // Puts the file's block (its problems and the count of series not read) in the problems
-    // report in place of any earlier one; false when it could not be written (its error box shown).
-    bool write_all(const std::string& series_line) const;
+    // report in place of any earlier one; false when it could not be written, `why` then the
+    // system's reason (no box of its own: the closing message says it).
+    bool write_all(const std::string& series_line, std::string& why) const;
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;

@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/workdir.h"
 
 namespace {
@@ -129,8 +137,7 @@ TEST(Problems, SeriesLeftByAStopAreCountedNotRead) {
 // Every problem of a file that had more than are shown is written to problems.prn, in order,
 // under a heading naming the program, date, time and file, the series not read last: a second
 // file's follow the first's,
-// a file of no more than five writes nothing. Where the report cannot be written its error box is
-// shown and the closing message says so; a report that keeps nothing writes no file.
+// a file of no more than five writes nothing; a report that keeps nothing writes no file.
 TEST(Problems, EveryProblemReachableInTheReport) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -157,27 +164,15 @@ TEST(Problems, EveryProblemReachableInTheReport) {
     EXPECT_EQ(said.texts[said.texts.size() - 1], "1 more problems in c.fh: all 6 in problems.prn");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
               "Kesta 2026-12-17 14:05:09 - a.rwl - 9 problems\n"
-              "problem 1\nproblem 2\nproblem 3\nproblem 4\nproblem 5\nproblem 6\n"
-              "Read a.rwl fail err =     5: Input/output error\n"
-              "a.rwl - B1 not read: blank value in 1901\n"
-              "zeroed in C1\n"
-              "a.rwl - 1 of 3 series not read\n"
-              "Kesta 2026-12-17 14:05:09 - c.fh - 6 problems\nc 1\nc 2\nc 3\nc 4\nc 5\nc 6\n");
+              "  problem 1\n  problem 2\n  problem 3\n  problem 4\n  problem 5\n  problem 6\n"
+              "  Read a.rwl fail err =     5: Input/output error\n"
+              "  a.rwl - B1 not read: blank value in 1901\n"
+              "  zeroed in C1\n"
+              "  a.rwl - 1 of 3 series not read\n"
+              "Kesta 2026-12-17 14:05:09 - c.fh - 6 problems\n  c 1\n  c 2\n  c 3\n  c 4\n  c 5\n  c 6\n");
     EXPECT_EQ(std::vector<std::string>(said.texts.begin() + 5, said.texts.begin() + 8),
               (std::vector<std::string>{"a note", "a.rwl - 1 of 3 series not read",
                                         "4 more problems in a.rwl: all 9 in problems.prn"}));
-
-    // The report cannot be written (a folder of its name): its box, and the count says so.
-    std::filesystem::remove("problems.prn");
-    std::filesystem::create_directory("problems.prn");
-    said.texts.clear();
-    p.start("d.rwl");
-    for (int k = 1; k <= 7; ++k)
-        p.say("d " + std::to_string(k));
-    p.close();
-    ASSERT_EQ(said.texts.size(), 7u);
-    EXPECT_EQ(said.texts[5], "Open problems.prn 21");
-    EXPECT_EQ(said.texts[6], "2 more problems in d.rwl: problems.prn not written");
 
     // Nothing kept: counted only.
     std::filesystem::remove("problems.prn");
@@ -225,9 +220,9 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
     EXPECT_TRUE(said.texts.empty());
     // The report holds every name of a list cut on the screen.
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "Kesta 2026-12-17 09:30:00 - f.fh - 6 problems\nproblem 1\nproblem 2\nproblem 3\n"
-              "blocks not read: A1, A2, A3, A4, A5, A6 (6 in all) - no DATA line\n"
-              "blocks not read: B1 - mean curves\nzeroed in C1  \n");
+              "Kesta 2026-12-17 09:30:00 - f.fh - 6 problems\n  problem 1\n  problem 2\n  problem 3\n"
+              "  blocks not read: A1, A2, A3, A4, A5, A6 (6 in all) - no DATA line\n"
+              "  blocks not read: B1 - mean curves\n  zeroed in C1  \n");
 
     // Names cut, no problem beyond five: the report is written for the names. A note's names
     // (series read) are not kept.
@@ -245,9 +240,8 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
                               "no unit, values of D1, D2, D3, D4, D5, ... (6 in all) read as 1/1000 mm",
                               "blocks not read: E1, E2, E3, E4, E5, ... (6 in all)",
                               "g.fh - every name in problems.prn"}));
-    EXPECT_EQ(
-        fixtures::slurp("problems.prn"),
-        "Kesta 2026-12-17 09:30:00 - g.fh - 1 problem\nblocks not read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
+    EXPECT_EQ(fixtures::slurp("problems.prn"), "Kesta 2026-12-17 09:30:00 - g.fh - 1 problem\n  blocks not "
+                                               "read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
 }
 
 // A new reading of a file, by any program, replaces that file's earlier block and goes last,
@@ -260,9 +254,9 @@ TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
     rawfmt::Problems p("", said.report());
     read_with(p, "a.rwl", 6, "first");
     const std::string first = fixtures::slurp("problems.prn");
-    EXPECT_EQ(first,
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
-              "a.rwl first 1\na.rwl first 2\na.rwl first 3\na.rwl first 4\na.rwl first 5\na.rwl first 6\n");
+    EXPECT_EQ(first, "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
+                     "  a.rwl first 1\n  a.rwl first 2\n  a.rwl first 3\n  a.rwl first 4\n  a.rwl first 5\n"
+                     "  a.rwl first 6\n");
     clock.at(14, 6, 10);
     core::set_program(core::Program::vimo);
     read_with(p, "b.rwl", 6);
@@ -272,17 +266,18 @@ TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
     EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
     EXPECT_TRUE(fixtures::slurp("problems.prn")
                     .ends_with("Sylvor 2026-12-17 14:07:11 - a.rwl - 7 problems\n"
-                               "a.rwl second 1\na.rwl second 2\na.rwl second 3\n"
-                               "a.rwl second 4\na.rwl second 5\na.rwl second 6\n"
-                               "a.rwl second 7\n"));
+                               "  a.rwl second 1\n  a.rwl second 2\n  a.rwl second 3\n"
+                               "  a.rwl second 4\n  a.rwl second 5\n  a.rwl second 6\n"
+                               "  a.rwl second 7\n"));
     clock.at(15, 0, 0);
     core::set_program(core::Program::kesta);
     read_with(p, "a.rwl", 6, "third");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
               "Vimo 2026-12-17 14:06:10 - b.rwl - 6 problems\n"
-              "b.rwl p 1\nb.rwl p 2\nb.rwl p 3\nb.rwl p 4\nb.rwl p 5\nb.rwl p 6\n"
+              "  b.rwl p 1\n  b.rwl p 2\n  b.rwl p 3\n  b.rwl p 4\n  b.rwl p 5\n  b.rwl p 6\n"
               "Kesta 2026-12-17 15:00:00 - a.rwl - 6 problems\n"
-              "a.rwl third 1\na.rwl third 2\na.rwl third 3\na.rwl third 4\na.rwl third 5\na.rwl third 6\n");
+              "  a.rwl third 1\n  a.rwl third 2\n  a.rwl third 3\n  a.rwl third 4\n  a.rwl third 5\n"
+              "  a.rwl third 6\n");
     // The report stays the size of one reading of each file.
     read_with(p, "a.rwl", 6, "first");
     read_with(p, "b.rwl", 6);
@@ -321,9 +316,100 @@ TEST(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
               "Vimo 2026-12-16 10:00:00 - e.rwl - 1 problem\r\ne old\r\n"
               "a.rwl - 7 problems: see the second measurement\r\n"
               "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\r\n"
-              "a.rwl p 1\r\na.rwl p 2\r\na.rwl p 3\r\na.rwl p 4\r\na.rwl p 5\r\na.rwl p 6\r\n"
+              "  a.rwl p 1\r\n  a.rwl p 2\r\n  a.rwl p 3\r\n  a.rwl p 4\r\n  a.rwl p 5\r\n  a.rwl p 6\r\n"
               "Kesta 2026-12-17 14:05:09 - d.rwl - 6 problems\r\n"
-              "d.rwl p 1\r\nd.rwl p 2\r\nd.rwl p 3\r\nd.rwl p 4\r\nd.rwl p 5\r\nd.rwl p 6\r\n");
+              "  d.rwl p 1\r\n  d.rwl p 2\r\n  d.rwl p 3\r\n  d.rwl p 4\r\n  d.rwl p 5\r\n  d.rwl p 6\r\n");
+}
+
+// A report that cannot be written is said once, by the closing message with the system's reason
+// (no error box of its own on top), and is left as it was; one held by another reading past the
+// wait is said by the file itself, the closing message telling what to do.
+TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    // The file's own texts (core's messages), heard, shown nowhere (whatever display an earlier
+    // test left).
+    testsupport::Heard heard;
+    core::set_message_display([](const std::string&) {});
+    struct Displays {
+        ~Displays() { core::reset_displays(); }
+    } displays;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* closing;
+        std::size_t files_own; // texts the file said itself
+    };
+    int held = -1;
+    const Case cases[] = {
+        {"a folder of its name", [] { std::filesystem::create_directory("problems.prn"); },
+         "2 more problems in d.rwl: problems.prn not written (Is a directory)", 0},
+        {"marked read-only",
+         [] {
+             fixtures::write_file("problems.prn", "mine\n");
+             std::filesystem::permissions("problems.prn", std::filesystem::perms::owner_read);
+         },
+         "2 more problems in d.rwl: problems.prn not written (Permission denied)", 0},
+        {"held by another reading",
+         [&held] {
+             fixtures::write_file("problems.prn", "mine\n");
+             held = ::open("problems.prn", O_RDWR | O_CLOEXEC);
+             ASSERT_EQ(::flock(held, LOCK_EX), 0);
+         },
+         "2 more problems in d.rwl: problems.prn not written - read d.rwl again to add its problems", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("problems.prn");
+        c.make();
+        Said said;
+        heard.clear();
+        rawfmt::Problems p("", said.report());
+        read_with(p, "d.rwl", 7);
+        ASSERT_EQ(said.texts.size(), 6u);
+        EXPECT_EQ(said.texts.back(), c.closing);
+        EXPECT_EQ(heard.said().size(), c.files_own) << (heard.said().empty() ? "" : heard.said().front());
+        if (!std::filesystem::is_directory("problems.prn"))
+            EXPECT_EQ(fixtures::slurp("problems.prn"), "mine\n");
+        if (held >= 0)
+            ::close(std::exchange(held, -1));
+        std::filesystem::permissions("problems.prn", std::filesystem::perms::owner_all);
+    }
+}
+
+// Lines a user types among a block's own (under its heading, between its problems, after it)
+// are no part of it: when its file is read again, the block's lines go, every line of the user
+// stays where it stood, and nothing of the old block is left behind.
+TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn", "Vimo 2026-12-16 10:00:00 - a.rwl - 3 problems\n"
+                                         "checked: a.rwl re-measured\n"
+                                         "  a.rwl old 1\n"
+                                         "  a.rwl old 2\n"
+                                         "\n"
+                                         "  a.rwl old 3\n"
+                                         "  a.rwl - 1 of 2 series not read\n"
+                                         "see the lab sheet\n"
+                                         "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem\n"
+                                         "b's note\n"
+                                         "  b.rwl old 1\n");
+    read_with(p, "a.rwl", 6);
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              "checked: a.rwl re-measured\n"
+              "\n"
+              "see the lab sheet\n"
+              "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem\n"
+              "b's note\n"
+              "  b.rwl old 1\n"
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
+              "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
+    read_with(p, "b.rwl", 6);
+    EXPECT_TRUE(fixtures::slurp("problems.prn")
+                    .starts_with("checked: a.rwl re-measured\n\nsee the lab sheet\nb's note\n"
+                                 "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"));
 }
 
 // The report keeps its size: a block holds the first kKeptProblems (500) problems of its file and
@@ -359,8 +445,8 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
     EXPECT_EQ(said.texts.back(), "596 more problems in a.rwl: the first 500 of 601 in problems.prn");
     std::string a = "Kesta 2026-12-17 14:05:09 - a.rwl - 601 problems\n";
     for (int k = 1; k <= 500; ++k)
-        a += "a.rwl p " + std::to_string(k) + "\n";
-    a += "a.rwl - 101 more problems not kept: 500 kept of each file\na.rwl - 1 of 2 series not read\n";
+        a += "  a.rwl p " + std::to_string(k) + "\n";
+    a += "  a.rwl - 101 more problems not kept: 500 kept of each file\n  a.rwl - 1 of 2 series not read\n";
     const std::string note =
         "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
         "f1.rwl, f2.rwl, f3.rwl (3 in all) removed\n";
@@ -375,7 +461,7 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
     read_with(p, "a.rwl", 6);
     EXPECT_EQ(said.texts.back(), "1 more problems in a.rwl: all 6 in problems.prn");
     const std::string a2 = "Kesta 2026-12-17 14:10:00 - a.rwl - 6 problems\n"
-                           "a.rwl p 1\na.rwl p 2\na.rwl p 3\na.rwl p 4\na.rwl p 5\na.rwl p 6\n";
+                           "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n";
     EXPECT_EQ(fixtures::slurp("problems.prn"), want + a2);
 
     // A later cut says its own blocks in place of the earlier note: 1257 lines, 502 more for y.rwl
@@ -390,6 +476,68 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
                          "f4.rwl, f5.rwl (2 in all) removed\nmy notes\n" +
                          blocks[5]))
         << text.substr(0, 300);
+}
+
+// Every block a cut removes is named, however many: twenty blocks of 100 lines and a block of
+// 503 leave fourteen (six go: with five, 2003 lines).
+TEST(Problems, ACutNamesEveryBlockItRemoves) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    std::string earlier;
+    for (int f = 1; f <= 20; ++f) {
+        const std::string file = "g" + std::to_string(f) + ".rwl";
+        earlier += "Kesta 2026-12-16 09:00:00 - " + file + " - 99 problems\n";
+        for (int k = 1; k <= 99; ++k)
+            earlier += "  " + file + " old " + std::to_string(k) + "\n";
+    }
+    fixtures::write_file("problems.prn", earlier);
+    p.start("a.rwl");
+    for (int k = 1; k <= 600; ++k)
+        p.say("a.rwl p " + std::to_string(k));
+    p.given();
+    p.refuse("S1", "line 3");
+    p.close();
+    const std::string text = fixtures::slurp("problems.prn");
+    EXPECT_TRUE(
+        text.starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
+                         "g1.rwl, g2.rwl, g3.rwl, g4.rwl, g5.rwl, g6.rwl (6 in all) removed\n"
+                         "Kesta 2026-12-16 09:00:00 - g7.rwl - 99 problems\n"))
+        << text.substr(0, 300);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 14 * 100 + 503);
+}
+
+// A large report of an earlier release (20,000 blocks of three lines) is cut to its bound in time
+// linear in its size: every block but the last 664 is removed and named, the rest kept.
+TEST(Problems, ALargeReportIsCutInLinearTime) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    std::string earlier;
+    for (int f = 1; f <= 20000; ++f) {
+        const std::string file = "g" + std::to_string(f) + ".rwl";
+        earlier += "Kesta 2026-12-16 09:00:00 - " + file + " - 2 problems\n";
+        for (int k = 1; k <= 2; ++k)
+            earlier += file + " line " + std::to_string(k) + " - a value of 50 characters, more or less\n";
+    }
+    fixtures::write_file("problems.prn", earlier);
+    const auto from = std::chrono::steady_clock::now();
+    read_with(p, "new.rwl", 6);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    // About a second with the sanitizers on a busy machine; cut block by block, nearly a minute.
+    EXPECT_LT(seconds, 20.0);
+    const std::string text = fixtures::slurp("problems.prn");
+    const std::string first = text.substr(0, text.find('\n') + 1);
+    EXPECT_TRUE(first.starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the "
+                                  "blocks of g1.rwl, g2.rwl, g3.rwl, "))
+        << first.substr(0, 200);
+    EXPECT_TRUE(first.ends_with(", g19335.rwl, g19336.rwl (19336 in all) removed\n"))
+        << first.substr(first.size() - 200);
+    EXPECT_TRUE(
+        text.substr(first.size()).starts_with("Kesta 2026-12-16 09:00:00 - g19337.rwl - 2 problems\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 664 * 3 + 7);
 }
 
 // The name of the k-th series of a file that gives none: the file's name without folders,
@@ -425,55 +573,63 @@ TEST(Problems, UnnamedSeriesNamedAfterTheirFile) {
                                         "d/s.rwl - 3 series without a name are named s_<block number>"}));
 }
 
-// Two programs' readings writing the report at once (two processes started by one signal, over
-// a long report that takes a while to copy): each file's block is in the report after both, the
-// earlier text kept; neither reading is lost to the other's rename.
+// Two programs' readings writing the report at once (two processes started by one signal): each
+// file's block is in the report after both, neither said a failure, the earlier text kept: over a
+// long report that takes a while to copy, and where there is no report yet, so that both set out
+// to make it (the second builds on the first's).
 TEST(Problems, TwoReadingsAtOnceKeepBothBlocks) {
     testsupport::WorkDir dir("problems");
     Clock clock;
-    const std::string notes(400000, 'n');
-    for (int round = 0; round < 4; ++round) {
-        {
-            std::FILE* f = std::fopen("problems.prn", "w");
-            ASSERT_NE(f, nullptr);
-            std::fputs((notes + "\n").c_str(), f);
-            std::fclose(f);
-        }
-        int go[2];
-        ASSERT_EQ(::pipe(go), 0);
-        std::vector<pid_t> pids;
-        for (const char* file : {"a.rwl", "b.rwl"}) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(go[1]);
-                char c = 0;
-                if (::read(go[0], &c, 1) != 1)
-                    ::_exit(3);
-                bool failed = false;
-                rawfmt::Problems p("", {[](const std::string&) {},
-                                        [&failed](std::string_view, std::string_view, int) {
-                                            failed = true;
-                                            return true;
-                                        }});
-                read_with(p, file, 6);
-                ::_exit(failed ? 1 : 0);
+    struct Case {
+        const char* what;
+        std::string earlier; // "": no report
+        int rounds;
+    };
+    const Case cases[] = {{"a long report", std::string(400000, 'n') + "\n", 4}, {"no report yet", "", 10}};
+    for (const Case& c : cases) {
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+            std::filesystem::remove("problems.prn");
+            if (!c.earlier.empty())
+                fixtures::write_file("problems.prn", c.earlier);
+            int go[2];
+            ASSERT_EQ(::pipe(go), 0);
+            std::vector<pid_t> pids;
+            for (const char* file : {"a.rwl", "b.rwl"}) {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    ::close(go[1]);
+                    char ch = 0;
+                    if (::read(go[0], &ch, 1) != 1)
+                        ::_exit(3);
+                    // Any text of the file's own (refused, made meanwhile) is a failure.
+                    bool failed = false;
+                    core::set_message_display([&failed](const std::string&) { failed = true; });
+                    Said said;
+                    rawfmt::Problems p("", said.report());
+                    read_with(p, file, 6);
+                    const bool all = !said.texts.empty() &&
+                                     said.texts.back() == "1 more problems in " + std::string(file) +
+                                                              ": all 6 in problems.prn";
+                    ::_exit(failed ? 1 : all ? 0 : 2);
+                }
+                pids.push_back(pid);
             }
-            pids.push_back(pid);
+            ::close(go[0]);
+            ASSERT_EQ(::write(go[1], "gg", 2), 2);
+            ::close(go[1]);
+            for (const pid_t pid : pids) {
+                int st = 0;
+                ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+                EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+            }
+            const std::string got = fixtures::slurp("problems.prn");
+            EXPECT_TRUE(got.starts_with(c.earlier));
+            for (const char* file : {"a.rwl", "b.rwl"})
+                EXPECT_NE(got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
+                          std::string::npos)
+                    << file;
         }
-        ::close(go[0]);
-        ASSERT_EQ(::write(go[1], "gg", 2), 2);
-        ::close(go[1]);
-        for (const pid_t pid : pids) {
-            int st = 0;
-            ASSERT_EQ(::waitpid(pid, &st, 0), pid);
-            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
-        }
-        const std::string got = fixtures::slurp("problems.prn");
-        EXPECT_TRUE(got.starts_with(notes + "\n")) << round;
-        for (const char* file : {"a.rwl", "b.rwl"})
-            EXPECT_NE(got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
-                      std::string::npos)
-                << file << " in round " << round;
     }
 }
 

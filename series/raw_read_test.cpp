@@ -1736,11 +1736,11 @@ TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
     want.push_back("t.rwl - 12 of 14 series not read");
     want.push_back("7 more problems in t.rwl: all 12 in problems.prn");
     EXPECT_EQ(messages(), want);
-    // Every one of them in the problems report, the count of series last.
+    // Every one of them in the problems report under its heading, the count of series last.
     all.push_back("t.rwl - 12 of 14 series not read");
     std::string report;
     for (const std::string& l : all)
-        report += l + "\n";
+        report += (report.empty() ? "" : "  ") + l + "\n";
     EXPECT_EQ(fixtures::slurp("problems.prn"), report);
     // The next file counts afresh.
     gfx::erase();
