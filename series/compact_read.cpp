@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -189,9 +190,20 @@ bool is_compact_head(std::string_view line) {
     return compact_head(line, h) != Head::none;
 }
 
+namespace {
+
+// Whether a line after one split by a CR is a header of its own, not the rest of the line before
+// it: a compact header that does not begin with its "=N" (a header split before it goes on so).
+bool next_header(std::string_view line) {
+    const std::size_t at = line.find_first_not_of(" \t");
+    return is_compact_head(line) && !(at != std::string_view::npos && line.substr(at).starts_with("=N"));
+}
+
+} // namespace
+
 bool split_compact_head(std::string_view first, std::string_view next, CompactHead& h) {
     CompactHead t;
-    if (compact_head(first, t) == Head::ok || blank(next) || is_compact_head(next))
+    if (compact_head(first, t) == Head::ok || blank(next) || next_header(next))
         return false;
     const std::string whole = std::string(first) + std::string(next);
     return compact_head(whole, h) == Head::ok && years_ok(h.year, h.count);
@@ -226,7 +238,7 @@ bool CompactLines::join(std::string& line, const std::function<bool(std::string_
         return false;
     held_ = true;
     held_cr_ = in_.ended_by_cr();
-    if (blank(held_line_) || is_compact_head(held_line_))
+    if (blank(held_line_) || next_header(held_line_))
         return false;
     std::string joined = line + held_line_;
     if (!whole(joined))
@@ -437,6 +449,10 @@ class SeriesValues {
         while (in_.next(line_, d_.status)) {
             if (blank(line_))
                 continue;
+            if (!head_line(line_) && split_head()) {
+                d_.ahead = true;
+                break;
+            }
             if (!past_numbers(line_)) {
                 d_.ahead = true;
                 break;
@@ -444,6 +460,19 @@ class SeriesValues {
             copies_.line(in_.line_number(), line_, static_cast<long>(d_.values.size() + d_.more.size()));
             past_values(0);
         }
+    }
+
+    // Whether the line at hand is the first part of a header split in two by a CR before its
+    // "=I" ("25=N 1875", "=I MD315 -2(15F5.0)~"): joined with the next into `line_`, its line kept.
+    bool split_head() {
+        const int at = in_.line_number();
+        if (!in_.join(line_, [](std::string_view whole) {
+                CompactHead t;
+                return compact_head(whole, t) == Head::ok && years_ok(t.year, t.count);
+            }))
+            return false;
+        d_.head_split_at = at;
+        return true;
     }
 
     // The values past the count on the line at hand, from its field `from` (from 0).
@@ -613,7 +642,7 @@ class CompactParse {
             have_ = false;
         } while (blank(line_));
         st_ = header(line_, h_);
-        split_at_ = 0;
+        split_at_ = std::exchange(split_ahead_, 0);
         if (st_ != Head::ok && in_.join(line_, [&](std::string_view whole) {
                 CompactHead t;
                 return header(whole, t) == Head::ok;
@@ -727,6 +756,7 @@ class CompactParse {
             problems_.io(rules_.labels.values, file_, vals_.status);
         }
         have_ = vals_.ahead;
+        split_ahead_ = vals_.head_split_at;
         return have_;
     }
 
@@ -752,6 +782,7 @@ class CompactParse {
             problems_.say(split_line_note(file_, at, name_));
         const long cnt = count_past();
         have_ = vals_.header || vals_.ahead; // the next header came early, or the line after the values
+        split_ahead_ = vals_.head_split_at;
         const bool short_values = static_cast<long>(vals_.values.size()) < cnt;
         if (short_values && !have_ && vals_.status != -1) {
             out_.read_error = vals_.status;
@@ -872,7 +903,8 @@ class CompactParse {
     bool have_ = false; // `line_` holds a line not yet read as a header
     Head st_ = Head::none;
     CompactHead h_;
-    int split_at_ = 0; // the line of a header's first part joined with the next, 0 none
+    int split_at_ = 0;    // the line of a header's first part joined with the next, 0 none
+    int split_ahead_ = 0; // that of the header read ahead (in `line_`), joined by the values' reading
     Scale scale_;
     int head_at_ = 0;  // the header's line
     std::string name_; // the series' name, trimmed

@@ -146,6 +146,7 @@ struct CompactData {
     std::vector<int> more_lines; // the line of each of them
     bool more_broken = false;    // a field past the count is no number or follows a blank one
     bool ahead = false;
+    int head_split_at = 0; // where that line is a header split in two by a CR, joined: its first part's line
     // A line of values written twice (CopyWatch), where the values run past the count and read
     // clean: passed over (`values` and `more` without it), or the values without it too few.
     LineCopy copy;

@@ -270,6 +270,15 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
         EXPECT_EQ(r.said, c.said);
     }
+    // B's header split before its "=I", past A's values: not read as values past A's count.
+    const CompactGot r = parse_text(a + std::string(b).insert(b.find("=I"), "\r"));
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
+    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
+    EXPECT_EQ(r.said,
+              (std::vector<std::string>{"c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
+                                        "CR inside it?), read as one line",
+                                        b_off}));
 }
 
 // An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
@@ -468,26 +477,43 @@ TEST(CompactRead, AHeaderWithoutABlankAroundItsNameIsSaid) {
 }
 
 // Every program finds a compact file by its first header as the parse reads it: one split in two
-// by a CR inside it is taken joined (its fields of 5 columns found); one whose line ends with a
-// line end of its own is not.
+// by a CR inside it is taken joined (its fields of 5 columns found), before its "=I" or its "=N"
+// too; one whose line ends with a line end of its own is not. A Tucson file of lines ended by
+// CRs stays one.
 TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
     const std::string head = fixtures::compact_header(2, 1990, "A", " -2", "(10F5.0)");
-    const std::size_t at = head.find("-2(");
     const struct {
         const char* what;
+        const char* at;
         std::string end;
+        rawfmt::Layout layout;
         int w;
-    } cases[] = {{"a CR", "\r", 5}, {"a line end", "\n", 0}, {"CR LF", "\r\n", 0}};
+    } cases[] = {
+        {"a CR before the exponent", "-2(", "\r", rawfmt::Layout::compact, 5},
+        {"a CR before \"=I\"", "=I", "\r", rawfmt::Layout::compact, 5},
+        {"a CR before \"=N\"", "=N", "\r", rawfmt::Layout::compact, 5},
+        {"a line end before the exponent", "-2(", "\n", rawfmt::Layout::compact, 0},
+        {"CR LF before the exponent", "-2(", "\r\n", rawfmt::Layout::compact, 0},
+        {"a line end before \"=I\"", "=I", "\n", rawfmt::Layout::unknown, 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::WorkDir dir("compact_");
+        const std::size_t at = head.find(c.at);
         fixtures::write_file("c.rwm", head.substr(0, at) + c.end + head.substr(at) + "  391  405\n");
         rawfmt::TextFile in;
         ASSERT_TRUE(in.open("c.rwm"));
         const rawfmt::Found f = rawfmt::find_layout(in);
-        EXPECT_EQ(f.layout, rawfmt::Layout::compact);
+        EXPECT_EQ(f.layout, c.layout);
         EXPECT_EQ(f.head.w, c.w);
     }
+    testsupport::WorkDir dir("compact_");
+    fixtures::write_file("t.rwl", "ABC001  1956   100   200   300   400\rABC001  1960   110   999\r");
+    rawfmt::TextFile in;
+    ASSERT_TRUE(in.open("t.rwl"));
+    const rawfmt::Found f = rawfmt::find_layout(in);
+    EXPECT_EQ(f.layout, rawfmt::Layout::tucson);
+    EXPECT_EQ(f.skip, 0);
 }
 
 } // namespace

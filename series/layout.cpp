@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 #include "series/fields.h"
@@ -92,15 +93,23 @@ bool Scan::by_first_line() {
         return true;
     }
     const Head st = compact_head(line_, f_.head);
-    if (st == Head::none && !(core::sub(line_, 72, 1) == "(" && core::sub(line_, 79, 1) == ")"))
+    const bool fixed = core::sub(line_, 72, 1) == "(" && core::sub(line_, 79, 1) == ")";
+    if (st != Head::ok && in_.ended_by_cr()) {
+        std::string_view next;
+        int status = 0;
+        CompactHead joined;
+        if (in_.next(next, status)) {
+            if (split_compact_head(raw_, next, joined)) {
+                f_.head = joined;
+                f_.layout = Layout::compact;
+                return true;
+            }
+            in_.unread(next); // the line after is examined as the next line
+        }
+    }
+    if (st == Head::none && !fixed)
         return false;
     f_.layout = Layout::compact;
-    std::string next;
-    int status = 0;
-    CompactHead joined;
-    if (st != Head::ok && in_.ended_by_cr() && read_line(in_, next, status) &&
-        split_compact_head(raw_, next, joined))
-        f_.head = joined;
     return true;
 }
 
