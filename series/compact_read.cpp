@@ -709,7 +709,11 @@ class CompactParse {
         others_e_ = false;
         if (!h_.damaged_exponent.empty() &&
             h_.damaged_exponent.find_first_of("0123456789") == std::string::npos) {
-            const int agreed = agreed_exponent(file_, h_.per, h_.w);
+            auto known = std::find_if(agreed_.begin(), agreed_.end(),
+                                      [&](const Agreed& a) { return a.per == h_.per && a.w == h_.w; });
+            if (known == agreed_.end())
+                known = agreed_.insert(agreed_.end(), {h_.per, h_.w, agreed_exponent(file_, h_.per, h_.w)});
+            const int agreed = known->e;
             if (agreed != 0) {
                 h_.e = agreed;
                 others_e_ = true;
@@ -911,6 +915,11 @@ class CompactParse {
     CompactData vals_;
     long used_ = 0;         // rings taken
     bool others_e_ = false; // the series' exponent taken from the other headers
+    // The exponent the headers of each field form agree on (agreed_exponent), read once a form.
+    struct Agreed {
+        int per = 0, w = 0, e = 0;
+    };
+    std::vector<Agreed> agreed_;
 };
 
 } // namespace
