@@ -238,7 +238,9 @@ bool CompactLines::join(std::string& line, const std::function<bool(std::string_
         return false;
     held_ = true;
     held_cr_ = in_.ended_by_cr();
-    if (blank(held_line_) || next_header(held_line_))
+    // In a file whose lines all end with a lone CR, a CR inside a line cannot be told from a line
+    // end: the lines are read as they end, as the same file with LF line ends.
+    if (held_cr_ || blank(held_line_) || next_header(held_line_))
         return false;
     std::string joined = line + held_line_;
     if (!whole(joined))

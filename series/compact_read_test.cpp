@@ -507,6 +507,17 @@ TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
         EXPECT_EQ(f.layout, c.layout);
         EXPECT_EQ(f.head.w, c.w);
     }
+    // In a file of lines ended by CRs a CR inside a line is a line end as any other: read as the
+    // file with LF line ends is.
+    {
+        testsupport::WorkDir dir("compact_");
+        const std::size_t at = head.find("-2(");
+        fixtures::write_file("c.rwm", head.substr(0, at) + "\r" + head.substr(at, head.size() - at - 1) +
+                                          "\r  391  405\r");
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open("c.rwm"));
+        EXPECT_EQ(rawfmt::find_layout(in).head.w, 0);
+    }
     testsupport::WorkDir dir("compact_");
     fixtures::write_file("t.rwl", "ABC001  1956   100   200   300   400\rABC001  1960   110   999\r");
     rawfmt::TextFile in;

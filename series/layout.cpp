@@ -86,7 +86,7 @@ bool Scan::next_nonblank() {
 
 // Heidelberg ("HEADER:" in any case) and compact (a header found by its markers, or the format
 // in columns 72-79) by the first line that is not blank; a compact header split in two by a CR
-// inside it is taken joined with the line after it, as the parse reads it.
+// inside it is taken joined with the line after it, as the parse reads it (CompactLines).
 bool Scan::by_first_line() {
     if (starts_upper(line_, "HEADER:")) {
         f_.layout = Layout::heidelberg;
@@ -99,7 +99,7 @@ bool Scan::by_first_line() {
         int status = 0;
         CompactHead joined;
         if (in_.next(next, status)) {
-            if (split_compact_head(raw_, next, joined)) {
+            if (!in_.ended_by_cr() && split_compact_head(raw_, next, joined)) {
                 f_.head = joined;
                 f_.layout = Layout::compact;
                 return true;
