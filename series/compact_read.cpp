@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -85,6 +86,18 @@ bool is_integer(std::string_view s) {
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
 }
 
+// Where a word ends with an exponent as the writers write it, a minus and one or two digits,
+// after a character of a name ("AB164-2"): the minus's place; 0 for none.
+std::size_t exponent_at_end(std::string_view word) {
+    std::size_t c = word.size();
+    while (c > 0 && std::isdigit(static_cast<unsigned char>(word[c - 1])))
+        --c;
+    const std::size_t digits = word.size() - c;
+    if (digits == 0 || digits > 2 || c < 2 || word[c - 1] != '-' || word[c - 2] == '-' || word[c - 2] == '+')
+        return 0;
+    return c - 1;
+}
+
 } // namespace
 
 Head compact_head(std::string_view raw, CompactHead& h) {
@@ -111,6 +124,7 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     std::string name_part = mid_r;
     h.e = 0;
     h.damaged_exponent.clear();
+    h.exponent_joined = false;
     const bool after_name = tok > 0 && !blank(mid_r.substr(0, tok));
     if (is_integer(last) && (touching || signed_after_name)) {
         core::parse_int(last, h.e);
@@ -134,6 +148,12 @@ Head compact_head(std::string_view raw, CompactHead& h) {
         int e = 0;
         h.e = !digits.empty() && core::parse_int(digits, e) ? -e : (h.w == 3 ? -2 : -3);
         name_part = mid_r.substr(0, tok);
+    } else if (const std::size_t at = exponent_at_end(last); touching && !after_name && at > 0) {
+        // The blank between the name and the exponent lost or turned into a letter ("AB164-2",
+        // "AB164w-2"): the signed digits touching the format are the exponent.
+        core::parse_int(std::string_view(last).substr(at), h.e);
+        h.exponent_joined = true;
+        name_part = mid_r.substr(0, tok + at);
     }
     h.n_col = static_cast<int>(n_at) + 1;
     h.i_col = static_cast<int>(i_at) + 1;
@@ -170,6 +190,25 @@ bool is_compact_head(std::string_view line) {
     return compact_head(line, h) != Head::none;
 }
 
+namespace {
+
+// Whether a line after one split by a CR is a header of its own, not the rest of the line before
+// it: a compact header that does not begin with its "=N" (a header split before it goes on so).
+bool next_header(std::string_view line) {
+    const std::size_t at = line.find_first_not_of(" \t");
+    return is_compact_head(line) && !(at != std::string_view::npos && line.substr(at).starts_with("=N"));
+}
+
+} // namespace
+
+bool split_compact_head(std::string_view first, std::string_view next, CompactHead& h) {
+    CompactHead t;
+    if (compact_head(first, t) == Head::ok || blank(next) || next_header(next))
+        return false;
+    const std::string whole = std::string(first) + std::string(next);
+    return compact_head(whole, h) == Head::ok && years_ok(h.year, h.count);
+}
+
 Scale compact_scale(int e, int w, NoExponent rule) {
     if (e < 0)
         return {std::pow(10.0, -e), true};
@@ -181,26 +220,34 @@ Scale compact_scale(int e, int w, NoExponent rule) {
 }
 
 bool CompactLines::next(std::string& line, int& status) {
-    if (!held_)
-        return read_line(in_, line, status);
+    if (!held_) {
+        const bool got = read_line(in_, line, status);
+        cr_ = got && in_.ended_by_cr();
+        return got;
+    }
     line.swap(held_line_);
     held_ = false;
+    cr_ = held_cr_;
     status = 0;
     return true;
 }
 
 bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
     int status = 0; // a read that fails is met again by next()
-    if (held_ || !read_line(in_, held_line_, status))
+    if (held_ || !cr_ || !read_line(in_, held_line_, status))
         return false;
     held_ = true;
-    if (blank(held_line_) || is_compact_head(held_line_))
+    held_cr_ = in_.ended_by_cr();
+    // In a file whose lines all end with a lone CR, a CR inside a line cannot be told from a line
+    // end: the lines are read as they end, as the same file with LF line ends.
+    if (held_cr_ || blank(held_line_) || next_header(held_line_))
         return false;
     std::string joined = line + held_line_;
     if (!whole(joined))
         return false;
     line.swap(joined);
     held_ = false;
+    cr_ = held_cr_;
     ++joined_;
     return true;
 }
@@ -225,9 +272,16 @@ bool head_line(std::string_view line) {
 }
 
 // Whether the values of a line read by its blanks stand written left in their fields: more of
-// them begin a field's width after the value before them than end so (values written right).
+// them begin a field's width after the value before them, the first in column 1, than end so, the
+// first in its field's last column (values written right). A line of values of one length, right
+// or left, has as many of each but where a value lost or gained a character: the first value
+// tells them apart.
 bool begins_on_fields(std::string_view line, const std::vector<std::string_view>& words, int width) {
-    long begins = 0, ends = 0;
+    if (words.empty())
+        return false;
+    const long first = words[0].data() - line.data();
+    long begins = first == 0 ? 1 : 0;
+    long ends = first + static_cast<long>(words[0].size()) == width ? 1 : 0;
     for (std::size_t k = 1; k < words.size(); ++k) {
         const long b0 = words[k - 1].data() - line.data(), b1 = words[k].data() - line.data();
         const long e0 = b0 + static_cast<long>(words[k - 1].size()),
@@ -259,6 +313,7 @@ class SeriesValues {
             check_grid(j, due);
             take_values(j, due);
         }
+        keep_doubtful_widths();
         read_past_count();
         pass_copy();
     }
@@ -328,7 +383,39 @@ class SeriesValues {
             const long ring = j + static_cast<long>(c.at) + 1;
             d_.widths.push_back(
                 {in_.line_number(), ring, d_.values[static_cast<std::size_t>(ring - 1)], c.moved});
+            const std::string_view word = words_[c.at];
+            in_doubt_.push_back(left || (word.size() > 1 && word[0] == '0' && word[1] != '.'));
         }
+    }
+
+    // A right value whose own width changed may have lost or gained a blank before it as well as
+    // a digit inside it: where the value read lies within the span of its series' other values,
+    // its line alone is said (as read by its blanks); one outside that span, or written with a
+    // leading zero (which no writer writes), is named as a doubt, and so is every value written
+    // left whose width changed.
+    void keep_doubtful_widths() {
+        std::vector<CompactData::WidthRead> kept;
+        for (std::size_t k = 0; k < d_.widths.size(); ++k)
+            if (in_doubt_[k] || !within_others(d_.widths[k].ring))
+                kept.push_back(d_.widths[k]);
+        d_.widths.swap(kept);
+    }
+
+    // Whether value `ring` (from 1) lies within the least and the largest of the series' other
+    // values above 0 (missing rings and values that do not read aside).
+    bool within_others(long ring) const {
+        const double v = d_.values[static_cast<std::size_t>(ring - 1)];
+        bool any = false;
+        double lo = 0.0, hi = 0.0;
+        for (std::size_t k = 0; k < d_.values.size(); ++k) {
+            const double o = d_.values[k];
+            if (static_cast<long>(k) + 1 == ring || !(o > 0.0))
+                continue;
+            lo = any ? std::min(lo, o) : o;
+            hi = any ? std::max(hi, o) : o;
+            any = true;
+        }
+        return any && v >= lo && v <= hi;
     }
 
     // The value of one field, ring `ring` (from 1), in mm: the first blank field, and the first
@@ -364,6 +451,10 @@ class SeriesValues {
         while (in_.next(line_, d_.status)) {
             if (blank(line_))
                 continue;
+            if (!head_line(line_) && split_head()) {
+                d_.ahead = true;
+                break;
+            }
             if (!past_numbers(line_)) {
                 d_.ahead = true;
                 break;
@@ -371,6 +462,19 @@ class SeriesValues {
             copies_.line(in_.line_number(), line_, static_cast<long>(d_.values.size() + d_.more.size()));
             past_values(0);
         }
+    }
+
+    // Whether the line at hand is the first part of a header split in two by a CR before its
+    // "=I" ("25=N 1875", "=I MD315 -2(15F5.0)~"): joined with the next into `line_`, its line kept.
+    bool split_head() {
+        const int at = in_.line_number();
+        if (!in_.join(line_, [](std::string_view whole) {
+                CompactHead t;
+                return compact_head(whole, t) == Head::ok && years_ok(t.year, t.count);
+            }))
+            return false;
+        d_.head_split_at = at;
+        return true;
     }
 
     // The values past the count on the line at hand, from its field `from` (from 0).
@@ -426,6 +530,7 @@ class SeriesValues {
     std::vector<std::string_view> words_; // of `line_`, where it is read by its blanks
     bool by_blanks_ = false;              // the line at hand is
     bool gap_ = false;                    // a blank field past the count
+    std::vector<bool> in_doubt_;          // each of d_.widths written left or with a leading zero
     CopyWatch copies_;                    // a line of values written twice
 };
 
@@ -445,9 +550,11 @@ std::string exponent_unit(int e) {
     return "10^" + std::to_string(e) + " mm";
 }
 
-// The exponent the compact headers of `file` agree on, the file read again from its start: those
-// that read with an exponent written whole and not 0; 0 where there are none or they differ.
-int agreed_exponent(const std::string& file) {
+// The exponent the compact headers of `file` of one field form (`per` values of `w` columns a
+// line) agree on, the file read again from its start: those that read with an exponent written
+// whole and not 0; 0 where there are none or they differ. Headers of other forms say nothing of
+// it: fields of 3 columns hold 1/100 mm where fields of 5 may hold 1/1000 mm.
+int agreed_exponent(const std::string& file, int per, int w) {
     TextFile f;
     if (!f.open(file))
         return 0;
@@ -456,7 +563,7 @@ int agreed_exponent(const std::string& file) {
     CompactHead h;
     while (read_line(f, line, status)) {
         if (line.find("=N") == std::string::npos || compact_head(line, h) != Head::ok ||
-            !h.damaged_exponent.empty() || h.e == 0)
+            !h.damaged_exponent.empty() || h.e == 0 || h.per != per || h.w != w)
             continue;
         if (e != 0 && h.e != e)
             return 0;
@@ -478,6 +585,10 @@ void compact_cut(Problems& problems, const std::string& file, const std::string&
 
 namespace {
 
+// The most values a line of a compact file holds: its header's format gives their count in two
+// digits.
+constexpr int kMostPerLine = 99;
+
 // The parse of one compact file: a header at a time, its series read, refused or said cut.
 class CompactParse {
   public:
@@ -495,6 +606,11 @@ class CompactParse {
             }
             if (st_ != Head::ok) {
                 if (!pass_bad_header())
+                    return;
+                continue;
+            }
+            if (h_.per > kMostPerLine) {
+                if (!refuse_format())
                     return;
                 continue;
             }
@@ -528,7 +644,7 @@ class CompactParse {
             have_ = false;
         } while (blank(line_));
         st_ = header(line_, h_);
-        split_at_ = 0;
+        split_at_ = std::exchange(split_ahead_, 0);
         if (st_ != Head::ok && in_.join(line_, [&](std::string_view whole) {
                 CompactHead t;
                 return header(whole, t) == Head::ok;
@@ -561,6 +677,27 @@ class CompactParse {
     bool pass_bad_header() {
         problems_.io(rules_.labels.header, file_ + " line " + std::to_string(in_.line_number()), EINVAL);
         problems_.not_read(1);
+        return to_next_header();
+    }
+
+    // A header whose count of values a line has more digits than the two a header holds for it
+    // ("(216F5.0)": a digit of the exponent moved into it?): no line of values holds so many, and
+    // the series is refused by name, its lines passed over. False at the end of the file.
+    bool refuse_format() {
+        head_at_ = in_.line_number();
+        name_ = core::rtrim(h_.name);
+        if (split_at_ > 0)
+            problems_.say(split_line_note(file_, split_at_, name_));
+        const std::string format =
+            "(" + std::to_string(h_.per) + "F" + std::to_string(h_.w) + "." + std::to_string(h_.d) + ")";
+        problems_.refuse(name_, "line " + std::to_string(head_at_) + ": its format " + format + " asks for " +
+                                    std::to_string(h_.per) + " values of " + std::to_string(h_.w) +
+                                    " columns a line, more than a line holds; check its header");
+        return to_next_header();
+    }
+
+    // On to the next header line (held in `line_`); false at the end of the file.
+    bool to_next_header() {
         while ((have_ = in_.next(line_, status_)) && !head_line(line_)) {
         }
         if (!have_ && status_ != -1)
@@ -569,17 +706,18 @@ class CompactParse {
     }
 
     // The series' unit: an exponent damaged past reading a digit takes the one the file's other
-    // headers agree on (others_e_), each series in its own header's unit.
+    // headers of its field form agree on (others_e_), each series in its own header's unit.
     void take_exponent() {
         others_e_ = false;
         if (!h_.damaged_exponent.empty() &&
             h_.damaged_exponent.find_first_of("0123456789") == std::string::npos) {
-            if (!agreed_read_) {
-                agreed_ = agreed_exponent(file_);
-                agreed_read_ = true;
-            }
-            if (agreed_ != 0) {
-                h_.e = agreed_;
+            auto known = std::find_if(agreed_.begin(), agreed_.end(),
+                                      [&](const Agreed& a) { return a.per == h_.per && a.w == h_.w; });
+            if (known == agreed_.end())
+                known = agreed_.insert(agreed_.end(), {h_.per, h_.w, agreed_exponent(file_, h_.per, h_.w)});
+            const int agreed = known->e;
+            if (agreed != 0) {
+                h_.e = agreed;
                 others_e_ = true;
             }
         }
@@ -598,6 +736,12 @@ class CompactParse {
             problems_.say(at + ": header off its columns, " + off + ": read as " + std::to_string(h_.count) +
                           (h_.count == 1 ? " ring" : " rings") + " from " + std::to_string(h_.year) +
                           "; check them");
+        else if (h_.name_col == h_.i_col + 2)
+            problems_.say(at + ": no blank between \"=I\" and the name, read as \"" + name_ + "\"; check it");
+        if (h_.exponent_joined)
+            problems_.say(at + ": no blank between the name and the exponent, read as \"" + name_ +
+                          "\" and " + std::to_string(h_.e) + " (values in " + exponent_unit(h_.e) +
+                          "); check them");
         if (!h_.damaged_exponent.empty())
             problems_.say(at + ": exponent \"" + h_.damaged_exponent + "\" damaged, read as " +
                           std::to_string(h_.e) + (others_e_ ? " as the file's other headers give it" : "") +
@@ -618,6 +762,7 @@ class CompactParse {
             problems_.io(rules_.labels.values, file_, vals_.status);
         }
         have_ = vals_.ahead;
+        split_ahead_ = vals_.head_split_at;
         return have_;
     }
 
@@ -643,6 +788,7 @@ class CompactParse {
             problems_.say(split_line_note(file_, at, name_));
         const long cnt = count_past();
         have_ = vals_.header || vals_.ahead; // the next header came early, or the line after the values
+        split_ahead_ = vals_.head_split_at;
         const bool short_values = static_cast<long>(vals_.values.size()) < cnt;
         if (short_values && !have_ && vals_.status != -1) {
             out_.read_error = vals_.status;
@@ -763,15 +909,19 @@ class CompactParse {
     bool have_ = false; // `line_` holds a line not yet read as a header
     Head st_ = Head::none;
     CompactHead h_;
-    int split_at_ = 0; // the line of a header's first part joined with the next, 0 none
+    int split_at_ = 0;    // the line of a header's first part joined with the next, 0 none
+    int split_ahead_ = 0; // that of the header read ahead (in `line_`), joined by the values' reading
     Scale scale_;
     int head_at_ = 0;  // the header's line
     std::string name_; // the series' name, trimmed
     CompactData vals_;
-    long used_ = 0;  // rings taken
-    int agreed_ = 0; // the exponent the file's headers agree on (agreed_exponent), once read
-    bool agreed_read_ = false;
+    long used_ = 0;         // rings taken
     bool others_e_ = false; // the series' exponent taken from the other headers
+    // The exponent the headers of each field form agree on (agreed_exponent), read once a form.
+    struct Agreed {
+        int per = 0, w = 0, e = 0;
+    };
+    std::vector<Agreed> agreed_;
 };
 
 } // namespace

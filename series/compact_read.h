@@ -3,14 +3,16 @@
 // markers, then its values, <per> a line in fields of <width> columns.
 //
 // A header that does not read is said with its line and the reading goes on at the next
-// header; one read with a character lost or added before its name, or with a damaged exponent,
-// is said. A line of values off its grid is read by its blanks where they give the values due,
-// said, a value whose own width changed named with its year, and a blank line among the values
-// passed over, said; a line split in two by a CR inside it is read as one where the parts make a
-// whole line of values or a header, said. A series whose values a header or the end of the file
-// cut short, or with a blank value, a field that is no number or a line off its grid whose
-// blanks give more or fewer values than due, is refused by name; a header without a name ends
-// the file, and what it leaves unread is said.
+// header; one read with a character lost or added before its name, without a blank around its
+// name, or with a damaged exponent, is said. A line of values off its grid is read by its blanks
+// where they give the values due, said, a value whose own width changed named with its year
+// where it is in doubt (one written right: outside its series' other values), and a blank line
+// among the values passed over, said; a line split in two by a CR inside it is read as one where
+// the parts make a whole line of values or a header, said. A series whose values a header or the
+// end of the file cut short, or with a blank value, a field that is no number or a line off its
+// grid whose blanks give more or fewer values than due, is refused by name, and so is one whose
+// header asks for more values a line than a line holds; a header without a name ends the file,
+// and what it leaves unread is said.
 #pragma once
 
 #include <functional>
@@ -37,6 +39,8 @@ struct CompactHead {
     // else minus its digits ("q2" -2; the writers write -2 and -3), and without a digit -2 for
     // fields of 3 columns and -3 for others. Empty for an exponent that reads or is blank.
     std::string damaged_exponent;
+    // The exponent read from the end of the name's word, no blank between them ("AB164w-2").
+    bool exponent_joined = false;
 };
 enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
@@ -52,6 +56,11 @@ Head compact_head(std::string_view line, CompactHead& h);
 std::string head_off_columns(const CompactHead& h);
 // Whether a line is a compact header, one that reads or not (its markers are there).
 bool is_compact_head(std::string_view line);
+// A header split in two by a CR inside it: whether `first`, a line that ended with a lone CR
+// and is no header that reads, and `next`, a line neither blank nor a header (and not ended by a
+// lone CR, CompactLines), make a header that reads (into `h`), as the parse joins them. Finding
+// a file's layout takes its first header so.
+bool split_compact_head(std::string_view first, std::string_view next, CompactHead& h);
 // Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
 // field width as the rule says. Dividing by a power of ten keeps decimal values exact.
 struct Scale {
@@ -66,15 +75,18 @@ enum class NoExponent {
 Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
 
 // The lines of a compact file as its parse takes them. A CR inside a line ends it for the text
-// reader: where the next line goes on with a line to make a whole one (join), the two are read as
-// one, and lines are numbered as the file counts them, the two parts as one line.
+// reader: where a line ends with a lone CR, the next line goes on with it to make a whole one
+// (join) and ends otherwise (LF, CR LF, the end of the file: a file of lines ended by lone CRs is
+// read as with LF), the two are read as one, and lines are numbered as the file counts them, the
+// two parts as one line.
 class CompactLines {
   public:
     explicit CompactLines(TextFile& in) : in_(in) {}
     // The next line; status as read_line's.
     bool next(std::string& line, int& status);
-    // Joins the next line to `line` where that line is neither blank nor a compact header and the
-    // two make what `whole` takes; else the next line is kept for next().
+    // Joins the next line to `line` (the line next() gave last, ended by a lone CR) where that
+    // line, not ended by a lone CR, is neither blank nor a compact header and the two make what
+    // `whole` takes; else the next line is kept for next().
     bool join(std::string& line, const std::function<bool(std::string_view)>& whole);
     // The number of the line read last.
     int line_number() const { return in_.line_number() - joined_ - (held_ ? 1 : 0); }
@@ -85,7 +97,8 @@ class CompactLines {
     TextFile& in_;
     std::string held_line_; // read by join, not yet taken
     bool held_ = false;
-    int joined_ = 0; // lines joined to the line before them
+    bool cr_ = false, held_cr_ = false; // the line given last, the line held, ended by a lone CR
+    int joined_ = 0;                    // lines joined to the line before them
 };
 
 // The values of one compact series, read from the lines after its header: `count` fields of
@@ -110,8 +123,10 @@ struct CompactData {
     // over among the values.
     LinesTaken by_blanks, blank_lines;
     std::vector<int> joined; // lines (their first part's number) joined with the next (CompactLines::join)
-    // Values of the lines read by their blanks whose own width changed (width_changes): the
-    // line, the ring number (from 1), the value as read (mm) and its end's move in columns.
+    // Values of the lines read by their blanks whose own width changed (width_changes), those
+    // written right only where they lie outside their series' other values or were written with
+    // a leading zero (a value within them may have lost or gained a blank before it): the line,
+    // the ring number (from 1), the value as read (mm) and its end's move in columns.
     struct WidthRead {
         int line = 0;
         long ring = 0;
@@ -133,6 +148,7 @@ struct CompactData {
     std::vector<int> more_lines; // the line of each of them
     bool more_broken = false;    // a field past the count is no number or follows a blank one
     bool ahead = false;
+    int head_split_at = 0; // where that line is a header split in two by a CR, joined: its first part's line
     // A line of values written twice (CopyWatch), where the values run past the count and read
     // clean: passed over (`values` and `more` without it), or the values without it too few.
     LineCopy copy;
@@ -154,8 +170,9 @@ struct CompactRules {
 
 // Parses the compact file open on `in` (no line read yet) into `out`, within `room`; the
 // problems are said through `problems`. A header whose exponent is damaged past reading a digit
-// ("-", "-q") takes the exponent the file's other headers agree on, for which the file is read
-// again by its name `file`; where they give none or differ, the width's usual unit.
+// ("-", "-q") takes the exponent the file's other headers of its field form (values a line and
+// their width) agree on, for which the file is read again by its name `file`; where they give
+// none or differ, the width's usual unit.
 void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
                    Problems& problems, Parsed& out);
 

@@ -13,6 +13,7 @@
 
 #include "core/message.h"
 #include "series/fields.h"
+#include "series/layout.h"
 #include "series/problems.h"
 #include "series/text_file.h"
 #include "testing/fixtures.h"
@@ -205,9 +206,10 @@ TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
 }
 
 // A line split in two by a CR inside it (a line end to the text reader) is read as one where the
-// two parts make a whole line: a line of values on its grid, a header that reads. Lines are then
-// named as the file counts them: B's line off its grid is line 5 (line 6 to the text reader). A
-// line short of a value that the next does not complete is not joined: its series is refused.
+// two parts make a whole line: a line of values on its grid (a series' short last line too), a
+// header that reads. Lines are then named as the file counts them: B's line off its grid is line
+// 5 (line 6 to the text reader). A line short of a value that the next does not complete, or
+// that ends with a line end of its own, is not joined: its series is refused.
 TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
@@ -226,6 +228,11 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     for (std::size_t j = 0; j < v.size(); ++j)
         left += fixtures::fmt("%-5d", v[j]) + (j % 10 == 9 ? "\n" : "");
     const std::size_t v391 = a.find("  391"), v363 = a.find("  363"), name = a.find("=I") + 2;
+    // A of 17 values: its last line holds 7.
+    std::string short_a = fixtures::compact_header(17, 1990, "A", " -2", "(10F5.0)") +
+                          fixtures::compact_values(fixtures::texts(v), 10, 5);
+    short_a.erase(short_a.find("  419"));
+    short_a += "\n";
     const struct {
         const char* what;
         std::string text;
@@ -237,9 +244,15 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         {"the first line of values", std::string(a).insert(a.find("  307"), "\r"), {split(2), b_off}, true},
         {"a header", std::string(a).insert(name, "\r"), {split(1), b_off}, true},
         {"values written left", left.insert(left.find("433") + 1, "\r"), {split(3), b_off}, true},
+        {"a short last line", short_a.insert(short_a.find("  412"), "\r"), {split(3), b_off}, true},
         {"a value lost, the next line whole",
          std::string(a).erase(v363, 5),
          {"c.rwm - A not read: blank value in 1999", b_off},
+         false},
+        {"a line ended by LF that the next would complete",
+         std::string(a).insert(v391, "\n"),
+         {"c.rwm - A not read: blank value in 2003",
+          "c.rwm - B: line 6 off its grid of 10 values of 5 columns: read by its blanks; check 1990-1991"},
          false},
     };
     for (const auto& c : cases) {
@@ -248,6 +261,8 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         std::vector<double> want;
         for (int x : v)
             want.push_back(x / 100.0);
+        if (c.text.starts_with(short_a.substr(0, 40)))
+            want.resize(17);
         ASSERT_EQ(r.out.series.size(), c.a_read ? 2u : 1u);
         if (c.a_read)
             EXPECT_EQ(widths_of(r.out, 0), want);
@@ -255,6 +270,15 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
         EXPECT_EQ(r.said, c.said);
     }
+    // B's header split before its "=I", past A's values: not read as values past A's count.
+    const CompactGot r = parse_text(a + std::string(b).insert(b.find("=I"), "\r"));
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
+    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
+    EXPECT_EQ(r.said,
+              (std::vector<std::string>{"c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
+                                        "CR inside it?), read as one line",
+                                        b_off}));
 }
 
 // An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
@@ -301,6 +325,206 @@ TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
         EXPECT_EQ(b->mm, c.b);
         EXPECT_EQ(r.said, std::vector<std::string>{c.said});
     }
+}
+
+// Headers of another field form say nothing of a damaged exponent: microns in 5-column fields
+// beside two series of 1/100 mm in 3-column ones keep the width's usual unit. A count of values a
+// line of three digits (the exponent's digit moved into it) stands on no line: the series is
+// refused, said, and the next read.
+TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
+    const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
+                      c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
+    {
+        const CompactGot r =
+            parse_text(a + fixtures::compact_header(2, 1990, "B", "  -", "(16F5.0)") + " 1000 1347\n" + c);
+        ASSERT_EQ(r.out.series.size(), 3u);
+        EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.347}));
+        EXPECT_EQ(r.said, std::vector<std::string>{
+                              "c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)"});
+    }
+    // Beside a header of its form the exponent is agreed as before.
+    {
+        const CompactGot r =
+            parse_text(a + fixtures::compact_header(2, 1990, "B", "  -", "(26F3.0)") + "100135\n" + c);
+        ASSERT_EQ(r.out.series.size(), 3u);
+        EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.35}));
+    }
+    const CompactGot r =
+        parse_text(a + fixtures::compact_header(17, 1990, "B", "  -", "(216F5.0)") +
+                   fixtures::compact_values(std::vector<std::string>(17, "1000"), 16, 5) + c);
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(r.out.series[0].name, "A");
+    EXPECT_EQ(r.out.series[1].name, "C");
+    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.35}));
+    EXPECT_EQ(r.said,
+              std::vector<std::string>{"c.rwm - B not read: line 3: its format (216F5.0) asks for 216 "
+                                       "values of 5 columns a line, more than a line holds; check "
+                                       "its header"});
+}
+
+// A full line written right whose last value lost or gained a digit is read by its blanks and the
+// value named with its year. A blank lost before a right value (a 2-digit one among 3-digit
+// values) moves its end as a digit lost does: where the value read lies within its series' other
+// values, the line alone is said; outside them, or written with a leading zero, it is named.
+TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
+    const std::string line2 = "c.rwm - A: line 2 off its grid of 10 values of 4 columns: read by its blanks; "
+                              "check 1990-1999",
+                      line3 = "c.rwm - A: line 3 off its grid of 10 values of 4 columns: read by its blanks; "
+                              "check 2000-2009";
+    const struct {
+        const char* what;
+        int least; // 1992's value, the series' least (1/100 mm)
+        const char* was;
+        std::size_t erase_at; // within `was`
+        std::size_t erase;
+        const char* put;
+        long year;
+        double read; // mm
+        std::vector<std::string> said;
+    } cases[] = {
+        {"the last value lost a digit",
+         41,
+         " 433",
+         1,
+         1,
+         "",
+         2009,
+         0.33,
+         {line3, "c.rwm line 3 - A: 2009 read as 0.33: it ends a column early, a digit may be lost"}},
+        {"the last value gained a digit",
+         41,
+         " 433",
+         4,
+         0,
+         "4",
+         2009,
+         43.34,
+         {line3, "c.rwm line 3 - A: 2009 read as 43.34: it ends a column late, a digit may be added"}},
+        {"a blank lost before a 2-digit value", 41, "  45", 0, 1, "", 1995, 0.45, {line2}},
+        {"a digit lost, the value within its series", 4, " 433", 1, 1, "", 2009, 0.33, {line3}},
+        {"a digit lost before a zero",
+         4,
+         " 405",
+         1,
+         1,
+         "",
+         2005,
+         0.05,
+         {line3, "c.rwm line 3 - A: 2005 read as 0.05: it ends a column early, a digit may be lost"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> v;
+        for (int j = 0; j < 20; ++j)
+            v.push_back(j == 2 ? c.least : j == 5 ? 45 : 300 + 7 * j);
+        std::string text = fixtures::compact_header(20, 1990, "A", " -2", "(10F4.0)") +
+                           fixtures::compact_values(fixtures::texts(v), 10, 4);
+        const std::size_t at = text.find(c.was);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + c.erase_at, c.erase, c.put);
+        const CompactGot r = parse_text(text);
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(widths_of(r.out, 0)[static_cast<std::size_t>(c.year - 1990)], c.read);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A header written left whose name touches "=I" (a character added after it, or the blank after
+// it lost or turned into another), or whose exponent touches the name, reads as it stands and is
+// said: the name as read, the exponent taken from the end of the name's word.
+TEST(CompactRead, AHeaderWithoutABlankAroundItsNameIsSaid) {
+    const std::string values = "  391  405\n";
+    const struct {
+        const char* what;
+        std::string header;
+        std::string name;
+        std::vector<double> mm;
+        std::string said;
+    } cases[] = {
+        {"a digit after \"=I\"",
+         "2=N 1632=I1 JK204 -2(10F5.0)~\n",
+         "1 JK204",
+         {3.91, 4.05},
+         "c.rwm line 1 - 1 JK204: no blank between \"=I\" and the name, read as \"1 JK204\"; check it"},
+        {"the blank after \"=I\" a letter",
+         "2=N 1632=IYJK204 -2(10F5.0)~\n",
+         "YJK204",
+         {3.91, 4.05},
+         "c.rwm line 1 - YJK204: no blank between \"=I\" and the name, read as \"YJK204\"; check it"},
+        {"the blank before the exponent a letter",
+         "2=N 1632=I AB164w-2(10F5.0)~\n",
+         "AB164w",
+         {3.91, 4.05},
+         "c.rwm line 1 - AB164w: no blank between the name and the exponent, read as \"AB164w\" and -2 "
+         "(values "
+         "in 1/100 mm); check them"},
+        {"the blank before the exponent lost",
+         "2=N 1632=I AB164-3(10F5.0)~\n",
+         "AB164",
+         {0.391, 0.405},
+         "c.rwm line 1 - AB164: no blank between the name and the exponent, read as \"AB164\" and -3 (values "
+         "in 1/1000 mm); check them"},
+        {"a name with a sign and three digits", "2=N 1632=I AB-164(10F5.0)~\n", "AB-164", {0.391, 0.405}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompactGot r = parse_text(c.header + values);
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(r.out.series[0].name, c.name);
+        EXPECT_EQ(r.out.series[0].mm, c.mm);
+        EXPECT_EQ(r.said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+}
+
+// Every program finds a compact file by its first header as the parse reads it: one split in two
+// by a CR inside it is taken joined (its fields of 5 columns found), before its "=I" or its "=N"
+// too; one whose line ends with a line end of its own is not. A Tucson file of lines ended by
+// CRs stays one.
+TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
+    const std::string head = fixtures::compact_header(2, 1990, "A", " -2", "(10F5.0)");
+    const struct {
+        const char* what;
+        const char* at;
+        std::string end;
+        rawfmt::Layout layout;
+        int w;
+    } cases[] = {
+        {"a CR before the exponent", "-2(", "\r", rawfmt::Layout::compact, 5},
+        {"a CR before \"=I\"", "=I", "\r", rawfmt::Layout::compact, 5},
+        {"a CR before \"=N\"", "=N", "\r", rawfmt::Layout::compact, 5},
+        {"a line end before the exponent", "-2(", "\n", rawfmt::Layout::compact, 0},
+        {"CR LF before the exponent", "-2(", "\r\n", rawfmt::Layout::compact, 0},
+        {"a line end before \"=I\"", "=I", "\n", rawfmt::Layout::unknown, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WorkDir dir("compact_");
+        const std::size_t at = head.find(c.at);
+        fixtures::write_file("c.rwm", head.substr(0, at) + c.end + head.substr(at) + "  391  405\n");
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open("c.rwm"));
+        const rawfmt::Found f = rawfmt::find_layout(in);
+        EXPECT_EQ(f.layout, c.layout);
+        EXPECT_EQ(f.head.w, c.w);
+    }
+    // In a file of lines ended by CRs a CR inside a line is a line end as any other: read as the
+    // file with LF line ends is.
+    {
+        testsupport::WorkDir dir("compact_");
+        const std::size_t at = head.find("-2(");
+        fixtures::write_file("c.rwm", head.substr(0, at) + "\r" + head.substr(at, head.size() - at - 1) +
+                                          "\r  391  405\r");
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open("c.rwm"));
+        EXPECT_EQ(rawfmt::find_layout(in).head.w, 0);
+    }
+    testsupport::WorkDir dir("compact_");
+    fixtures::write_file("t.rwl", "ABC001  1956   100   200   300   400\rABC001  1960   110   999\r");
+    rawfmt::TextFile in;
+    ASSERT_TRUE(in.open("t.rwl"));
+    const rawfmt::Found f = rawfmt::find_layout(in);
+    EXPECT_EQ(f.layout, rawfmt::Layout::tucson);
+    EXPECT_EQ(f.skip, 0);
 }
 
 } // namespace

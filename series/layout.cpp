@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 #include "series/fields.h"
@@ -60,6 +61,7 @@ class Scan {
     TextFile& in_;
     Found f_;
     std::string line_;
+    std::string raw_;          // line_ as read (not cut, its blanks kept)
     int lines_ = 0;            // every line read
     int numbers_at_ = 0;       // the first line of numbers among those examined
     std::string numbers_line_; // and its text
@@ -72,6 +74,7 @@ bool Scan::next_nonblank() {
     while (read_line(in_, line_, status)) {
         ++lines_;
         if (!blank(line_)) {
+            raw_ = line_;
             line_ = core::rtrim(core::cut(line_, 85));
             return true;
         }
@@ -82,18 +85,32 @@ bool Scan::next_nonblank() {
 }
 
 // Heidelberg ("HEADER:" in any case) and compact (a header found by its markers, or the format
-// in columns 72-79) by the first line that is not blank.
+// in columns 72-79) by the first line that is not blank; a compact header split in two by a CR
+// inside it is taken joined with the line after it, as the parse reads it (CompactLines).
 bool Scan::by_first_line() {
     if (starts_upper(line_, "HEADER:")) {
         f_.layout = Layout::heidelberg;
         return true;
     }
-    if (compact_head(line_, f_.head) != Head::none ||
-        (core::sub(line_, 72, 1) == "(" && core::sub(line_, 79, 1) == ")")) {
-        f_.layout = Layout::compact;
-        return true;
+    const Head st = compact_head(line_, f_.head);
+    const bool fixed = core::sub(line_, 72, 1) == "(" && core::sub(line_, 79, 1) == ")";
+    if (st != Head::ok && in_.ended_by_cr()) {
+        std::string_view next;
+        int status = 0;
+        CompactHead joined;
+        if (in_.next(next, status)) {
+            if (!in_.ended_by_cr() && split_compact_head(raw_, next, joined)) {
+                f_.head = joined;
+                f_.layout = Layout::compact;
+                return true;
+            }
+            in_.unread(next); // the line after is examined as the next line
+        }
     }
-    return false;
+    if (st == Head::none && !fixed)
+        return false;
+    f_.layout = Layout::compact;
+    return true;
 }
 
 // Lines 1 to 4 that are not blank, each tried as a chronology's first decade line and as a raw

@@ -47,6 +47,7 @@ bool TextFile::open(const std::string& path) {
     error_ = 0;
     read_ = 0;
     lines_ = 0;
+    cr_end_ = false;
     fail_at_ = stand::file_data.fail_at;
     fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
@@ -67,6 +68,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         fail_at_ = o.fail_at_;
         fail_err_ = o.fail_err_;
         lines_ = std::exchange(o.lines_, 0);
+        cr_end_ = o.cr_end_;
     }
     return *this;
 }
@@ -130,6 +132,7 @@ bool TextFile::next(std::string_view& line, int& status) {
         const std::size_t after = core::line_end(rest, searched_, !more, stop);
         if (after != std::string_view::npos) {
             line = rest.substr(0, stop);
+            cr_end_ = after - stop == 1 && rest[stop] == '\r';
             begin_ += after;
             break;
         }
@@ -137,6 +140,7 @@ bool TextFile::next(std::string_view& line, int& status) {
             // At the end of the file (or a read error) the rest is the last line.
             if (!rest.empty()) {
                 line = rest;
+                cr_end_ = false;
                 begin_ = end_;
                 break;
             }

@@ -38,6 +38,9 @@ class TextFile {
     bool next(std::string_view& line, int& status);
     // Lines read since the file was opened: the number of the line read last.
     int line_number() const { return lines_; }
+    // Whether the line next() gave last ended with a lone CR (not one of CR LF or CR CR LF): a
+    // line that a CR inside it may have split in two.
+    bool ended_by_cr() const { return cr_end_; }
     // Takes back `line`, the line the last call of next() gave: the next call gives it again.
     void unread(std::string_view line) {
         begin_ = static_cast<std::size_t>(line.data() - buf_.get());
@@ -65,6 +68,7 @@ class TextFile {
     std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
     int fail_err_ = 0;
     int lines_ = 0;
+    bool cr_end_ = false; // the line given last ended with a lone CR
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
