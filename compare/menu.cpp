@@ -64,27 +64,56 @@ void journal_labels() {
 
 } // namespace
 
-YearRange first_year_range(int dsly, int fa, int fb) {
-    const int lo = std::min(fa, fb), hi = dsly - (kPeriodLeast - 1);
-    std::string why;
-    if (lo > hi)
-        why = dsly < lo
-                  ? fmt::format("between {}, the earlier first year, and the Last Year {}", lo, dsly)
-                  : fmt::format("within the {} years from {}, the earlier first year, to the Last Year {}: "
-                                "the period needs {}",
-                                dsly - lo + 1, lo, dsly, kPeriodLeast);
-    return {lo, hi, why};
+int period_least(int fa, int la, int fb, int lb) {
+    return std::clamp(std::max(la, lb) - std::min(fa, fb) + 1, 1, kPeriodLeast);
 }
-YearRange last_year_range(int dsfy, int la, int lb) {
-    const int lo = dsfy + (kPeriodLeast - 1), hi = std::max(la, lb);
-    std::string why;
-    if (lo > hi)
-        why = hi < dsfy
-                  ? fmt::format("between the First Year {} and {}, the later last year", dsfy, hi)
-                  : fmt::format("within the {} years from the First Year {} to {}, the later last year: "
-                                "the period needs {}",
-                                hi - dsfy + 1, dsfy, hi, kPeriodLeast);
-    return {lo, hi, why};
+
+namespace {
+
+// What the period needs, said where a typed year misses it.
+std::string needs(int least) {
+    return least == kPeriodLeast ? fmt::format("the period needs {}", kPeriodLeast)
+                                 : fmt::format("the period needs all {} years the two series span", least);
+}
+
+// Why a period of two series spanning fewer than kPeriodLeast years holds all of them.
+std::string short_span(int fa, int la, int fb, int lb) {
+    const int first = std::min(fa, fb), last = std::max(la, lb);
+    return fmt::format(
+        "the two series span {} years, {}-{}, fewer than the {} of a period: it holds them all",
+        last - first + 1, first, last, kPeriodLeast);
+}
+
+} // namespace
+
+YearRange first_year_range(int dsly, int fa, int la, int fb, int lb) {
+    const int least = period_least(fa, la, fb, lb);
+    const int lo = std::min(fa, fb), hi = dsly - (least - 1);
+    if (lo > hi) {
+        const std::string why =
+            dsly < lo
+                ? fmt::format("between {}, the earlier first year, and the Last Year {}", lo, dsly)
+                : fmt::format("within the {} years from {}, the earlier first year, to the Last Year {}: {}",
+                              dsly - lo + 1, lo, dsly, needs(least));
+        return {lo, hi, why, ""};
+    }
+    const std::string note = least < kPeriodLeast ? short_span(fa, la, fb, lb) : "";
+    return {lo, hi, note, note};
+}
+
+YearRange last_year_range(int dsfy, int fa, int la, int fb, int lb) {
+    const int least = period_least(fa, la, fb, lb);
+    const int lo = dsfy + (least - 1), hi = std::max(la, lb);
+    if (lo > hi) {
+        const std::string why =
+            hi < dsfy
+                ? fmt::format("between the First Year {} and {}, the later last year", dsfy, hi)
+                : fmt::format("within the {} years from the First Year {} to {}, the later last year: {}",
+                              hi - dsfy + 1, dsfy, hi, needs(least));
+        return {lo, hi, why, ""};
+    }
+    const std::string note = least < kPeriodLeast ? short_span(fa, la, fb, lb) : "";
+    return {lo, hi, note, note};
 }
 
 void dsfyly(int& top, int& bottom) {
@@ -184,16 +213,16 @@ void chron_menu() {
             botlin == 1 ? met_menu(bottom) : ind_menu(bottom);
             break;
         case 343: {
-            const YearRange r = first_year_range(chrondata::dsly, fa, fb);
+            const YearRange r = first_year_range(chrondata::dsly, fa, la, fb, lb);
             stand::typed_number(stand::kit(), 343, chrondata::dsfy, r.lo, r.hi, "First Year", "",
-                                stand::fit_low_wins, r.why);
+                                stand::fit_low_wins, r.lo_set, r.hi_set);
             set_label(343, fmt::format("{:5d}", chrondata::dsfy));
             break;
         }
         case 344: {
-            const YearRange r = last_year_range(chrondata::dsfy, la, lb);
+            const YearRange r = last_year_range(chrondata::dsfy, fa, la, fb, lb);
             stand::typed_number(stand::kit(), 344, chrondata::dsly, r.lo, r.hi, "Last Year", "",
-                                stand::fit_low_wins, r.why);
+                                stand::fit_low_wins, r.lo_set, r.hi_set);
             set_label(344, fmt::format("{:5d}", chrondata::dsly));
             break;
         }

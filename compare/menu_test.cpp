@@ -99,29 +99,41 @@ TEST_F(CompareMenu, DisplayPeriodAndClamps) {
         zibprocs::dsfyly(top, bottom);
         EXPECT_EQ(chrondata::dsfy, o.dsfy) << o.fa;
         EXPECT_EQ(chrondata::dsly, o.dsly) << o.fa;
-        const zibprocs::YearRange f = zibprocs::first_year_range(chrondata::dsly, o.fa, o.fb),
-                                  l = zibprocs::last_year_range(chrondata::dsfy, o.la, o.lb);
-        const bool fits = o.dsly - o.dsfy >= 29;
-        EXPECT_EQ(f.lo <= chrondata::dsfy && chrondata::dsfy <= f.hi, fits) << o.fa;
-        EXPECT_EQ(l.lo <= chrondata::dsly && chrondata::dsly <= l.hi, fits) << o.fa;
+        const zibprocs::YearRange f = zibprocs::first_year_range(chrondata::dsly, o.fa, o.la, o.fb, o.lb),
+                                  l = zibprocs::last_year_range(chrondata::dsfy, o.fa, o.la, o.fb, o.lb);
+        EXPECT_TRUE(f.lo <= chrondata::dsfy && chrondata::dsfy <= f.hi) << o.fa;
+        EXPECT_TRUE(l.lo <= chrondata::dsly && chrondata::dsly <= l.hi) << o.fa;
     }
     // typed first year: at most dsly - 29, at least the earlier first year (the fit's floor winning
-    // where the ends cross, which the menu leaves to the year in force)
-    const auto first = [](int v, int dsly, int fa, int fb) {
-        const zibprocs::YearRange r = zibprocs::first_year_range(dsly, fa, fb);
+    // where the ends cross, which the menu leaves to the year in force); where the two series
+    // span fewer than 30 years, the period holds them all
+    struct Span {
+        int fa, la, fb, lb;
+    };
+    const auto first = [](int v, int dsly, Span s) {
+        const zibprocs::YearRange r = zibprocs::first_year_range(dsly, s.fa, s.la, s.fb, s.lb);
         return stand::fit_low_wins(v, r.lo, r.hi);
     };
-    const auto last = [](int v, int dsfy, int la, int lb) {
-        const zibprocs::YearRange r = zibprocs::last_year_range(dsfy, la, lb);
+    const auto last = [](int v, int dsfy, Span s) {
+        const zibprocs::YearRange r = zibprocs::last_year_range(dsfy, s.fa, s.la, s.fb, s.lb);
         return stand::fit_low_wins(v, r.lo, r.hi);
     };
-    EXPECT_EQ(first(1990, 2000, 1901, 1980), 1971);
-    EXPECT_EQ(first(1800, 2000, 1901, 1980), 1901);
-    EXPECT_EQ(first(1950, 1920, 1901, 1980), 1901); // floor wins
-    EXPECT_EQ(first(1950, 2000, 1901, 1980), 1950);
-    EXPECT_EQ(last(1930, 1910, 2000, 2019), 1939);
-    EXPECT_EQ(last(2100, 1910, 2000, 2019), 2019);
-    EXPECT_EQ(last(2010, 2000, 2000, 2019), 2029); // floor wins
+    const Span wide{1901, 2000, 1980, 2019}, shorter{1970, 1990, 1970, 1990}, apart{1980, 2000, 1985, 2005};
+    EXPECT_EQ(first(1990, 2000, wide), 1971);
+    EXPECT_EQ(first(1800, 2000, wide), 1901);
+    EXPECT_EQ(first(1950, 1920, wide), 1901); // floor wins
+    EXPECT_EQ(first(1950, 2000, wide), 1950);
+    EXPECT_EQ(last(1930, 1910, wide), 1939);
+    EXPECT_EQ(last(2100, 1910, wide), 2019);
+    EXPECT_EQ(last(2010, 2000, wide), 2029); // floor wins
+    EXPECT_EQ(first(1975, 1990, shorter), 1970);
+    EXPECT_EQ(last(1980, 1970, shorter), 1990);
+    EXPECT_EQ(last(1990, 1970, shorter), 1990);
+    EXPECT_EQ(last(2000, 1980, apart), 2005); // 26 years from 1980 to 2005
+    EXPECT_EQ(zibprocs::period_least(1901, 2000, 1980, 2019), 30);
+    EXPECT_EQ(zibprocs::period_least(1980, 2000, 1985, 2005), 26);
+    EXPECT_EQ(zibprocs::period_least(1980, 2009, 1980, 2009), 30);
+    EXPECT_EQ(zibprocs::period_least(1980, 2008, 1980, 2008), 29);
 }
 
 TEST_F(CompareMenu, KindSwitchingAndJournal) {
@@ -471,27 +483,39 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
     EXPECT_EQ(b(343).label, core::pad(" 1800", detdata::kLabel));
     EXPECT_EQ(b(344).label, core::pad(" 1899", detdata::kLabel));
 
-    // Chronologies of 20 years: the period opens on their years, and no first or last year
-    // leaves it 30 years long: said with the years there are.
+    // Chronologies of 20 years: the period opens on their years and holds them all; the fields
+    // take those years, and a year that would cut the period is taken at the end, said once with
+    // what the period does.
     crns(1900, 2); // SiteA 1900-1919, SiteB 2000-2019
     toplin = 1;
     heard.clear();
     click_button(343);
-    gfx::test::keys("1900\r ");
+    gfx::test::keys("1900\r");
     click_button(344);
-    gfx::test::keys("1919\r ");
+    gfx::test::keys("1919\r");
+    click_button(344);
+    gfx::test::keys("1915\r ");
     click_button(340);
     zibprocs::chron_menu();
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                "First Year (none fits within the 20 years from 1900, the earlier first "
-                                "year, to the Last Year 1919: the period needs 30): 1900 not taken, "
-                                "1900 kept",
-                                "Last Year (none fits within the 20 years from the First Year 1900 to "
-                                "1919, the later last year: the period needs 30): 1919 not taken, 1919 "
-                                "kept"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "Last Year 1919 only (the two series span 20 years, 1900-1919, fewer than the "
+                  "30 of a period: it holds them all): 1915 taken as 1919"}));
     EXPECT_EQ(chrondata::dsfy, 1900);
     EXPECT_EQ(chrondata::dsly, 1919);
     EXPECT_EQ(b(343).label, core::pad(" 1900", detdata::kLabel));
+    EXPECT_EQ(gfx::test::pending(), 0);
+
+    // A pair whose years leave no period within them (another top series chosen keeps the
+    // period): no year fits, the year in force is kept, and said with the years there are.
+    const zibprocs::YearRange r = zibprocs::first_year_range(1919, 1900, 1990, 1900, 1919);
+    EXPECT_GT(r.lo, r.hi);
+    EXPECT_EQ(r.lo_set, "within the 20 years from 1900, the earlier first year, to the Last Year 1919: "
+                        "the period needs 30");
+    const zibprocs::YearRange s = zibprocs::first_year_range(1985, 1970, 1990, 1970, 1990);
+    EXPECT_GT(s.lo, s.hi);
+    EXPECT_EQ(s.lo_set, "within the 16 years from 1970, the earlier first year, to the Last Year 1985: "
+                        "the period needs all 21 years the two series span");
 }
 
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {

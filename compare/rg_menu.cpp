@@ -32,7 +32,7 @@ namespace {
 using detdata::b;
 
 constexpr int kRgMenuPasses = 10000;
-// The fewest years of a regression period the period fields take.
+// The fewest years of a regression period: the least the period fields take and a run uses.
 constexpr int kRgPeriodLeast = 11;
 
 void rg_menu_set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
@@ -250,6 +250,13 @@ bool rg_given() {
     const int most = std::min(kRegYears, ys.rows);
     if (n < 1) {
         core::message("Regression: the chosen series share no year");
+        return false;
+    }
+    // The fields keep a period of kRgPeriodLeast years or more; chosen series that share fewer
+    // leave a shorter one, and the run refuses it by the same rule.
+    if (n < kRgPeriodLeast) {
+        core::message(fmt::format("Regression: the period {}-{} holds {} {}: a period needs {}", rgfy, rgly,
+                                  n, n == 1 ? "year" : "years", kRgPeriodLeast));
         return false;
     }
     if (n > most) {

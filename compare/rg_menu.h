@@ -14,7 +14,8 @@ void ch_rg(int& n);
 void rg_mnmx(int& fy, int& ly);
 // "Ok": runs the armed regression, then ends any choosing.
 void rg_change();
-// One run on the current choices: a period that is empty, longer than 2000 years (or than the
+// One run on the current choices: a period that is empty, shorter than the 11 years the period
+// fields keep (chosen series that share fewer), longer than 2000 years (or than the
 // predictand's store holds), with more than 360 columns, with a chosen series missing from its
 // store or with no more valid years than columns is refused with a message and stores nothing.
 // Refused too: no predictand or no predictor chosen, a constant predictor or predictand, and

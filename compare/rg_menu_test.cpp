@@ -59,7 +59,8 @@ class RgMenu : public testsupport::ComparePage {
 };
 
 // Chosen series that share fewer years than a period needs: no year fits either field, and the
-// message says why, with the common years and the least a period holds.
+// message says why, with the common years and the least a period holds; "Regress" refuses the
+// short period by the same rule and stores nothing.
 TEST_F(RgMenu, NoPeriodFitsSaysWhy) {
     toplin = 0;
     botlin = 1;
@@ -75,15 +76,20 @@ TEST_F(RgMenu, NoPeriodFitsSaysWhy) {
     gfx::test::keys("1985\r ");
     click_button(412);
     gfx::test::keys("1985\r ");
+    click_button(418);
+    click_ok(418);
     click_button(420);
     testsupport::Heard heard;
     zibprocs::rg_menu();
     const std::string why =
         " (none fits within the 9 years in common, 1982-1990: a period needs 11): 1985 not taken, ";
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{"Period from" + why + "1982 kept", "Period to" + why + "1990 kept"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Period from" + why + "1982 kept", "Period to" + why + "1990 kept",
+                                "Regression: the period 1982-1990 holds 9 years: a period needs 11"}));
     EXPECT_EQ(chrondata::rgfy, 1982);
     EXPECT_EQ(chrondata::rgly, 1990);
+    EXPECT_EQ(icf, 1); // no Reg1
+    EXPECT_EQ(chrondata::rgnom, 1);
 }
 
 TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
@@ -397,9 +403,12 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
         int fy, ly, xrf;
         const char* text;
     };
-    for (const Case& c : {Case{1981, 1979, 1, "Regression: the chosen series share no year"},
-                          Case{1901, 1902, 1, "Regression: 2 valid years for 2 columns"},
-                          Case{1901, 1980, 360, "Regression: more than 360 columns"}}) {
+    for (const Case& c :
+         {Case{1981, 1979, 1, "Regression: the chosen series share no year"},
+          Case{1901, 1910, 1, "Regression: the period 1901-1910 holds 10 years: a period needs 11"},
+          Case{1901, 1901, 1, "Regression: the period 1901-1901 holds 1 year: a period needs 11"},
+          Case{1901, 1911, 10, "Regression: 11 valid years for 11 columns"},
+          Case{1901, 1980, 360, "Regression: more than 360 columns"}}) {
         shown.clear();
         chrondata::rgfy = c.fy;
         chrondata::rgly = c.ly;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,10 +102,18 @@ int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80)
 std::string xc_note() {
     using namespace chrondata;
     int pairs = 0, short_pairs = 0, most = 0, flat = 0;
+    // A pair counts once: with one store on both sides the cells (c, r) and (r, c) hold the same
+    // two series.
+    const bool one_store = detdata::toplin == detdata::botlin;
+    std::set<std::pair<int, int>> seen;
     for (int p = 1; p <= xcf; ++p)
         for (int q = 1; q <= xrf; ++q) {
             const int c = xco(p), r = xro(q);
             if (c < 1 || c > kTable || r < 1 || r > kTable)
+                continue;
+            const std::pair<int, int> pair =
+                one_store ? std::pair(std::min(c, r), std::max(c, r)) : std::pair(c, r);
+            if (!seen.insert(pair).second)
                 continue;
             ++pairs;
             if (xt95(c, r) != kNoCorr)
@@ -319,6 +328,7 @@ bool write_xctab() {
         rows(q) = name_of(detdata::botlin, xro(q), row_name(q));
     const std::vector<rawfmt::Renamed> renamed = rawfmt::column_names(names, 12);
     put("Cross Correlation tables");
+    bool dashed = false; // a cell shows "--"
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
         const int ce = std::min(c0 + 11, xcf);
         for (int h = 0; h <= 2; ++h) {
@@ -333,13 +343,19 @@ bool write_xctab() {
                 const int p = c0 + k;
                 if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) != 1))
                     s += "     ";
-                else if (xt95(xco(p), xro(q)) == kNoCorr)
+                else if (xt95(xco(p), xro(q)) == kNoCorr) {
                     s += "   --";
-                else
-                    s += core::fmt_f(xtt(xco(p), xro(q)), 5, 2);
+                    dashed = true;
+                } else
+                    s += " " + xc_cell(xtt(xco(p), xro(q))); // a blank before every value
             }
             put(s);
         }
+    }
+    // What the "--" cells mean, as under the table on the screen.
+    if (const std::string note = xc_note(); dashed && !note.empty()) {
+        put("");
+        put(note);
     }
     const bool written = out.ok();
     out.close("Write ", file);

@@ -16,7 +16,9 @@ void plot_xc();
 void plot_xc1();
 // The bar plot: at most 6 row bands and 19 columns.
 void plot_xc2();
-// Writes kXcDir/kXcReport in blocks of 12 columns, making the folder when missing, and says
+// Writes kXcDir/kXcReport in blocks of 12 columns of 5 characters, each value after a blank
+// (xc_cell), then xc_note after an empty line where cells show "--"; makes the folder when
+// missing, and says
 // "Saved work/XCrep.prn", after the names cut to 12 characters that were told apart over the
 // columns and rows together (rawfmt::column_names); a failed folder, open or write shows the error box. A
 // report of an earlier run is asked about first (replaced at the next "Ok"): false then, nothing written.
@@ -27,7 +29,8 @@ bool write_xctab();
 // Why the pairs of the order lists without a correlation show "--": "-- (no correlation): a pair
 // needs 30 common years with values; no pair here has them, at most 21" (or "<n> pairs have
 // fewer"), and "<n> pairs have a series constant over its common years"; "" when every pair has
-// one. Shown under the table, and said when the menu opens and when it rebuilds the tables.
+// one. Pairs are counted once each, however many cells show them (one store on both sides). Shown under the
+// table, and said when the menu opens and when it rebuilds the tables.
 std::string xc_note();
 // An on-screen table cell: two decimals in four characters ("-.45"; -1.00 as "-1.0").
 std::string xc_cell(double v);

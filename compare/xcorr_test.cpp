@@ -214,9 +214,10 @@ TEST_F(XcorrTest, EveryCellEmptySaysTheRule) {
     click_button(404);
     testsupport::Heard heard;
     zibprocs::xc_menu();
-    // C against itself has 31 years; every other pair at most 21.
+    // C against itself has 31 years; every other pair at most 21. Nine cells hold six pairs (A-B
+    // and B-A are one), five of them short.
     const std::string some =
-        "-- (no correlation): a pair needs 30 common years with values; 8 pairs have fewer, "
+        "-- (no correlation): a pair needs 30 common years with values; 5 pairs have fewer, "
         "at most 21";
     EXPECT_EQ(heard.said(), std::vector<std::string>{some});
     chrondata::xcf = chrondata::xrf = 2; // A and B alone
@@ -345,7 +346,7 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     chron::write_xctab();
     EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved work/XCrep.prn"});
     auto lines = testsupport::lines_of("work/XCrep.prn");
-    ASSERT_EQ(lines.size(), 1u + 2 * (3 + 2));
+    ASSERT_EQ(lines.size(), 1u + 2 * (3 + 2) + 2); // and what "--" means, after an empty line
     EXPECT_EQ(lines[0], "Cross Correlation tables");
     auto nm = [](int s) { return core::pad(core::cut("Met" + std::to_string(s), 12), 12); };
     EXPECT_EQ(lines[1],
@@ -356,7 +357,9 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
               std::string(22, ' ') + nm(3) + "   " + nm(6) + "   " + nm(9) + "   " + core::rtrim(nm(12)));
     ASSERT_EQ(lines[4].size(), 72u);
     EXPECT_EQ(lines[4].substr(0, 12), "Site one lon");
-    EXPECT_EQ(lines[4].substr(12, 5), fmt::format("{:5.2f}", chrondata::xtt(1, 1)));
+    EXPECT_EQ(lines[4].substr(12, 5), " " + chron::xc_cell(chrondata::xtt(1, 1)));
+    for (std::size_t k = 0; k < 12; ++k) // values apart: a blank before each
+        EXPECT_EQ(lines[4][12 + 5 * k], ' ') << lines[4];
     std::string dashes;
     for (int k = 0; k < 12; ++k)
         dashes += "   --";
@@ -365,15 +368,21 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     EXPECT_EQ(lines[6], std::string(12, ' ') + "Met13");
     EXPECT_EQ(lines[7], "");
     EXPECT_EQ(lines[8], "");
-    EXPECT_EQ(lines[9], "Site one lon-1.00" + std::string(55, ' '));
+    EXPECT_EQ(lines[9], "Site one lon -1.0" + std::string(55, ' '));
     EXPECT_EQ(lines[10], "Short" + std::string(10, ' ') + "--" + std::string(55, ' '));
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12],
+              "-- (no correlation): a pair needs 30 common years with values; 13 pairs have fewer, "
+              "at most 0");
 
+    // blank where not significant: no "--" left, nor the note
     chrondata::blank95 = 1;
     gfx::test::keys(" ");
     chron::write_xctab();
     lines = testsupport::lines_of("work/XCrep.prn");
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[10], "Short" + std::string(67, ' '));
-    EXPECT_EQ(lines[9], "Site one lon-1.00" + std::string(55, ' ')); // flagged: significant
+    EXPECT_EQ(lines[9], "Site one lon -1.0" + std::string(55, ' ')); // flagged: significant
 
     // the table shows -1.00 in four characters; a pair without a correlation "--" or blank
     chrondata::xcx = 13;

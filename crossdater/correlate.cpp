@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/copies.h"
 #include "crossdater/correl.h"
@@ -120,6 +123,32 @@ void box(int x1, int y1, int x2, int y2) {
 int common_years() {
     using namespace vimodata;
     return std::max(0, std::min(ly(top()), ly(bottom())) - std::max(fy(top()), fy(bottom())) + 1);
+}
+
+Bounds segment_bounds(int olap, int most, const std::string& shared) {
+    Bounds r{std::max(4, olap + 1), most, olap + 1 > 4 ? "above the Overlap " + std::to_string(olap) : "",
+             ""};
+    if (shared.empty())
+        return r;
+    const std::string years = "the " + std::to_string(most) + " years " + shared;
+    if (r.lo > r.hi)
+        r.lo_set = (r.lo_set.empty() ? std::string("of 4 years or more") : r.lo_set) + " within " + years;
+    else
+        r.hi_set = years;
+    return r;
+}
+
+int start_within(int start, int lo, int hi) {
+    const int now = std::clamp(start, lo, hi);
+    if (now != start) {
+        using namespace vimodata;
+        const int first = std::max(fy(top()), fy(bottom())), last = std::min(ly(top()), ly(bottom()));
+        core::message(
+            fmt::format("Start Year {} now {}: a Segment of {} years starts by {} within the common "
+                        "years {}-{}",
+                        start, now, seg, hi, first, last));
+    }
+    return now;
 }
 
 void start_years(int& lo, int& hi) {
@@ -342,20 +371,27 @@ void cor_menu() {
         switch (mous) {
         case 46:
             return;
-        case 47:
-            // A bound set by the other field is named with it.
-            vimoutil::typed_number(47, seg, std::max(4, olap + 1), vimoutil::common_years(), "Segment",
-                                   " years", olap + 1 > 4 ? "above the Overlap " + std::to_string(olap) : "");
+        case 47: {
+            // A bound set by the other field or by the pair's years is named with it.
+            const vimoutil::Bounds s =
+                vimoutil::segment_bounds(olap, vimoutil::common_years(), "the pair shares");
+            vimoutil::typed_number(47, seg, s.lo, s.hi, "Segment", " years", s.lo_set, s.hi_set);
             b(99).label = vimoutil::number_label(seg); // the start menu shows the same values
             vimoutil::start_years(lo, hi);             // the first segment starts no later than the last can
-            start = std::clamp(start, lo, hi);
+            start = vimoutil::start_within(start, lo, hi);
             break;
-        case 48:
-            vimoutil::typed_number(
-                48, olap, 1, std::min(seg - 1, vimoutil::common_years()), "Overlap", " years", "",
-                seg - 1 < vimoutil::common_years() ? "below the Segment " + std::to_string(seg) : "");
+        }
+        case 48: {
+            const int common = vimoutil::common_years();
+            const bool by_seg = seg - 1 < common;
+            const std::string shared = "the " + std::to_string(common) + " years the pair shares";
+            vimoutil::typed_number(48, olap, 1, std::min(seg - 1, common), "Overlap", " years", "",
+                                   by_seg       ? "below the Segment " + std::to_string(seg)
+                                   : common < 1 ? "within " + shared
+                                                : shared);
             b(100).label = vimoutil::number_label(olap);
             break;
+        }
         case 50:
             vimoutil::start_years(lo, hi);
             vimoutil::typed_number(50, start, lo, hi, "Start Year");

@@ -26,6 +26,20 @@ namespace vimoutil {
 inline constexpr const char* kLagLegend =
     "Lag +n: top year y + n against bottom year y; a peak at +n puts the top n years late";
 
+// A typed number's range and the bounds it may miss, named (stand::typed_number's lo_set, hi_set).
+struct Bounds {
+    int lo, hi;
+    std::string lo_set, hi_set;
+};
+// The Segment's range: above the overlap olap (and 4 years or more) up to `most` years, the most
+// that the series compared share, which `shared` says ("the pair shares": "the 20 years the pair
+// shares"); where no length fits both are named ("above the Overlap 25 within the 20 years the
+// pair shares"). Without `shared` (no pair to compare) only the overlap is named.
+Bounds segment_bounds(int olap, int most, const std::string& shared);
+// A start year held within lo .. hi after the Segment changed; a year that moves is said
+// ("Start Year 1900 now 1701: a Segment of 300 years starts by 1701 within the common years
+// 1691-2000").
+int start_within(int start, int lo, int hi);
 // The start years of the lag table's first segment for the pair in the working copies: from
 // their first common year lo to hi, the start of the last segment that ends by their last common
 // year (lo when the common years number fewer than seg).

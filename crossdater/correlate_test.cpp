@@ -264,11 +264,11 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     EXPECT_EQ(seg, 50);
     EXPECT_EQ(b(47).label.substr(0, 4), "  50");
     // The lower bound is the Overlap's: named with it; keys that make no number name no bound.
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{"Segment 26 to 100 years (above the Overlap 25): 25 not taken",
-                                        "Segment 26 to 100 years (above the Overlap 25): 3 not taken",
-                                        "Segment 26 to 100 years: 101 not taken",
-                                        "Segment 26 to 100 years: 26x not taken"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Segment 26 to 100 years (above the Overlap 25): 25 not taken",
+                                "Segment 26 to 100 years (above the Overlap 25): 3 not taken",
+                                "Segment 26 to 100 years (the 100 years the pair shares): 101 not taken",
+                                "Segment 26 to 100 years: 26x not taken"}));
     heard.clear();
     run([] {
         click_button(47);
@@ -297,18 +297,59 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
                                         "Overlap 1 to 25 years: 0 not taken",
                                         "Start Year 1801 to 1875: 1700 not taken",
                                         "Start Year 1801 to 1875: 1876 not taken"}));
-    // A longer segment moves a start beyond its last start back to it.
+    // A longer segment moves a start beyond its last start back to it, and says so.
     heard.clear();
     run([] {
         click_button(50);
         gfx::test::keys("1875\r");
         click_button(47);
         gfx::test::keys("60\r");
+        vimotest::answer(1);
+        click_button(47);
+        gfx::test::keys("50\r"); // a start within the new range stays, unsaid
     });
-    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Start Year 1875 now 1841: a Segment of 60 years starts by "
+                                       "1841 within the common years 1801-1900"});
     EXPECT_EQ(b(50).label.substr(0, 6), "  1841");
     EXPECT_EQ(cyrs(1, 1), 1841);
-    EXPECT_EQ(cyrs(2, 1), 1900);
+    EXPECT_EQ(cyrs(2, 1), 1890);
+}
+
+// A pair sharing fewer years than the segment and overlap in force (set for longer series): the
+// fields name the years the pair shares, where no segment fits and where they bound the overlap.
+TEST_F(VimoCorrelate, FieldsNameTheYearsThePairShares) {
+    using namespace vimodata;
+    pair(1801, series(1801, 20, 1), 1801, series(1801, 20, 2));
+    testsupport::Heard heard;
+    run([] {
+        click_button(47);
+        gfx::test::keys("30\r");
+        vimotest::answer(1);
+        click_button(48);
+        gfx::test::keys("30\r");
+        vimotest::answer(1);
+    });
+    EXPECT_EQ(seg, 50);
+    EXPECT_EQ(olap, 25);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Segment (none fits above the Overlap 25 within the 20 years the pair "
+                                "shares): 30 not taken, 50 kept",
+                                "Overlap 1 to 20 years (the 20 years the pair shares): 30 not taken"}));
+    // Under an overlap of 3 no bound is the overlap's: the least segment, 4, is named instead.
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    pair(1801, series(1801, 30, 1), 1828, series(1828, 30, 2)); // 1828-1830 in common
+    olap = 3;
+    heard.clear();
+    run([] {
+        click_button(47);
+        gfx::test::keys("5\r");
+        vimotest::answer(1);
+    });
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Segment (none fits of 4 years or more within the 3 years "
+                                       "the pair shares): 5 not taken, 50 kept"});
 }
 
 // A segment is at most the pair's common years: 410 over 402 common years is refused with the
@@ -329,8 +370,9 @@ TEST_F(VimoCorrelate, ASegmentLongerThanTheCommonYearsIsRefused) {
     });
     EXPECT_EQ(seg, 402);
     EXPECT_EQ(b(47).label.substr(0, 4), " 402");
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Segment 26 to 402 years: 410 not taken",
-                                                      "Segment 26 to 402 years: 403 not taken"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Segment 26 to 402 years (the 402 years the pair shares): 410 not taken",
+                                "Segment 26 to 402 years (the 402 years the pair shares): 403 not taken"}));
     EXPECT_EQ(cyrs(1, 1), 1609);
     EXPECT_EQ(cyrs(2, 1), 2010);
     EXPECT_EQ(cyrs(1, 2), -9999);

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "crossdater/correlate.h"
 #include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/reports.h"
@@ -364,10 +365,13 @@ void start_menu() {
         case 98:
             start_typed(98, jpr, 1, 11, "AR model order", "");
             break;
-        case 99:
-            start_typed(99, seg, std::max(4, olap + 1), longest_common(), "Segment", " years",
-                        olap + 1 > 4 ? "above the Overlap " + std::to_string(olap) : "");
+        case 99: {
+            // With a pair in the store the most years two series share bound the segment, said.
+            const vimoutil::Bounds s =
+                vimoutil::segment_bounds(olap, longest_common(), nd >= 2 ? "two series share at most" : "");
+            start_typed(99, seg, s.lo, s.hi, "Segment", " years", s.lo_set, s.hi_set);
             break;
+        }
         case 100:
             start_typed(100, olap, 1, seg - 1, "Overlap", " years", "",
                         "below the Segment " + std::to_string(seg));

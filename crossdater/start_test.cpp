@@ -245,7 +245,8 @@ TEST_F(VimoStart, TypedRanges) {
         {99, "3\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 3 not taken"},
         {99, "25\r", &vimodata::seg, 50, "Segment 26 to 80 years (above the Overlap 25): 25 not taken"},
         {99, "26\r", &vimodata::seg, 26, ""},
-        {99, "81\r", &vimodata::seg, 50, "Segment 26 to 80 years: 81 not taken"},
+        {99, "81\r", &vimodata::seg, 50,
+         "Segment 26 to 80 years (the 80 years two series share at most): 81 not taken"},
         {99, "80\r", &vimodata::seg, 80, ""},
         {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years (below the Segment 50): 50 not taken"},
         {100, "49\r", &vimodata::olap, 49, ""},
@@ -279,6 +280,20 @@ TEST_F(VimoStart, TypedRanges) {
     EXPECT_EQ(vimodata::seg, 4);
     EXPECT_EQ(heard.said(),
               std::vector<std::string>{"Overlap 1 to 3 years (below the Segment 4): 4 not taken"});
+
+    // Cores of 20 years: no segment fits above the Overlap 25, and the years they share are said.
+    write_file("c.rwl", start_site("C", 3, 1901, 20));
+    write_file("Vimo.fil", "c.rwl\n");
+    heard.clear();
+    run([] {
+        click(99);
+        gfx::test::keys("30\r");
+        vimotest::answer(1);
+    });
+    EXPECT_EQ(vimodata::seg, 50);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Segment (none fits above the Overlap 25 within the 20 years "
+                                       "two series share at most): 30 not taken, 50 kept"});
 }
 
 TEST_F(VimoStart, ChronologyListOpensAndPicks) {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "compare/chrondata.h"
 #include "compare/menu.h"
@@ -66,6 +68,35 @@ void graphics() {
 
 void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
 
+// While the window is not open yet: the messages and I/O errors said meanwhile are heard as
+// always and kept in `held` for the window, in place of standard error. Without `held` nothing
+// changes.
+class Hold {
+  public:
+    explicit Hold(std::vector<std::string>* held) : on_(held != nullptr) {
+        if (!on_)
+            return;
+        core::set_message_display([held](const std::string& text) { held->push_back(text); });
+        core::set_io_error_display([held](std::string_view label, std::string_view name, int status) {
+            const std::string text = core::io_error_text(label, name, status);
+            core::heard(text);
+            held->push_back(text);
+            return true;
+        });
+    }
+    ~Hold() {
+        if (!on_)
+            return;
+        core::set_message_display(nullptr);
+        core::set_io_error_display(nullptr);
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+  private:
+    bool on_;
+};
+
 } // namespace
 
 bool may_close() {
@@ -82,15 +113,24 @@ bool start_initt() {
     using namespace detdata;
     fill_set_labels();
 
-    fileok = exists(crcsutil::kDefaultFile);
-    if (fileok == 0)
-        crcsutil::write_first_default();
-    crcsutil::read_default();
+    // The options file gives the window its size, so it is read before the window opens: what
+    // it says then is held and shown in the window.
+    std::vector<std::string> held;
+    {
+        const Hold hold(window.open ? nullptr : &held);
+        fileok = exists(crcsutil::kDefaultFile);
+        if (fileok == 0)
+            crcsutil::write_first_default();
+        crcsutil::read_default();
+    }
     set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
-
-    const bool taken = kestaprocs::read_list_and_file();
     graphics();
-    return taken;
+    for (const std::string& text : held)
+        stand::show_message(stand::kit(), text);
+
+    // The list and its current file are read in the window, as Kesta reads them: what they
+    // refused is said before the user works on the series.
+    return kestaprocs::read_list_and_file();
 }
 
 void start_menu() {
@@ -142,7 +182,8 @@ void start_menu() {
 int sylvor() {
     core::set_program(core::Program::sylvor);
     detdata::reset_options(); // Sylvor's label tables of the tree adjustment and group chronologies
-    // Until the window opens, stops and messages go to standard error without a wait.
+    // Until the window opens, stops go to standard error without a wait (the start's messages
+    // are held for the window, start_initt).
     core::set_stop_display(nullptr);
     core::set_message_display(nullptr);
     window = {};

@@ -162,6 +162,54 @@ TEST_F(Sylvor, DemoDirectoryReadsAndStandardisesTheFirstFile) {
     EXPECT_NE(gfx::test::find_text("torn.rwl"), nullptr);
 }
 
+// A damaged current file in ars.fil and a damaged options file (read before the window opens,
+// as it gives the window's size): what the first reading refused is shown in the window, each
+// message in its box with its key wait, before the main menu takes a click, and nothing of it
+// goes to standard error.
+TEST_F(Sylvor, TheFirstReadingSaysWhatItRefusedInTheWindow) {
+    demo();
+    std::vector<std::string> options = testsupport::lines_of("RCSdefault.fil");
+    ASSERT_GT(options.size(), 3u);
+    options[1] = "abc";
+    {
+        std::ofstream out("RCSdefault.fil");
+        for (const std::string& r : options)
+            out << r << '\n';
+    }
+    std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
+    ASSERT_GT(rows.size(), 40u);
+    rows[2].replace(14, 6, " 3x71 "); // a ring of TN001A
+    rows[30].replace(8, 4, "17!0");   // a decade's year
+    {
+        std::ofstream out("torn.rwl");
+        for (const std::string& r : rows)
+            out << r << '\n';
+    }
+    // Each box read at its wait, while the page shows no main menu yet.
+    std::vector<std::string> before_menu;
+    bool menu = false;
+    gfx::test::on_wait([&] {
+        menu = menu || gfx::test::find_text("Current Data File") != nullptr;
+        const std::vector<std::string> boxes = testsupport::messages();
+        if (!menu && !boxes.empty())
+            before_menu.push_back(boxes.back());
+    });
+    testsupport::Heard heard;
+    gfx::test::keys(std::string(8, ' ')); // the boxes' keys, and keys the main menu ignores
+    testing::internal::CaptureStderr();
+    run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    gfx::test::on_wait({});
+    ASSERT_EQ(heard.said().size(), 4u);
+    EXPECT_TRUE(heard.said()[0].starts_with("RCSdefault.fil line 2 ")) << heard.said()[0];
+    EXPECT_TRUE(heard.said()[3].ends_with(" series not read")) << heard.said()[3];
+    EXPECT_EQ(before_menu, heard.said());
+    for (const std::string& said : heard.said())
+        EXPECT_EQ(err.find(said), std::string::npos) << said;
+    EXPECT_EQ(cf, 1);
+    EXPECT_GE(nc, 1);
+}
+
 TEST_F(Sylvor, JournalSwitch) {
     demo();
     // The options file with the journal on: its first line style starts with T.

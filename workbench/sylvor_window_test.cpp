@@ -90,16 +90,15 @@ TEST_F(SylvorWindow, MainRoad) {
     EXPECT_NE(read_file(work_ / "CRNplot.eps").find("(lapp.STD)"), std::string::npos);
 }
 
-// An empty list file: its message goes to standard error before the window opens,
-// with no key to wait for; the program goes on to its main menu.
-TEST_F(SylvorWindow, MessageBeforeTheWindowGoesToStandardError) {
+// An empty list file: its message shows in the window, which opens first, and waits for its
+// click; nothing goes to standard error, and the program goes on to its main menu.
+TEST_F(SylvorWindow, TheFirstReadingsMessageShowsInTheWindow) {
     const std::string quit =
-        testsupport::xvfb::prelude("sylvor") + "at 2700 52\n" + testsupport::xvfb::epilogue;
+        testsupport::xvfb::prelude("sylvor") + "at 100 1900\nat 2700 52\n" + testsupport::xvfb::epilogue;
     ASSERT_TRUE(testsupport::xvfb::run_in_work(
         quit, program_, out_, 60, [](const fs::path& work) { std::ofstream(work / "ars.fil"); }));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
-    EXPECT_NE(read_file(out_ / "stderr").find("No data files in ars.fil"), std::string::npos)
-        << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 
 // A typed list naming a file of no raw layout, or with a name under three characters: after the

@@ -59,9 +59,10 @@ TEST(UralsWindow, BootstrapAndItsFigure) {
     EXPECT_TRUE(fs::exists(work / "pu4.rwlboot"));
     ASSERT_TRUE(fs::exists(work / "yamal/ym212.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "yamal/ym212.eps", out / "ym212.png"));
-    // The list's file is read before the window opens, under the options file's pith offsets:
-    // without a pith file beside it, the note of what was taken goes to stderr.
-    EXPECT_EQ(read_file(out / "stderr"), "pu4.rwl - no pith file pu4.pth read: pith at the first ring\n");
+    // The list's file is read in the window, under the options file's pith offsets: without a
+    // pith file beside it, the note of what was taken shows there (the first click takes it),
+    // not on standard error.
+    EXPECT_EQ(read_file(out / "stderr"), "");
     std::error_code ec;
     fs::remove_all(out, ec);
 }
