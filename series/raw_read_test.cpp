@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -1108,6 +1109,105 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
                                                         "t.rwl - 1 of 2 series not read"}));
     }
+}
+
+// Card numbers in columns 73-80, one on every line as decks carried them (rising through the
+// file, or from 00001 in each series), are passed over, said once for the file, the series read.
+// A number past column 72 where no card number stands (a line of the series without one, one
+// falling below the number before it, a one-line series alone, a number followed by text) is an
+// eleventh value or an end marker pushed past the line: its series is refused with that line.
+TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
+    const std::string a = tucson("CCC001", 1950, ramp(22, 100), 999);                // lines 1-3
+    const std::string b = tucson("CCC002", 1955, {50, 60, 70, 80, 90, 51, 52}, 999); // lines 4-5
+    const std::string c = tucson("CCC003", 1990, {7, 8}, 999);                       // line 6
+    // The text with `card(k)` past column 72 of its line k (1-based), for the lines `on`.
+    const auto carded = [](const std::string& text, const std::function<std::string(int)>& card,
+                           const std::vector<int>& on) {
+        std::istringstream in(text);
+        std::string out;
+        int k = 0;
+        for (std::string l; std::getline(in, l);) {
+            ++k;
+            if (std::find(on.begin(), on.end(), k) != on.end())
+                l = core::pad(l, 72) + card(k);
+            out += l + "\n";
+        }
+        return out;
+    };
+    const auto at80 = [](int k) { return fixtures::fmt("%8d", k); };
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6};
+    const std::string said =
+        "t.rwl lines 1-6: the number past column 72 on each line (a card number) passed over";
+    const struct {
+        std::string what, text;
+        std::vector<std::string> names; // the series read
+        std::vector<std::string> said;
+    } cases[] = {
+        {"rising through the file", carded(a + b + c, at80, all), {"CCC001", "CCC002", "CCC003"}, {said}},
+        {"from 00001 in each series",
+         carded(
+             a + b + c, [](int k) { return fixtures::fmt("   %05d", k <= 3   ? k
+                                                                    : k <= 5 ? k - 3
+                                                                             : 1); }, all),
+         {"CCC001", "CCC002", "CCC003"},
+         {said}},
+        {"a one-line series among numbered lines",
+         carded(c + a, at80, {1, 2, 3, 4}),
+         {"CCC003", "CCC001"},
+         {"t.rwl lines 1-4: the number past column 72 on each line (a card number) passed over"}},
+        {"a line of the series without one",
+         carded(a + c, at80, {1, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, a number past column 72 \"1\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"on a middle line only",
+         carded(a + c, at80, {2}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"2\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"falling",
+         carded(a + c, [](int k) { return fixtures::fmt("%6d", 130 - k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"128\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"a one-line series alone",
+         carded(a + c, at80, {4}),
+         {"CCC001"},
+         {"t.rwl - CCC003 not read: line 4, a number past column 72 \"4\"",
+          "t.rwl - 1 of 2 series not read"}},
+        // An end marker followed by text is a number, not text passed over.
+        {"an end marker and text",
+         carded(a + c, [](int k) { return k == 2 ? "   999 end" : fixtures::fmt("%8d", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"999 end\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"an end marker and text, tab before it",
+         carded(a + c, [](int) { return "\t999 end"; }, {3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 3, a number past column 72 \"999 end\"; a tab at column 73",
+          "t.rwl - 1 of 2 series not read"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", k.text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, static_cast<int>(k.names.size()));
+        for (std::size_t i = 0; i < k.names.size(); ++i)
+            EXPECT_EQ(detdata::nam(static_cast<int>(i) + 1), k.names[i]);
+        EXPECT_EQ(messages(), k.said);
+    }
+    // The values as written.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("t.rwl", carded(a + b + c, at80, all));
+    ASSERT_TRUE(read("t.rwl"));
+    expect_series(1, {"CCC001", 1950, 1971, 22, 1});
+    expect_series(2, {"CCC002", 1955, 1961, 7, 23});
+    expect_series(3, {"CCC003", 1990, 1991, 2, 30});
+    EXPECT_DOUBLE_EQ(ring(1, 22), 1.21);
+    EXPECT_DOUBLE_EQ(ring(2, 7), 0.52);
 }
 
 // A CR inside the file's first line splits it in two lines that the detection passes over as

@@ -71,6 +71,23 @@ bool number_word(std::string_view text) {
     return int_text(text.substr(0, text.find_first_of(" \t")), n) == kOk;
 }
 
+// The number `text` holds alone, digits only ("1", "00017": a card number as decks carried it
+// in columns 73-80), else -1.
+int lone_digits(std::string_view text) {
+    text = rtrimmed(text);
+    int n = 0;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos ||
+        !plain_int(text, n))
+        return -1;
+    return n;
+}
+
+// "a number past column 72 "<text>"": what refuses the series of a line whose text there begins
+// with a number after blanks.
+std::string past_number(std::string_view line) {
+    return "a number past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
+}
+
 // "; a tab at column <c>" for a line holding a tab (its columns after it shifted, so the fields
 // the line is read by do not show it), else "".
 std::string tab_note(std::string_view line) {
@@ -107,10 +124,13 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     // text after blanks is passed over.
     t.over = false;
     t.past_at = 0;
+    t.card = -1;
     if (line.size() > 72 && !blank(line.substr(72))) {
         if (line[72] == ' ' || line[72] == '\t') {
             const std::size_t at = line.find_first_not_of(" \t", 72);
-            if (number_word(line.substr(at)))
+            if ((t.card = lone_digits(line.substr(at))) >= 0)
+                t.past_at = static_cast<int>(at) + 1;
+            else if (number_word(line.substr(at)))
                 t.over = true;
             else
                 t.past_at = static_cast<int>(at) + 1;
@@ -128,7 +148,7 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
         if (t.f(k) == kBad)
             return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
     if (t.over && (line[72] == ' ' || line[72] == '\t'))
-        return "a number past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
+        return past_number(line);
     if (t.over)
         return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
     if (t.lost_at > 0)
@@ -465,6 +485,7 @@ class TucsonParse {
                 break;
             start_series(l_, true);
         }
+        say_cards();
         unnamed_.report(problems_, file_, "series number");
     }
 
@@ -519,6 +540,15 @@ class TucsonParse {
     bool spill_ = false; // the series' first line holds values past its decade (store)
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
+    // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
+    // the last number, the line that decides on them and what a refusal says of it.
+    struct Cards {
+        int with = 0, without = 0, last = -1, line = 0;
+        std::string fault;
+        bool refused = false;
+    } cards_;
+    // The lines whose card numbers were passed over: how many, the first and the last.
+    int card_lines_ = 0, card_first_ = 0, card_last_ = 0;
 
     // Passes over the `skip` lines before the first series; false when the file ends first (said).
     bool skip_headers(int skip) {
@@ -874,13 +904,72 @@ class TucsonParse {
             ++lead_;
         else
             stand(p, x, text);
-        if (x.past_at > 0)
+        count_card(x, text);
+        if (x.past_at > 0 && x.card < 0)
             note_past(x, text);
         if (p + 9 <= buf_.size()) {
             std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
             std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
         }
         return true;
+    }
+
+    // A number alone past column 72 of a line of the series, counted. Card numbers stand on every
+    // line of a series, never falling: a line without one among lines with one, or one below the
+    // number before it, refuses the series (said with the line holding the number).
+    void count_card(const TucsonLine& x, std::string_view text) {
+        if (x.card < 0) {
+            ++cards_.without;
+        } else {
+            const bool falls = cards_.with > 0 && x.card < cards_.last;
+            if (cards_.with == 0 || falls) {
+                cards_.line = line_no();
+                cards_.fault = past_number(text) + tab_note(text);
+            }
+            ++cards_.with;
+            cards_.last = x.card;
+            if (falls)
+                refuse_cards();
+        }
+        if (cards_.with > 0 && cards_.without > 0)
+            refuse_cards();
+    }
+
+    // The series' numbers past column 72 are no card numbers: the series is refused.
+    void refuse_cards() {
+        if (cards_.refused)
+            return;
+        cards_.refused = true;
+        if (!spoiled_)
+            problems_.refuse(s_.name, "line " + std::to_string(cards_.line) + ", " + cards_.fault);
+        spoiled_ = true;
+    }
+
+    // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
+    // none), on every line of it: card numbers, passed over, where it has two lines or more, or
+    // its one line holds its end marker among card-numbered lines (of a series before it or the
+    // line after it); else damage (an eleventh value, an end marker pushed past the line), the
+    // series refused.
+    void settle_cards(RunEnd end, long k) {
+        if (cards_.with == 0 || cards_.refused)
+            return;
+        const bool among = card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0);
+        if (cards_.with == 1 && (k == 0 || !among))
+            return refuse_cards();
+        card_lines_ += cards_.with;
+        card_first_ = card_first_ > 0 ? card_first_ : at_;
+        card_last_ = last_at_;
+    }
+
+    // The card numbers passed over, said once for the file.
+    void say_cards() {
+        if (card_lines_ == 0)
+            return;
+        problems_.say(file_ +
+                      (card_first_ == card_last_
+                           ? " line " + std::to_string(card_first_)
+                           : " lines " + std::to_string(card_first_) + "-" + std::to_string(card_last_)) +
+                      ": the number past column 72 on each line (a card number) passed over");
     }
 
     // The values past the decade on the series' first line, due at position p, not read.
@@ -915,6 +1004,7 @@ class TucsonParse {
         }
         stands_.clear();
         stood_off_ = false;
+        cards_ = Cards{};
         lead_ = 0;
         notes_.clear();
         // Values past its decade that are not zeros padding the line (whole fields).
@@ -995,6 +1085,7 @@ class TucsonParse {
             out_.read_error = status_;
             problems_.io(lab_.lines, file_ + " " + prev_name(), status_);
         }
+        settle_cards(end, k);
         std::string cont = s_.name;
         if (end == RunEnd::next && k == 0 && same_series(cont, l_.name))
             return year_not_due(lastyear);

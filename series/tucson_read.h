@@ -64,8 +64,13 @@ struct TucsonLine {
     // column (lost_at, 0 none).
     bool over = false;
     int lost_at = 0;
-    // The column text after blanks past column 72 begins in, no number (passed over, said), 0 none.
+    // The column text after blanks past column 72 begins in, no number (passed over, said), or a
+    // number alone there begins in; 0 none.
     int past_at = 0;
+    // That number alone, digits only, -1 none: a card number where the lines around it carry one
+    // too (passed over, said once for the file), else an eleventh value or an end marker pushed
+    // past the line (damage: its series refused).
+    int card = -1;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
