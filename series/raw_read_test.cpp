@@ -217,13 +217,19 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     for (const auto& b : bounds)
         cases.push_back({b.line, b.line + "\n" + t1,
                          b.said ? std::vector<std::string>{head + b.line} : std::vector<std::string>{}});
+    // A one-value first line whose name lost its padding blank, the year run on from the name:
+    // said when its year runs up to the next line's, a title line ending in a number not.
+    const std::string r1960 = tucson("AB12345", 1960, ramp(11, 1), 999);
+    cases.push_back(
+        {"year run on from the name", "AB123451959    54\n" + r1960, {head + "AB123451959    54"}});
+    cases.push_back({"year run on, not up to the next line's", "AB123451957    54\n" + r1960, {}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
         write_file("t.rwl", c.before);
         testsupport::Heard heard;
         ASSERT_TRUE(read("t.rwl"));
-        EXPECT_EQ(detdata::nam(1), "T1");
+        EXPECT_EQ(detdata::nam(1), c.before.find("AB12345") == 0 ? "AB12345" : "T1");
         EXPECT_EQ(heard.said(), c.said);
     }
 }
@@ -1108,6 +1114,43 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         expect_series(1, {"B", 1950, 1952, 3, 1});
         EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
                                                         "t.rwl - 1 of 2 series not read"}));
+    }
+}
+
+// A series written left inside its fields from one line on: a line right-aligned before them,
+// its text one column past a decade line's with a blank there, is one written left whose first
+// value gained a character, all its values moved right: said with its line and year, read as
+// written. Right-aligned lines of that length among right-aligned lines, and a writer's lines
+// written left from one line on, read without a word.
+TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
+    const std::string first = "MP3538  1627  3029   579  3867\n";
+    const std::string last = "MP3538  1640 1191  -9999\n";
+    const std::string left = "MP3538  1630 3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string gained = "MP3538  1630 39221  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string right73 = "MP3538  1630  3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const struct {
+        std::string what, text;
+        double v1630;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit doubled",
+         first + gained + last,
+         39.221,
+         {"t.rwl line 2 - MP3538 1630: its values one column right of the series' lines written left, a "
+          "blank past column 72 (value 1 \" 39221\": a character added?), read as written"}},
+        {"as written", first + left + last, 3.921, {}},
+        {"right-aligned throughout", first + right73 + "MP3538  1640  1191 -9999\n", 3.921, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", c.text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"MP3538", 1627, 1640, 14, 1});
+        EXPECT_DOUBLE_EQ(ring(1, 4), c.v1630);
+        EXPECT_EQ(messages(), c.said);
     }
 }
 

@@ -411,7 +411,8 @@ int tab_in_name(std::string_view line, const std::string& name, int due) {
 
 // Whether the line passed over ends in the grammar of the first line of the series whose line
 // `first` follows it: a year, then its values up to the year `first` begins with ("DH14   1939
-// 628" before "DH114   1940 ..."), whatever its name columns hold.
+// 628" before "DH114   1940 ..."), whatever its name columns hold; the year may run on from
+// the name, the blank between them lost ("AB123451959    54" before "AB12345 1960 ...").
 bool runs_up_to(std::string_view header, std::string_view first) {
     TucsonLine t;
     parse_tucson(first, t);
@@ -423,6 +424,9 @@ bool runs_up_to(std::string_view header, std::string_view first) {
         const std::size_t b = rest.find_last_of(" \t");
         const std::string_view word = b == std::string_view::npos ? rest : rest.substr(b + 1);
         int n = 0;
+        if (!word.empty() && int_text(word, n) != kOk && word.size() > 4 && !tail.empty() &&
+            plain_int(word.substr(word.size() - 4), n) && n >= 1000)
+            tail.push_back(n); // a year run on from the name
         if (word.empty() || int_text(word, n) != kOk)
             break;
         tail.push_back(n);
@@ -531,13 +535,18 @@ class TucsonParse {
         int k = 0;    // its first value counted, and its text
         std::array<char, 6> text{};
         std::size_t size = 0;
+        // Its text runs one column past a decade line's, a blank there: as a character added
+        // before its values leaves a line written left (" 3921  1167 " as " 39221  1167 ").
+        bool wide = false;
     };
     std::vector<Stand> stands_;
     bool stood_off_ = false; // a line of them stands off right-aligned
     // Right-aligned lines before the first that stands off are counted only: judge_lines names
     // none of them, and looks back at most two lines from the first that stands off.
     int lead_ = 0;
-    bool spill_ = false; // the series' first line holds values past its decade (store)
+    Stand wide_lead_;      // the last of them that is wide (line 0: none)
+    int wide_lead_at_ = 0; // and its count among them
+    bool spill_ = false;   // the series' first line holds values past its decade (store)
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
@@ -839,22 +848,32 @@ class TucsonParse {
                        (ls.step ? " of the values before them, read as written"
                                 : " of the line's other values, read as " + std::to_string(x.v(k))));
         }
+        const bool wide = text.size() == 73 && text[72] == ' ';
         if (!stood_off_) {
             if (ls.off == 0) {
                 ++lead_;
+                if (wide) {
+                    wide_lead_ = Stand{0, n, static_cast<int>(s_.first + p - 1), ls.first, {}, 0, true};
+                    wide_lead_.size = columns(text, 7 + 6 * ls.first, 6)
+                                          .copy(wide_lead_.text.data(), wide_lead_.text.size());
+                    wide_lead_at_ = lead_;
+                }
                 return;
             }
             stands_.resize(static_cast<std::size_t>(std::min(lead_, 2))); // right-aligned, unnamed
+            if (wide_lead_.line > 0 && wide_lead_at_ == lead_ && !stands_.empty())
+                stands_.back() = wide_lead_;
             stood_off_ = true;
         }
         // Its first value's text is kept where a note may quote it: a line standing off, or one
         // after such a line (judge_lines).
-        const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
+        const bool quoted = ls.off != 0 || wide || (!stands_.empty() && stands_.back().off != 0);
         Stand& st = stands_.emplace_back();
         st.off = ls.off;
         st.line = n;
         st.year = static_cast<int>(s_.first + p - 1);
         st.k = ls.first;
+        st.wide = wide;
         st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
     }
 
@@ -862,32 +881,48 @@ class TucsonParse {
     // sides stand alike and it stands otherwise, or where the first or the last line stands left
     // of right-aligned lines (the two next to it, as many as there are): a digit lost from its
     // first value. A series written left from one line on, or right again from one line on, is
-    // its writer's habit.
+    // its writer's habit. A wide line (Stand) right-aligned next to a line written left is one
+    // written left whose first value gained a character ("39221" for "3921"), its values all
+    // moved one column right: said, and judged with the lines written left.
     void judge_lines() {
         if (!stood_off_)
             return; // every line right-aligned
         const int m = static_cast<int>(stands_.size());
-        const auto at = [this](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+        std::vector<int> off(static_cast<std::size_t>(m));
+        const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+        const auto off_at = [&](int i) { return off[static_cast<std::size_t>(i)]; };
+        for (int i = 0; i < m; ++i) {
+            const Stand& s = at(i);
+            const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
+            off[static_cast<std::size_t>(i)] = s.wide && s.off == 0 && left > 0 ? left : s.off;
+            if (off_at(i) != s.off)
+                notes_.emplace_back(s.line,
+                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                        std::to_string(s.year) + ": its values one column right of " +
+                                        "the series' lines written left, a blank past column 72 (value " +
+                                        std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                                        "\": a character added?), read as written");
+        }
         // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
         const auto right = [&](int i, int step) {
             for (int j = i, n = 0; j >= 0 && j < m && n < 2; j += step, ++n)
-                if (at(j).off != 0)
+                if (off_at(j) != 0)
                     return false;
             return true;
         };
         for (int i = 0; i < m && m >= 2; ++i) {
             const Stand& s = at(i);
             int ref = -1;
-            if (i > 0 && i + 1 < m && at(i - 1).off == at(i + 1).off && s.off != at(i - 1).off)
-                ref = at(i - 1).off;
-            else if (s.off > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
+            if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
+                ref = off_at(i - 1);
+            else if (off_at(i) > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
                 ref = 0;
             if (ref >= 0)
-                notes_.emplace_back(s.line,
-                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
-                                        std::to_string(s.year) + ": its values " + columns_off(s.off - ref) +
-                                        " of the series' other lines (value " + std::to_string(s.k) + " \"" +
-                                        std::string(s.text.data(), s.size) + "\"), read as written");
+                notes_.emplace_back(
+                    s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                std::to_string(s.year) + ": its values " + columns_off(off_at(i) - ref) +
+                                " of the series' other lines (value " + std::to_string(s.k) + " \"" +
+                                std::string(s.text.data(), s.size) + "\"), read as written");
         }
     }
 
@@ -900,7 +935,7 @@ class TucsonParse {
         last_at_ = line_no();
         if (p > 1 && p <= 10 && spill_)
             say_spill(p);
-        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)))
+        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)) && text.size() != 73)
             ++lead_;
         else
             stand(p, x, text);
@@ -1006,6 +1041,7 @@ class TucsonParse {
         stood_off_ = false;
         cards_ = Cards{};
         lead_ = 0;
+        wide_lead_.line = 0;
         notes_.clear();
         // Values past its decade that are not zeros padding the line (whole fields).
         spill_ = false;
