@@ -1139,6 +1139,18 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
          {"t.rwl line 2 - MP3538 1630: its values one column right of the series' lines written left, a "
           "blank past column 72 (value 1 \" 39221\": a character added?), read as written"}},
         {"as written", first + left + last, 3.921, {}},
+        // A first line a column short of its last value's field where the lines written left
+        // keep their last blank: a digit lost from it (2.337 written). A writer that drops that
+        // blank on every line reads without a word.
+        {"a first line's last digit lost",
+         "AA01    1950    10    20   999\nMP3538  1629  233\n" + left + last,
+         3.921,
+         {"t.rwl line 2 - MP3538 1629: value 1 ends a column short of its field where the series' lines "
+          "written left keep their last blank (a digit lost?), read as 233"}},
+        {"every line without its last blank",
+         "AA01    1950    10    20   999\nMP3538  1629  233\n" + left.substr(0, 71) + "\n" + last,
+         3.921,
+         {}},
         {"right-aligned throughout", first + right73 + "MP3538  1640  1191 -9999\n", 3.921, {}},
     };
     for (const auto& c : cases) {
@@ -1147,9 +1159,11 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
         gfx::erase();
         write_file("t.rwl", c.text);
         ASSERT_TRUE(read("t.rwl"));
-        ASSERT_EQ(detdata::nc, 1);
-        expect_series(1, {"MP3538", 1627, 1640, 14, 1});
-        EXPECT_DOUBLE_EQ(ring(1, 4), c.v1630);
+        const int n = c.text.find("AA01") == 0 ? 2 : 1; // the series after AA01
+        ASSERT_EQ(detdata::nc, n);
+        const int fy = n == 2 ? 1629 : 1627;
+        expect_series(n, {"MP3538", fy, 1640, 1641 - fy, n == 2 ? 3 : 1});
+        EXPECT_DOUBLE_EQ(ring(n, 1631 - fy), c.v1630);
         EXPECT_EQ(messages(), c.said);
     }
 }

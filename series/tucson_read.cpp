@@ -136,6 +136,10 @@ class TucsonParse {
     Stand wide_lead_;      // the last of them that is wide (line 0: none)
     int wide_lead_at_ = 0; // and its count among them
     bool spill_ = false;   // the series' first line holds values past its decade (store)
+    // The series' first line ends a column short of its last value's field, that value no end
+    // marker (its position, 0 none): said when the series' lines written left keep their last
+    // blank (short_first).
+    int short_at_ = 0;
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
@@ -524,6 +528,8 @@ class TucsonParse {
         last_at_ = line_no();
         if (p > 1 && p <= 10 && spill_)
             say_spill(p);
+        if (p > 1 && p == second_line_pos(s_.first))
+            short_first(x, text);
         if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)) && text.size() != 73)
             ++lead_;
         else
@@ -638,9 +644,29 @@ class TucsonParse {
             const int k = static_cast<int>(j);
             spill_ = x.f(k) == kOk && (x.v(k) != 0 || field_off(line_, k) > 0);
         }
+        const int own = static_cast<int>(std::min(s_.p - 1, 10L));
+        short_at_ = line_.size() == static_cast<std::size_t>(11 + 6 * own) && x.f(own) == kOk &&
+                            !is_marker(x.v(own)) && field_off(line_, own) == 1
+                        ? own
+                        : 0;
         if (!x.values_ok())
             spoil(x, line_);
         store(1, x, line_);
+    }
+
+    // The series' second line `x` (text `text`) written left, its last blank kept at column 72,
+    // after a first line that ends a column short of its last value's field: that value lost its
+    // last digit ("  233" for "  2337"), or the writer drops a blank the series' other lines keep.
+    // Said with the first line and the value's year.
+    void short_first(const TucsonLine& x, std::string_view text) {
+        if (short_at_ == 0 || !x.left || text.size() != 72 || text[71] != ' ')
+            return;
+        const int k = short_at_;
+        notes_.emplace_back(at_, file_ + " line " + std::to_string(at_) + " - " + shown_name() + " " +
+                                     std::to_string(s_.first + k - 1) + ": value " + std::to_string(k) +
+                                     " ends a column short of its field where the series' lines written left "
+                                     "keep their last blank (a digit lost?), read as " +
+                                     std::to_string(buf_.v(k)));
     }
 
     // Whether the line read last (l_) repeats the series' line stored last, the line before it:
