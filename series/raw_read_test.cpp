@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -216,13 +217,19 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     for (const auto& b : bounds)
         cases.push_back({b.line, b.line + "\n" + t1,
                          b.said ? std::vector<std::string>{head + b.line} : std::vector<std::string>{}});
+    // A one-value first line whose name lost its padding blank, the year run on from the name:
+    // said when its year runs up to the next line's, a title line ending in a number not.
+    const std::string r1960 = tucson("AB12345", 1960, ramp(11, 1), 999);
+    cases.push_back(
+        {"year run on from the name", "AB123451959    54\n" + r1960, {head + "AB123451959    54"}});
+    cases.push_back({"year run on, not up to the next line's", "AB123451957    54\n" + r1960, {}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
         write_file("t.rwl", c.before);
         testsupport::Heard heard;
         ASSERT_TRUE(read("t.rwl"));
-        EXPECT_EQ(detdata::nam(1), "T1");
+        EXPECT_EQ(detdata::nam(1), c.before.find("AB12345") == 0 ? "AB12345" : "T1");
         EXPECT_EQ(heard.said(), c.said);
     }
 }
@@ -1108,6 +1115,156 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
                                                         "t.rwl - 1 of 2 series not read"}));
     }
+}
+
+// A series written left inside its fields from one line on: a line right-aligned before them,
+// its text one column past a decade line's with a blank there, is one written left whose first
+// value gained a character, all its values moved right: said with its line and year, read as
+// written. Right-aligned lines of that length among right-aligned lines, and a writer's lines
+// written left from one line on, read without a word.
+TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
+    const std::string first = "MP3538  1627  3029   579  3867\n";
+    const std::string last = "MP3538  1640 1191  -9999\n";
+    const std::string left = "MP3538  1630 3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string gained = "MP3538  1630 39221  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string right73 = "MP3538  1630  3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const struct {
+        std::string what, text;
+        double v1630;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit doubled",
+         first + gained + last,
+         39.221,
+         {"t.rwl line 2 - MP3538 1630: its values one column right of the series' lines written left, a "
+          "blank past column 72 (value 1 \" 39221\": a character added?), read as written"}},
+        {"as written", first + left + last, 3.921, {}},
+        // A first line a column short of its last value's field where the lines written left
+        // keep their last blank: a digit lost from it (2.337 written). A writer that drops that
+        // blank on every line reads without a word.
+        {"a first line's last digit lost",
+         "AA01    1950    10    20   999\nMP3538  1629  233\n" + left + last,
+         3.921,
+         {"t.rwl line 2 - MP3538 1629: value 1 ends a column short of its field where the series' lines "
+          "written left keep their last blank (a digit lost?), read as 233"}},
+        {"every line without its last blank",
+         "AA01    1950    10    20   999\nMP3538  1629  233\n" + left.substr(0, 71) + "\n" + last,
+         3.921,
+         {}},
+        {"right-aligned throughout", first + right73 + "MP3538  1640  1191 -9999\n", 3.921, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", c.text);
+        ASSERT_TRUE(read("t.rwl"));
+        const int n = c.text.find("AA01") == 0 ? 2 : 1; // the series after AA01
+        ASSERT_EQ(detdata::nc, n);
+        const int fy = n == 2 ? 1629 : 1627;
+        expect_series(n, {"MP3538", fy, 1640, 1641 - fy, n == 2 ? 3 : 1});
+        EXPECT_DOUBLE_EQ(ring(n, 1631 - fy), c.v1630);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
+// Card numbers in columns 73-80, one on every line as decks carried them (rising through the
+// file, or from 00001 in each series), are passed over, said once for the file, the series read.
+// A number past column 72 where no card number stands (a line of the series without one, one
+// falling below the number before it, a one-line series alone, a number followed by text) is an
+// eleventh value or an end marker pushed past the line: its series is refused with that line.
+TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
+    const std::string a = tucson("CCC001", 1950, ramp(22, 100), 999);                // lines 1-3
+    const std::string b = tucson("CCC002", 1955, {50, 60, 70, 80, 90, 51, 52}, 999); // lines 4-5
+    const std::string c = tucson("CCC003", 1990, {7, 8}, 999);                       // line 6
+    // The text with `card(k)` past column 72 of its line k (1-based), for the lines `on`.
+    const auto carded = [](const std::string& text, const std::function<std::string(int)>& card,
+                           const std::vector<int>& on) {
+        std::istringstream in(text);
+        std::string out;
+        int k = 0;
+        for (std::string l; std::getline(in, l);) {
+            ++k;
+            if (std::find(on.begin(), on.end(), k) != on.end())
+                l = core::pad(l, 72) + card(k);
+            out += l + "\n";
+        }
+        return out;
+    };
+    const auto at80 = [](int k) { return fixtures::fmt("%8d", k); };
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6};
+    const std::string said =
+        "t.rwl lines 1-6: the number past column 72 on each line (a card number) passed over";
+    const struct {
+        std::string what, text;
+        std::vector<std::string> names; // the series read
+        std::vector<std::string> said;
+    } cases[] = {
+        {"rising through the file", carded(a + b + c, at80, all), {"CCC001", "CCC002", "CCC003"}, {said}},
+        {"from 00001 in each series",
+         carded(
+             a + b + c, [](int k) { return fixtures::fmt("   %05d", k <= 3   ? k
+                                                                    : k <= 5 ? k - 3
+                                                                             : 1); }, all),
+         {"CCC001", "CCC002", "CCC003"},
+         {said}},
+        {"a one-line series among numbered lines",
+         carded(c + a, at80, {1, 2, 3, 4}),
+         {"CCC003", "CCC001"},
+         {"t.rwl lines 1-4: the number past column 72 on each line (a card number) passed over"}},
+        {"a line of the series without one",
+         carded(a + c, at80, {1, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, a number past column 72 \"1\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"on a middle line only",
+         carded(a + c, at80, {2}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"2\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"falling",
+         carded(a + c, [](int k) { return fixtures::fmt("%6d", 130 - k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"128\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"a one-line series alone",
+         carded(a + c, at80, {4}),
+         {"CCC001"},
+         {"t.rwl - CCC003 not read: line 4, a number past column 72 \"4\"",
+          "t.rwl - 1 of 2 series not read"}},
+        // An end marker followed by text is a number, not text passed over.
+        {"an end marker and text",
+         carded(a + c, [](int k) { return k == 2 ? "   999 end" : fixtures::fmt("%8d", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"999 end\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"an end marker and text, tab before it",
+         carded(a + c, [](int) { return "\t999 end"; }, {3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 3, a number past column 72 \"999 end\"; a tab at column 73",
+          "t.rwl - 1 of 2 series not read"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", k.text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, static_cast<int>(k.names.size()));
+        for (std::size_t i = 0; i < k.names.size(); ++i)
+            EXPECT_EQ(detdata::nam(static_cast<int>(i) + 1), k.names[i]);
+        EXPECT_EQ(messages(), k.said);
+    }
+    // The values as written.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("t.rwl", carded(a + b + c, at80, all));
+    ASSERT_TRUE(read("t.rwl"));
+    expect_series(1, {"CCC001", 1950, 1971, 22, 1});
+    expect_series(2, {"CCC002", 1955, 1961, 7, 23});
+    expect_series(3, {"CCC003", 1990, 1991, 2, 30});
+    EXPECT_DOUBLE_EQ(ring(1, 22), 1.21);
+    EXPECT_DOUBLE_EQ(ring(2, 7), 0.52);
 }
 
 // A CR inside the file's first line splits it in two lines that the detection passes over as

@@ -14,228 +14,9 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/late_years.h"
+#include "series/tucson_parts.h"
 
 namespace rawfmt {
-
-bool TucsonLine::values_ok() const {
-    if (over || lost_at > 0)
-        return false;
-    // The ten Field bytes read as two words at once (every line asks): none kBad, the only one
-    // with its second bit set.
-    static_assert(kOk == 0 && kBlank == 1 && kBad == 2);
-    core::check_index(10, f.size(), "TucsonLine");
-    std::uint64_t a = 0;
-    std::uint16_t b = 0;
-    std::memcpy(&a, f.data(), 8);
-    std::memcpy(&b, f.data() + 8, 2);
-    return ((a & 0x0202020202020202ULL) | (b & 0x0202U)) == 0;
-}
-
-namespace {
-
-// The columns the last character of value k of a Tucson line stands left of its field's last
-// column (0 right-aligned, 1 for "  090 "; a field cut by the line's end counts the columns it
-// lacks).
-int field_off(std::string_view line, int k) {
-    return 6 - static_cast<int>(rtrimmed(columns(line, 7 + 6 * k, 6)).size());
-}
-
-// The value from which a Tucson line lost a column (a character deleted): the values before it
-// right-aligned, it and every value after it one column left ("   12 "), the last one maybe
-// cut by the line's end; 0 for any other line. A line written left whole (tx042.rwl's habit)
-// shows no such edge.
-int lost_column(std::string_view line) {
-    int from = 0;
-    bool right = false, full_left = false;
-    for (int k = 1; k <= 10; ++k) {
-        const std::string_view f = columns(line, 7 + 6 * k, 6);
-        if (blank(f))
-            continue;
-        const bool end = f.back() != ' ' && f.back() != '\t';
-        const bool left1 = f.size() == 6 ? !end && f[4] != ' ' && f[4] != '\t' : end && f.size() == 5;
-        if (from == 0 && f.size() == 6 && end) {
-            right = true;
-        } else if (left1 && (from > 0 || right)) {
-            from = from > 0 ? from : k;
-            full_left = full_left || f.size() == 6;
-        } else {
-            return 0;
-        }
-    }
-    return full_left ? from : 0;
-}
-
-// Whether `text` begins with a word (up to a blank or a tab) that reads as a whole number.
-bool number_word(std::string_view text) {
-    int n = 0;
-    return int_text(text.substr(0, text.find_first_of(" \t")), n) == kOk;
-}
-
-// "; a tab at column <c>" for a line holding a tab (its columns after it shifted, so the fields
-// the line is read by do not show it), else "".
-std::string tab_note(std::string_view line) {
-    const std::size_t t = line.find('\t');
-    return t == std::string_view::npos ? std::string() : "; a tab at column " + std::to_string(t + 1);
-}
-
-} // namespace
-
-void parse_tucson(std::string_view line, TucsonLine& t) {
-    // Columns 1-8, blank-padded, in place (no new string per line).
-    const std::size_t n = std::min<std::size_t>(line.size(), 8);
-    if (t.name.size() != 8)
-        t.name.assign(8, ' ');
-    std::copy_n(line.data(), n, t.name.begin());
-    std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
-    // The year: its usual form read in place, any other by int_at's rules.
-    t.year_f = line.size() >= 12 && plain_int(line.data() + 8, 4, t.year) ? kOk : int_at(line, 9, 4, t.year);
-    bool left = false; // a value written left inside its whole columns
-    t.left = false;
-    for (int k = 1; k <= 10; ++k) {
-        // A whole field of the usual kind is read in place; any other by value_at's full rules.
-        const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && plain_int(line.data() + at, 6, t.v(k))) {
-            t.f(k) = kOk;
-        } else {
-            t.f(k) = value_at(line, 7 + 6 * k, 6, t.v(k));
-            left = left || (t.f(k) == kOk && at + 6 <= line.size() && line[at + 5] == ' ');
-            t.left = t.left || (t.f(k) == kOk && field_off(line, k) > 0);
-        }
-    }
-    // Past column 72: text right after it is a value pushed past the line or a line joined to
-    // it, and so is a number after blanks (an end marker or an eleventh value): damage. Other
-    // text after blanks is passed over.
-    t.over = false;
-    t.past_at = 0;
-    if (line.size() > 72 && !blank(line.substr(72))) {
-        if (line[72] == ' ' || line[72] == '\t') {
-            const std::size_t at = line.find_first_not_of(" \t", 72);
-            if (number_word(line.substr(at)))
-                t.over = true;
-            else
-                t.past_at = static_cast<int>(at) + 1;
-        } else {
-            t.over = true;
-        }
-    }
-    t.lost_at = left ? lost_column(line) : 0;
-}
-
-std::string tucson_fault(std::string_view line, const TucsonLine& t) {
-    if (t.year_f == kBad)
-        return field_fault(line, "year", 9, 4, false);
-    for (int k = 1; k <= 10; ++k)
-        if (t.f(k) == kBad)
-            return field_fault(line, "value " + std::to_string(k), 7 + 6 * k, 6);
-    if (t.over && (line[72] == ' ' || line[72] == '\t'))
-        return "a number past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
-    if (t.over)
-        return "text past column 72 \"" + core::cut(core::trim(line.substr(72)), 12) + "\"";
-    if (t.lost_at > 0)
-        return "value " + std::to_string(t.lost_at) + " (columns " + std::to_string(7 + 6 * t.lost_at) + "-" +
-               std::to_string(12 + 6 * t.lost_at) + ") \"" +
-               std::string(columns(line, 7 + 6 * t.lost_at, 6)) + "\": the values after column " +
-               std::to_string(6 + 6 * t.lost_at) + " one column left";
-    return "a line that does not read";
-}
-
-std::string split_line_note(const std::string& file, int at, const std::string& name) {
-    return file + " line " + std::to_string(at) + " - " + name + ": line " + std::to_string(at + 1) +
-           " goes on with it (a line split in two: a CR inside it?), read as one line";
-}
-
-bool same_series(std::string& name, const std::string& line_name) {
-    if (line_name == name)
-        return true;
-    if (name.size() < 8 || line_name.size() < 8 || name[7] != '-' || line_name.compare(0, 7, name, 0, 7) != 0)
-        return false;
-    name[7] = line_name[7];
-    return true;
-}
-
-void take_last(TucsonRun& s, const TucsonLine& l) {
-    std::copy(l.v.begin(), l.v.end(), s.last.begin());
-    s.lastp = s.p;
-}
-
-int last_marker(const core::Vec1<int>& v) {
-    for (int j = v.size(); j >= 1; --j)
-        if (is_marker(v(j)))
-            return j;
-    return 0;
-}
-
-namespace {
-
-// A first series that ends on its own first line: m values, the last an end marker, within
-// the room the first line of its decade gives.
-bool ends_within(const TucsonLine& t, int len, int room) {
-    if ((len - 12) % 6 != 0)
-        return false;
-    const int m = (len - 12) / 6;
-    return m >= 1 && m <= room && is_marker(t.v(m));
-}
-
-bool first_kesta(const std::string& line) {
-    const int len = static_cast<int>(line.size());
-    if (len < 18 || len > 72)
-        return false;
-    const char c12 = line[11];
-    int d = 0;
-    if (std::isdigit(static_cast<unsigned char>(c12)))
-        d = c12 - '0';
-    else if (c12 != ' ')
-        return false;
-    TucsonLine t;
-    parse_tucson(line, t);
-    // A year is written: columns 9-12 blank (a table of numbers, its year in the name columns)
-    // begin no series.
-    if (t.year_f != kOk || !t.values_ok())
-        return false;
-    const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
-    if (len == 72 - 6 * d)
-        return true;
-    if (bc && len == 6 * d + 12)
-        return true;
-    return ends_within(t, len, bc ? (d > 0 ? d : 10) : 10 - d);
-}
-
-bool first_vimo(const std::string& line) {
-    const int len = static_cast<int>(line.size());
-    if (len < 18 || len > 79)
-        return false;
-    int y = 0, d = 0;
-    if (!core::try_int_field(line, 9, 4, y) || !core::try_int_field(line, 12, 1, d))
-        return false;
-    const bool bc = y < 0 || (y > 999 && line[7] == '-');
-    if (d != 0 && bc)
-        d = 10 - d;
-    TucsonLine t;
-    parse_tucson(line, t);
-    if (t.year_f != kOk || !t.values_ok())
-        return false;
-    // Values the first line of the series can hold: d is already counted from the decade's end
-    // for BC years.
-    return len == 72 - 6 * d || ends_within(t, len, 10 - d);
-}
-
-} // namespace
-
-bool tucson_first(std::string_view raw, FirstLine rule) {
-    std::string line = core::rtrim(core::cut(raw, 85));
-    // Text after blanks past column 72 is passed over (the parse says it): the line is its first
-    // 72 columns.
-    if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t'))
-        line = core::rtrim(line.substr(0, 72));
-    return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
-}
-
-bool TucsonStarts::operator()(std::string_view l) {
-    const std::string name = core::pad(core::cut(l, 8), 8);
-    const bool other = prev.empty() || !same_series(prev, name);
-    prev = name;
-    return other;
-}
 
 namespace {
 
@@ -262,174 +43,6 @@ struct TucsonValues {
 TucsonValues& tucson_values() {
     static TucsonValues b; // one reader runs at a time
     return b;
-}
-
-// How the first `own` values of the Tucson line `t` read from `line` (those of its years) stand
-// in their fields: the offset most of them share (field_off; right-aligned where as many stand
-// each way), the first value off it (0 none) and the first value counted (0 none). Values that
-// stand at one offset up to a value and at another from it on, two or more each side (a
-// character lost or added before it, values written left keeping their digits in their fields),
-// step there: the offset is that of the values before the step, the value off it the step's
-// first. Values from its first end marker on are not counted: writers right-align a marker
-// whatever their values do.
-struct LineStand {
-    int off = 0, odd = 0, first = 0;
-    bool step = false;
-};
-LineStand line_stand(const TucsonLine& t, std::string_view line, int own) {
-    LineStand s;
-    int k = 1;
-    while (k <= own && t.f(k) != kOk)
-        ++k;
-    if (k > own || is_marker(t.v(k)))
-        return s; // no value, or its end marker first
-    s.first = k;
-    if (!t.left) // every value right-aligned
-        return s;
-    int upto = own;
-    for (k = s.first + 1; k <= own && upto == own; ++k)
-        if (t.f(k) == kOk && is_marker(t.v(k)))
-            upto = k - 1;
-    int count[7] = {};
-    int off[11] = {};
-    for (k = s.first; k <= upto; ++k)
-        if (t.f(k) == kOk)
-            ++count[off[k] = field_off(line, k)];
-    int before = 0, after = 0, at = 0; // values before the step and from it; its value
-    for (k = s.first; k <= upto && at >= 0; ++k) {
-        if (t.f(k) != kOk)
-            continue;
-        if (at == 0 && off[k] != off[s.first])
-            at = k;
-        if (at == 0)
-            ++before;
-        else if (off[k] == off[at])
-            ++after;
-        else
-            at = -1; // a third run: no step
-    }
-    if (at > 0 && before >= 2 && after >= 2) {
-        s.off = off[s.first];
-        s.odd = at;
-        s.step = true;
-        return s;
-    }
-    for (int o = 1; o <= 6; ++o)
-        if (count[o] > count[s.off])
-            s.off = o;
-    for (k = s.first; k <= upto && s.odd == 0; ++k)
-        if (t.f(k) == kOk && off[k] != s.off)
-            s.odd = k;
-    return s;
-}
-
-// Whether the values of `t` fill a decade line: all ten, or up to an end marker and none after.
-bool fills_line(const TucsonLine& t) {
-    int m = 0;
-    while (m < 10 && t.f(m + 1) != kBlank)
-        ++m;
-    for (int k = m + 1; k <= 10; ++k)
-        if (t.f(k) != kBlank)
-            return false;
-    return m == 10 || (m >= 1 && t.f(m) == kOk && is_marker(t.v(m)));
-}
-
-// Whether the line `v` (parsed in `t`) is a series' first line as it stands: at once where its
-// length is that of the values its year (AD, column 8 no sign) leaves on its decade's first line,
-// else as tucson_first finds it.
-bool first_alone(std::string_view v, const TucsonLine& t) {
-    if (t.year_f == kOk && t.year > 0 && v.size() > 8 && v[7] != '-' &&
-        v.size() == static_cast<std::size_t>(72 - 6 * (t.year % 10)))
-        return true;
-    return tucson_first(v, FirstLine::kesta);
-}
-
-// The columns `line` takes for the series' name `name` and the year `due` written with one
-// character added to or lost from its first 12 columns ("AAA 001  1960" for "AAA001  1960": 13),
-// the columns after them one column off; 0 when it holds no such pair. A name whose column 8
-// carries the sign of years <= -1000 may leave it behind (same_series).
-int one_column_off(std::string_view line, const std::string& name, int due) {
-    if (name.size() < 8)
-        return 0;
-    std::string want = name.substr(0, 8) + core::fmt_i(due <= -1000 ? -due : due, 4);
-    if (due <= -1000)
-        want[7] = '-';
-    const bool any8 = due > -1000 && name[7] == '-';
-    const auto same = [&](std::size_t at, char c) { return c == want[at] || (any8 && at == 7); };
-    // The line with its character i dropped, or with one put back before its character i.
-    for (std::size_t i = 0; i <= 12 && line.size() >= 13; ++i) {
-        bool ok = true;
-        for (std::size_t j = 0; j < 12 && ok; ++j)
-            ok = same(j, line[j < i ? j : j + 1]);
-        if (ok)
-            return i < 12 ? 13 : 12;
-    }
-    for (std::size_t i = 0; i < 12 && line.size() >= 11; ++i) {
-        bool ok = true;
-        for (std::size_t j = 0; j < 12 && ok; ++j)
-            ok = j == i || same(j, line[j < i ? j : j - 1]);
-        if (ok)
-            return 11;
-    }
-    return 0;
-}
-
-// The column of a tab standing for the blanks between the series' name `name` and the year
-// `due` on `line` ("A<tab>1960" for "A       1960"), 0 for none.
-int tab_in_name(std::string_view line, const std::string& name, int due) {
-    const std::size_t t = line.substr(0, std::min<std::size_t>(line.size(), 12)).find('\t');
-    if (t == std::string_view::npos || name.size() < 8 || due <= -1000 ||
-        rtrimmed(line.substr(0, t)) != rtrimmed(std::string_view(name).substr(0, name[7] == '-' ? 7 : 8)))
-        return 0;
-    std::string_view rest = line.substr(t + 1);
-    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
-    const std::string year = std::to_string(due);
-    return rest.substr(0, year.size()) == year && (rest.size() == year.size() || rest[year.size()] == ' ')
-               ? static_cast<int>(t) + 1
-               : 0;
-}
-
-// Whether the line passed over ends in the grammar of the first line of the series whose line
-// `first` follows it: a year, then its values up to the year `first` begins with ("DH14   1939
-// 628" before "DH114   1940 ..."), whatever its name columns hold.
-bool runs_up_to(std::string_view header, std::string_view first) {
-    TucsonLine t;
-    parse_tucson(first, t);
-    if (t.year_f != kOk)
-        return false;
-    // The blank-separated numbers that end the line, last first.
-    std::vector<long long> tail;
-    for (std::string_view rest = rtrimmed(header); !rest.empty() && tail.size() <= 11;) {
-        const std::size_t b = rest.find_last_of(" \t");
-        const std::string_view word = b == std::string_view::npos ? rest : rest.substr(b + 1);
-        int n = 0;
-        if (word.empty() || int_text(word, n) != kOk)
-            break;
-        tail.push_back(n);
-        rest = rtrimmed(rest.substr(0, b == std::string_view::npos ? 0 : b));
-    }
-    // A year followed by 1 to 10 values.
-    for (std::size_t k = 1; k < tail.size() && k <= 10; ++k)
-        if (tail[k] + static_cast<long long>(k) == t.signed_year())
-            return true;
-    return false;
-}
-
-// Whether a line passed over as a header looks like a damaged first line of the series whose
-// first line `first` follows it: past column 8 mostly numbers or damaged fields ("K69", "16g9",
-// "x"), with either the series' name in columns 1-8 or a year in columns 9-12 and three numbers
-// or more. A title line of codes ("ABC    2 Pine 1234M 12345W 1820 1980") holds more words and
-// codes than numbers.
-bool damaged_first_line(std::string_view header, std::string_view first) {
-    const std::string body = core::sub(header, 9, static_cast<int>(header.size()));
-    const auto [numbers, damaged, words] = field_kinds(body);
-    const std::string name = core::sub(header, 1, 8);
-    if (!blank(name) && name == core::sub(first, 1, 8))
-        return numbers >= 1 && numbers + damaged >= 2 && numbers + damaged > words;
-    int year = 0;
-    if (numbers >= 3 && numbers > damaged + words && core::try_int_field(header, 9, 4, year))
-        return true;
-    return runs_up_to(header, first);
 }
 
 // "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
@@ -465,6 +78,7 @@ class TucsonParse {
                 break;
             start_series(l_, true);
         }
+        say_cards();
         unnamed_.report(problems_, file_, "series number");
     }
 
@@ -510,15 +124,33 @@ class TucsonParse {
         int k = 0;    // its first value counted, and its text
         std::array<char, 6> text{};
         std::size_t size = 0;
+        // Its text runs one column past a decade line's, a blank there: as a character added
+        // before its values leaves a line written left (" 3921  1167 " as " 39221  1167 ").
+        bool wide = false;
     };
     std::vector<Stand> stands_;
     bool stood_off_ = false; // a line of them stands off right-aligned
     // Right-aligned lines before the first that stands off are counted only: judge_lines names
     // none of them, and looks back at most two lines from the first that stands off.
     int lead_ = 0;
-    bool spill_ = false; // the series' first line holds values past its decade (store)
+    Stand wide_lead_;      // the last of them that is wide (line 0: none)
+    int wide_lead_at_ = 0; // and its count among them
+    bool spill_ = false;   // the series' first line holds values past its decade (store)
+    // The series' first line ends a column short of its last value's field, that value no end
+    // marker (its position, 0 none): said when the series' lines written left keep their last
+    // blank (short_first).
+    int short_at_ = 0;
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
+    // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
+    // the last number, the line that decides on them and what a refusal says of it.
+    struct Cards {
+        int with = 0, without = 0, last = -1, line = 0;
+        std::string fault;
+        bool refused = false;
+    } cards_;
+    // The lines whose card numbers were passed over: how many, the first and the last.
+    int card_lines_ = 0, card_first_ = 0, card_last_ = 0;
 
     // Passes over the `skip` lines before the first series; false when the file ends first (said).
     bool skip_headers(int skip) {
@@ -809,22 +441,32 @@ class TucsonParse {
                        (ls.step ? " of the values before them, read as written"
                                 : " of the line's other values, read as " + std::to_string(x.v(k))));
         }
+        const bool wide = text.size() == 73 && text[72] == ' ';
         if (!stood_off_) {
             if (ls.off == 0) {
                 ++lead_;
+                if (wide) {
+                    wide_lead_ = Stand{0, n, static_cast<int>(s_.first + p - 1), ls.first, {}, 0, true};
+                    wide_lead_.size = columns(text, 7 + 6 * ls.first, 6)
+                                          .copy(wide_lead_.text.data(), wide_lead_.text.size());
+                    wide_lead_at_ = lead_;
+                }
                 return;
             }
             stands_.resize(static_cast<std::size_t>(std::min(lead_, 2))); // right-aligned, unnamed
+            if (wide_lead_.line > 0 && wide_lead_at_ == lead_ && !stands_.empty())
+                stands_.back() = wide_lead_;
             stood_off_ = true;
         }
         // Its first value's text is kept where a note may quote it: a line standing off, or one
         // after such a line (judge_lines).
-        const bool quoted = ls.off != 0 || (!stands_.empty() && stands_.back().off != 0);
+        const bool quoted = ls.off != 0 || wide || (!stands_.empty() && stands_.back().off != 0);
         Stand& st = stands_.emplace_back();
         st.off = ls.off;
         st.line = n;
         st.year = static_cast<int>(s_.first + p - 1);
         st.k = ls.first;
+        st.wide = wide;
         st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
     }
 
@@ -832,32 +474,48 @@ class TucsonParse {
     // sides stand alike and it stands otherwise, or where the first or the last line stands left
     // of right-aligned lines (the two next to it, as many as there are): a digit lost from its
     // first value. A series written left from one line on, or right again from one line on, is
-    // its writer's habit.
+    // its writer's habit. A wide line (Stand) right-aligned next to a line written left is one
+    // written left whose first value gained a character ("39221" for "3921"), its values all
+    // moved one column right: said, and judged with the lines written left.
     void judge_lines() {
         if (!stood_off_)
             return; // every line right-aligned
         const int m = static_cast<int>(stands_.size());
-        const auto at = [this](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+        std::vector<int> off(static_cast<std::size_t>(m));
+        const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+        const auto off_at = [&](int i) { return off[static_cast<std::size_t>(i)]; };
+        for (int i = 0; i < m; ++i) {
+            const Stand& s = at(i);
+            const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
+            off[static_cast<std::size_t>(i)] = s.wide && s.off == 0 && left > 0 ? left : s.off;
+            if (off_at(i) != s.off)
+                notes_.emplace_back(s.line,
+                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                        std::to_string(s.year) + ": its values one column right of " +
+                                        "the series' lines written left, a blank past column 72 (value " +
+                                        std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                                        "\": a character added?), read as written");
+        }
         // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
         const auto right = [&](int i, int step) {
             for (int j = i, n = 0; j >= 0 && j < m && n < 2; j += step, ++n)
-                if (at(j).off != 0)
+                if (off_at(j) != 0)
                     return false;
             return true;
         };
         for (int i = 0; i < m && m >= 2; ++i) {
             const Stand& s = at(i);
             int ref = -1;
-            if (i > 0 && i + 1 < m && at(i - 1).off == at(i + 1).off && s.off != at(i - 1).off)
-                ref = at(i - 1).off;
-            else if (s.off > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
+            if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
+                ref = off_at(i - 1);
+            else if (off_at(i) > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
                 ref = 0;
             if (ref >= 0)
-                notes_.emplace_back(s.line,
-                                    file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
-                                        std::to_string(s.year) + ": its values " + columns_off(s.off - ref) +
-                                        " of the series' other lines (value " + std::to_string(s.k) + " \"" +
-                                        std::string(s.text.data(), s.size) + "\"), read as written");
+                notes_.emplace_back(
+                    s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                std::to_string(s.year) + ": its values " + columns_off(off_at(i) - ref) +
+                                " of the series' other lines (value " + std::to_string(s.k) + " \"" +
+                                std::string(s.text.data(), s.size) + "\"), read as written");
         }
     }
 
@@ -870,17 +528,78 @@ class TucsonParse {
         last_at_ = line_no();
         if (p > 1 && p <= 10 && spill_)
             say_spill(p);
-        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)))
+        if (p > 1 && p == second_line_pos(s_.first))
+            short_first(x, text);
+        if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)) && text.size() != 73)
             ++lead_;
         else
             stand(p, x, text);
-        if (x.past_at > 0)
+        count_card(x, text);
+        if (x.past_at > 0 && x.card < 0)
             note_past(x, text);
         if (p + 9 <= buf_.size()) {
             std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
             std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
         }
         return true;
+    }
+
+    // A number alone past column 72 of a line of the series, counted. Card numbers stand on every
+    // line of a series, never falling: a line without one among lines with one, or one below the
+    // number before it, refuses the series (said with the line holding the number).
+    void count_card(const TucsonLine& x, std::string_view text) {
+        if (x.card < 0) {
+            ++cards_.without;
+        } else {
+            const bool falls = cards_.with > 0 && x.card < cards_.last;
+            if (cards_.with == 0 || falls) {
+                cards_.line = line_no();
+                cards_.fault = past_number(text) + tab_note(text);
+            }
+            ++cards_.with;
+            cards_.last = x.card;
+            if (falls)
+                refuse_cards();
+        }
+        if (cards_.with > 0 && cards_.without > 0)
+            refuse_cards();
+    }
+
+    // The series' numbers past column 72 are no card numbers: the series is refused.
+    void refuse_cards() {
+        if (cards_.refused)
+            return;
+        cards_.refused = true;
+        if (!spoiled_)
+            problems_.refuse(s_.name, "line " + std::to_string(cards_.line) + ", " + cards_.fault);
+        spoiled_ = true;
+    }
+
+    // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
+    // none), on every line of it: card numbers, passed over, where it has two lines or more, or
+    // its one line holds its end marker among card-numbered lines (of a series before it or the
+    // line after it); else damage (an eleventh value, an end marker pushed past the line), the
+    // series refused.
+    void settle_cards(RunEnd end, long k) {
+        if (cards_.with == 0 || cards_.refused)
+            return;
+        const bool among = card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0);
+        if (cards_.with == 1 && (k == 0 || !among))
+            return refuse_cards();
+        card_lines_ += cards_.with;
+        card_first_ = card_first_ > 0 ? card_first_ : at_;
+        card_last_ = last_at_;
+    }
+
+    // The card numbers passed over, said once for the file.
+    void say_cards() {
+        if (card_lines_ == 0)
+            return;
+        problems_.say(file_ +
+                      (card_first_ == card_last_
+                           ? " line " + std::to_string(card_first_)
+                           : " lines " + std::to_string(card_first_) + "-" + std::to_string(card_last_)) +
+                      ": the number past column 72 on each line (a card number) passed over");
     }
 
     // The values past the decade on the series' first line, due at position p, not read.
@@ -915,7 +634,9 @@ class TucsonParse {
         }
         stands_.clear();
         stood_off_ = false;
+        cards_ = Cards{};
         lead_ = 0;
+        wide_lead_.line = 0;
         notes_.clear();
         // Values past its decade that are not zeros padding the line (whole fields).
         spill_ = false;
@@ -923,9 +644,29 @@ class TucsonParse {
             const int k = static_cast<int>(j);
             spill_ = x.f(k) == kOk && (x.v(k) != 0 || field_off(line_, k) > 0);
         }
+        const int own = static_cast<int>(std::min(s_.p - 1, 10L));
+        short_at_ = line_.size() == static_cast<std::size_t>(11 + 6 * own) && x.f(own) == kOk &&
+                            !is_marker(x.v(own)) && field_off(line_, own) == 1
+                        ? own
+                        : 0;
         if (!x.values_ok())
             spoil(x, line_);
         store(1, x, line_);
+    }
+
+    // The series' second line `x` (text `text`) written left, its last blank kept at column 72,
+    // after a first line that ends a column short of its last value's field: that value lost its
+    // last digit ("  233" for "  2337"), or the writer drops a blank the series' other lines keep.
+    // Said with the first line and the value's year.
+    void short_first(const TucsonLine& x, std::string_view text) {
+        if (short_at_ == 0 || !x.left || text.size() != 72 || text[71] != ' ')
+            return;
+        const int k = short_at_;
+        notes_.emplace_back(at_, file_ + " line " + std::to_string(at_) + " - " + shown_name() + " " +
+                                     std::to_string(s_.first + k - 1) + ": value " + std::to_string(k) +
+                                     " ends a column short of its field where the series' lines written left "
+                                     "keep their last blank (a digit lost?), read as " +
+                                     std::to_string(buf_.v(k)));
     }
 
     // Whether the line read last (l_) repeats the series' line stored last, the line before it:
@@ -995,6 +736,7 @@ class TucsonParse {
             out_.read_error = status_;
             problems_.io(lab_.lines, file_ + " " + prev_name(), status_);
         }
+        settle_cards(end, k);
         std::string cont = s_.name;
         if (end == RunEnd::next && k == 0 && same_series(cont, l_.name))
             return year_not_due(lastyear);

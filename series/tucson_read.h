@@ -22,12 +22,14 @@
 // first, and the usual rules read it (a fault of it refuses its series alone). The text alone
 // decides, so that a file reads alike under every line end.
 //
-// Said with its line, the series read: text after blanks past column 72 (passed over); a value
-// out of step with the line's other values (one column left: "   11 " among right-aligned ones, a
-// last value ending early), or the first of the values a column lost or added before it moved (in
-// a line written left, whose values keep their digits), and a line whose values stand off those
-// of the series' lines around it (a digit lost from its first value). A series written left
-// inside its fields from one line on (a writer's habit) is read as written.
+// Said with its line, the series read: text after blanks past column 72 (passed over; a number
+// alone there on every line of a series, never falling, is a card number, said once for the
+// file); a value out of step with the line's other values (one column left: "   11 " among
+// right-aligned ones, a last value ending early), or the first of the values a column lost or
+// added before it moved (in a line written left, whose values keep their digits), and a line
+// whose values stand off those of the series' lines around it (a digit lost from its first
+// value, or a line written left moved one column right by a character added to it). A series
+// written left inside its fields from one line on (a writer's habit) is read as written.
 #pragma once
 
 #include <algorithm>
@@ -64,8 +66,13 @@ struct TucsonLine {
     // column (lost_at, 0 none).
     bool over = false;
     int lost_at = 0;
-    // The column text after blanks past column 72 begins in, no number (passed over, said), 0 none.
+    // The column text after blanks past column 72 begins in, no number (passed over, said), or a
+    // number alone there begins in; 0 none.
     int past_at = 0;
+    // That number alone, digits only, -1 none: a card number where the lines around it carry one
+    // too (passed over, said once for the file), else an eleventh value or an end marker pushed
+    // past the line (damage: its series refused).
+    int card = -1;
     bool values_ok() const;
     // The year with the sign of column 8.
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
