@@ -68,8 +68,9 @@ class WholeFile {
     int open_alone(const std::string& name, bool append, bool crlf = false);
     // The longest wait of open_alone for another save of the file, in milliseconds.
     static constexpr int kHoldWaitMs = 2000;
-    // Whether the last open or commit was refused because another save holds or made the file:
-    // that was said already, naming the file and what to do, and needs no error box.
+    // Whether the last open or commit was refused in words already, naming the file and what to
+    // do (another save holds or made it; it could not be held alone; the user may not lock it; its
+    // earlier text could not be kept to write it in place): it needs no error box.
     bool busy() const { return busy_; }
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
@@ -104,6 +105,9 @@ class WholeFile {
     // The target's lock for this road, on a descriptor open on the file the name holds; 0, or
     // EBUSY (said) while another save holds it.
     int lock_target();
+    // Holds the file by its lock file beside it, where no lock can be taken on the file; 0, or
+    // the errno (said, busy()).
+    int hold_by_file();
     // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
     // the road in place reads and writes the file through it, the road beside an append reads it.
     int locked_rw() const;
@@ -137,6 +141,7 @@ class WholeFile {
     int target_lock_ = -1; // holds the lock on the target while it is written
     std::string keep_;     // in place: the copy of the earlier text in the keep folder
     int keep_lock_ = -1;   // and the lock on it while it is in use
+    std::string hold_;     // the lock file "<target>.lock" this save made and holds ("": none)
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed
@@ -166,8 +171,8 @@ int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
 // 0, or the errno of what failed; `existed` tells whether the file was there before (what a
-// failure leaves: the earlier file, or no file). EBUSY: refused because another save holds or
-// made the file, which was said with what to do (the caller adds no error box).
+// failure leaves: the earlier file, or no file). EBUSY: refused in words already (busy()), with
+// what to do (the caller adds no error box).
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed);
 
 // Appends one line (and a line end) to the file `name` at once, creating it when missing; for
