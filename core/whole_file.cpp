@@ -373,7 +373,7 @@ int WholeFile::lock_target() {
         if (fd < 0)
             fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
         if (fd < 0)
-            return alone ? hold_by_file() : 0;
+            return alone ? hold_by_file(alone_) : 0;
         if (saves::lock_file(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int why = errno;
             if (why == EINTR) {
@@ -394,7 +394,7 @@ int WholeFile::lock_target() {
                     return 0;
                 }
                 ::close(fd);
-                return hold_by_file();
+                return hold_by_file(alone_);
             }
             ::close(fd);
             if (std::chrono::steady_clock::now() < until) {
@@ -429,18 +429,26 @@ int WholeFile::lock_target() {
 // needs neither the system's locks nor second names; it holds one line, "save lock: pid <pid> on
 // <host> <mark>", and is removed at this save's commit or abandon. Another save's is waited for up
 // to kHoldWaitMs, then this save is refused (EBUSY, said); one a save cut short left (its process
-// gone from this machine, or older than kStaleHoldS) is said and taken. Where none can be made,
-// the save is refused in words (the errno, busy()). The file's mode and owner are read again once
-// held: another save may have replaced it meanwhile.
-int WholeFile::hold_by_file() {
+// gone from this machine, or older than kStaleHoldS) is said and taken. Where none can be made, a
+// save built on the earlier text (`required`) is refused in words (the errno, busy()); a save anew
+// written in place goes on as before, unheld. The file's mode and owner are read again once held:
+// another save may have replaced it meanwhile.
+int WholeFile::hold_by_file(bool required) {
     if (!hold_.empty())
         return 0;
     static std::atomic<unsigned> made{0};
-    const std::string path = target_ + ".lock";
+    // A name too long to take ".lock" after it is cut (two such names may share one lock file,
+    // which holds both alone).
+    std::string own = saves::own_name(target_);
+    if (own.size() > 250)
+        own.resize(250);
+    const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
     const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(++made);
     const std::string mine = kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
     const auto refuse = [&](int err) {
+        if (!required)
+            return 0;
         message(name_ + ": could not be held alone for this save (its lock file " + saves::shown(path) +
                 " could not be made: " + std::strerror(err) +
                 "); this save wrote nothing - save it in a folder you may write, or on a local disk");

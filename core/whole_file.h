@@ -106,8 +106,8 @@ class WholeFile {
     // EBUSY (said) while another save holds it.
     int lock_target();
     // Holds the file by its lock file beside it, where no lock can be taken on the file; 0, or
-    // the errno (said, busy()).
-    int hold_by_file();
+    // the errno (said, busy()). Without `required`, a lock file that cannot be made is passed over.
+    int hold_by_file(bool required = true);
     // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
     // the road in place reads and writes the file through it, the road beside an append reads it.
     int locked_rw() const;
