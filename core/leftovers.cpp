@@ -204,9 +204,13 @@ LinkCall set_link_call(LinkCall call) { return std::exchange(link_call, call); }
 ModeCall set_mode_call(ModeCall call) { return std::exchange(mode_call, call); }
 OwnerCall set_owner_call(OwnerCall call) { return std::exchange(owner_call, call); }
 int lock_file(int fd, int operation) { return (save_lock != nullptr ? save_lock : ::flock)(fd, operation); }
-int link_file(const char* from, const char* to) { return (link_call != nullptr ? link_call : ::link)(from, to); }
+int link_file(const char* from, const char* to) {
+    return (link_call != nullptr ? link_call : ::link)(from, to);
+}
 int mode_file(int fd, mode_t mode) { return (mode_call != nullptr ? mode_call : ::fchmod)(fd, mode); }
-int own_file(int fd, uid_t uid, gid_t gid) { return (owner_call != nullptr ? owner_call : ::fchown)(fd, uid, gid); }
+int own_file(int fd, uid_t uid, gid_t gid) {
+    return (owner_call != nullptr ? owner_call : ::fchown)(fd, uid, gid);
+}
 
 int open_to_ask(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -33,14 +33,15 @@ constexpr int kMaxLinks = 40;                 // links followed before a chain c
 constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this is no path (ENAMETOOLONG)
 constexpr int kHoldPollMs = 10;               // between two asks for a lock held by another save
 constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
-constexpr int kLookWaitMs = 250;              // a save anew waits out a look for leftovers that holds the lock
-constexpr int kStaleHoldS = 600;              // a lock file older than this is taken for one a cut save left
+constexpr int kLookWaitMs = 250; // a save anew waits out a look for leftovers that holds the lock
+constexpr int kStaleHoldS = 600; // a lock file older than this is taken for one a cut save left
 constexpr char kHoldMark[] = "save lock: pid "; // how a lock file's text begins
 
 // Whether link's errno says the folder's system keeps no second names (FAT or exFAT disks,
 // through FUSE or not; sftp and SMB mounts): the file then takes its name by a rename.
 bool no_second_names(int err) {
-    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == EXDEV;
+    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
+           err == EXDEV;
 }
 
 // Whether an errno of fchmod or fchown says the system keeps no mode or owner for its files
@@ -68,9 +69,12 @@ bool read_small(const std::string& path, std::string& text) {
 }
 
 // Why the lock file `path` (its text and state st) was left by a save that did not finish: its
-// process is gone from this machine, or it is older than kStaleHoldS; "" while it may be held.
-// A file of another kind under that name is never taken.
+// process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while
+// it may be held. A file of another kind under that name is never taken.
 std::string stale_hold(const std::string& text, const struct stat& st) {
+    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
+    if (text.empty() && old) // a save cut short between making it and writing its line
+        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
     if (text.rfind(kHoldMark, 0) != 0)
         return "";
     const std::size_t at = std::strlen(kHoldMark);
@@ -82,7 +86,7 @@ std::string stale_hold(const std::string& text, const struct stat& st) {
     const std::string host = text.substr(on + 4, end - on - 4);
     if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return "its save (process " + std::to_string(pid) + ") is gone";
-    if (std::time(nullptr) - st.st_mtime > kStaleHoldS)
+    if (old)
         return "made by process " + std::to_string(pid) + " on " + host + " over " +
                std::to_string(kStaleHoldS / 60) + " minutes ago";
     return "";
@@ -301,7 +305,8 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
             return err;
         }
     }
-    if ((existed_ && (err = writable(target_, st)) != 0) || (!existed_ && (err = folder_writable(target_)) != 0)) {
+    if ((existed_ && (err = writable(target_, st)) != 0) ||
+        (!existed_ && (err = folder_writable(target_)) != 0)) {
         forget(true);
         return err;
     }
@@ -444,7 +449,8 @@ int WholeFile::hold_by_file(bool required) {
         own.resize(250);
     const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
     const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(++made);
-    const std::string mine = kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
+    const std::string mine =
+        kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
     const auto refuse = [&](int err) {
         if (!required)
@@ -645,7 +651,8 @@ int WholeFile::finish() {
         // them: said, not a reason to refuse the save.
         if (saves::own_file(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-            if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 && st.st_gid != gid_)
+            if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 &&
+                st.st_gid != gid_)
                 lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
         }
         if (saves::mode_file(fd, mode) != 0) {
@@ -654,8 +661,8 @@ int WholeFile::finish() {
             else {
                 char was[16];
                 std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
-                lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was + " (the disk keeps none: " +
-                        std::strerror(errno) + ")";
+                lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was +
+                        " (the disk keeps none: " + std::strerror(errno) + ")";
             }
         }
         if (err == 0)

@@ -866,9 +866,10 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         const Disk disk(0, 0, err);
         testsupport::Heard heard;
         EXPECT_EQ(write_text("m.rwl", "new\n", false), 0);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{"m.rwl: could not keep its mode 0640 (the disk keeps "
-                                                         "none: " +
-                                                         std::string(std::strerror(err)) + ")"});
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"m.rwl: could not keep its mode 0640 (the disk keeps "
+                                           "none: " +
+                                           std::string(std::strerror(err)) + ")"});
         heard.clear();
         EXPECT_EQ(write_text("m.rwl", "more\n", true), 0);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
@@ -899,7 +900,8 @@ TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
         for (const bool append : {true, false}) {
             for (const bool missing : {false, true}) {
                 SCOPED_TRACE(std::string(std::strerror(c.lock)) + ", link " + std::strerror(c.link) +
-                             (append ? ", append" : ", read and written anew") + (missing ? ", missing" : ""));
+                             (append ? ", append" : ", read and written anew") +
+                             (missing ? ", missing" : ""));
                 for (int round = 0; round < 2; ++round) {
                     if (missing)
                         fs::remove("crns.crn");
@@ -909,7 +911,8 @@ TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
                     EXPECT_EQ(r, (std::vector<int>{0, 0}));
                     const std::string got = text_of("crns.crn");
                     const std::string before = missing ? "" : "earlier\n";
-                    EXPECT_TRUE(got == before + "first\nsecond\n" || got == before + "second\nfirst\n") << got;
+                    EXPECT_TRUE(got == before + "first\nsecond\n" || got == before + "second\nfirst\n")
+                        << got;
                     EXPECT_EQ(names_here(), std::set<std::string>{"crns.crn"});
                 }
             }
@@ -918,7 +921,7 @@ TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
 }
 
 // A lock file found beside the file where the system keeps no locks: one a killed save left (its
-// process gone) or one older than the bound is said and taken; one of a save running is waited
+// process gone) or one older than the bound (empty too) is said and taken; one of a save running is waited
 // for, then the save is refused and said, the lock file left to its owner; a file of that name
 // this suite did not make is never taken. A lock refused for want of permission is said so.
 TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
@@ -949,17 +952,21 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
     const std::string running = "save lock: pid " + std::to_string(::getpid()) + " on " + host + " 1-1\n";
-    const std::string busy = "gp.rwl: being written by another save (its lock file gp.rwl.lock is there); this "
-                             "save wrote nothing - save again once that one is done, or remove gp.rwl.lock "
-                             "if no save of it is running";
+    const std::string busy =
+        "gp.rwl: being written by another save (its lock file gp.rwl.lock is there); this "
+        "save wrote nothing - save again once that one is done, or remove gp.rwl.lock "
+        "if no save of it is running";
     struct Case {
         const char* what;
         std::string text;
         int age_s;
-        bool taken;
+        std::string why; // said when taken; "": not taken
     };
-    for (const Case& c : {Case{"a running save's", running, 0, false}, Case{"an old one", running, 660, true},
-                          Case{"another program's", "mine\n", 3600, false}}) {
+    const std::string old =
+        "made by process " + std::to_string(::getpid()) + " on " + host + " over 10 minutes ago";
+    for (const Case& c : {Case{"a running save's", running, 0, ""}, Case{"an old one", running, 660, old},
+                          Case{"an empty old one", "", 660, "empty, over 10 minutes old"},
+                          Case{"another program's", "mine\n", 3600, ""}}) {
         SCOPED_TRACE(c.what);
         put_text("gp.rwl", "earlier\n");
         put_text("gp.rwl.lock", c.text);
@@ -968,11 +975,9 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
         testsupport::Heard heard;
         core::WholeFile f;
         const int err = f.open("gp.rwl", true);
-        if (c.taken) {
+        if (!c.why.empty()) {
             EXPECT_EQ(err, 0);
-            EXPECT_EQ(heard.said(), std::vector<std::string>{left + "made by process " + std::to_string(::getpid()) +
-                                                             " on " + host +
-                                                             " over 10 minutes ago); taken for this save"});
+            EXPECT_EQ(heard.said(), std::vector<std::string>{left + c.why + "); taken for this save"});
             std::fputs("mine\n", f.stream());
             EXPECT_EQ(f.commit(), 0);
             EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
@@ -989,10 +994,11 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
     const Disk shut(0, EACCES, 0);
     testsupport::Heard heard;
     EXPECT_EQ(write_text("gp.rwl", "mine\n", true), EACCES);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"gp.rwl: may not be locked by this user for this save "
-                                                     "(Permission denied); this save wrote nothing - ask the "
-                                                     "file's owner for write permission, or save under another "
-                                                     "name"});
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"gp.rwl: may not be locked by this user for this save "
+                                       "(Permission denied); this save wrote nothing - ask the "
+                                       "file's owner for write permission, or save under another "
+                                       "name"});
     EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
 }
 
