@@ -1066,6 +1066,49 @@ TEST_F(WholeFileTest, ASaveAnewWaitsOutAMomentaryLock) {
     }
 }
 
+// A file to be written in place whose earlier text cannot be kept (the keep folder cannot be
+// made): that is said once, and the save counts as refused in words (busy(), write_whole's
+// EBUSY), so that no error box repeats it.
+TEST_F(WholeFileTest, AnEarlierTextThatCannotBeKeptIsOneText) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_TRUE(shut_folder());
+    put_text("shut/f.rwl", "earlier\n");
+    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
+    fs::create_directory(home_ / "shut");
+    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
+    const std::string shut_home = (home_ / "shut").string();
+    EXPECT_EQ(as_nobody([&] {
+                  ::setenv("HOME", shut_home.c_str(), 1);
+                  testsupport::Heard heard;
+                  bool existed = false;
+                  return core::write_whole("shut/f.rwl", "new\n", false, existed) == EBUSY &&
+                                 heard.said().size() == 1 &&
+                                 heard.said()[0].rfind("shut/f.rwl: to be written in place", 0) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "earlier\n");
+}
+
+// A look for leftovers that meets a save's file beside its target just as that save puts it in
+// place (renamed between the look's open and its lock): no leftover, nothing said, the file kept.
+int put_in_place_then_lend(int fd, int operation) {
+    ::rename(".gp.rwl.saving-Ab12Cd", "gp.rwl");
+    return ::flock(fd, operation);
+}
+TEST_F(WholeFileTest, AFilePutInPlaceDuringALookIsNoLeftover) {
+    put_text("gp.rwl", "earlier\n");
+    put_text(".gp.rwl.saving-Ab12Cd", "new\n");
+    const core::saves::LockAsk was = core::saves::set_lock_ask(put_in_place_then_lend);
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    core::saves::set_lock_ask(was);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(text_of("gp.rwl"), "new\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
+}
+
 TEST(WholeFileText, KeptText) {
     EXPECT_EQ(core::kept_text("gp.src", true), "gp.src: the earlier file is kept");
     EXPECT_EQ(core::kept_text("gp.src", false), "gp.src: nothing was written");
