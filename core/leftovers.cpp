@@ -190,6 +190,28 @@ LockAsk lock_ask = nullptr; // flock
 
 LockAsk set_lock_ask(LockAsk ask) { return std::exchange(lock_ask, ask); }
 
+namespace {
+
+LockAsk save_lock = nullptr;    // flock
+LinkCall link_call = nullptr;   // link
+ModeCall mode_call = nullptr;   // fchmod
+OwnerCall owner_call = nullptr; // fchown
+
+} // namespace
+
+LockAsk set_save_lock(LockAsk lock) { return std::exchange(save_lock, lock); }
+LinkCall set_link_call(LinkCall call) { return std::exchange(link_call, call); }
+ModeCall set_mode_call(ModeCall call) { return std::exchange(mode_call, call); }
+OwnerCall set_owner_call(OwnerCall call) { return std::exchange(owner_call, call); }
+int lock_file(int fd, int operation) { return (save_lock != nullptr ? save_lock : ::flock)(fd, operation); }
+int link_file(const char* from, const char* to) {
+    return (link_call != nullptr ? link_call : ::link)(from, to);
+}
+int mode_file(int fd, mode_t mode) { return (mode_call != nullptr ? mode_call : ::fchmod)(fd, mode); }
+int own_file(int fd, uid_t uid, gid_t gid) {
+    return (owner_call != nullptr ? owner_call : ::fchown)(fd, uid, gid);
+}
+
 int open_to_ask(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     return fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -264,7 +286,17 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int fd = open_to_ask(path);
+    if (fd < 0 && errno == ENOENT) // put in place by its save meanwhile
+        return;
     if (fd >= 0 && in_use(fd)) {
+        ::close(fd);
+        return;
+    }
+    // A save may have put it in place and given up its lock between the look and the lock: the
+    // name no longer holds the file locked, which is no leftover.
+    struct stat held {};
+    if (fd >= 0 && (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &st) != 0 || held.st_dev != st.st_dev ||
+                    held.st_ino != st.st_ino)) {
         ::close(fd);
         return;
     }

@@ -90,6 +90,21 @@ bool in_use(int fd);
 // Returns the one it replaces; nullptr restores flock.
 using LockAsk = int (*)(int fd, int operation);
 LockAsk set_lock_ask(LockAsk ask);
+// The calls by which a save locks a file (flock's form), gives a file a second name (link's),
+// its mode (fchmod's) and its owner (fchown's), which some systems refuse: a test puts in one
+// that answers as such a system does. Each returns the one it replaces; nullptr restores the
+// system's own. The save roads call them through lock_file, link_file, mode_file and own_file.
+LockAsk set_save_lock(LockAsk lock);
+using LinkCall = int (*)(const char* from, const char* to);
+LinkCall set_link_call(LinkCall call);
+using ModeCall = int (*)(int fd, mode_t mode);
+ModeCall set_mode_call(ModeCall call);
+using OwnerCall = int (*)(int fd, uid_t uid, gid_t gid);
+OwnerCall set_owner_call(OwnerCall call);
+int lock_file(int fd, int operation);
+int link_file(const char* from, const char* to);
+int mode_file(int fd, mode_t mode);
+int own_file(int fd, uid_t uid, gid_t gid);
 // Whether two files hold the same bytes (false when either cannot be read); read in pieces.
 bool same_text(const std::string& a, const std::string& b);
 // Whether the leftover `path` (st) is to be said: always when `again` (a program's start), else

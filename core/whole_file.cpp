@@ -5,10 +5,13 @@
 #include "core/message.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +33,64 @@ constexpr int kMaxLinks = 40;                 // links followed before a chain c
 constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this is no path (ENAMETOOLONG)
 constexpr int kHoldPollMs = 10;               // between two asks for a lock held by another save
 constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
+constexpr int kLookWaitMs = 250; // a save anew waits out a look for leftovers that holds the lock
+constexpr int kStaleHoldS = 600; // a lock file older than this is taken for one a cut save left
+constexpr char kHoldMark[] = "save lock: pid "; // how a lock file's text begins
+
+// Whether link's errno says the folder's system keeps no second names (FAT or exFAT disks,
+// through FUSE or not; sftp and SMB mounts): the file then takes its name by a rename.
+bool no_second_names(int err) {
+    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
+           err == EXDEV;
+}
+
+// Whether an errno of fchmod or fchown says the system keeps no mode or owner for its files
+// (FAT through FUSE answers "not implemented"): what is lost is said, the save goes on.
+bool keeps_none(int err) {
+    return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EINVAL;
+}
+
+// This machine's name ("" when it has none).
+std::string host_name() {
+    char buf[256] = {};
+    return ::gethostname(buf, sizeof buf - 1) == 0 ? std::string(buf) : std::string();
+}
+
+// Reads a small file whole; false when it cannot be opened.
+bool read_small(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char buf[512];
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    text.assign(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+    return true;
+}
+
+// Why the lock file `path` (its text and state st) was left by a save that did not finish: its
+// process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while
+// it may be held. A file of another kind under that name is never taken.
+std::string stale_hold(const std::string& text, const struct stat& st) {
+    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
+    if (text.empty() && old) // a save cut short between making it and writing its line
+        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
+    if (text.rfind(kHoldMark, 0) != 0)
+        return "";
+    const std::size_t at = std::strlen(kHoldMark);
+    const std::size_t on = text.find(" on ", at);
+    const std::size_t end = on == std::string::npos ? on : text.find(' ', on + 4);
+    if (end == std::string::npos)
+        return "";
+    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
+    const std::string host = text.substr(on + 4, end - on - 4);
+    if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return "its save (process " + std::to_string(pid) + ") is gone";
+    if (old)
+        return "made by process " + std::to_string(pid) + " on " + host + " over " +
+               std::to_string(kStaleHoldS / 60) + " minutes ago";
+    return "";
+}
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -200,6 +261,7 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         target_lock_ = std::exchange(o.target_lock_, -1);
         keep_ = std::exchange(o.keep_, std::string());
         keep_lock_ = std::exchange(o.keep_lock_, -1);
+        hold_ = std::exchange(o.hold_, std::string());
     }
     return *this;
 }
@@ -229,10 +291,25 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
     existed_ = ::stat(target_.c_str(), &st) == 0;
     if (!existed_ && errno != ENOENT)
         return errno;
-    if (existed_ && (err = writable(target_, st)) != 0)
+    if (!existed_ && alone_) {
+        // A missing file has no lock to take: it is held by its lock file from this first look,
+        // and looked at again once held (a save may have made it meanwhile: this one builds on it).
+        if ((err = folder_writable(target_)) != 0)
+            return err;
+        if ((err = hold_by_file()) != 0)
+            return err;
+        existed_ = ::stat(target_.c_str(), &st) == 0;
+        if (!existed_ && errno != ENOENT) {
+            err = errno;
+            forget(true);
+            return err;
+        }
+    }
+    if ((existed_ && (err = writable(target_, st)) != 0) ||
+        (!existed_ && (err = folder_writable(target_)) != 0)) {
+        forget(true);
         return err;
-    if (!existed_ && (err = folder_writable(target_)) != 0)
-        return err;
+    }
     mode_ = existed_ ? st.st_mode & 07777 : 0;
     uid_ = existed_ ? st.st_uid : 0;
     gid_ = existed_ ? st.st_gid : 0;
@@ -246,13 +323,18 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
         // A device or pipe is written as it is: there is nothing to put beside it or give back.
         way_ = Way::direct;
         fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd < 0)
-            return errno != 0 ? errno : EIO;
+        if (fd < 0) {
+            err = errno != 0 ? errno : EIO;
+            forget(true);
+            return err;
+        }
     } else {
         saves::tell_leftovers(saves::folder_of(target_), false);
         way_ = !existed_ || beside_fits(target_, st) ? Way::beside : Way::in_place;
-        if (existed_ && (err = lock_target()) != 0)
+        if (existed_ && (err = lock_target()) != 0) {
+            forget(true);
             return err;
+        }
         if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0) {
             forget(true);
             return -fd;
@@ -277,26 +359,47 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
 // Two saves of one file at once must not mix their texts: a save written in place, or one built
 // on the file's earlier text, holds the file's lock alone (flock, exclusive) until it is done; a
 // save beside it that writes the file anew shares it (two such saves each put a whole file in
-// place, the later one last). A save that finds the lock held the other way is refused (EBUSY)
-// and said, after waiting up to kHoldWaitMs when built on the earlier text; the file is left to
-// the running save. A lock taken on a file the name no longer holds (a save replaced it
-// meanwhile) is given up and taken on the file the name holds now, whose text is the one to build
-// on. A file that cannot be opened to lock, or a system that keeps no locks, is written as
-// before. An exclusive lock is asked on a descriptor open to read and write (the road in place
-// reads and writes the file through it), as a network system lends one only so.
+// place, the later one last). A save that finds the lock held the other way waits up to
+// kHoldWaitMs when built on the earlier text, else kLookWaitMs (a look for leftovers holds a
+// file's lock for a moment), then is refused (EBUSY) and said; the file is left to the running
+// save. A lock taken on a file the name no longer holds (a save replaced it meanwhile) is given
+// up and taken on the file the name holds now, whose text is the one to build on. Where the
+// system keeps no locks, or the file cannot be opened to lock, a save to be held alone holds it
+// by its lock file (hold_by_file); a save anew goes on as before. A lock refused for want of
+// permission is said so (EACCES). An exclusive lock is asked on a descriptor open to read and
+// write (the road in place reads and writes the file through it), as a network system lends one
+// only so.
 int WholeFile::lock_target() {
     const bool alone = alone_ || way_ == Way::in_place;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(alone_ ? kHoldWaitMs : 0);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(alone_ ? kHoldWaitMs : kLookWaitMs);
     for (int relocks = 0;;) {
         int fd = ::open(target_.c_str(), (alone ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK); // a file the user may not read
         if (fd < 0)
-            return 0;
-        if (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK) { // a system that keeps no locks
-                target_lock_ = fd;
-                return 0;
+            return alone ? hold_by_file(alone_) : 0;
+        if (saves::lock_file(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            const int why = errno;
+            if (why == EINTR) {
+                ::close(fd);
+                continue;
+            }
+            if (why == EACCES || why == EPERM) {
+                ::close(fd);
+                message(name_ + ": may not be locked by this user for this save (" + std::strerror(why) +
+                        "); this save wrote nothing - ask the file's owner for write permission, or save "
+                        "under another name");
+                busy_ = true;
+                return EACCES;
+            }
+            if (why != EWOULDBLOCK) { // a system that keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP, ...)
+                if (!alone) {
+                    target_lock_ = fd;
+                    return 0;
+                }
+                ::close(fd);
+                return hold_by_file(alone_);
             }
             ::close(fd);
             if (std::chrono::steady_clock::now() < until) {
@@ -324,6 +427,91 @@ int WholeFile::lock_target() {
         }
         target_lock_ = fd;
         return 0;
+    }
+}
+
+// Holds the file alone by its lock file "<target>.lock", made only where none is (O_EXCL), which
+// needs neither the system's locks nor second names; it holds one line, "save lock: pid <pid> on
+// <host> <mark>", and is removed at this save's commit or abandon. Another save's is waited for up
+// to kHoldWaitMs, then this save is refused (EBUSY, said); one a save cut short left (its process
+// gone from this machine, or older than kStaleHoldS) is said and taken. Where none can be made, a
+// save built on the earlier text (`required`) is refused in words (the errno, busy()); a save anew
+// written in place goes on as before, unheld. The file's mode and owner are read again once held:
+// another save may have replaced it meanwhile.
+int WholeFile::hold_by_file(bool required) {
+    if (!hold_.empty())
+        return 0;
+    static std::atomic<unsigned> made{0};
+    // A name too long to take ".lock" after it is cut (two such names may share one lock file,
+    // which holds both alone).
+    std::string own = saves::own_name(target_);
+    if (own.size() > 250)
+        own.resize(250);
+    const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
+    const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(++made);
+    const std::string mine =
+        kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
+    const auto refuse = [&](int err) {
+        if (!required)
+            return 0;
+        message(name_ + ": could not be held alone for this save (its lock file " + saves::shown(path) +
+                " could not be made: " + std::strerror(err) +
+                "); this save wrote nothing - save it in a folder you may write, or on a local disk");
+        busy_ = true;
+        return err != 0 ? err : EIO;
+    };
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const bool put = saves::write_all(fd, mine.data(), mine.size());
+            const int err = errno;
+            ::close(fd);
+            if (!put) {
+                ::unlink(path.c_str());
+                return refuse(err);
+            }
+            hold_ = path;
+            struct stat st {};
+            if (::stat(target_.c_str(), &st) == 0) {
+                mode_ = st.st_mode & 07777;
+                uid_ = st.st_uid;
+                gid_ = st.st_gid;
+            }
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EEXIST)
+            return refuse(errno);
+        std::string text;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && read_small(path, text)) {
+            if (const std::string why = stale_hold(text, st); !why.empty()) {
+                // Moved aside before it is removed, and given back should it be another save's
+                // made meanwhile: two saves that find one stale lock file never both take it.
+                const std::string aside = path + ".taken-" + mark;
+                if (::rename(path.c_str(), aside.c_str()) == 0) {
+                    std::string moved;
+                    if (read_small(aside, moved) && moved == text) {
+                        ::unlink(aside.c_str());
+                        message(saves::shown(path) + ": left by a save that did not finish (" + why +
+                                "); taken for this save");
+                    } else {
+                        ::rename(aside.c_str(), path.c_str());
+                    }
+                }
+                continue;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            message(name_ + ": being written by another save (its lock file " + saves::shown(path) +
+                    " is there); this save wrote nothing - save again once that one is done, or remove " +
+                    saves::shown(path) + " if no save of it is running");
+            busy_ = true;
+            return EBUSY;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldPollMs));
     }
 }
 
@@ -388,11 +576,22 @@ int WholeFile::open_in_place(bool append) {
         held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0) : ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
     if (src < 0)
         return -(errno != 0 ? errno : EACCES);
+    // A file that cannot be read is refused here, unsaid (the caller's error box tells it); a copy
+    // that cannot be made is said by keep_copy, which is then the one text (busy()), unless the
+    // failure may have been a read part-way (EIO).
+    char first = 0;
+    if (::pread(src, &first, 1, 0) < 0) {
+        const int err = errno != 0 ? errno : EIO;
+        ::close(src);
+        return -err;
+    }
     saves::KeptCopy kept;
     const int err = saves::keep_copy(name_, target_, src, kept);
     ::close(src);
-    if (err != 0)
+    if (err != 0) {
+        busy_ = err != EIO;
         return -err;
+    }
     keep_ = kept.path;
     keep_lock_ = kept.lock;
     old_size_ = kept.size;
@@ -448,15 +647,27 @@ int WholeFile::finish() {
         // that the group could not be given).
         mode_t mode = mode_;
         std::string lost;
-        if (::fchown(fd, uid_, gid_) != 0) {
+        // A disk that keeps no mode or owner (FAT through FUSE answers "not implemented") loses
+        // them: said, not a reason to refuse the save.
+        if (saves::own_file(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-            if (::fchown(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 && st.st_gid != gid_)
+            if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 &&
+                st.st_gid != gid_)
                 lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
         }
-        if (::fchmod(fd, mode) != 0)
-            err = errno;
-        else if (const std::string attrs = copy_attributes(target_, fd); !attrs.empty())
-            lost += (lost.empty() ? "" : "; ") + attrs;
+        if (saves::mode_file(fd, mode) != 0) {
+            if (!keeps_none(errno))
+                err = errno;
+            else {
+                char was[16];
+                std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
+                lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was +
+                        " (the disk keeps none: " + std::strerror(errno) + ")";
+            }
+        }
+        if (err == 0)
+            if (const std::string attrs = copy_attributes(target_, fd); !attrs.empty())
+                lost += (lost.empty() ? "" : "; ") + attrs;
         if (err == 0 && !lost.empty())
             message(name_ + ": could not keep " + lost);
     }
@@ -471,13 +682,24 @@ int WholeFile::finish() {
 int WholeFile::commit() { return commit_together({this}); }
 
 // A new file held alone takes its name only where no other save made it meanwhile (a second name,
-// made only where none is), so that it never replaces a text it was not built on; a system that
-// keeps no second names takes it by a rename. 0, or the errno (EBUSY, said, for a file made
-// meanwhile).
+// made only where none is), so that it never replaces a text it was not built on. On a system
+// that keeps no second names it takes it by a rename while none is there: its lock file, held since
+// its first look, keeps out every other save built on the file (a save anew that lands between
+// the look and the rename is replaced, as the later of two saves anew would be). 0, or the errno
+// (EBUSY, said, for a file made meanwhile).
 int WholeFile::make_new() {
-    if (::link(temp_.c_str(), target_.c_str()) == 0) {
+    if (saves::link_file(temp_.c_str(), target_.c_str()) == 0) {
         ::unlink(temp_.c_str());
         return 0;
+    }
+    if (no_second_names(errno)) {
+        struct stat st {};
+        if (::lstat(target_.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+        }
+        errno = EEXIST;
     }
     if (errno == EEXIST) {
         message(name_ +
@@ -486,9 +708,7 @@ int WholeFile::make_new() {
         busy_ = true;
         return EBUSY;
     }
-    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != EXDEV)
-        return errno != 0 ? errno : EIO;
-    return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+    return errno != 0 ? errno : EIO;
 }
 
 void WholeFile::give_back() {
@@ -541,6 +761,9 @@ void WholeFile::forget(bool drop_keep) {
     if (target_lock_ >= 0)
         ::close(target_lock_);
     target_lock_ = -1;
+    if (!hold_.empty())
+        ::unlink(hold_.c_str());
+    hold_.clear();
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }
@@ -574,13 +797,13 @@ int commit_together(const std::vector<WholeFile*>& files) {
             }
             ::unlink(name.c_str());
             ::close(fd);
-            if (::link(w.target_.c_str(), name.c_str()) == 0) {
+            if (saves::link_file(w.target_.c_str(), name.c_str()) == 0) {
                 backup[i] = name;
                 // Shared, as the target's own lock (one file under two names): either marks the
                 // second name in use for the look for leftovers, until the set is in place.
                 if ((backup_lock[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
                     ::flock(backup_lock[i], LOCK_SH | LOCK_NB);
-            } else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV)
+            } else if (no_second_names(errno))
                 break;
             else if (errno != EEXIST)
                 err = errno;
@@ -672,14 +895,15 @@ int write_whole(const std::string& name, std::string_view text, bool append, boo
     const int err = f.open(name, append);
     existed = f.existed();
     if (err != 0)
-        return err;
+        return f.busy() ? EBUSY : err;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), f.stream()) != text.size()) {
         const int e = errno != 0 ? errno : EIO;
         f.abandon();
         return e;
     }
-    return f.commit();
+    const int done = f.commit();
+    return done != 0 && f.busy() ? EBUSY : done;
 }
 
 int append_line(const std::string& name, const std::string& line) {

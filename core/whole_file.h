@@ -5,7 +5,8 @@
 // it the same way, so that a save cut short (a full disk, a killed program) leaves the earlier
 // file whole. The target is the file a symbolic link leads to (the link stays). A file replaced
 // keeps the earlier file's mode, its owner where the system allows it, else its group, and its
-// extended attributes (access lists among them); what cannot be kept is said. A new file gets
+// extended attributes (access lists among them); what cannot be kept is said, once per save (a
+// disk that keeps no mode or owner, such as FAT through FUSE, is no reason to refuse it). A new file gets
 // what the system gives a file made in its folder (the folder's group and default access list,
 // the process's mask).
 //
@@ -21,9 +22,16 @@
 // to commit: another such save waits a moment for it, then builds on the text it put in place, or
 // is refused and said; a save that writes the file anew whole from its own store may replace
 // another. The lock is held on the file's open descriptor (flock, which the system frees with a
-// program that ends), and after it is taken the name is checked to still hold that file; a new
-// file made by such a save takes its name only where no other save made it meanwhile (refused and
-// said otherwise). A file the user may not write (no
+// program that ends), and after it is taken the name is checked to still hold that file. A file
+// not there yet, and a file on a system that keeps no locks (a network home whose lock service
+// does not answer), is held by its lock file "<name>.lock" beside it, made only where none is
+// (O_EXCL) and removed at the commit or abandon; one a save cut short left (its process gone from
+// this machine, or over 10 minutes old) is said and taken; where none can be made, a save built
+// on the earlier text is refused in words. A new file made by such a save takes its name only where
+// no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
+// made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,
+// through FUSE or not; sftp and SMB mounts), by a rename while its lock file holds it and the name
+// is free. A file the user may not write (no
 // write permission, or marked read-only for every user) is refused with EACCES, as opening it
 // would be; so is one to be written in place or appended to that the user may not read.
 //
@@ -58,18 +66,21 @@ class WholeFile {
     // may not read; EISDIR for a folder; EBUSY, said, for a file another save is writing in
     // place, or one to be written in place that another save is writing); nothing is changed
     // then. With crlf, the line end that ends an earlier last line left without one is CR LF.
-    // An append holds the file alone (open_alone).
+    // An append holds the file alone (open_alone), the file there or not.
     int open(const std::string& name, bool append, bool crlf = false);
     // As open, for a save whose text is built on the file's earlier text: the file is held alone
     // until the commit or abandon, so that the text the file holds once this returns (read by its
     // name) stays its text; another save holding it is waited for up to kHoldWaitMs, then this
-    // one is refused (EBUSY, said). A file that was missing takes its name at the commit only
-    // where no other save made it meanwhile, else the commit is refused (EBUSY, said).
+    // one is refused (EBUSY, said). A file that is missing is held by its lock file from this
+    // first look (one made meanwhile by a save that held it is then built on); it takes its name
+    // at the commit only where no other save made it meanwhile, else the commit is refused
+    // (EBUSY, said).
     int open_alone(const std::string& name, bool append, bool crlf = false);
     // The longest wait of open_alone for another save of the file, in milliseconds.
     static constexpr int kHoldWaitMs = 2000;
-    // Whether the last open or commit was refused because another save holds or made the file:
-    // that was said already, naming the file and what to do, and needs no error box.
+    // Whether the last open or commit was refused in words already, naming the file and what to
+    // do (another save holds or made it; it could not be held alone; the user may not lock it; its
+    // earlier text could not be kept to write it in place): it needs no error box.
     bool busy() const { return busy_; }
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
@@ -104,6 +115,9 @@ class WholeFile {
     // The target's lock for this road, on a descriptor open on the file the name holds; 0, or
     // EBUSY (said) while another save holds it.
     int lock_target();
+    // Holds the file by its lock file beside it, where no lock can be taken on the file; 0, or
+    // the errno (said, busy()). Without `required`, a lock file that cannot be made is passed over.
+    int hold_by_file(bool required = true);
     // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
     // the road in place reads and writes the file through it, the road beside an append reads it.
     int locked_rw() const;
@@ -127,7 +141,7 @@ class WholeFile {
     bool crlf_ = false;      // that line end is CR LF (the file's lines end so)
     bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
     bool alone_ = false;     // held alone from open to commit (built on the earlier text)
-    bool busy_ = false;      // refused: another save holds or made the file (said)
+    bool busy_ = false;      // refused in words (busy())
     off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
@@ -137,6 +151,7 @@ class WholeFile {
     int target_lock_ = -1; // holds the lock on the target while it is written
     std::string keep_;     // in place: the copy of the earlier text in the keep folder
     int keep_lock_ = -1;   // and the lock on it while it is in use
+    std::string hold_;     // the lock file "<target>.lock" this save made and holds ("": none)
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed
@@ -166,8 +181,8 @@ int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
 // 0, or the errno of what failed; `existed` tells whether the file was there before (what a
-// failure leaves: the earlier file, or no file). EBUSY: refused because another save holds or
-// made the file, which was said with what to do (the caller adds no error box).
+// failure leaves: the earlier file, or no file). EBUSY: refused in words already (busy()), with
+// what to do (the caller adds no error box).
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed);
 
 // Appends one line (and a line end) to the file `name` at once, creating it when missing; for

@@ -1,9 +1,13 @@
 #include "core/whole_file.h"
 
+#include "core/leftovers.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -772,6 +778,335 @@ TEST_F(WholeFileTest, TheLongestNameIsWritten) {
     EXPECT_EQ(text_of(name), "third\nmore\n");
     EXPECT_EQ(text_of("b.rwl"), "b new\n");
     EXPECT_EQ(names_here(), (std::set<std::string>{name, "b.rwl"}));
+}
+
+// Disks imitated through the saves' seams: link, flock, fchmod and fchown answering as such a
+// disk does (each errno 0: the system's own call), restored when the Disk ends.
+int link_err = 0, lock_err = 0, mode_err = 0;
+int link_fails(const char*, const char*) {
+    errno = link_err;
+    return -1;
+}
+int lock_fails(int, int) {
+    errno = lock_err;
+    return -1;
+}
+int mode_fails(int, mode_t) {
+    errno = mode_err;
+    return -1;
+}
+int owner_fails(int, uid_t, gid_t) {
+    errno = mode_err;
+    return -1;
+}
+class Disk {
+  public:
+    Disk(int link, int lock, int mode) {
+        link_err = link, lock_err = lock, mode_err = mode;
+        link_ = core::saves::set_link_call(link != 0 ? link_fails : nullptr);
+        lock_ = core::saves::set_save_lock(lock != 0 ? lock_fails : nullptr);
+        mode_ = core::saves::set_mode_call(mode != 0 ? mode_fails : nullptr);
+        owner_ = core::saves::set_owner_call(mode != 0 ? owner_fails : nullptr);
+    }
+    Disk(const Disk&) = delete;
+    Disk& operator=(const Disk&) = delete;
+    ~Disk() {
+        core::saves::set_link_call(link_);
+        core::saves::set_save_lock(lock_);
+        core::saves::set_mode_call(mode_);
+        core::saves::set_owner_call(owner_);
+    }
+
+  private:
+    core::saves::LinkCall link_;
+    core::saves::LockAsk lock_;
+    core::saves::ModeCall mode_;
+    core::saves::OwnerCall owner_;
+};
+
+// A disk that keeps no second names, whatever link answers (FUSE's "not implemented", "not
+// supported", "not permitted", too many links, another device): a first save, a save anew, an
+// append to an existing and to a missing file, a one-line note and a set put in place together
+// all go through, say nothing and leave nothing beside the files.
+TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
+    for (const int err : {ENOSYS, EOPNOTSUPP, EPERM, EMLINK, EXDEV}) {
+        SCOPED_TRACE(std::strerror(err));
+        for (const auto& e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        const Disk disk(err, 0, 0);
+        testsupport::Heard heard;
+        EXPECT_EQ(write_text("f.rwl", "first\n", false), 0);
+        EXPECT_EQ(write_text("f.rwl", "anew\n", false), 0);
+        EXPECT_EQ(write_text("f.rwl", "more\n", true), 0);
+        EXPECT_EQ(text_of("f.rwl"), "anew\nmore\n");
+        EXPECT_EQ(write_text("g.rwl", "made\n", true), 0);
+        EXPECT_EQ(text_of("g.rwl"), "made\n");
+        EXPECT_EQ(core::append_line("wait.txt", "wait"), 0);
+        EXPECT_EQ(text_of("wait.txt"), "wait\n");
+        core::WholeFile a, b;
+        ASSERT_EQ(a.open("f.rwl", false), 0);
+        ASSERT_EQ(b.open("g.rwl", false), 0);
+        std::fputs("f new\n", a.stream());
+        std::fputs("g new\n", b.stream());
+        EXPECT_EQ(core::commit_together({&a, &b}), 0);
+        EXPECT_EQ(text_of("f.rwl") + text_of("g.rwl"), "f new\ng new\n");
+        EXPECT_EQ(names_here(), (std::set<std::string>{"f.rwl", "g.rwl", "wait.txt"}));
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
+}
+
+// A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
+// earlier file go through and say once what mode was lost; a new file keeps nothing and says
+// nothing. Another failure to give the mode (an I/O error) refuses the save, the file as it was.
+TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
+    for (const int err : {ENOSYS, EOPNOTSUPP, EPERM}) {
+        SCOPED_TRACE(std::strerror(err));
+        put_text("m.rwl", "old\n");
+        ASSERT_EQ(::chmod("m.rwl", 0640), 0);
+        const Disk disk(0, 0, err);
+        testsupport::Heard heard;
+        EXPECT_EQ(write_text("m.rwl", "new\n", false), 0);
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"m.rwl: could not keep its mode 0640 (the disk keeps "
+                                           "none: " +
+                                           std::string(std::strerror(err)) + ")"});
+        heard.clear();
+        EXPECT_EQ(write_text("m.rwl", "more\n", true), 0);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+        ASSERT_EQ(heard.said().size(), 1u);
+        EXPECT_EQ(heard.said()[0].rfind("m.rwl: could not keep its mode 0", 0), 0u) << heard.said()[0];
+        heard.clear();
+        fs::remove("n.rwl");
+        EXPECT_EQ(write_text("n.rwl", "n\n", false), 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
+    const Disk disk(0, 0, EIO);
+    EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+    EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"m.rwl", "n.rwl"}));
+}
+
+// Where the system keeps no locks (a network home whose lock service does not answer), with or
+// without second names, and where it keeps locks but no second names (a file not yet there has
+// none to lock): two saves built on one file at once, from two processes, both keep their line,
+// the second waiting for the first's lock file; a file missing at the start is made by one and
+// added to by the other. Nothing is left beside the file.
+TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
+    struct Case {
+        int lock, link;
+    };
+    for (const Case c : {Case{ENOLCK, 0}, Case{ENOSYS, ENOSYS}, Case{0, ENOSYS}}) {
+        const Disk disk(c.link, c.lock, 0);
+        for (const bool append : {true, false}) {
+            for (const bool missing : {false, true}) {
+                SCOPED_TRACE(std::string(std::strerror(c.lock)) + ", link " + std::strerror(c.link) +
+                             (append ? ", append" : ", read and written anew") +
+                             (missing ? ", missing" : ""));
+                for (int round = 0; round < 2; ++round) {
+                    if (missing)
+                        fs::remove("crns.crn");
+                    else
+                        put_text("crns.crn", "earlier\n");
+                    const std::vector<int> r = add_lines_at_once("crns.crn", {"first\n", "second\n"}, append);
+                    EXPECT_EQ(r, (std::vector<int>{0, 0}));
+                    const std::string got = text_of("crns.crn");
+                    const std::string before = missing ? "" : "earlier\n";
+                    EXPECT_TRUE(got == before + "first\nsecond\n" || got == before + "second\nfirst\n")
+                        << got;
+                    EXPECT_EQ(names_here(), std::set<std::string>{"crns.crn"});
+                }
+            }
+        }
+    }
+}
+
+// A lock file found beside the file where the system keeps no locks: one a killed save left (its
+// process gone) or one older than the bound (empty too) is said and taken; one of a save running is waited
+// for, then the save is refused and said, the lock file left to its owner; a file of that name
+// this suite did not make is never taken. A lock refused for want of permission is said so.
+TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
+    const Disk disk(0, ENOLCK, 0);
+    put_text("gp.rwl", "earlier\n");
+    ASSERT_TRUE(killed_part_way(
+        [] {
+            auto* held = new core::WholeFile; // alive while the child waits
+            if (held->open("gp.rwl", true) != 0)
+                ::_exit(1);
+        },
+        false));
+    ASSERT_TRUE(fs::exists("gp.rwl.lock"));
+    const std::string left = "gp.rwl.lock: left by a save that did not finish (";
+    {
+        testsupport::Heard heard;
+        EXPECT_EQ(write_text("gp.rwl", "mine\n", true), 0);
+        const auto& said = heard.said();
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string& t) {
+                                    return t.rfind(left + "its save (process ", 0) == 0 &&
+                                           t.ends_with(") is gone); taken for this save");
+                                }),
+                  1);
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+        EXPECT_FALSE(fs::exists("gp.rwl.lock"));
+    }
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string running = "save lock: pid " + std::to_string(::getpid()) + " on " + host + " 1-1\n";
+    const std::string busy =
+        "gp.rwl: being written by another save (its lock file gp.rwl.lock is there); this "
+        "save wrote nothing - save again once that one is done, or remove gp.rwl.lock "
+        "if no save of it is running";
+    struct Case {
+        const char* what;
+        std::string text;
+        int age_s;
+        std::string why; // said when taken; "": not taken
+    };
+    const std::string old =
+        "made by process " + std::to_string(::getpid()) + " on " + host + " over 10 minutes ago";
+    for (const Case& c : {Case{"a running save's", running, 0, ""}, Case{"an old one", running, 660, old},
+                          Case{"an empty old one", "", 660, "empty, over 10 minutes old"},
+                          Case{"another program's", "mine\n", 3600, ""}}) {
+        SCOPED_TRACE(c.what);
+        put_text("gp.rwl", "earlier\n");
+        put_text("gp.rwl.lock", c.text);
+        const struct timeval when[2] = {{std::time(nullptr) - c.age_s, 0}, {std::time(nullptr) - c.age_s, 0}};
+        ASSERT_EQ(::utimes("gp.rwl.lock", when), 0);
+        testsupport::Heard heard;
+        core::WholeFile f;
+        const int err = f.open("gp.rwl", true);
+        if (!c.why.empty()) {
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(heard.said(), std::vector<std::string>{left + c.why + "); taken for this save"});
+            std::fputs("mine\n", f.stream());
+            EXPECT_EQ(f.commit(), 0);
+            EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+            EXPECT_FALSE(fs::exists("gp.rwl.lock"));
+        } else {
+            EXPECT_EQ(err, EBUSY);
+            EXPECT_TRUE(f.busy());
+            EXPECT_EQ(heard.said(), std::vector<std::string>{busy});
+            EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
+            EXPECT_EQ(text_of("gp.rwl.lock"), c.text);
+        }
+    }
+    fs::remove("gp.rwl.lock");
+    const Disk shut(0, EACCES, 0);
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text("gp.rwl", "mine\n", true), EACCES);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"gp.rwl: may not be locked by this user for this save "
+                                       "(Permission denied); this save wrote nothing - ask the "
+                                       "file's owner for write permission, or save under another "
+                                       "name"});
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
+}
+
+// Where the system keeps no locks and the user may write the file but not its folder, no lock
+// file can be made: an append is refused in words (the file, the reason, what to do) and adds no
+// error box (write_whole's EBUSY); a save anew written in place goes through unheld.
+TEST_F(WholeFileTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_TRUE(shut_folder());
+    put_text("shut/gp.rwl", "earlier\n");
+    ASSERT_EQ(::chmod("shut/gp.rwl", 0666), 0);
+    const Disk disk(0, ENOLCK, 0);
+    EXPECT_EQ(as_nobody([] {
+                  testsupport::Heard heard;
+                  bool existed = false;
+                  const int err = core::write_whole("shut/gp.rwl", "mine\n", true, existed);
+                  return err == EBUSY &&
+                                 heard.said() ==
+                                     std::vector<std::string>{
+                                         "shut/gp.rwl: could not be held alone for this save (its lock "
+                                         "file shut/gp.rwl.lock could not be made: Permission denied); "
+                                         "this save wrote nothing - save it in a folder you may write, or "
+                                         "on a local disk"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), "earlier\n");
+    EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "anew\n", false); }), 0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), "anew\n");
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
+}
+
+// A look for leftovers holds a file's lock for a moment (the file beside it it asked about may
+// have just taken its name): a save anew waits that out and goes through; a lock held longer
+// than kLookWaitMs (250 ms) refuses it, said, well before an append's wait.
+TEST_F(WholeFileTest, ASaveAnewWaitsOutAMomentaryLock) {
+    put_text("gp.rwl", "earlier\n");
+    using Clock = std::chrono::steady_clock;
+    for (const int held_ms : {100, 1500}) {
+        SCOPED_TRACE(held_ms);
+        const int fd = ::open("gp.rwl", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        std::thread gives_up([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
+            ::close(fd);
+        });
+        testsupport::Heard heard;
+        const auto start = Clock::now();
+        const int err = write_text("gp.rwl", "new\n", false);
+        const auto took = Clock::now() - start;
+        gives_up.join();
+        if (held_ms < 250) {
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(text_of("gp.rwl"), "new\n");
+            EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(err, EBUSY);
+            EXPECT_GE(took, std::chrono::milliseconds(250));
+            EXPECT_LT(took, std::chrono::milliseconds(1000));
+            EXPECT_EQ(text_of("gp.rwl"), "new\n");
+            EXPECT_EQ(heard.said().size(), 1u);
+        }
+    }
+}
+
+// A file to be written in place whose earlier text cannot be kept (the keep folder cannot be
+// made): that is said once, and the save counts as refused in words (busy(), write_whole's
+// EBUSY), so that no error box repeats it.
+TEST_F(WholeFileTest, AnEarlierTextThatCannotBeKeptIsOneText) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_TRUE(shut_folder());
+    put_text("shut/f.rwl", "earlier\n");
+    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
+    fs::create_directory(home_ / "shut");
+    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
+    const std::string shut_home = (home_ / "shut").string();
+    EXPECT_EQ(as_nobody([&] {
+                  ::setenv("HOME", shut_home.c_str(), 1);
+                  testsupport::Heard heard;
+                  bool existed = false;
+                  return core::write_whole("shut/f.rwl", "new\n", false, existed) == EBUSY &&
+                                 heard.said().size() == 1 &&
+                                 heard.said()[0].rfind("shut/f.rwl: to be written in place", 0) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "earlier\n");
+}
+
+// A look for leftovers that meets a save's file beside its target just as that save puts it in
+// place (renamed between the look's open and its lock): no leftover, nothing said, the file kept.
+int put_in_place_then_lend(int fd, int operation) {
+    ::rename(".gp.rwl.saving-Ab12Cd", "gp.rwl");
+    return ::flock(fd, operation);
+}
+TEST_F(WholeFileTest, AFilePutInPlaceDuringALookIsNoLeftover) {
+    put_text("gp.rwl", "earlier\n");
+    put_text(".gp.rwl.saving-Ab12Cd", "new\n");
+    const core::saves::LockAsk was = core::saves::set_lock_ask(put_in_place_then_lend);
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    core::saves::set_lock_ask(was);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(text_of("gp.rwl"), "new\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
 }
 
 TEST(WholeFileText, KeptText) {

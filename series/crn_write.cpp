@@ -263,7 +263,6 @@ void save_crn(const CrnSave& what) {
     const std::string fname = in_dir(what.dir, core::rtrim(what.stem) + detdata::cftext(what.column ? 2 : 1));
     if (!make_save_dir(what.dir))
         return;
-    const bool app = what.append && file_exists(fname);
     // A series whose values the decade lines cannot hold is never clamped: the save is refused.
     if (!what.column) {
         if (const std::vector<std::string> codes = tucson_misfits(what); !codes.empty()) {
@@ -273,10 +272,14 @@ void save_crn(const CrnSave& what) {
         }
     }
     // A new file over one of an earlier run is asked about first (an append replaces nothing).
-    if (!app && !may_replace(fname, "Save CRN"))
+    if (!what.append && !may_replace(fname, "Save CRN"))
         return;
-    if (!crn_open(fname, app, "Open"))
+    // An append holds the file alone from its first look, there or not: a missing file is written
+    // anew and takes its name only where no other save made it meanwhile; one made while this save
+    // waited for it is appended to. Whether it appends is known once it holds the file.
+    if (!crn_open(fname, what.append, "Open"))
         return;
+    const bool app = what.append && file_exists(fname);
     // The chronologies before this save's as the readers read them, once the append holds the
     // file: the names they take, and the lines after which this save's begin. The bank takes a
     // file's first kBankLimit: where those stand before this save's, none of this save's is
@@ -633,7 +636,7 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
 
 void write_index(std::string_view name) {
     const std::string fname = core::rtrim(name);
-    const bool app = detdata::append == 1 && file_exists(fname);
+    const bool app = detdata::append == 1;
     // A chronology whose values the decade lines cannot hold is never clamped: not written.
     const int cf = detdata::cf;
     const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
@@ -644,7 +647,8 @@ void write_index(std::string_view name) {
                       index_range() + ", which its decade lines cannot hold");
         return;
     }
-    if (!crn_open(fname, app, app ? "Open App" : "Open Replace"))
+    // An append holds the file alone from its first look, there or not (as save_crn).
+    if (!crn_open(fname, app, app && file_exists(fname) ? "Open App" : "Open Replace"))
         return;
     write_slot();
     crn_close();

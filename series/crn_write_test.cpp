@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -944,6 +947,66 @@ TEST_F(CrnWrite, ATucsonSaveBeyondItsFieldsIsRefusedAndAColumnFileHoldsIt) {
     stand::save_crn(what);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0].starts_with("Saved crns.col")) << said[0];
+}
+
+} // namespace
+
+// ---- Save CRN Append onto a file not there yet
+
+namespace {
+
+// Two first Save CRN Appends at once, from two processes, onto a crns.crn not there yet: each
+// holds the file from its first look, so both say "Saved" and both blocks are in the file (one
+// written anew, the other appended to it as chronology 2), or one is refused in words; never two
+// "Saved" and one block lost.
+TEST_F(CrnWrite, TwoFirstAppendsAtOnceKeepBoth) {
+    rcs_result();
+    fs::create_directory("one");
+    auto what = save_of("site1.raw", "one", "crns");
+    what.chron = what.append = true;
+    stand::save_crn(what);
+    const std::vector<std::string> block = lines_of("one/crns.crn");
+    ASSERT_FALSE(block.empty());
+    fs::create_directory("out");
+    what.dir = "out";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove("out/crns.crn");
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> pids;
+        for (int k = 0; k < 2; ++k) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                char c = 0;
+                if (::read(go[0], &c, 1) != 1)
+                    ::_exit(3);
+                said.clear();
+                stand::save_crn(what);
+                const bool ok = std::any_of(said.begin(), said.end(), [](const std::string& t) {
+                    return t.starts_with("Saved out/crns.crn");
+                });
+                ::_exit(ok ? 0 : 1);
+            }
+            pids.push_back(pid);
+        }
+        ::close(go[0]);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        ::close(go[1]);
+        int saved = 0;
+        for (const pid_t pid : pids) {
+            int st = 0;
+            ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+            saved += WIFEXITED(st) && WEXITSTATUS(st) == 0;
+        }
+        EXPECT_EQ(saved, 2);
+        EXPECT_EQ(lines_of("out/crns.crn").size(), saved * block.size());
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator("out"))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"crns.crn"});
+    }
 }
 
 } // namespace
