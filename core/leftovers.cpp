@@ -208,15 +208,12 @@ int open_to_ask(const std::string& path) {
     return fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-// Free only when both locks are lent: a lock held (EWOULDBLOCK, or an interruption) leaves it
-// held; a question refused (ENOLCK, EBADF, EINVAL, ENOTSUP, ...) is no answer.
-LockState ask_lock(int fd) {
-    const LockAsk ask = lock_ask != nullptr ? lock_ask : ::flock;
-    for (const int op : {LOCK_SH, LOCK_EX})
-        if (ask(fd, op | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR ? LockState::held
-                                                                             : LockState::unasked;
-    return LockState::free;
+// A lock held (EWOULDBLOCK, or an interruption) leaves it held; a question refused (ENOLCK,
+// EBADF, EINVAL, ENOTSUP, ...) is no answer.
+LockState ask_lock(int fd, int op) {
+    if ((lock_ask != nullptr ? lock_ask : ::flock)(fd, op | LOCK_NB) == 0)
+        return LockState::free;
+    return errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR ? LockState::held : LockState::unasked;
 }
 
 namespace {
@@ -273,15 +270,21 @@ Leftover::Leftover(const std::string& path) : path_(path) {
         state_ = ::lstat(path.c_str(), &named) == 0 && named.st_ino == st_.st_ino ? unopened : gone;
         return;
     }
-    const LockState lock = ask_lock(fd_);
-    // Asked, the name is checked to hold the file still: a save puts its file in place before it
-    // gives up the lock, so a free file it renamed is gone from here.
+    // Shared first, and the name checked to hold the file still: a save puts its file in place
+    // before it gives up its lock, so one it renamed meanwhile is gone from here, and the look has
+    // not kept the saves that share the file's lock from it. Then exclusive, which a save sharing
+    // the lock of a file (a second name of it) keeps from the look.
+    LockState lock = ask_lock(fd_, LOCK_SH);
     if (lock == LockState::held || ::fstat(fd_, &st_) != 0 || ::lstat(path.c_str(), &named) != 0 ||
         named.st_dev != st_.st_dev || named.st_ino != st_.st_ino) {
         state_ = lock == LockState::held ? held : gone;
         return;
     }
     if (lock == LockState::free)
+        lock = ask_lock(fd_, LOCK_EX);
+    if (lock == LockState::held)
+        state_ = held;
+    else if (lock == LockState::free)
         state_ = free;
     else
         state_ = made_here().count({st_.st_dev, st_.st_ino, unique_of(own_name(path))}) != 0 ? held : unasked;

@@ -89,14 +89,13 @@ LeftName left_name(const std::string& name, bool hidden);
 int open_to_ask(const std::string& path);
 // What the system answers when asked for the lock of a save's file.
 enum class LockState {
-    free,   // no program holds it: the lock (exclusive) is the asker's until it closes the file
+    free,   // no program holds it the other way: the lock is the asker's until it closes the file
     held,   // another program holds it, shared or not: a save of its own running
     unasked // the system refuses the question (a network system without a lock service, a file
             // open only to read there): whether a save holds it cannot be known
 };
-// Asks for the lock of the open file `fd`: shared first, then exclusive (shared, a file a save put
-// in place meanwhile is not kept from the saves that share its lock while the asker checks it).
-LockState ask_lock(int fd);
+// Asks for the lock `op` (LOCK_SH or LOCK_EX) of the open file `fd`, without waiting.
+LockState ask_lock(int fd, int op);
 // How ask_lock asks for the lock (flock's form): a test puts in a system that refuses the question.
 // Returns the one it replaces; nullptr restores flock.
 using LockAsk = int (*)(int fd, int operation);
