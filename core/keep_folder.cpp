@@ -51,17 +51,6 @@ void entries_of(const std::string& dir, std::vector<std::string>& files, std::ve
     std::sort(folders.begin(), folders.end());
 }
 
-// Opens the copy `path`, passing over one another running save holds (or that the system cannot
-// tell free): -1 then, or when it cannot be opened; `st` gets what it is.
-int open_free(const std::string& path, struct stat& st) {
-    const int fd = open_to_ask(path);
-    if (fd >= 0 && (in_use(fd) || ::fstat(fd, &st) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The copies kept in `keep` for the files of `folder`, then those of the folders below it.
 void tell_kept_in(const std::string& keep, const std::string& folder, bool again, bool below) {
     std::vector<std::string> files, folders;
@@ -71,18 +60,19 @@ void tell_kept_in(const std::string& keep, const std::string& folder, bool again
         if (l.kind == LeftName::none)
             continue;
         const std::string copy = keep + "/" + name, target = in_folder(folder, l.own);
-        struct stat st {};
-        const int fd = open_free(copy, st);
-        if (fd < 0)
+        // Asked and, when free, removed while its lock is held: no other look finds it half gone.
+        Leftover left(copy);
+        const bool unasked = left.state() == Leftover::unasked;
+        if (left.state() != Leftover::free && !unasked)
             continue;
-        ::close(fd);
-        // A copy still being made was for a file not yet touched, and holds nothing.
+        // A copy still being made was for a file not yet touched, and holds nothing: removed,
+        // left unsaid where its lock cannot be asked.
         if (l.kind == LeftName::saving || same_text(copy, target))
-            ::unlink(copy.c_str());
-        else if (to_say(copy, st, again))
+            left.remove();
+        else if (to_say(copy, left.st(), again))
             message(shown(target) +
                     ": a save writing it in place did not finish; its earlier text is kept in " +
-                    shown(copy));
+                    shown(copy) + (unasked ? kUnasked : ""));
     }
     if (below)
         for (const std::string& name : folders)
@@ -161,12 +151,8 @@ void drop_superseded(const std::string& name, const std::string& target) {
         if (l.kind != LeftName::earlier || l.own != name_stem(target))
             continue;
         const std::string copy = keep + "/" + own;
-        struct stat st {};
-        const int fd = open_free(copy, st);
-        if (fd < 0)
-            continue;
-        ::close(fd);
-        if (::unlink(copy.c_str()) == 0)
+        // Removed while its lock is held; one whose lock cannot be asked is left for the look.
+        if (Leftover left(copy); left.remove())
             message(name + ": saved whole; the earlier text a save that did not finish kept in " +
                     shown(copy) + " is removed");
     }

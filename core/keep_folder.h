@@ -37,13 +37,15 @@ bool copy_back(const std::string& path, int to);
 // The copies kept for the files of `folder` (with `below`, of the folders below it too): a copy
 // still being made, or one that holds what its file holds now, is removed; any other is said
 // ("<file>: a save writing it in place did not finish; its earlier text is kept in <copy>"),
-// again when `again`, else once in a run. A copy another running save holds is passed over.
+// again when `again`, else once in a run. A copy another running save holds is passed over; one
+// whose lock the system answers no question about is never removed, and said (kUnasked after it)
+// when it holds other than its file.
 void tell_kept(const std::string& folder, bool again, bool below);
 
 // After a save wrote the file `target` (named `name`) anew and whole: the copies a save of it
 // that did not finish left are no longer its earlier text. Each is removed and that is said
 // once ("<name>: saved whole; the earlier text a save that did not finish kept in <copy> is
-// removed"); one another running save holds is passed over.
+// removed"); one another running save holds, or whose lock cannot be asked, is passed over.
 void drop_superseded(const std::string& name, const std::string& target);
 
 } // namespace core::saves

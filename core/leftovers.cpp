@@ -116,6 +116,17 @@ std::string name_stem(const std::string& path) {
 
 namespace {
 
+// The files this program made for its saves: device, file number and their six characters (a
+// copy in the keep folder keeps them as it takes its second kind of name).
+std::set<std::tuple<dev_t, ino_t, std::string>>& made_here() {
+    static std::set<std::tuple<dev_t, ino_t, std::string>> made;
+    return made;
+}
+
+std::string unique_of(const std::string& name) {
+    return name.size() < static_cast<std::size_t>(kUnique) ? name : name.substr(name.size() - kUnique);
+}
+
 // Six characters not used before in this run (nor, most likely, by another program).
 std::string unique_part() {
     static unsigned long long seed = 0;
@@ -148,8 +159,10 @@ int make_unique(const std::string& stem, std::string& made, mode_t mode, const s
             struct stat mine {};
             struct stat named {};
             if (::fstat(fd, &mine) == 0 && ::lstat(made.c_str(), &named) == 0 &&
-                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+                made_here().insert({mine.st_dev, mine.st_ino, u});
                 return fd;
+            }
             ::close(fd);
             continue;
         }
@@ -217,9 +230,13 @@ int open_to_ask(const std::string& path) {
     return fd >= 0 ? fd : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-// Free only when the lock is lent: a lock held (EWOULDBLOCK) or a question refused (EBADF, ENOLCK,
-// EINVAL, ...) leaves it in use.
-bool in_use(int fd) { return (lock_ask != nullptr ? lock_ask : ::flock)(fd, LOCK_EX | LOCK_NB) != 0; }
+// A lock held (EWOULDBLOCK, or an interruption) leaves it held; a question refused (ENOLCK,
+// EBADF, EINVAL, ENOTSUP, ...) is no answer.
+LockState ask_lock(int fd, int op) {
+    if ((lock_ask != nullptr ? lock_ask : ::flock)(fd, op | LOCK_NB) == 0)
+        return LockState::free;
+    return errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR ? LockState::held : LockState::unasked;
+}
 
 namespace {
 
@@ -265,6 +282,43 @@ bool to_say(const std::string& path, const struct stat& st, bool again) {
     return said.insert({st.st_dev, st.st_ino, real_folder(path) + "/" + own_name(path)}).second || again;
 }
 
+Leftover::Leftover(const std::string& path) : path_(path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return;
+    fd_ = open_to_ask(path);
+    if (fd_ < 0) {
+        st_ = named;
+        state_ = ::lstat(path.c_str(), &named) == 0 && named.st_ino == st_.st_ino ? unopened : gone;
+        return;
+    }
+    // Shared first, and the name checked to hold the file still: a save puts its file in place
+    // before it gives up its lock, so one it renamed meanwhile is gone from here, and the look has
+    // not kept the saves that share the file's lock from it. Then exclusive, which a save sharing
+    // the lock of a file (a second name of it) keeps from the look.
+    LockState lock = ask_lock(fd_, LOCK_SH);
+    if (lock == LockState::held || ::fstat(fd_, &st_) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+        named.st_dev != st_.st_dev || named.st_ino != st_.st_ino) {
+        state_ = lock == LockState::held ? held : gone;
+        return;
+    }
+    if (lock == LockState::free)
+        lock = ask_lock(fd_, LOCK_EX);
+    if (lock == LockState::held)
+        state_ = held;
+    else if (lock == LockState::free)
+        state_ = free;
+    else
+        state_ = made_here().count({st_.st_dev, st_.st_ino, unique_of(own_name(path))}) != 0 ? held : unasked;
+}
+
+Leftover::~Leftover() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Leftover::remove() { return state_ == free && ::unlink(path_.c_str()) == 0; }
+
 namespace {
 
 // The name of the user with this number, else the number.
@@ -277,47 +331,29 @@ std::string owner_name(uid_t uid) {
 }
 
 // A leftover `path` of a save to `target`: removed when it holds nothing (empty, the target's
-// own file, or the same bytes as the target), else said. A leftover another program is using
-// (locked, or the system cannot tell) is passed over; one this user cannot read is said, never
-// removed.
+// own file, or the same bytes as the target), else said. One a running save holds is passed
+// over; one whose lock the system answers no question about, or that this user cannot read, is
+// said when it holds something, never removed.
 void tell_leftover(const std::string& path, const std::string& target, LeftName::Kind kind, bool again) {
-    struct stat st {};
+    Leftover left(path);
+    if (left.state() == Leftover::gone || left.state() == Leftover::held)
+        return;
+    const struct stat& st = left.st();
     struct stat at {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const int fd = open_to_ask(path);
-    if (fd < 0 && errno == ENOENT) // put in place by its save meanwhile
-        return;
-    if (fd >= 0 && in_use(fd)) {
-        ::close(fd);
-        return;
-    }
-    // A save may have put it in place and given up its lock between the look and the lock: the
-    // name no longer holds the file locked, which is no leftover.
-    struct stat held {};
-    if (fd >= 0 && (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &st) != 0 || held.st_dev != st.st_dev ||
-                    held.st_ino != st.st_ino)) {
-        ::close(fd);
-        return;
-    }
     const bool there = ::stat(target.c_str(), &at) == 0;
-    const bool nothing =
-        fd >= 0 && (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
-                    (there && at.st_size == st.st_size && same_text(path, target)));
-    // Removed while its lock is held: a save that has just made the file and waits for its lock
-    // then finds the name gone and makes another (make_unique).
-    const bool removed = nothing && ::unlink(path.c_str()) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (removed)
+    const bool nothing = left.state() != Leftover::unopened &&
+                         (st.st_size == 0 || (there && at.st_dev == st.st_dev && at.st_ino == st.st_ino) ||
+                          (there && at.st_size == st.st_size && same_text(path, target)));
+    if (nothing && left.remove())
         return;
-    if (st.st_size == 0 || !to_say(path, st, again))
+    if (st.st_size == 0 || (nothing && left.state() == Leftover::unasked) || !to_say(path, st, again))
         return;
     const std::string what = kind == LeftName::saving
                                  ? "new text for " + shown(target) + " that was not put in place"
                                  : "the earlier " + shown(target) + ", which that save replaced";
     message(shown(path) + ": left by a save that did not finish, holds " + what + " (" +
-            std::to_string(st.st_size) + " bytes, " + owner_name(st.st_uid) + "'s)");
+            std::to_string(st.st_size) + " bytes, " + owner_name(st.st_uid) + "'s)" +
+            (left.state() == Leftover::unasked ? kUnasked : ""));
 }
 
 // The names in a folder starting with a dot (the leftovers beside a file), in order; none when
@@ -335,19 +371,63 @@ std::vector<std::string> hidden_names(const std::string& folder) {
     return names;
 }
 
-} // namespace
+// The folders directly in `folder` (through links), in order, but hidden ones (.git and the like).
+std::vector<std::string> folders_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
+        while (const dirent* e = ::readdir(d)) {
+            struct stat st {};
+            if (e->d_name[0] != '.' && ::stat(in_folder(folder, e->d_name).c_str(), &st) == 0 &&
+                S_ISDIR(st.st_mode))
+                names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
-void tell_leftovers(const std::string& folder, bool again, bool below) {
+// The leftovers beside the files of `folder`.
+void tell_beside(const std::string& folder, bool again) {
     for (const std::string& name : hidden_names(folder)) {
         const LeftName l = left_name(name, true);
         if (l.kind != LeftName::none)
             tell_leftover(in_folder(folder, name), in_folder(folder, l.own), l.kind, again);
     }
+}
+
+// Whether the absolute path `path` lies within the folder `real` (absolute too).
+bool within(const std::string& path, const std::string& real) {
+    return !real.empty() && (real == "/" || path.rfind(real + "/", 0) == 0);
+}
+
+} // namespace
+
+void tell_leftovers(const std::string& folder, bool again, bool below) {
+    tell_beside(folder, again);
     tell_kept(folder, again, below);
 }
 
 } // namespace saves
 
-void say_leftovers(const std::string& folder) { saves::tell_leftovers(folder, true, true); }
+// The programs save in their folder and in folders directly within it (work/, where Save CRN and
+// Save RAW write by default, each figure set's folder of EPS files, a data set's folder): the
+// look covers those, each once (a link to a folder looked at already is passed over), and the
+// keep folder's copies of every file below.
+void say_leftovers(const std::string& folder) {
+    using namespace saves;
+    const std::string real = real_folder(in_folder(folder, "x"));
+    tell_leftovers(folder, true, true);
+    std::set<std::string> seen{real};
+    for (const std::string& name : folders_in(folder)) {
+        const std::string sub = in_folder(folder, name);
+        const std::string at = real_folder(in_folder(sub, "x"));
+        if (at.empty() || !seen.insert(at).second)
+            continue;
+        tell_beside(sub, true);
+        if (!within(at, real)) // a link to a folder elsewhere: its copies were not among those below
+            tell_kept(sub, true, true);
+    }
+}
 
 } // namespace core

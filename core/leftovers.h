@@ -18,13 +18,16 @@
 namespace core {
 
 // Says, through core's message hook, what each leftover of a save that did not finish holds and
-// whose it is: in `folder`, ".<name>.saving-XXXXXX" (new text not put in place) and
+// whose it is: in `folder` and in each folder directly within it (where the programs save:
+// work/, the figure sets' folders), ".<name>.saving-XXXXXX" (new text not put in place) and
 // ".<name>.earlier-XXXXXX" (the earlier file, replaced by a set of files cut between its
 // renames); in the keep folder, the earlier text of each file in `folder` or a folder below it
 // that a save writing it in place left partly written. A leftover that holds nothing (empty, or
-// the same as its file now) is removed; one another running program uses is passed over. Each
-// program calls it at its start, when its window can show the texts; a save says, before it
-// writes, only those of its own folder not yet said in this run.
+// the same as its file now) is removed; one another running program uses is passed over; one
+// whose lock the system answers no question about (a network system without a lock service) is
+// said when it holds something (kUnasked after it), never removed. Each program calls it at its
+// start, when its window can show the texts; a save says, before it writes, only those of its
+// own folder not yet said in this run.
 void say_leftovers(const std::string& folder);
 
 // The parts the save roads, the keep folder and the look share.
@@ -56,6 +59,9 @@ inline constexpr char kSaving[] = ".saving-";
 inline constexpr char kEarlier[] = ".earlier-";
 inline constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 inline constexpr int kUnique = 6;
+// Said after a leftover whose lock the system answers no question about.
+inline constexpr char kUnasked[] =
+    "; left in place: this disk does not say whether a save still running holds it";
 
 // A file's own name as the start of a longer name: cut to stay within the system's limit.
 std::string name_stem(const std::string& path);
@@ -77,16 +83,20 @@ struct LeftName {
 // in the keep folder.
 LeftName left_name(const std::string& name, bool hidden);
 
-// Opens the file `path` to ask whether it is in use (in_use): to read and write where this user
+// Opens the file `path` to ask for its lock (ask_lock): to read and write where this user
 // may, as a network system answers the question only so, else to read; -1 when it cannot be opened.
 // Changes nothing.
 int open_to_ask(const std::string& path);
-// Whether another program holds a lock on the open file `fd`, shared or not (a save of its own
-// running: a file it writes, or a second name of a file it shares the lock of). Where the system
-// cannot answer (it refuses the question: a file open only to read on a network system, a system
-// that keeps no locks), the file is taken as in use: nothing of it is removed.
-bool in_use(int fd);
-// How in_use asks for the lock (flock's form): a test puts in a system that refuses the question.
+// What the system answers when asked for the lock of a save's file.
+enum class LockState {
+    free,   // no program holds it the other way: the lock is the asker's until it closes the file
+    held,   // another program holds it, shared or not: a save of its own running
+    unasked // the system refuses the question (a network system without a lock service, a file
+            // open only to read there): whether a save holds it cannot be known
+};
+// Asks for the lock `op` (LOCK_SH or LOCK_EX) of the open file `fd`, without waiting.
+LockState ask_lock(int fd, int op);
+// How ask_lock asks for the lock (flock's form): a test puts in a system that refuses the question.
 // Returns the one it replaces; nullptr restores flock.
 using LockAsk = int (*)(int fd, int operation);
 LockAsk set_lock_ask(LockAsk ask);
@@ -111,6 +121,36 @@ bool same_text(const std::string& a, const std::string& b);
 // only the first time it is met in this run.
 bool to_say(const std::string& path, const struct stat& st, bool again);
 
+// A file of a save's names as a look finds it: opened to ask for its lock (open_to_ask), asked,
+// and checked, once asked, to be still under its name, so that a file a save put in place
+// meanwhile is not taken for a leftover. A free one stays locked by the look until the object
+// goes: one removed then is one no save uses (a save that has just made it and waits for its lock
+// finds the name gone and makes another, make_unique).
+class Leftover {
+  public:
+    enum State {
+        gone,     // no longer a regular file under its name (put in place or removed meanwhile)
+        held,     // a running save holds it (another program's, or one of this program's)
+        free,     // no save uses it: its lock is the look's
+        unasked,  // the system answers no question about its lock: it may be a running save's
+        unopened, // this user cannot open it (another user's)
+    };
+    explicit Leftover(const std::string& path);
+    ~Leftover();
+    Leftover(const Leftover&) = delete;
+    Leftover& operator=(const Leftover&) = delete;
+    State state() const { return state_; }
+    // What it is once asked (its size and owner).
+    const struct stat& st() const { return st_; }
+    // Removes a free one, its lock still held; whether it was removed.
+    bool remove();
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    State state_ = gone;
+    struct stat st_ {};
+};
 // The leftovers beside the files of `folder` and the copies kept for its files, said again when
 // `again` (else only those not yet said in this run); with `below`, the copies kept for files in
 // the folders below it too.

@@ -81,15 +81,20 @@ TEST_F(LeftoversTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
             ": left by a save that did not finish, holds new text for b.rwl that was not put in place (11 "
             "bytes, " +
             mine};
-    // The next save to the folder says them; a start meanwhile says them again and passes over
-    // the file that save uses.
+    // The next save to the folder says them; a start meanwhile says them again, and those of the
+    // folders within it where the programs save too (work/), and passes over the file that save
+    // uses.
     testsupport::Heard heard;
     core::WholeFile busy;
     ASSERT_EQ(busy.open("d.rwl", false), 0);
     EXPECT_EQ(heard.said(), said);
     heard.clear();
     core::say_leftovers(".");
-    EXPECT_EQ(heard.said(), said);
+    std::vector<std::string> at_start = said;
+    at_start.push_back("sub/.e.rwl.saving-abcdef: left by a save that did not finish, holds new text for "
+                       "sub/e.rwl that was not put in place (6 bytes, " +
+                       mine);
+    EXPECT_EQ(heard.said(), at_start);
     std::set<std::string> left = own;
     left.insert(others.begin(), others.end());
     for (const char* n : {"a.rwl", "b.rwl", "sub", ".a.rwl.earlier-Abc123"})
@@ -104,16 +109,11 @@ TEST_F(LeftoversTest, LeftoversOfUnfinishedSavesAreSaidOrRemoved) {
     EXPECT_EQ(text_of("b.rwl"), "b old\n");
     EXPECT_EQ(text_of(".a.rwl.x1y2z3"), "a new\n");
 
-    // Said once in a run: a later save to the folder says only what is new there.
+    // Said once in a run: later saves to those folders say nothing again.
     heard.clear();
     EXPECT_EQ(write_text("a.rwl", "a newer\n", false), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     EXPECT_EQ(write_text("sub/e.rwl", "e\n", false), 0);
-    EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"sub/.e.rwl.saving-abcdef: left by a save that did not finish, "
-                                       "holds new text for sub/e.rwl that was not put in place (6 "
-                                       "bytes, " +
-                                       mine});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const std::string& n : others)
         EXPECT_TRUE(fs::exists(n)) << n;
 }
@@ -140,8 +140,10 @@ TEST_F(LeftoversTest, ASecondNameOfAFileARunningSaveLocksIsLeftAlone) {
 
 // The look asks for a leftover's lock so that the system answers: a system that refuses an
 // exclusive lock on a file open only to read (as a network system does) still tells a running
-// save's file from one left free, which is removed when it holds nothing. Where the system refuses
-// every question, each leftover is taken as in use: nothing is removed nor said.
+// save's file from one left free, which is removed when it holds nothing and said otherwise.
+// Where the system answers no question (a network home whose lock service is down), nothing is
+// removed, what holds something is said all the same with a word that it may be a running
+// save's, and this program's own running save is passed over.
 TEST_F(LeftoversTest, ALeftoverIsRemovedOnlyWhereTheSystemSaysItIsFree) {
     using core::saves::LockAsk;
     const LockAsk read_only_refused = [](int fd, int op) {
@@ -155,34 +157,115 @@ TEST_F(LeftoversTest, ALeftoverIsRemovedOnlyWhereTheSystemSaysItIsFree) {
         errno = ENOLCK;
         return -1;
     };
+    struct passwd* me = ::getpwuid(::geteuid());
+    const std::string mine = std::string(me != nullptr ? me->pw_name : "?") + "'s)";
     for (const auto& [ask, answers] : {std::pair{read_only_refused, true}, std::pair{none_answered, false}}) {
         SCOPED_TRACE(answers ? "read-only refused" : "nothing answered");
         put_text("gp.rwl", "earlier\n");
         core::WholeFile running;
         ASSERT_EQ(running.open("gp.rwl", false), 0);
         std::fputs("new\n", running.stream());
+        std::fflush(running.stream());
         put_text(".gp.rwl.saving-Cut123", "");
+        put_text(".gp.rwl.saving-Cut456", "cut\n");
         const fs::path keep = keep_folder(".");
         fs::create_directories(keep);
         put_text(keep / "gp.rwl.saving-Cut123", "earlier\n");
+        put_text(keep / "gp.rwl.earlier-Cut789", "older\n");
         std::set<std::string> left = names_here();
-        ASSERT_EQ(left.size(), 3u); // gp.rwl, the cut save's and the running save's files beside it
+        ASSERT_EQ(left.size(), 4u); // gp.rwl, the cut saves' and the running save's files beside it
         const LockAsk before = core::saves::set_lock_ask(ask);
         testsupport::Heard heard;
         core::say_leftovers(".");
         core::saves::set_lock_ask(before);
+        const std::string unknown = answers ? "" : core::saves::kUnasked;
         if (answers) {
             left.erase(".gp.rwl.saving-Cut123");
-            EXPECT_EQ(names_here(keep), std::set<std::string>{});
+            EXPECT_EQ(names_here(keep), std::set<std::string>{"gp.rwl.earlier-Cut789"});
         } else {
-            EXPECT_EQ(names_here(keep), std::set<std::string>{"gp.rwl.saving-Cut123"});
+            EXPECT_EQ(names_here(keep),
+                      (std::set<std::string>{"gp.rwl.earlier-Cut789", "gp.rwl.saving-Cut123"}));
         }
         EXPECT_EQ(names_here(), left);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                    ".gp.rwl.saving-Cut456: left by a save that did not finish, holds new "
+                                    "text for gp.rwl that was not put in place (4 bytes, " +
+                                        mine + unknown,
+                                    "gp.rwl: a save writing it in place did not finish; its earlier text "
+                                    "is kept in " +
+                                        told(keep / "gp.rwl.earlier-Cut789") + unknown}));
         EXPECT_EQ(running.commit(), 0);
         EXPECT_EQ(text_of("gp.rwl"), "new\n");
         fs::remove(".gp.rwl.saving-Cut123");
+        fs::remove(".gp.rwl.saving-Cut456");
         fs::remove_all(keep);
+    }
+}
+
+// A look removes a leftover while it holds its lock, beside the file and in the keep folder: a
+// save that made the file and waits for its lock (or another look) finds the name gone once the
+// lock is its own, never a file half gone. A process that opens the leftover as the look takes
+// its lock, and waits for that lock, tells what the name held when it got it.
+namespace lockwait {
+std::string path;     // the leftover the waiting process opens
+int told = -1;        // where it tells: 'g' the name gone, 's' the name still its file
+bool started = false; // one waiting process for a look
+int ask(int fd, int op) {
+    const int r = ::flock(fd, op);
+    if (r != 0 || (op & LOCK_EX) == 0 || started)
+        return r;
+    started = true;
+    int ready[2], result[2];
+    if (::pipe(ready) != 0 || ::pipe(result) != 0)
+        return r;
+    if (::fork() == 0) {
+        ::close(fd); // the look's lock is on it: this process must wait for the look's own
+        const int mine = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        char c = 'o';
+        (void)!::write(ready[1], &c, 1);
+        struct stat held {};
+        struct stat named {};
+        c = mine >= 0 && ::flock(mine, LOCK_EX) == 0 && ::fstat(mine, &held) == 0 &&
+                    ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino
+                ? 's'
+                : 'g';
+        (void)!::write(result[1], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(result[1]);
+    told = result[0];
+    return r;
+}
+} // namespace lockwait
+
+TEST_F(LeftoversTest, ALeftoverIsRemovedWhileItsLockIsHeld) {
+    put_text("gp.rwl", "earlier\n");
+    const fs::path keep = keep_folder(".");
+    fs::create_directories(keep);
+    for (const fs::path& left : {fs::path(".gp.rwl.saving-Cut123"), keep / "gp.rwl.earlier-Cut123"}) {
+        SCOPED_TRACE(left.string());
+        put_text(left, "earlier\n"); // the file's own text: nothing to keep
+        lockwait::path = left.string();
+        lockwait::started = false;
+        const core::saves::LockAsk before = core::saves::set_lock_ask(lockwait::ask);
+        testsupport::Heard heard;
+        core::say_leftovers(".");
+        core::saves::set_lock_ask(before);
+        ASSERT_GE(lockwait::told, 0);
+        char c = 0;
+        EXPECT_EQ(::read(lockwait::told, &c, 1), 1);
+        ::close(lockwait::told);
+        lockwait::told = -1;
+        int st = 0;
+        while (::waitpid(-1, &st, 0) > 0) {
+        }
+        EXPECT_EQ(c, 'g');
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 

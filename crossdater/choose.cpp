@@ -515,8 +515,14 @@ bool move_core() {
         }
     // The source's saved-series file loses the cores as the destination gains them. A core the
     // destination holds another version of is added beside it: asked first, in the question over
-    // the saved-series file when there is one, else on its own.
+    // the saved-series file when there is one, else on its own. The destination is held from
+    // before it is read for the question until the move is in place, so that the move writes the
+    // text the question was made from; a question on its own names the versions it saw, so that
+    // a file that changed since it was asked is asked about afresh.
     const std::vector<int> cores = chosen_cores(chs - 1);
+    OutFile to;
+    if (!hold_destination(name, to))
+        return false;
     const std::string versions = other_versions(name, cores);
     stand::ReplaceAsk ask = rww_ask(cores);
     bool versions_asked = false;
@@ -525,15 +531,17 @@ bool move_core() {
             versions_asked = true;
             return holds(file) + "; " + versions;
         };
-    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it", ask))
+    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it", ask) ||
+        (!versions.empty() && !versions_asked &&
+         !stand::warn_once("Ok - Do it\n" + name + "\n" + versions,
+                           versions + ": click Ok - Do it again to move " +
+                               (cores.size() == 1 ? "it" : "them")))) {
+        to.discard();
         return false;
-    if (!versions.empty() && !versions_asked &&
-        !stand::warn_once("Ok - Do it\n" + name, versions + ": click Ok - Do it again to move " +
-                                                     (cores.size() == 1 ? "it" : "them")))
-        return false;
+    }
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
-    if (!move_write(name, chosen_cores(chs - 1), record))
+    if (!move_write(name, cores, record, to))
         return false;
     remove_cores(chs - 1);
     unsaved = 0; // the cores left are the ones the source's file now holds

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -658,6 +662,59 @@ TEST_F(VimoMove, AnotherVersionOfACoreIsSaidWithWhatEachFileHolds) {
     EXPECT_EQ(heard.said(), std::vector<std::string>{
                                 "other.rwl holds A already with the same years and rings: not added again"});
     EXPECT_EQ(file_text("other.rwl"), with_a);
+}
+
+// The destination is held from before it is read for the question about another version until
+// the move is in place: another save of it finds it locked while the question is asked, and a
+// destination that changed between the question and the click that answers it is asked about
+// afresh, from the text the move then writes on.
+TEST_F(VimoMove, TheQuestionAndTheMoveSeeOneTextOfTheDestination) {
+    using namespace vimodata;
+    const auto locked = [] { // whether another save finds other.rwl held
+        const int fd = ::open("other.rwl", O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0)
+            ::close(fd);
+        return held;
+    };
+    // What is said, and whether other.rwl is held as it is said.
+    std::vector<std::string> said;
+    std::vector<bool> held_when_asked;
+    core::set_message_listener([&](const std::string& t) {
+        said.push_back(t);
+        held_when_asked.push_back(locked());
+    });
+    const auto click_ok = [] {
+        vimotest::answer(20);
+        stand::action_came();
+        const bool moved = vimoutil::move_core();
+        gfx::test::clear_script();
+        return moved;
+    };
+    const std::string first = "OTHER   1900   100   200 -9999\nA       1900   100   200 -9999\n";
+    const std::string changed = "OTHER   1900   100   200 -9999\nA       1800   100   200   300 -9999\n";
+    const auto asked = [](const std::string& years, int rings) {
+        return "other.rwl holds another A (" + years + ", " + std::to_string(rings) +
+               " rings) than the one moved (1901-1930, 30 rings): other.rwl will hold both, the one moved "
+               "under an id made unique, and site.RWW neither: click Ok - Do it again to move it";
+    };
+    vimotest::write_file("other.rwl", first);
+    choice({1, 5});
+    ASSERT_FALSE(click_ok());
+    EXPECT_EQ(said, std::vector<std::string>{asked("1900-1901", 2)});
+    EXPECT_EQ(held_when_asked, std::vector<bool>{true});
+    EXPECT_FALSE(locked());                     // given up with the question
+    vimotest::write_file("other.rwl", changed); // another program's save meanwhile
+    said.clear();
+    ASSERT_FALSE(click_ok());
+    EXPECT_EQ(said, std::vector<std::string>{asked("1800-1802", 3)});
+    EXPECT_EQ(file_text("other.rwl"), changed);
+    EXPECT_EQ(nc, 3);
+    ASSERT_TRUE(click_ok());
+    core::set_message_listener({});
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(file_text("other.rwl").substr(0, changed.size()), changed);
+    EXPECT_FALSE(locked());
 }
 
 // A core deleted in this run is called so in the question over an earlier saved-series file that

@@ -484,23 +484,28 @@ void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string&
     write_records(slots, write_rrec, out, file, {}, made_ids);
 }
 
-bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids,
-                  std::vector<std::string>* held_alike) {
-    using namespace vimodata;
-    std::string text;
+bool hold_whole(const std::string& name, OutFile& out) {
+    if (out.is_open())
+        return true;
     {
         std::error_code ec;
         errno = 0;
         std::ifstream in(name, std::ios::binary);
         if (std::filesystem::is_directory(name, ec) || !in) {
-            ios = std::filesystem::is_directory(name, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
-            core::io_error("Open", name, ios);
+            vimodata::ios = std::filesystem::is_directory(name, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
+            core::io_error("Open", name, vimodata::ios);
             return false;
         }
     }
     // Held alone from before its text is read until it is in place: another save of it waits.
-    if (!out.open_alone(name, false, "Open"))
+    return out.open_alone(name, false, "Open");
+}
+
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids,
+                  std::vector<std::string>* held_alike) {
+    std::string text;
+    if (!hold_whole(name, out))
         return false;
     {
         std::ifstream in(name, std::ios::binary);
@@ -625,11 +630,29 @@ bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile&
 
 } // namespace
 
-bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&)) {
+namespace {
+
+std::string nothing_moved(const std::string& name) {
+    return name + ": nothing was moved; " + name + " and " + raw_output() + " are as they were";
+}
+
+} // namespace
+
+bool hold_destination(const std::string& name, OutFile& to) {
+    to.failure_text(nothing_moved(name));
+    if (hold_whole(name, to))
+        return true;
+    if (!to.failed())
+        core::message(nothing_moved(name)); // the destination could not be read
+    return false;
+}
+
+bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
+                OutFile& to) {
     using namespace vimodata;
     const std::string source = raw_output();
-    OutFile to, from;
-    const std::string failed = name + ": nothing was moved; " + name + " and " + source + " are as they were";
+    OutFile from;
+    const std::string failed = nothing_moved(name);
     to.failure_text(failed);
     from.failure_text(failed);
     std::vector<rawfmt::Renamed> to_ids, from_ids; // said once both files are in place

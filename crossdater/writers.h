@@ -110,11 +110,22 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
                   std::vector<std::string>* held_alike = nullptr);
 // Says the cores (ids) that file `name` holds already alike and were not added; nothing when none.
 void say_alike(const std::string& name, const std::vector<std::string>& ids);
-// Moves the cores of `slots` to the existing file `name` (append_whole) and writes the file Save
-// Raw writes (raw_output()) with the other cores, both put in place together or neither: the
-// cores are never in both files, nor in neither. False after the error and "<name>: nothing was
-// moved" when either cannot be written; both files are then as they were.
-bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
+// Opens `out` as the existing file `name` to be written anew, held alone (open_alone) so that
+// what is read of it by its name from now until `out` is closed or dropped is the text the write
+// builds on; true at once when `out` is open already. False after the error box when the file is
+// missing, a folder or cannot be read, or is held by another save (said).
+bool hold_whole(const std::string& name, OutFile& out);
+// hold_whole for a move into the raw file `name` (`to`, for move_write): a failure adds
+// "<name>: nothing was moved; ...". Held before the file is read for the question before the move,
+// so that the question and the move see one text.
+bool hold_destination(const std::string& name, OutFile& to);
+// Moves the cores of `slots` to the existing file `name` (append_whole, into `to`: held by
+// hold_destination, else held here) and writes the file Save Raw writes (raw_output()) with the
+// other cores, both put in place together or neither: the cores are never in both files, nor in
+// neither. False after the error and "<name>: nothing was moved" when either cannot be written;
+// both files are then as they were.
+bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
+                OutFile& to);
 
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
 void write_rrec(int k, OutFile& out);

@@ -949,6 +949,112 @@ TEST_F(CrnWrite, ATucsonSaveBeyondItsFieldsIsRefusedAndAColumnFileHoldsIt) {
     EXPECT_TRUE(said[0].starts_with("Saved crns.col")) << said[0];
 }
 
+// Chronologies of a file the readers read: a title line and one decade line each (site code
+// `site`, 1900).
+std::string chronologies(int first, int n) {
+    std::string text;
+    for (int k = first; k < first + n; ++k) {
+        const std::string site = "C" + std::to_string(k);
+        text +=
+            std::string(20, ' ') + site + "\n" + core::pad(site, 6) + "1900 500  5" + pairs(9, kGap) + "\n";
+    }
+    return text;
+}
+
+// An append's number around the bank's 120 (the number the comparison tools open on): the 120th
+// chronology is numbered 120 alone or as the second of a save's two; the 121st and later are
+// reached by no reader, said with what to do, and numbered 0 (no number kept from a save before),
+// whether the file held its 120 before the save or the save's own blocks pass it.
+TEST_F(CrnWrite, AnAppendPastTheBanks120IsNumberedByNone) {
+    rcs_result();
+    fs::create_directory("out");
+    const std::string saved = "Saved out/crns.crn: ";
+    const std::string past = "; the chronology readers take a file's first 120 chronologies, not ";
+    struct Case {
+        int earlier; // chronologies in the file before the save
+        bool rcs;    // the RCS curve by age written before the chronology
+        std::string said;
+        int number;
+    };
+    const Case cases[] = {
+        {119, false, saved + "STD 1990-1992, appended as chronology 120", 120},
+        {118, true, saved + "RCM ages 2-5, STD 1990-1992, appended as chronologies 119 to 120", 120},
+        {120, false, saved + "STD 1990-1992, appended" + past + "it: save to a file of its own", 0},
+        {121, true,
+         saved + "RCM ages 2-5, STD 1990-1992, appended" + past + "them: save to a file of its own", 0},
+        {130, false, saved + "STD 1990-1992, appended" + past + "it: save to a file of its own", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        const std::string earlier = chronologies(1, c.earlier);
+        std::ofstream("out/crns.crn", std::ios::binary) << earlier;
+        stand::file_data.saved_chron = 2; // an earlier save's number, not to be kept
+        auto what = save_of("ab", "out", "crns");
+        what.chron = what.append = true;
+        what.rcs_mean = c.rcs;
+        said.clear();
+        stand::save_crn(what);
+        EXPECT_EQ(said, std::vector<std::string>{c.said});
+        EXPECT_EQ(stand::file_data.saved_chron, c.number);
+        EXPECT_EQ(fixtures::slurp("out/crns.crn").substr(0, earlier.size()), earlier);
+    }
+}
+
+// Appends one after the other, with another program's append landing on the file just after the
+// first is in place (before it reads the file again for its number): each is numbered by its own
+// blocks, the numbers follow on and none repeats; the second passes the bank's 120 with its
+// second block.
+TEST_F(CrnWrite, AppendsOneAfterTheOtherAreNumberedInTurn) {
+    rcs_result();
+    for (int i = 1; i <= 3; ++i)
+        detdata::xnum(i, 12) = 1500; // said once the file is in place: the moment the other lands
+    fs::create_directory("out");
+    const std::string earlier = chronologies(1, 116), other = chronologies(500, 1);
+    std::ofstream("out/crns.crn", std::ios::binary) << earlier;
+    bool land = true;
+    core::set_message_display([&](const std::string& t) {
+        said.push_back(t);
+        if (land && t.find("sample depths over 999") != std::string::npos) {
+            land = false;
+            std::ofstream("out/crns.crn", std::ios::binary | std::ios::app) << other;
+        }
+    });
+    auto what = save_of("ab", "out", "crns");
+    what.chron = what.append = what.rcs_mean = true;
+    const std::string capped = "out/crns.crn - sample depths over 999 written as 999: 3";
+    stand::save_crn(what);
+    EXPECT_EQ(said, (std::vector<std::string>{capped, "Saved out/crns.crn: RCM ages 2-5, STD 1990-1992, "
+                                                      "appended as chronologies 117 to 118"}));
+    EXPECT_EQ(stand::file_data.saved_chron, 118);
+    const std::string first = fixtures::slurp("out/crns.crn");
+    ASSERT_TRUE(first.ends_with(other));
+    said.clear();
+    stand::save_crn(what);
+    const std::string renamed = "out/crns.crn - chronology names that would repeat made unique: abRCM as "
+                                "abRCM_2, abSTD as abSTD_2";
+    EXPECT_EQ(said, (std::vector<std::string>{capped, renamed,
+                                              "Saved out/crns.crn: RCM ages 2-5, STD 1990-1992, "
+                                              "appended as chronology 120; the chronology readers "
+                                              "take a file's first 120 chronologies, not the rest: "
+                                              "save to a file of its own"}));
+    EXPECT_EQ(stand::file_data.saved_chron, 0);
+    EXPECT_EQ(fixtures::slurp("out/crns.crn").substr(0, first.size()), first);
+
+    // Below the bank's bound: 3 and 4 for the first, 6 and 7 for the second, the other's 5 between.
+    std::ofstream("out/crns.crn", std::ios::binary) << chronologies(1, 2);
+    land = true;
+    said.clear();
+    stand::save_crn(what);
+    EXPECT_EQ(stand::file_data.saved_chron, 4);
+    stand::save_crn(what);
+    EXPECT_EQ(stand::file_data.saved_chron, 7);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  capped, "Saved out/crns.crn: RCM ages 2-5, STD 1990-1992, appended as chronologies 3 to 4",
+                  capped, renamed,
+                  "Saved out/crns.crn: RCM ages 2-5, STD 1990-1992, appended as chronologies 6 to 7"}));
+}
+
 } // namespace
 
 // ---- Save CRN Append onto a file not there yet

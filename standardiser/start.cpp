@@ -129,7 +129,7 @@ void start_menu() {
     using namespace detdata;
     lnam = "ars.fil";
     start_initt();
-    core::say_leftovers("."); // what saves cut short here left
+    core::say_leftovers("."); // what saves cut short here and in the folders within (work/) left
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();

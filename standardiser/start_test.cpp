@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -570,8 +573,9 @@ TEST(KestaHelpFile, TheTableFindsTheDisplayAndSaveMenusItems) {
     work.leave();
 }
 
-// Kesta's Save RAW writes into work/: a save there in place that was killed part-way leaves the
-// file's earlier text in the keep folder, and each start in the folder above says so.
+// Kesta's Save RAW and Save CRN write into work/: a save there in place that was killed part-way
+// leaves the file's earlier text in the keep folder, an append killed part-way its new text beside
+// crns.crn, and each start in the folder above says both.
 TEST_F(Kesta, AStartSaysTheCopyKeptForASaveIntoWork) {
     const savetest::Home home;
     fs::create_directory("work");
@@ -579,21 +583,29 @@ TEST_F(Kesta, AStartSaysTheCopyKeptForASaveIntoWork) {
     const fs::path copy = home.keep_folder("work") / "rawdata.rww.earlier-Ab12Cd";
     fs::create_directories(copy.parent_path());
     std::ofstream(copy) << "earlier\n";
-    const std::string said =
+    std::ofstream("work/crns.crn") << "old\n";
+    std::ofstream("work/.crns.crn.saving-Cd34Ef") << "old\nappended\n";
+    const struct passwd* me = ::getpwuid(::geteuid());
+    const std::vector<std::string> said = {
         "work/rawdata.rww: a save writing it in place did not finish; its earlier text is kept in " +
-        home.told(copy);
+            home.told(copy),
+        "work/.crns.crn.saving-Cd34Ef: left by a save that did not finish, holds new text for work/crns.crn "
+        "that was not put in place (13 bytes, " +
+            std::string(me != nullptr ? me->pw_name : "?") + "'s)"};
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         testsupport::reset_all();
         reset_settings();
         testsupport::Heard heard;
-        click(kNowhere); // the message's key
+        click(kNowhere); // the messages' keys
+        click(kNowhere);
         click(kQuit);
         EXPECT_EQ(kestaprocs::kesta(), 0);
         EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{said});
+        EXPECT_EQ(heard.said(), said);
     }
     EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists("work/.crns.crn.saving-Cd34Ef"));
 }
 
 } // namespace
