@@ -908,6 +908,43 @@ bool IndexWalk::pass_damaged() {
     return status == -1;
 }
 
+bool IndexWalk::unshift_first(std::string& name) {
+    if (has_ahead_)
+        return false;
+    int status = 0;
+    std::string next;
+    if (!get(next, status)) {
+        has_ahead_ = true;
+        ahead_status_ = status;
+        return false;
+    }
+    --at_; // the line after is handed out again
+    has_ahead_ = true;
+    ahead_status_ = 0;
+    ahead_ = next;
+    IndexLine l, n;
+    if (!is_decade_line(next) || !parse_index(next, n))
+        return false;
+    for (std::size_t p = 0; p < 10 && p < line_.size(); ++p) {
+        if (line_[p] != ' ')
+            continue;
+        std::string r = line_;
+        r.erase(p, 1);
+        if (!is_decade_line(r) || !parse_index(r, l) || l.tail || !same_site(next, core::sub(r, 1, 6)) ||
+            n.year != decade_of(l.year) + 10)
+            continue;
+        say_(file_ + " line " + std::to_string(at_) + " - \"" + core::sub(line_, 1, 11) +
+             "\": the site and year one column right of their fields (a blank added at column " +
+             std::to_string(p + 1) + "?), read as " + index_site_name(r) + "'s " + std::to_string(l.year) +
+             " line");
+        if (name == index_site_name(line_)) // named by its site, not by a title
+            name = index_site_name(r);
+        line_ = r;
+        return true;
+    }
+    return false;
+}
+
 bool IndexWalk::more() {
     if (ended_ || (!passing_.empty() && !pass_damaged()))
         return false;
@@ -945,6 +982,8 @@ bool IndexWalk::next(IndexBlock& b) {
         told_ = true;
         return h.status != -1 ? failed(h.status) : (ended_ = true, false);
     case IndexStart::damaged:
+        if (unshift_first(b.name))
+            break;
         b.met = IndexMet::damaged;
         b.bad_at = at_;
         b.bad_row = 1;

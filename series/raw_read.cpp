@@ -589,6 +589,19 @@ class StoreNames {
         return f == by_key_.end() ? none : f->second;
     }
 
+    // The series whose name is a Tucson name cut to its field (7 or 8 characters: 7 before the
+    // sign of years <= -1000) that the line's longer name begins with, ascending.
+    SeriesNumbers cut_from(const std::string& line) const {
+        const std::string key = pith_key(core::sub(line, 1, 10));
+        SeriesNumbers out;
+        for (const std::size_t n : {std::size_t{7}, std::size_t{8}})
+            if (key.size() > n)
+                if (const auto f = by_key_.find(key.substr(0, n)); f != by_key_.end())
+                    out.insert(out.end(), f->second.begin(), f->second.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
   private:
     std::map<std::string, SeriesNumbers> by_key_;
 };
@@ -598,7 +611,9 @@ class StoreNames {
 std::vector<PithRead> all_pith_lines(PithLines& lines, const StoreNames& names, int& status) {
     using detdata::nam;
     const auto tree = [&](const std::string& t) {
-        const SeriesNumbers& n = names.named(t);
+        SeriesNumbers n = names.named(t);
+        if (n.empty())
+            n = names.cut_from(t);
         return n.empty() ? std::string() : std::string(nam(n.front()));
     };
     std::vector<PithRead> out;
@@ -614,22 +629,34 @@ std::vector<PithRead> all_pith_lines(PithLines& lines, const StoreNames& names, 
 }
 
 // Gives each line naming a tree of the store to that tree (of several of one name, the first
-// without a line), in any order; a line of a tree the reader refused goes with it.
-void take_named_lines(std::vector<PithRead>& lines, std::map<int, std::size_t>& line_of) {
-    std::vector<std::string> refused;
-    for (const std::string& n : problems.refused_names())
-        refused.push_back(pith_key(n));
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+// without a line), in any order; then each line whose longer name a Tucson name was cut from to
+// that tree, where it has no line of its own. A line of a tree the reader refused goes with it.
+void take_named_lines(std::vector<PithRead>& lines, std::map<int, std::size_t>& line_of,
+                      const StoreNames& names) {
+    const auto take = [&](std::size_t k) {
         PithRead& r = lines[k];
         for (const int i : r.names)
             if (!line_of.contains(i)) {
                 r.takes = i;
                 line_of[i] = k;
-                break;
+                return;
             }
-        if (r.names.empty())
-            r.of_refused = std::find(refused.begin(), refused.end(), pith_key(core::sub(r.line, 1, 10))) !=
-                           refused.end();
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        take(k);
+    std::vector<std::string> refused;
+    for (const std::string& n : problems.refused_names())
+        refused.push_back(pith_key(n));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        PithRead& r = lines[k];
+        if (!r.names.empty())
+            continue;
+        r.of_refused = std::find(refused.begin(), refused.end(), pith_key(core::sub(r.line, 1, 10))) !=
+                       refused.end();
+        if (!r.of_refused) {
+            r.names = names.cut_from(r.line);
+            take(k);
+        }
     }
 }
 
@@ -693,7 +720,7 @@ void read_pith(std::string_view name, int first, int last) {
     std::vector<PithRead> lines = all_pith_lines(reader, names, status);
     in.close();
     std::map<int, std::size_t> line_of; // the line each series takes
-    take_named_lines(lines, line_of);
+    take_named_lines(lines, line_of, names);
     take_lines_by_order(lines, line_of, first, last);
 
     // Series without a line: after the last series with one, where the file holds no line left
@@ -732,7 +759,7 @@ void read_pith(std::string_view name, int first, int last) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
         }
-        if (!pith_names(line, nam(i))) {
+        if (r.names.empty()) { // a line of no tree's name, taken by order
             say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
         } else if (p.year >= fy(i)) {
             say("8Pith after first ring " + name12(i) + pname);
