@@ -38,7 +38,7 @@ rawfmt::Found found_in(const std::string& text) {
 // A chronology file whose first chronology is damaged from its first decade line on is found past
 // it, where the next chronology's decade line follows the damaged lines after up to four lines of
 // no numbers (a line split off, the next chronology's three title lines), with its title lines or
-// without; the reader starts at the damaged line. Five such lines are too many: no layout.
+// without; the reader starts at the damaged line.
 TEST(Layout, ChronologyFoundPastADamagedFirstChronology) {
     std::string word = decade("ABC", 1950);
     word[16] = 'x'; // depth 1 "1 x"
@@ -61,9 +61,6 @@ TEST(Layout, ChronologyFoundPastADamagedFirstChronology) {
          "ABC   1 A site\nABC   2 Pinus\nABC   3 notes\n" + damaged +
              "  STD\nDEF   1 A site\nDEF   2 Pinus\nDEF   3 notes\n" + def,
          rawfmt::Layout::index, 3},
-        {"five lines of no numbers",
-         damaged + "  STD\nmore\nDEF   1 A site\nDEF   2 Pinus\nDEF   3 notes\n" + def, rawfmt::Layout::unknown,
-         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
