@@ -44,7 +44,8 @@ void hold_unusable(std::vector<std::string>& unknown, int& others) {
     for (const std::string& file : unknown)
         out_err(rawfmt::unknown_layout(file));
     if (others > 0)
-        out_err(std::to_string(others) + (others == 1 ? " listed file" : " listed files") + " cannot be used");
+        out_err(std::to_string(others) + (others == 1 ? " listed file" : " listed files") +
+                " cannot be used");
     unknown.clear();
     others = 0;
 }

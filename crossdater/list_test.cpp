@@ -334,7 +334,8 @@ TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
         EXPECT_EQ(at(200, 260 + 39 * i), rows[i][0]);
         EXPECT_EQ(at(920, 260 + 39 * i), rows[i][1]);
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{"File type unknown notes.txt (tried Tucson, compact, Heidelberg)"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"File type unknown notes.txt (tried Tucson, compact, Heidelberg)"});
     for (const auto& t : gfx::test::texts())
         EXPECT_EQ(t.text.find("fail err"), std::string::npos) << t.text;
     // Two keys go on (the file of no known layout, then the two others): only the raw file loads.

@@ -532,10 +532,9 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
     said.clear();
     if (!next(line))
         return false;
-    if (read_ahead(line) &&
-        split_pith_line(
-            line, next_, [&](const std::string& t) { return pith_names(t, name); },
-            [&](const std::string& t) { return !after.empty() && pith_names(t, after); }))
+    if (read_ahead(line) && split_pith_line(
+                                line, next_, [&](const std::string& t) { return pith_names(t, name); },
+                                [&](const std::string& t) { return !after.empty() && pith_names(t, after); }))
         join(line, said, name);
     return true;
 }
@@ -651,8 +650,8 @@ void take_named_lines(std::vector<PithRead>& lines, std::map<int, std::size_t>& 
         PithRead& r = lines[k];
         if (!r.names.empty())
             continue;
-        r.of_refused = std::find(refused.begin(), refused.end(), pith_key(core::sub(r.line, 1, 10))) !=
-                       refused.end();
+        r.of_refused =
+            std::find(refused.begin(), refused.end(), pith_key(core::sub(r.line, 1, 10))) != refused.end();
         if (!r.of_refused) {
             r.names = names.cut_from(r.line);
             take(k);
@@ -735,7 +734,8 @@ void read_pith(std::string_view name, int first, int last) {
     bool boxed = false;
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
     for (const PithRead& r : lines)
-        if (r.takes > 0 && pith_fields(r.line).reads && pith_fields(r.line).dist.find('.') != std::string::npos)
+        if (r.takes > 0 && pith_fields(r.line).reads &&
+            pith_fields(r.line).dist.find('.') != std::string::npos)
             ends.push_back({r.at, static_cast<int>(core::rtrim(core::sub(r.line, 1, 24)).size()), 0,
                             pith_fields(r.line).dist});
     for (int i = first; i <= last; ++i) {

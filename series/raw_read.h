@@ -100,7 +100,8 @@ class PithLines {
     // The next line whichever series it belongs to: `tree` gives the name of the series whose
     // line a text is ("" none), and a short line joins the next where together they are one
     // series' line and the next line is no series' own.
-    bool read(const std::function<std::string(const std::string&)>& tree, std::string& line, std::string& said);
+    bool read(const std::function<std::string(const std::string&)>& tree, std::string& line,
+              std::string& said);
     // The number of the last line taken (of a joined line, its second part).
     int at() const { return at_; }
 

@@ -1919,13 +1919,15 @@ TEST_F(Raw, PithLinesFollowTheirTreesByName) {
 // longer name sharing its first seven characters names another series.
 TEST_F(Raw, PithLinesOfSeriesBeforeYearMinus1000MatchTheirWholeName) {
     const std::string raw = tucson("ABC12345", 1900, ramp(5, 1), -9999) +
-                            tucson("ABC1234", -1100, ramp(5, 1), -9999) + tucson("ABC1236", -1200, ramp(5, 1), -9999);
+                            tucson("ABC1234", -1100, ramp(5, 1), -9999) +
+                            tucson("ABC1236", -1200, ramp(5, 1), -9999);
     write_file("site.rwl", raw);
     for (const char* sign : {"_", "-", " "}) {
         SCOPED_TRACE(std::string("column 8 \"") + sign + "\"");
         detdata::nc = 0;
         gfx::erase();
-        write_file("site.pth", pith_line("ABC12345", 1890, 1.0) + pith_line("ABC1236" + std::string(sign), -1250, 2.0) +
+        write_file("site.pth", pith_line("ABC12345", 1890, 1.0) +
+                                   pith_line("ABC1236" + std::string(sign), -1250, 2.0) +
                                    pith_line("ABC1234" + std::string(sign), -1150, 3.0));
         testsupport::Heard heard;
         ASSERT_TRUE(read("site.rwl"));
