@@ -21,6 +21,7 @@
 #include "crossdater/transform.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/layout.h"
 #include "series/names.h"
 #include "series/warn.h"
 
@@ -37,10 +38,16 @@ constexpr int kListingTop = 260, kListingStep = 39, kListingRows = 33;
 // it); beside a longer name, at x 1460, clear of the 60 characters a name may have.
 constexpr int kLayoutX = 920, kLayoutFarX = 1460, kNameFits = 34;
 
-// The files of the listed page that cannot be used stay in view until a key.
-void hold_unusable(int unusable) {
-    if (unusable > 0)
-        out_err(std::to_string(unusable) + " listed files cannot be used");
+// The files of the listed page that cannot be used stay in view until a key: each file of lines
+// in no known layout said as every program says it, then how many others (missing, empty).
+void hold_unusable(std::vector<std::string>& unknown, int& others) {
+    for (const std::string& file : unknown)
+        out_err(rawfmt::unknown_layout(file));
+    if (others > 0)
+        out_err(std::to_string(others) + (others == 1 ? " listed file" : " listed files") +
+                " cannot be used");
+    unknown.clear();
+    others = 0;
 }
 
 // Layout names as shown while the list is read (index 1 to 5).
@@ -151,7 +158,8 @@ void read_list() {
     if (!open_in(in, kListFile, "Open"))
         return;
     gfx::setclr(15);
-    int n = 0, unusable = 0; // unusable files of the page shown
+    int n = 0, unusable = 0;          // unusable files of the page shown, besides those of no layout
+    std::vector<std::string> unknown; // the page's files of lines in no known layout
     std::string line;
     for (int i = 1; i <= kList; ++i) {
         if (!read_line(in, line)) {
@@ -169,8 +177,7 @@ void read_list() {
             find_rftyp();
         const int row = (i - 1) % kListingRows;
         if (row == 0 && i > 1) { // the page is full: the next one starts at the top
-            hold_unusable(unusable);
-            unusable = 0;
+            hold_unusable(unknown, unusable);
             gfx::erase();
         }
         const int y = kListingTop + kListingStep * row;
@@ -183,14 +190,17 @@ void read_list() {
             shown = "File does not exist";
         else if (t == 5 && empty_file(cnam(i)))
             shown = "empty file";
-        unusable += rawok(i) == 0 || t == 5 ? 1 : 0;
+        if (rawok(i) != 0 && t == 5 && shown == kTypeNames[5])
+            unknown.push_back(core::rtrim(cnam(i)));
+        else if (rawok(i) == 0 || t == 5)
+            ++unusable;
         const int layout_x =
             static_cast<int>(core::rtrim(cnam(i)).size()) <= kNameFits ? kLayoutX : kLayoutFarX;
         gfx::messag(shown, layout_x, y);
         gfx::sendbf();
     }
     nfil = n;
-    hold_unusable(unusable);
+    hold_unusable(unknown, unusable);
 }
 
 void check_files() {

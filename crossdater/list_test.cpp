@@ -138,7 +138,7 @@ TEST_F(VimoList, LoadingCases) {
          3,
          "a.rwl",
          "Years  1901 to  1980",
-         1, // the listing waits: "2 listed files cannot be used"
+         2, // the listing waits: "File type unknown junk.txt ...", "1 listed file cannot be used"
          1},
         {"index file first",
          {{"i.crn", index_file("ICRN", 1953, {1000, 1100, 900}, {3, 4, 5})}, {"b.rwl", sb}},
@@ -162,7 +162,7 @@ TEST_F(VimoList, LoadingCases) {
          "Years  1901 to  1980",
          1,
          0},
-        {"no usable file", {{"junk.txt", "x\n"}}, {"junk.txt", "none.rwl"}, 0, 0, 0, "", "", 1, 0},
+        {"no usable file", {{"junk.txt", "x\n"}}, {"junk.txt", "none.rwl"}, 0, 0, 0, "", "", 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -268,24 +268,26 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     EXPECT_EQ(at(920, 299), "Tuscon Raw");
     EXPECT_EQ(at(920, 338), "Format not recognised");
     EXPECT_EQ(at(200, 260 + 39 * 32), "file33.rwl");
-    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"32 listed files cannot be used"});
+    EXPECT_EQ(vimotest::messages(),
+              std::vector<std::string>{"File type unknown file3.rwl (tried Tucson, compact, Heidelberg)"});
     for (const auto& t : gfx::test::texts())
         if (t.x == 200 || t.x == 920)
             EXPECT_LT(gfx::test::extent(t).b, 1550) << t.text;
 
-    // The whole list: four pages (33, 33, 33 and 1 rows), each held by a key; every page keeps
-    // its texts apart and on the page.
+    // The whole list: four pages (33, 33, 33 and 1 rows), each held by a key (the first by two:
+    // the file of no known layout, then the others); every page keeps its texts apart and on
+    // the page.
     gfx::erase();
     gfx::test::clear_script();
-    vimotest::answer(4);
+    vimotest::answer(5);
     testsupport::LayoutCheck check;
     const testsupport::Heard heard;
     vimoutil::read_list();
     check.expect_none();
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{"File type unknown file3.rwl (tried Tucson, compact, Heidelberg)",
-                                        "32 listed files cannot be used", "33 listed files cannot be used",
-                                        "33 listed files cannot be used", "1 listed files cannot be used"}));
+                                        "31 listed files cannot be used", "33 listed files cannot be used",
+                                        "33 listed files cannot be used", "1 listed file cannot be used"}));
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(vimodata::nfil, 100);
     EXPECT_EQ(core::rtrim(vimodata::cnam(100)), "file100.rwl");
@@ -332,12 +334,13 @@ TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
         EXPECT_EQ(at(200, 260 + 39 * i), rows[i][0]);
         EXPECT_EQ(at(920, 260 + 39 * i), rows[i][1]);
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{"3 listed files cannot be used"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"File type unknown notes.txt (tried Tucson, compact, Heidelberg)"});
     for (const auto& t : gfx::test::texts())
         EXPECT_EQ(t.text.find("fail err"), std::string::npos) << t.text;
-    // A key goes on: only the raw file loads.
+    // Two keys go on (the file of no known layout, then the two others): only the raw file loads.
     gfx::erase();
-    vimotest::answer(1);
+    vimotest::answer(2);
     vimoutil::read_list();
     vimoutil::check_files();
     EXPECT_EQ(vimodata::nfil, 1);

@@ -146,10 +146,6 @@ void find_rftyp() {
     }
     rftype(cf) = static_cast<int>(found.layout);
     rfhead(cf) = found.skip;
-    // A file of lines in no known layout: the list shows "Format not recognised" beside its name,
-    // heard with the name (an empty file is named so in the list).
-    if (found.layout == rawfmt::Layout::unknown && !found.empty && found.status == 0)
-        core::heard(rawfmt::unknown_layout(core::rtrim(file)));
 }
 
 // The store's room for the cores of a file: the slots the cores may take (at most `series`),

@@ -206,10 +206,8 @@ TEST_F(VimoRead, DetectionTable) {
         EXPECT_EQ(vimodata::rftype(1), c.kind);
         EXPECT_EQ(vimodata::rfhead(1), c.head);
         EXPECT_TRUE(messages().empty());
-        // A file of no known layout is heard by name, once.
-        EXPECT_EQ(heard.said(), c.kind == 5 ? std::vector<std::string>{"File type unknown " + c.name +
-                                                                       " (tried Tucson, compact, Heidelberg)"}
-                                            : std::vector<std::string>{});
+        // Finding the layout says nothing: the listing says a file of no known layout.
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         heard.clear();
     }
     // The first line of the 1953 series is 54 long: 72 - 6 x 3.

@@ -35,7 +35,8 @@ class VimoListWindow : public ::testing::Test {
 TEST_F(VimoListWindow, ListingOfUnusableFilesWaitsBeforeTheStartMenu) {
     // The first click only ends the listing's wait; had the program not waited, it would quit on
     // it and the road would stop before the second.
-    const std::string road = "at 2320 50    # the listing: any click goes on\n"
+    const std::string road = "at 2320 50    # the listing: any click goes on (notes.txt of no layout)\n"
+                             "at 2320 50    # (the two other files that cannot be used)\n"
                              "at 2320 50    # Quit\n";
     ASSERT_TRUE(testsupport::xvfb::run_in_work(
         testsupport::xvfb::prelude("vimo") + road + testsupport::xvfb::epilogue, vimo_, out_, 120,

@@ -302,6 +302,11 @@ class IndexWalk {
 
   private:
     bool get(std::string& into, int& status);
+    // A damaged first decade line whose site and year stand one column right of their fields (a
+    // blank added among columns 1-10): read without that blank, said, where it then reads as a
+    // decade line of no digit past column 80 and the line after is its site's next decade line.
+    // The line after is read ahead. `name` becomes the chronology's site.
+    bool unshift_first(std::string& name);
     bool pass_damaged();
     std::string& line_;
     Read read_;

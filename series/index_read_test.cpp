@@ -221,6 +221,66 @@ TEST(IndexLine, TextPastColumn80AndTheFieldThatBreaksALine) {
 
 // A writer that numbers what it adds reads a file's chronologies up to the limit it needs and no
 // further (no count of lines then); without a limit, the whole file.
+// A chronology's first decade line whose site and year stand one column right (a blank added
+// among columns 1-10) is read without that blank, said with its line, where the line after is its
+// site's next decade: no decade lost, no cut site. Otherwise it stays a damaged line, refused.
+TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
+    const std::string d1950 = idxr_decade("TST001", 1950), d1960 = idxr_decade("TST001", 1960);
+    const auto shifted = [&](std::size_t at) { return d1950.substr(0, at) + " " + d1950.substr(at); };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string name;
+        int first, first_line;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a blank before the site",
+         {shifted(0), d1960},
+         "TST001",
+         1950,
+         1,
+         {"s.crn line 1 - \" TST0011950\": the site and year one column right of their fields (a blank added "
+          "at column 1?), read as TST001's 1950 line"}},
+        {"a blank inside the year",
+         {shifted(8), d1960},
+         "TST001",
+         1950,
+         1,
+         {"s.crn line 1 - \"TST00119 50\": the site and year one column right of their fields (a blank added "
+          "at column 9?), read as TST001's 1950 line"}},
+        // The line after is no next decade of the site: the line is refused, the next read.
+        {"not followed by its next decade", {shifted(0), idxr_decade("TST001", 1970)}, "TST001", 1970, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t taken = 0;
+        const auto read = [&](std::string& l, int& status) {
+            if (taken >= c.lines.size()) {
+                status = -1;
+                return false;
+            }
+            l = c.lines[taken++];
+            status = 0;
+            return true;
+        };
+        std::vector<std::string> said;
+        std::string line;
+        rawfmt::IndexWalk walk(line, read, "s.crn", rawfmt::kBankRules,
+                               [&](const std::string& t) { said.push_back(t); });
+        int status = 0;
+        ASSERT_TRUE(walk.begin(status));
+        rawfmt::IndexBlock b;
+        while (walk.next(b) && b.met == rawfmt::IndexMet::damaged) {
+        }
+        ASSERT_EQ(b.met, rawfmt::IndexMet::read);
+        EXPECT_EQ(b.name, c.name);
+        EXPECT_EQ(b.first_line, c.first_line);
+        EXPECT_EQ(b.chron.first, c.first);
+        EXPECT_EQ(b.chron.rows.size(), c.first == 1950 ? 20u : 10u);
+        EXPECT_EQ(said, c.said);
+    }
+}
+
 TEST(IndexFileWalk, StopsAtItsLimit) {
     const std::string file = ::testing::TempDir() + "walk_limit.crn";
     {

@@ -39,6 +39,7 @@ Problems::Problems(std::string file, Report report) : file_(std::move(file)), re
 void Problems::start(std::string file) {
     file_ = std::move(file);
     shown_ = more_ = refused_ = given_ = 0;
+    refused_names_.clear();
     repeats_.clear();
     all_.clear();
     explained = false;
@@ -70,6 +71,7 @@ void Problems::io(std::string_view label, std::string_view name, int status) {
 
 void Problems::refuse(std::string_view name, const std::string& why) {
     ++refused_;
+    refused_names_.push_back(core::trim(name));
     say(file_ + " - " + core::rtrim(name) + " not read: " + why);
 }
 

@@ -69,6 +69,11 @@ class Problems {
     void io(std::string_view label, std::string_view name, int status);
     // "<file> - <name> not read: <why>": a series refused (counted), the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
+    // The names of the series refused so far, trimmed, in file order (a pith file's lines of
+    // trees not read go with them).
+    const std::vector<std::string>& refused_names() const { return refused_names_; }
+    // Series not read so far: those refused and those said in the reader's own words.
+    int not_read_count() const { return refused_; }
     // Series not read that the reader says in its own words (a series without its end marker and
     // the rest of the file, a store full, a series too long, a block passed over): counted with
     // those refused.
@@ -116,6 +121,7 @@ class Problems {
     std::vector<Repeat> repeats_;  // in the order first seen
     std::vector<std::string> all_; // every problem counted, shown or not, in order
     int refused_ = 0, given_ = 0;  // series refused and read
+    std::vector<std::string> refused_names_;
 };
 inline constexpr int kRepeatNames = 5; // names a repeated problem lists
 

@@ -418,35 +418,43 @@ PithLine pith_fields(const std::string& line) {
     return p;
 }
 
-// Whether a pith line names the series whose 8-column name is `n8` (its column 8 may carry the
-// sign of years <= -1000, which the pith line's name need not).
-bool pith_names(const std::string& line, const std::string& n8) {
-    const std::string l8 = core::sub(line, 1, 8);
-    return l8 == n8 || (n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0);
+// A name as a pith line gives it: its first 10 characters, trimmed, a "-" or "_" in column 8 read
+// as a blank. Column 8 of a Tucson name carries the sign of years <= -1000, which the pith file
+// writes as "_" or leaves out; a name longer than 10 characters is cut to the pith line's field.
+std::string pith_key(std::string_view name) {
+    std::string k = core::cut(name, 10);
+    if (k.size() >= 8 && (k[7] == '-' || k[7] == '_'))
+        k[7] = ' ';
+    return core::rtrim(k);
+}
+
+// Whether a pith line names the series `name` (by the whole name its line carries).
+bool pith_names(const std::string& line, std::string_view name) {
+    return pith_key(core::sub(line, 1, 10)) == pith_key(name);
 }
 
 // The last columns of a pith line's distance and of the altitude after it.
 constexpr std::size_t kDistanceEnd = 24, kAltitudeEnd = 30;
 
-// Whether `line` is the line of the series whose 8-column name is `n8`, its pith year and
-// distance read within their columns.
-bool pith_line_of(const std::string& line, const std::string& n8) {
+// Whether `line` reads as a whole pith line: its pith year and distance read within their columns.
+bool whole_pith_line(const std::string& line) {
     const PithLine p = pith_fields(line);
-    return pith_names(line, n8) && p.reads && !blank(core::sub(line, 11, 6)) && !p.dist.empty();
+    return p.reads && !blank(core::sub(line, 11, 6)) && !p.dist.empty();
 }
 
 // Whether `line`, which ends before the altitude's last column (30), and `next`, the line after
-// it, are one line split in two (a CR inside it) for the series named `name` (`after` the next
-// series, "" none): see PithLines.
-bool split_pith_line(const std::string& line, const std::string& next, std::string_view name,
-                     std::string_view after) {
+// it, are one line split in two (a CR inside it): together a whole line of a tree (`joined_is`),
+// `next` not a tree's own whole line (`next_is`); see PithLines.
+template <class JoinedIs, class NextIs>
+bool split_pith_line(const std::string& line, const std::string& next, const JoinedIs& joined_is,
+                     const NextIs& next_is) {
     const std::size_t ends = core::rtrim(line).size();
     if (ends >= kAltitudeEnd || blank(next))
         return false;
-    if (!after.empty() && pith_line_of(next, core::pad(after, 8)))
+    if (whole_pith_line(next) && next_is(next))
         return false;
     const std::string joined = line + next;
-    if (!pith_line_of(joined, core::pad(name, 8)))
+    if (!whole_pith_line(joined) || !joined_is(joined))
         return false;
     const std::size_t whole = core::rtrim(joined).size();
     if (ends < kDistanceEnd)
@@ -483,8 +491,7 @@ std::vector<DistanceEnd> ends_out_of_step(const std::vector<DistanceEnd>& e) {
 
 } // namespace
 
-bool PithLines::read(std::string_view name, std::string_view after, std::string& line, std::string& said) {
-    said.clear();
+bool PithLines::next(std::string& line) {
     if (held_) {
         line.swap(next_);
         held_ = false;
@@ -497,22 +504,57 @@ bool PithLines::read(std::string_view name, std::string_view after, std::string&
         return false;
     }
     ++at_;
+    return true;
+}
+
+bool PithLines::read_ahead(const std::string& line) {
     // A line that ends before the altitude's last column may go on on the next line.
     if (core::rtrim(line).size() >= kAltitudeEnd)
-        return true;
+        return false;
     const int status = detdata::ios;
     if (!read_line(in_, next_)) {
-        failed_ = detdata::ios; // said when the next series asks for its line
+        failed_ = detdata::ios; // said when the next line is asked for
         detdata::ios = status;
-        return true;
+        return false;
     }
     held_ = true;
-    if (split_pith_line(line, next_, name, after)) {
-        said = rawfmt::split_line_note(file_, at_, core::rtrim(name));
-        line += next_;
-        held_ = false;
-        ++at_;
-    }
+    return true;
+}
+
+void PithLines::join(std::string& line, std::string& said, std::string_view name) {
+    said = rawfmt::split_line_note(file_, at_, core::rtrim(name));
+    line += next_;
+    held_ = false;
+    ++at_;
+}
+
+bool PithLines::read(std::string_view name, std::string_view after, std::string& line, std::string& said) {
+    said.clear();
+    if (!next(line))
+        return false;
+    if (read_ahead(line) && split_pith_line(
+                                line, next_, [&](const std::string& t) { return pith_names(t, name); },
+                                [&](const std::string& t) { return !after.empty() && pith_names(t, after); }))
+        join(line, said, name);
+    return true;
+}
+
+bool PithLines::read(const std::function<std::string(const std::string&)>& tree, std::string& line,
+                     std::string& said) {
+    said.clear();
+    if (!next(line))
+        return false;
+    if (!read_ahead(line))
+        return true;
+    std::string name;
+    if (split_pith_line(
+            line, next_,
+            [&](const std::string& t) {
+                name = tree(t);
+                return !name.empty();
+            },
+            [&](const std::string& t) { return !tree(t).empty(); }))
+        join(line, said, name);
     return true;
 }
 
@@ -521,109 +563,136 @@ namespace {
 // Series of the store by their numbers, ascending: a list, never indexed by hand.
 using SeriesNumbers = std::vector<int>;
 
-// A line of a pith file as PithLines gave it: its text, its number, the note of a join, and the
+// A line of a pith file as PithLines gave it: its text, its number, the note of a join, the
 // series of the store it names (their numbers, ascending; none for a tree the store does not
-// hold).
+// hold) and the series that takes it (0 none yet).
 struct PithRead {
     std::string line, joined;
     int at = 0;
     SeriesNumbers names;
+    int takes = 0;
+    bool of_refused = false; // names a series the reader refused: its line goes with it
 };
 
-// The series first..last of the store by the names their pith lines carry (pith_names): a line
-// names a series by its 8 columns, or by 7 where column 8 of the series carries a year's sign.
+// The series first..last of the store by the names their pith lines carry (pith_key).
 class StoreNames {
   public:
     StoreNames(int first, int last) {
-        for (int i = first; i <= last; ++i) {
-            const std::string n8 = core::pad(detdata::nam(i), 8);
-            by8_[n8].push_back(i);
-            if (n8[7] == '-')
-                by7_[n8.substr(0, 7)].push_back(i);
-        }
+        for (int i = first; i <= last; ++i)
+            by_key_[pith_key(detdata::nam(i))].push_back(i);
     }
     // The series the line names, ascending.
-    SeriesNumbers named(const std::string& line) const {
-        const std::string l8 = core::sub(line, 1, 8);
+    const SeriesNumbers& named(const std::string& line) const {
+        static const SeriesNumbers none;
+        const auto f = by_key_.find(pith_key(core::sub(line, 1, 10)));
+        return f == by_key_.end() ? none : f->second;
+    }
+
+    // The series whose name is a Tucson name cut to its field (7 or 8 characters: 7 before the
+    // sign of years <= -1000) that the line's longer name begins with, ascending.
+    SeriesNumbers cut_from(const std::string& line) const {
+        const std::string key = pith_key(core::sub(line, 1, 10));
         SeriesNumbers out;
-        if (const auto f = by8_.find(l8); f != by8_.end())
-            out = f->second;
-        if (const auto f = by7_.find(l8.substr(0, 7)); f != by7_.end())
-            out.insert(out.end(), f->second.begin(), f->second.end());
+        for (const std::size_t n : {std::size_t{7}, std::size_t{8}})
+            if (key.size() > n)
+                if (const auto f = by_key_.find(key.substr(0, n)); f != by_key_.end())
+                    out.insert(out.end(), f->second.begin(), f->second.end());
         std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
 
   private:
-    std::map<std::string, SeriesNumbers> by8_, by7_;
+    std::map<std::string, SeriesNumbers> by_key_;
 };
 
-// The lines of a pith file as the series of the store take them (read_pith): matched by name
-// where the names tell. A line of a tree the store does not hold (a series the reader refused)
-// is passed over where the line after it is the series' own, and a line naming a later series is
-// kept for it. Lines read ahead wait in `ahead`.
-class PithQueue {
-  public:
-    PithQueue(PithLines& lines, int first, int last) : lines_(lines), names_(first, last), last_(last) {}
-
-    // The line series i takes; false at the end of the file or on a failed read (detdata::ios).
-    bool next(int i, PithRead& r) {
-        if (ahead_.empty())
-            return read(i, r);
-        r = std::move(ahead_.front());
-        ahead_.pop_front();
-        return true;
+// Every line of the pith file, read as PithLines gives them (a line split in two joined where
+// together they are a tree's line); false with the status in `status` where a read failed.
+std::vector<PithRead> all_pith_lines(PithLines& lines, const StoreNames& names, int& status) {
+    using detdata::nam;
+    const auto tree = [&](const std::string& t) {
+        SeriesNumbers n = names.named(t);
+        if (n.empty())
+            n = names.cut_from(t);
+        return n.empty() ? std::string() : std::string(nam(n.front()));
+    };
+    std::vector<PithRead> out;
+    PithRead r;
+    while (lines.read(tree, r.line, r.joined)) {
+        r.at = lines.at();
+        r.names = names.named(r.line);
+        if (!blank(r.line))
+            out.push_back(r);
     }
+    status = detdata::ios;
+    return out;
+}
 
-    // The line `r` names no series of the store. Up to the next line naming one, series j, stand
-    // `r` and the lines after it: those of trees not read (series the reader refused) and of the
-    // series i to j - 1 with their names damaged. Lines more than those series are taken for
-    // trees not read, the first of them, and passed over; `r` becomes the line after them.
-    void pass_trees_not_read(int i, PithRead& r) {
-        std::size_t k = 0;
-        for (;; ++k) {
-            if (k == ahead_.size()) {
-                PithRead more;
-                const int status = detdata::ios;
-                if (!read(i, more)) {
-                    detdata::ios = status; // said when a series asks for its line
-                    return;
-                }
-                ahead_.push_back(std::move(more));
+// Gives each line naming a tree of the store to that tree (of several of one name, the first
+// without a line), in any order; then each line whose longer name a Tucson name was cut from to
+// that tree, where it has no line of its own. A line of a tree the reader refused goes with it.
+void take_named_lines(std::vector<PithRead>& lines, std::map<int, std::size_t>& line_of,
+                      const StoreNames& names) {
+    const auto take = [&](std::size_t k) {
+        PithRead& r = lines[k];
+        for (const int i : r.names)
+            if (!line_of.contains(i)) {
+                r.takes = i;
+                line_of[i] = k;
+                return;
             }
-            if (!ahead_[k].names.empty())
-                break;
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        take(k);
+    std::vector<std::string> refused;
+    for (const std::string& n : problems.refused_names())
+        refused.push_back(pith_key(n));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        PithRead& r = lines[k];
+        if (!r.names.empty())
+            continue;
+        r.of_refused =
+            std::find(refused.begin(), refused.end(), pith_key(core::sub(r.line, 1, 10))) != refused.end();
+        if (!r.of_refused) {
+            r.names = names.cut_from(r.line);
+            take(k);
         }
-        const int j = ahead_[k].names.front();
-        const std::size_t lines_not_named = k + 1;
-        if (j < i || lines_not_named <= static_cast<std::size_t>(j - i))
-            return;
-        const std::size_t passed = lines_not_named - static_cast<std::size_t>(j - i); // with r
-        r = std::move(ahead_[passed - 1]);
-        ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(passed));
     }
+}
 
-    // The line `r` of a later series, taken by none before it: kept for it.
-    void keep(PithRead&& r) { ahead_.push_front(std::move(r)); }
-
-  private:
-    // The next line from the file, asked for series i.
-    bool read(int i, PithRead& r) {
-        using detdata::nam;
-        if (!lines_.read(nam(i), i < last_ ? std::string_view(nam(i + 1)) : std::string_view(), r.line,
-                         r.joined))
-            return false;
-        r.at = lines_.at();
-        r.names = names_.named(r.line);
-        return true;
+// Lines naming no tree (a damaged name) go by order: the lines between two lines taken by name,
+// series a and b (a < b; the file's ends count as before the first series and after the last),
+// go to the series between a and b without a line, in order; lines more than those series are
+// taken for lines of trees not read (series the reader refused), the first of them.
+void take_lines_by_order(std::vector<PithRead>& lines, std::map<int, std::size_t>& line_of, int first,
+                         int last) {
+    std::size_t k = 0;
+    int a = first - 1;
+    while (k < lines.size()) {
+        if (lines[k].takes > 0 || !lines[k].names.empty() || lines[k].of_refused) {
+            if (lines[k].takes > 0)
+                a = lines[k].takes;
+            ++k;
+            continue;
+        }
+        std::vector<std::size_t> run; // the lines naming no tree up to the next one taken by name
+        std::size_t j = k;
+        for (; j < lines.size() && lines[j].takes == 0; ++j)
+            if (lines[j].names.empty() && !lines[j].of_refused)
+                run.push_back(j);
+        const int b = j < lines.size() ? lines[j].takes : last + 1;
+        SeriesNumbers open;
+        for (int i = a + 1; i < b; ++i)
+            if (!line_of.contains(i))
+                open.push_back(i);
+        const std::size_t passed = run.size() > open.size() ? run.size() - open.size() : 0;
+        for (std::size_t m = passed; m < run.size(); ++m) {
+            const int i = open[m - passed];
+            lines[run[m]].takes = i;
+            line_of[i] = run[m];
+        }
+        k = j;
     }
-
-    PithLines& lines_;
-    const StoreNames names_;
-    const int last_;
-    std::deque<PithRead> ahead_;
-};
+}
 
 } // namespace
 
@@ -635,53 +704,62 @@ void read_pith(std::string_view name, int first, int last) {
         pth(i) = fy(i) - 1;
         pthr(i) = 0.1;
     };
+    for (int i = first; i <= last; ++i)
+        defaults(i);
     const PithFile pith = pith_file(name);
     const std::string& pfile = pith.name;
     std::ifstream in;
-    if (!pith.there || !read_open(in, pfile)) {
-        for (int i = first; i <= last; ++i)
-            defaults(i);
+    if (!pith.there || !read_open(in, pfile))
         return;
-    }
     FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
-    PithLines lines(in, pfile);
-    PithQueue queue(lines, first, last);
-    bool ended = false;            // after a failed read the remaining series take the defaults
+    PithLines reader(in, pfile);
+    const StoreNames names(first, last);
+    int status = 0;
+    std::vector<PithRead> lines = all_pith_lines(reader, names, status);
+    in.close();
+    std::map<int, std::size_t> line_of; // the line each series takes
+    take_named_lines(lines, line_of, names);
+    take_lines_by_order(lines, line_of, first, last);
+
+    // Series without a line: after the last series with one, where the file holds no line left
+    // over, the file ended before them (its error box, as for a file read line by line, once);
+    // else each is said.
+    int last_with = first - 1;
+    for (const auto& [i, k] : line_of)
+        last_with = std::max(last_with, i);
+    bool lines_left = false;
+    for (const PithRead& r : lines)
+        lines_left = lines_left || (r.takes == 0 && !r.of_refused);
+    bool boxed = false;
     std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
+    for (const PithRead& r : lines)
+        if (r.takes > 0 && pith_fields(r.line).reads &&
+            pith_fields(r.line).dist.find('.') != std::string::npos)
+            ends.push_back({r.at, static_cast<int>(core::rtrim(core::sub(r.line, 1, 24)).size()), 0,
+                            pith_fields(r.line).dist});
     for (int i = first; i <= last; ++i) {
-        defaults(i);
-        if (ended)
-            continue;
-        PithRead r;
-        if (!queue.next(i, r)) {
-            box("Read1", name12(i) + pfile);
-            ended = true;
-            continue;
-        }
-        if (r.names.empty()) {
-            queue.pass_trees_not_read(i, r);
-        } else if (r.names.front() > i) {
-            // The line of a later series: this one has none.
-            say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
-                ": no line of its own before this line of " + core::rtrim(core::sub(r.line, 1, 10)) +
-                ", pith at the first ring");
-            queue.keep(std::move(r));
+        const auto taken = line_of.find(i);
+        if (taken == line_of.end()) {
+            if (i > last_with && (!lines_left || status > 0)) {
+                if (!boxed)
+                    fail(status != 0 ? status : -1, "Read1", name12(i) + pfile);
+                boxed = true;
+            } else {
+                say(pfile + " - " + core::rtrim(nam(i)) + ": no line of its own, pith at the first ring");
+            }
             continue;
         }
+        const PithRead& r = lines[taken->second];
         const std::string& line = r.line;
-        const int at = r.at;
         if (!r.joined.empty())
             say(r.joined);
-        const std::string n8 = core::pad(nam(i), 8);
         const PithLine p = pith_fields(line);
         if (!p.reads) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
         }
-        if (p.dist.find('.') != std::string::npos) // one without its point is said apart
-            ends.push_back({at, static_cast<int>(core::rtrim(core::sub(line, 1, 24)).size()), 0, p.dist});
-        if (!pith_names(line, n8)) {
+        if (r.names.empty()) { // a line of no tree's name, taken by order
             say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
         } else if (p.year >= fy(i)) {
             say("8Pith after first ring " + name12(i) + pname);
@@ -689,16 +767,33 @@ void read_pith(std::string_view name, int first, int last) {
             pth(i) = p.year;
             // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
             pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
-            if (!ends.empty() && ends.back().line == at)
-                ends.back().series = i;
+            for (DistanceEnd& e : ends)
+                if (e.line == r.at)
+                    e.series = i;
             // The writers always write the distance with its decimal point: one without it may have
             // lost its point ("912" for 91.2).
             if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
-                say(pfile + " line " + std::to_string(at) + " - " + core::rtrim(nam(i)) +
+                say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
                     ": pith distance \"" + p.dist + "\" without a decimal point, read as " + p.dist + " cm");
         }
     }
-    in.close();
+    // Lines no series took: a second line of a tree, or a line naming no tree of the file. As
+    // many of the latter as series were not read without their lines found by name are taken for
+    // theirs, the first of them.
+    int not_read = problems.not_read_count();
+    for (const PithRead& r : lines)
+        not_read -= r.of_refused ? 1 : 0;
+    for (const PithRead& r : lines) {
+        if (r.takes > 0 || r.of_refused)
+            continue;
+        const std::string shown = core::rtrim(core::sub(r.line, 1, 10));
+        const std::string head = pfile + " line " + std::to_string(r.at) + " - " + shown;
+        if (!r.names.empty())
+            say(head + ": a second line of this tree (line " +
+                std::to_string(lines[line_of.at(r.names.front())].at) + " read), passed over");
+        else if (not_read-- <= 0)
+            say(head + ": names no tree of " + core::rtrim(name) + ", passed over");
+    }
     for (const DistanceEnd& e : ends_out_of_step(ends))
         say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +
             ": pith distance \"" + e.dist + "\" ends in column " + std::to_string(e.end) +

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,10 +97,18 @@ class PithLines {
     // False at the end of the file or on a failed read, detdata::ios telling which, and for
     // every line asked after it.
     bool read(std::string_view name, std::string_view after, std::string& line, std::string& said);
+    // The next line whichever series it belongs to: `tree` gives the name of the series whose
+    // line a text is ("" none), and a short line joins the next where together they are one
+    // series' line and the next line is no series' own.
+    bool read(const std::function<std::string(const std::string&)>& tree, std::string& line,
+              std::string& said);
     // The number of the last line taken (of a joined line, its second part).
     int at() const { return at_; }
 
   private:
+    bool next(std::string& line);             // the next line, held or read
+    bool read_ahead(const std::string& line); // reads the line after a short one into next_
+    void join(std::string& line, std::string& said, std::string_view name);
     std::ifstream& in_;
     std::string file_;
     std::string next_; // the line read ahead, not yet taken (held_)
@@ -110,11 +119,16 @@ class PithLines {
 
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
 // raw file `name` (pith_file); without one, pith = fy - 1 and 0.1 mm. Its lines are taken by
-// PithLines (a line split in two read as one, said) and matched to the series by name where the
-// names tell: a line naming a tree the store does not hold (a series the reader refused) is
-// passed over where the series' own line follows it (more such lines than series before the next
-// line naming one: the first of them), and a series whose line is missing before a later
-// series' line keeps the defaults, said; any other line is its series' as it comes.
+// PithLines (a line split in two read as one, said) and each goes to the series it names, in
+// any order: by the whole name as the line gives it (columns 1-10; a name's column 8 carrying a
+// year's sign, "-" in a Tucson file and "_" in a pith file, is as good as blank there; of series
+// sharing a name, the first without a line). A line naming a series the reader refused goes
+// with it. Lines naming no series go by order: those between the lines of series a and b go to
+// the series between them without a line, in order, said ("7Pith ..."), the series keeping the
+// defaults; lines more than those series are taken for lines of trees not read. A series left
+// without a line keeps the defaults, said (after the last series with a line, where no line is
+// left over, the file ended: its error box, once); a line no series takes is said (a second
+// line of a tree, a line naming no tree of the file beyond the trees not read).
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written, one
 // without its decimal point, or ending before column 24 between lines that end there, said (the
 // writers always write a point and end the distance in column 24).

@@ -1998,9 +1998,9 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
-// Pith lines follow their trees by name: the line of a series the reader refused goes with it
-// (the trees after it keep their own lines), and a tree whose line is missing keeps the default,
-// said, its neighbours' lines theirs. A line whose name is damaged is still said as not its tree's.
+// Pith lines go to the trees they name, in any order: the line of a series the reader refused
+// goes with it, a tree whose line is missing keeps the default, said, and a line no tree takes is
+// said. Lines whose names are damaged go by order, said as not their trees'.
 TEST_F(Raw, PithLinesFollowTheirTreesByName) {
     // P2 holds a blank value: refused.
     const std::string raw = tucson("P1", 1900, ramp(5, 1), -9999) + "P2      1900     1      \n" +
@@ -2021,7 +2021,26 @@ TEST_F(Raw, PithLinesFollowTheirTreesByName) {
          pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
              pith_line("P5", 1895, 1.0),
          {1891, 1893, 1899, 1895},
-         {"site.pth line 4 - P4: no line of its own before this line of P5, pith at the first ring"}},
+         {"site.pth - P4: no line of its own, pith at the first ring"}},
+        // Any order: swapped, sorted backwards, the refused series' line anywhere.
+        {"lines in another order",
+         pith_line("P3", 1893, 1.0) + pith_line("P1", 1891, 1.0) + pith_line("P5", 1895, 1.0) +
+             pith_line("P4", 1894, 1.0) + pith_line("P2", 1892, 1.0),
+         {1891, 1893, 1894, 1895},
+         {}},
+        {"lines sorted backwards, one missing",
+         pith_line("P5", 1895, 1.0) + pith_line("P4", 1894, 1.0) + pith_line("P2", 1892, 1.0) +
+             pith_line("P1", 1891, 1.0),
+         {1891, 1899, 1894, 1895},
+         {"site.pth - P3: no line of its own, pith at the first ring"}},
+        // A line naming no tree beyond the tree not read, and a tree's second line, are said.
+        {"a line of no tree and a second line",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) + pith_line("X9", 1880, 1.0) +
+             pith_line("P3", 1870, 1.0),
+         {1891, 1893, 1894, 1895},
+         {"site.pth line 6 - X9: names no tree of site.rwl, passed over",
+          "site.pth line 7 - P3: a second line of this tree (line 3 read), passed over"}},
         // Two lines naming no tree read before P4's: the refused series' first, then P3's.
         {"a damaged name after the refused series' line",
          pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("Q3", 1893, 1.0) +
@@ -2049,6 +2068,35 @@ TEST_F(Raw, PithLinesFollowTheirTreesByName) {
         said.insert(said.end(), c.said.begin(), c.said.end());
         said.push_back("site.rwl - 1 of 5 series not read");
         EXPECT_EQ(heard.said(), said);
+    }
+}
+
+// A series of years <= -1000 carries the year's sign in column 8 of its Tucson line; its pith
+// line names it by the whole name, column 8 blank, "_" (as the writer writes it) or "-", and a
+// longer name sharing its first seven characters names another series.
+TEST_F(Raw, PithLinesOfSeriesBeforeYearMinus1000MatchTheirWholeName) {
+    const std::string raw = tucson("ABC12345", 1900, ramp(5, 1), -9999) +
+                            tucson("ABC1234", -1100, ramp(5, 1), -9999) +
+                            tucson("ABC1236", -1200, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    for (const char* sign : {"_", "-", " "}) {
+        SCOPED_TRACE(std::string("column 8 \"") + sign + "\"");
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("site.pth", pith_line("ABC12345", 1890, 1.0) +
+                                   pith_line("ABC1236" + std::string(sign), -1250, 2.0) +
+                                   pith_line("ABC1234" + std::string(sign), -1150, 3.0));
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("site.rwl"));
+        ASSERT_EQ(detdata::nc, 3);
+        EXPECT_EQ(detdata::nam(2), "ABC1234");
+        EXPECT_EQ(detdata::pth(1), 1890);
+        EXPECT_DOUBLE_EQ(detdata::pthr(1), 10.0);
+        EXPECT_EQ(detdata::pth(2), -1150);
+        EXPECT_DOUBLE_EQ(detdata::pthr(2), 30.0);
+        EXPECT_EQ(detdata::pth(3), -1250);
+        EXPECT_DOUBLE_EQ(detdata::pthr(3), 20.0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
 

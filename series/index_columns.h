@@ -1,0 +1,35 @@
+// The column fields of a Tucson index (chronology) file's decade lines as the chronology readers'
+// parts read them (index_line.cpp, index_chron.cpp, index_read.cpp, index_walk.cpp): for those
+// files only.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "series/fields.h"
+
+namespace rawfmt {
+
+// The character of column `col` (from 1), a blank past the end of the line.
+inline char col_char(std::string_view line, std::size_t col) {
+    return col <= line.size() ? line[col - 1] : ' ';
+}
+
+// A column field of an index line by int_at's rules (a blank field reads 0; a blank after a
+// digit is damage); false when it does not read.
+template <std::size_t W> inline bool index_int(std::string_view line, int col, int& out) {
+    const std::size_t b0 = static_cast<std::size_t>(col - 1);
+    if (b0 + W <= line.size() && plain_int(line.data() + b0, W, out))
+        return true;
+    return int_at(line, col, static_cast<int>(W), out) != kBad;
+}
+
+// The year of a decade line right-aligned in columns 7-10, negated when column 6 holds "-";
+// false when column 10 is blank or the field does not read.
+bool decade_year(std::string_view line, int& year);
+
+// Whether a text is a decade line with a value other than 9990 in its pairs: the next line
+// joined to a line, as opposed to a label or a year written after it.
+bool decade_with_data(std::string_view text);
+
+} // namespace rawfmt
