@@ -30,7 +30,8 @@ namespace {
 // The keys the readers take, as files spell them.
 constexpr std::string_view kKeyNames[] = {"KeyCode", "DateBegin", "DateEnd", "Length", "Unit", "DataFormat"};
 
-// Whether a and b (upper case) differ by one character added, lost or changed.
+// Whether a and b (upper case) differ by one character added, lost or changed, or by two
+// neighbouring characters swapped ("UNTI", "EKYCODE").
 bool one_edit(std::string_view a, std::string_view b) {
     if (a.size() > b.size())
         std::swap(a, b);
@@ -39,7 +40,10 @@ bool one_edit(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     while (i < a.size() && a[i] == b[i])
         ++i;
-    return a.size() == b.size() ? a.substr(i + 1) == b.substr(i + 1) : a.substr(i) == b.substr(i + 1);
+    if (a.size() != b.size())
+        return a.substr(i) == b.substr(i + 1);
+    return a.substr(i + 1) == b.substr(i + 1) ||
+           (i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2));
 }
 
 // A line among a block's keys that is a key the readers take with one character added, lost or
@@ -93,6 +97,37 @@ std::size_t joined_key(const std::string& line, const std::string& file, int at,
     return from;
 }
 
+// Whether a line begins as a key the readers take or a block's line does, or is the start of one
+// (two characters or more), in any case: a key line whose "=" was lost ("DATA" whose colon was),
+// or one split itself ("DateB"), no part of a name.
+bool begins_as_key(const std::string& line) {
+    const std::string up = core::upper(core::rtrim(line));
+    const auto begins = [&up](std::string_view name) {
+        const std::size_t n = std::min(up.size(), name.size());
+        return n >= 2 && up.compare(0, n, name, 0, n) == 0;
+    };
+    return begins("HEADER:") || begins("DATA:") ||
+           std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
+                       [&](std::string_view k) { return begins(core::upper(k)); });
+}
+
+// Whether a key line (`key` in upper case) and the line after it, `after`, read as one line
+// (`value` the value they make): a year or a count that reads, a usual unit, a name whose part
+// on the line after holds no blank and begins as no key; any other key's value as it stands.
+bool joined_reads(const std::string& key, const std::string& value, const std::string& after) {
+    if (key == "UNIT") {
+        const HeidelUnit u = heidel_unit(value);
+        return u.note.empty() && u.odd.empty();
+    }
+    if (key == "KEYCODE")
+        return rtrimmed(after).find_first_of(" \t") == std::string_view::npos && !begins_as_key(after);
+    if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
+        int v = 0;
+        return int_text(value, v) == kOk && year_ok(v) && (key != "LENGTH" || v >= 0);
+    }
+    return true;
+}
+
 } // namespace
 
 // A key the block's reading takes: its name, dates, count, unit and data format; a date or count
@@ -140,11 +175,13 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
     }
 }
 
-// A key line split in two by a CR inside it, with no blank at the split: a date, count or unit
-// key whose value goes on on a line that is no key, "HEADER:" or "DATA:" line, where the two read
-// together as the key's value (a usual unit, a year, a count: "Unit=1/10" and "0 mm"), or the
-// start of a key's name whose line after holds the rest of the key ("DateB" and "egin=1877").
-// Joined into `line_`, said; else the line after is held to be read next.
+// A key line split in two by a CR inside it, with no blank at the split: a key the readers take
+// whose value goes on on a line that is no key, "HEADER:" or "DATA:" line ("KeyCode=AB" and
+// "C001", "Unit=1/10" and "0 mm", "DateBegin=18" and "77"), or the start of a key's name whose
+// line after holds the rest of the key ("DateB" and "egin=1877"). Joined into `line_`, said, where
+// the two read as one (joined_reads); else the line after is held to be read next. A unit the
+// two would make that is understood but no usual one, or a unit key whose name is split, is not
+// joined but said: a damaged unit often still reads as one.
 void HeidelFile::split_key() {
     std::string key, value;
     const bool keyed = heidel_key(line_, key, value);
@@ -152,7 +189,8 @@ void HeidelFile::split_key() {
         return std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
                            [&up](std::string_view k) { return core::upper(k) == up; });
     };
-    if (keyed ? !(key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH" || key == "UNIT")
+    if (keyed ? !(key == "KEYCODE" || key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH" ||
+                  key == "UNIT")
               : line_.empty() ||
                     !std::any_of(std::begin(kKeyNames), std::end(kKeyNames), [&](std::string_view k) {
                         return core::upper(k).starts_with(core::upper(line_));
@@ -165,22 +203,23 @@ void HeidelFile::split_key() {
         (held_.find('=') != std::string::npos) == keyed || starts_upper(held_, "HEADER:") ||
         starts_upper(held_, "DATA:"))
         return;
-    bool reads = false;
-    if (!keyed) {
-        std::string whole_key, whole_value;
-        reads = heidel_key(line_ + held_, whole_key, whole_value) && known(whole_key);
-    } else if (key == "UNIT") {
-        const HeidelUnit u = heidel_unit(value + held_);
-        reads = u.note.empty() && u.odd.empty();
-    } else {
-        int v = 0;
-        reads = int_text(value + held_, v) == kOk && year_ok(v) && (key != "LENGTH" || v >= 0);
-    }
-    if (!reads)
+    std::string whole_key, whole_value;
+    if (!heidel_key(line_ + held_, whole_key, whole_value) || !known(whole_key))
         return;
-    problems_.say(split_line_note(file_, key_at_, "\"" + core::rtrim(core::cut(line_, 32)) + "\""));
-    line_ += held_;
-    pending_ = false;
+    const std::string first = "\"" + core::rtrim(core::cut(line_, 32)) + "\"";
+    // A date key's name split is joined whatever its value: the key then says what does not read.
+    if (joined_reads(whole_key, whole_value, held_) || (!keyed && whole_key != "UNIT")) {
+        problems_.say(split_line_note(file_, key_at_, first));
+        line_ += held_;
+        pending_ = false;
+        return;
+    }
+    if (whole_key == "UNIT" && (!keyed || heidel_unit(whole_value).note.empty()))
+        problems_.say(file_ + " line " + std::to_string(key_at_) + " - " + first + ": line " +
+                      std::to_string(key_at_ + 1) +
+                      " may go on with it (a line split in two: a CR inside it?), but together they make "
+                      "Unit=" +
+                      core::trim(whole_value) + ", no usual unit: read as two lines");
 }
 
 // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block

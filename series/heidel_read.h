@@ -39,9 +39,10 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value);
 // by ("1/100 mm" and "0.01 mm" 100, "1/10 mm" 10, "micron" 1000). A text that is no unit, or
 // one outside 1 nm to 1 m, is read as 1/1000 mm, with `note` "Unit=<value> not known" for the
 // reader to say. A unit understood that is none of 1/10, 1/100, 1/1000 and 1/10000 mm, or a
-// fraction other than 1 over a whole number ("1/1009 mm", "2/100 mm", "1/10.0 mm", "mm"), is
-// read as it stands, with `odd` "Unit=<value> unusual" for the reader to say: a damaged unit
-// often still reads as one.
+// fraction other than 1 over a whole number ("1/1009 mm", "2/100 mm", "1/10.0 mm", "mm"), or a
+// number with a blank between two of its digits ("1/100 0mm"), is read as it stands (blanks
+// aside), with `odd` "Unit=<value> unusual" for the reader to say: a damaged unit often still
+// reads as one.
 struct HeidelUnit {
     double divisor = 1000.0;
     std::string note; // empty for a unit understood

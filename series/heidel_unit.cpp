@@ -79,7 +79,18 @@ HeidelUnit heidel_unit(std::string_view value) {
     const bool fraction_ok = slash == std::string_view::npos ||
                              (number.substr(0, slash) == "1" && slash + 1 < number.size() &&
                               number.find_first_not_of("0123456789", slash + 1) == std::string_view::npos);
-    if (!usual || !fraction_ok)
+    // A blank between two digits of the number ("1/100 0mm") is no way to write one: a character
+    // added or lost may have made it another usual unit.
+    bool split_number = false;
+    for (std::size_t i = 0, digit_at = std::string_view::npos; i < value.size() && !split_number; ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(value[i])) != 0;
+        split_number = digit && digit_at != std::string_view::npos && digit_at + 1 < i;
+        if (digit)
+            digit_at = i;
+        else if (value[i] != ' ' && value[i] != '\t')
+            digit_at = std::string_view::npos;
+    }
+    if (!usual || !fraction_ok || split_number)
         unit.odd = "Unit=" + core::trim(std::string(value)) + " unusual";
     return unit;
 }

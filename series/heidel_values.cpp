@@ -42,6 +42,13 @@ namespace {
 // What `blank` takes for blank, and what separates values read by their blanks.
 bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool separator(char c) { return c == ' ' || c == '\t'; }
+// The numbers of a line by its blanks.
+long words(std::string_view line) {
+    long n = 0;
+    for (std::size_t c = 0; c < line.size(); ++c)
+        n += !separator(line[c]) && (c == 0 || separator(line[c - 1])) ? 1 : 0;
+    return n;
+}
 } // namespace
 
 HeidelLine heidel_values(std::string_view raw, std::vector<std::string_view>& out) {
@@ -200,7 +207,7 @@ void ValueLines::read() {
         }
         HeidelLine kind = heidel_values(line_, fields_);
         if (split(kind))
-            kind = HeidelLine::fixed;
+            kind = heidel_values(line_, fields_);
         copies_.line(at_, line_, before);
         note_layout(kind, before);
         take_values(kind);
@@ -227,13 +234,15 @@ bool ValueLines::next() {
 }
 
 // Whether the line read next goes on with the line at hand, a line not read as 6-column fields in
-// a block of them (or one that begins as one), or a line of them whose trailing blanks end off
-// their grid: together the two make a line of the block's fields holding the values due there, as
-// a CR inside a line leaves it. Joined into `line_` (its fields in `fields_`), else held to be
-// read next.
+// a block of them (or one that begins as one, or the block's first line of values beginning with
+// a blank, as one split inside its first value leaves it), or a line of them whose trailing
+// blanks end off their grid: together the two make a line of the block's fields holding the
+// values due there, as a CR inside a line leaves it. Joined into `line_` (its fields in
+// `fields_`), else held to be read next.
 bool ValueLines::split(HeidelLine kind) {
+    const bool first = fixed_lines_.empty() && loose_.empty() && !line_.empty() && line_.front() == ' ';
     // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
-    if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off)
+    if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off && !first)
         return false;
     held_ok_ = read_line(in_, held_, d_.status);
     holding_ = true;
@@ -242,15 +251,21 @@ bool ValueLines::split(HeidelLine kind) {
         return false;
     // The fields the two would make: as many as due, fewer only as the last the count leaves.
     const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
-    const std::size_t length = line_.size() + rtrimmed(held_).size();
-    const long n = static_cast<long>(length / 6);
-    if (length % 6 != 0 || n == 0 || (n != due && !(n < due && n == left)))
-        return false;
+    const auto as_due = [&](long n) { return n > 0 && (n == due || (n < due && n == left)); };
     const std::size_t part = line_.size();
-    line_ += held_;
-    if (heidel_values(line_, fields_) != HeidelLine::fixed) {
-        line_.resize(part);
+    const std::size_t length = part + rtrimmed(held_).size();
+    if (length % 6 == 0 && as_due(static_cast<long>(length / 6))) {
+        line_ += held_;
+        if (heidel_values(line_, fields_) != HeidelLine::fixed) {
+            line_.resize(part);
+            heidel_values(line_, fields_);
+            return false;
+        }
+    } else if (separator(line_.back()) && !separator(held_.front()) && as_due(words(line_) + words(held_))) {
+        // Split in the blanks before a value of a line off its grid: the two by their blanks.
+        line_ += held_;
         heidel_values(line_, fields_);
+    } else {
         return false;
     }
     holding_ = false;
