@@ -241,6 +241,52 @@ TEST_F(HeidelRead, AValueWhoseOwnWidthChangedIsSaidWithItsYear) {
     }
 }
 
+// A value whose width changed but that reads as a value of its series is no doubt: one ending
+// late no wider than the block's widest other value (a blank added before a wider value), one
+// ending early, no narrower than the others, that a digit put back would make wider than all of
+// them (a blank lost before a 2-digit value). Its line is said read by its blanks; a value ten
+// times off is still said with its year. Block A from 1901 in 1/100 mm: line 7 holds 1901-1910
+// (100 to 190 with 1700 or 30 for 1908, or 400 to 490), line 8 1911-1920, its fourth value 1914.
+TEST_F(HeidelRead, AValuePlausibleInItsSeriesIsNoDoubt) {
+    const auto block = [](const std::string& line7, const std::string& line8) {
+        return "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=20\nUnit=1/100 mm\nDATA:Tree\n" + line7 + "\n" +
+               line8 + "\n";
+    };
+    const std::string wide = "   100   110   120   130   140   150   160  1700   180   190";
+    const std::string narrow = "   100   110   120   130   140   150   160    30   180   190";
+    const std::string by_blanks =
+        "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920";
+    const struct {
+        std::string line7, line8;
+        double v1914;
+        std::vector<std::string> said;
+    } cases[] = {
+        {wide, "   200   210   220   1230   240   250   260   270   280   290", 12.3, {by_blanks}},
+        {wide,
+         "   200   210   220   2301   240   250   260   270   280   290",
+         23.01,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 23.01: it ends a column late, a digit may be added"}},
+        {narrow, "   200   210   220   45   240   250   260   270   280   290", 0.45, {by_blanks}},
+        {narrow,
+         "   200   210   220   15   240   250   260   270   280   290",
+         0.15,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.15: it ends a column early, a digit may be lost"}},
+        {"   400   410   420   430   440   450   460   470   480   490",
+         "   500   510   520   45   540   550   560   570   580   590",
+         0.45,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.45: it ends a column early, a digit may be lost"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line8);
+        const Read r = parse(block(c.line7, c.line8));
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), 20u);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[13], c.v1914);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[19], c.line8.ends_with("590") ? 5.9 : 2.9);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 // A line of values split in two by a CR inside it (which ends a line) is read as one with the
 // line after where the two make a line of the block's fields holding the values due there, said
 // with the first part's line; the values keep their years. A split at a field's end leaves two
