@@ -9,9 +9,9 @@
 // over by name, the rest of the file read. The last "Unit=" line of a block is in force; one of
 // another size than the first is said. A line of values off its 6-column fields is read by its
 // blanks where they give the values due, said, and a value of it whose own width changed (a digit
-// lost or added) said with its year and value; a blank line among the values is passed over,
-// said. A line of values or a key line split in two by a CR inside it is read as one line where
-// the two parts make one of the block's layout, said.
+// lost or added) said with its year and value, unless it reads as a value of its series; a blank line among
+// the values is passed over, said. A line of values or a key line split in two by a CR inside it is read as
+// one line where the two parts make one of the block's layout, said.
 #pragma once
 
 #include <limits>
