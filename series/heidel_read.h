@@ -9,9 +9,9 @@
 // over by name, the rest of the file read. The last "Unit=" line of a block is in force; one of
 // another size than the first is said. A line of values off its 6-column fields is read by its
 // blanks where they give the values due, said, and a value of it whose own width changed (a digit
-// lost or added) said with its year and value; a blank line among the values is passed over,
-// said. A line of values or a key line split in two by a CR inside it is read as one line where
-// the two parts make one of the block's layout, said.
+// lost or added) said with its year and value, unless it reads as a value of its series; a blank line among
+// the values is passed over, said. A line of values or a key line split in two by a CR inside it is read as
+// one line where the two parts make one of the block's layout, said.
 #pragma once
 
 #include <limits>
@@ -39,9 +39,10 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value);
 // by ("1/100 mm" and "0.01 mm" 100, "1/10 mm" 10, "micron" 1000). A text that is no unit, or
 // one outside 1 nm to 1 m, is read as 1/1000 mm, with `note` "Unit=<value> not known" for the
 // reader to say. A unit understood that is none of 1/10, 1/100, 1/1000 and 1/10000 mm, or a
-// fraction other than 1 over a whole number ("1/1009 mm", "2/100 mm", "1/10.0 mm", "mm"), is
-// read as it stands, with `odd` "Unit=<value> unusual" for the reader to say: a damaged unit
-// often still reads as one.
+// fraction other than 1 over a whole number ("1/1009 mm", "2/100 mm", "1/10.0 mm", "mm"), or a
+// number with a blank between two of its digits ("1/100 0mm"), is read as it stands (blanks
+// aside), with `odd` "Unit=<value> unusual" for the reader to say: a damaged unit often still
+// reads as one.
 struct HeidelUnit {
     double divisor = 1000.0;
     std::string note; // empty for a unit understood

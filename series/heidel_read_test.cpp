@@ -241,6 +241,52 @@ TEST_F(HeidelRead, AValueWhoseOwnWidthChangedIsSaidWithItsYear) {
     }
 }
 
+// A value whose width changed but that reads as a value of its series is no doubt: one ending
+// late no wider than the block's widest other value (a blank added before a wider value), one
+// ending early, no narrower than the others, that a digit put back would make wider than all of
+// them (a blank lost before a 2-digit value). Its line is said read by its blanks; a value ten
+// times off is still said with its year. Block A from 1901 in 1/100 mm: line 7 holds 1901-1910
+// (100 to 190 with 1700 or 30 for 1908, or 400 to 490), line 8 1911-1920, its fourth value 1914.
+TEST_F(HeidelRead, AValuePlausibleInItsSeriesIsNoDoubt) {
+    const auto block = [](const std::string& line7, const std::string& line8) {
+        return "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=20\nUnit=1/100 mm\nDATA:Tree\n" + line7 + "\n" +
+               line8 + "\n";
+    };
+    const std::string wide = "   100   110   120   130   140   150   160  1700   180   190";
+    const std::string narrow = "   100   110   120   130   140   150   160    30   180   190";
+    const std::string by_blanks =
+        "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920";
+    const struct {
+        std::string line7, line8;
+        double v1914;
+        std::vector<std::string> said;
+    } cases[] = {
+        {wide, "   200   210   220   1230   240   250   260   270   280   290", 12.3, {by_blanks}},
+        {wide,
+         "   200   210   220   2301   240   250   260   270   280   290",
+         23.01,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 23.01: it ends a column late, a digit may be added"}},
+        {narrow, "   200   210   220   45   240   250   260   270   280   290", 0.45, {by_blanks}},
+        {narrow,
+         "   200   210   220   15   240   250   260   270   280   290",
+         0.15,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.15: it ends a column early, a digit may be lost"}},
+        {"   400   410   420   430   440   450   460   470   480   490",
+         "   500   510   520   45   540   550   560   570   580   590",
+         0.45,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.45: it ends a column early, a digit may be lost"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line8);
+        const Read r = parse(block(c.line7, c.line8));
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), 20u);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[13], c.v1914);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[19], c.line8.ends_with("590") ? 5.9 : 2.9);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 // A line of values split in two by a CR inside it (which ends a line) is read as one with the
 // line after where the two make a line of the block's fields holding the values due there, said
 // with the first part's line; the values keep their years. A split at a field's end leaves two
@@ -272,6 +318,25 @@ TEST_F(HeidelRead, AValueLineSplitByACrIsJoined) {
         {block(20, line7 + "   200   210   220   2\r30   240   250   260   270   280   290\r\n"), 20, {join}},
         {block(15, line7 + "   200   210   2\r20   230   240\n"), 15, {join}},
         {block(15, line7 + "   200   210   2\r20   230   240     0     0     0     0     0\n"), 15, {join}},
+        // Inside the first value of the block's first line, and of its only line.
+        {block(20, "   1\r00" + values(1, 9).substr(0) + "\n" + values(10, 19) + "\n"),
+         20,
+         {"h.fh line 7 - A: line 8 goes on with it (a line split in two: a CR inside it?), read as one "
+          "line"}},
+        {block(3, "   1\r00   110   120\n"),
+         3,
+         {"h.fh line 7 - A: line 8 goes on with it (a line split in two: a CR inside it?), read as one "
+          "line"}},
+        // After the blanks of a line off its fields (a blank too many before 1905): its two parts
+        // by their blanks hold the 4 + 6 values due, read as one line by its blanks.
+        {block(20,
+               "   100   110   120   130    \r140   150   160   170   180   190\n" + values(10, 19) + "\n"),
+         20,
+         {"h.fh line 7 - A: line 8 goes on with it (a line split in two: a CR inside it?), read as one line",
+          "h.fh - A: line 7 off its 6-column fields: read by its blanks; check 1901-1910"}},
+        {block(20, line7 + "   200   210   220   230    \r240   250   260   270   280   290\n"),
+         20,
+         {join, "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920"}},
         // One value a line: the block's lines hold one.
         {block(4, "   100\n   110\n   1\r20\n   130\n"),
          4,
@@ -308,6 +373,11 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
         return "h.fh line " + std::to_string(at) + " - \"" + first + "\": line " + std::to_string(at + 1) +
                " goes on with it (a line split in two: a CR inside it?), read as one line";
     };
+    const auto unusual = [](int at, const std::string& first, const std::string& unit) {
+        return "h.fh line " + std::to_string(at) + " - \"" + first + "\": line " + std::to_string(at + 1) +
+               " may go on with it (a line split in two: a CR inside it?), but together they make " + unit +
+               ", no usual unit: read as two lines";
+    };
     const struct {
         std::string keys;
         int first;
@@ -321,6 +391,7 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
         {"KeyCode=A\nDateBegin=1900\nLength=\r3\nUnit=1/100 mm\n", 1900, 1.0, {split(4, "Length=")}},
         {"KeyCode=A\nDateB\regin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(3, "DateB")}},
         {"Key\rCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(2, "Key")}},
+        {"KeyCode=\rA\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(2, "KeyCode=")}},
         // Not joined: a blank at the split, no unit or year together, a line holding "=".
         {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\r mm\n", 1900, 1.0, {}},
         {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\rmeasured twice\n", 1900, 1.0, {}},
@@ -328,6 +399,22 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
         {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/1000 mm\rSpecies=QUSP\n", 1900, 0.1, {}},
         {"KeyCode=A\nDateBegin=1900\rx\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {}},
         {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDate\rmeasured=2001\n", 1900, 1.0, {}},
+        // A name's part that begins as a key (its "=" lost) is no part of it.
+        {"KeyCode=A\rDateBegin1900\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
+         1900,
+         1.0,
+         {"h.fh line 3 - \"DateBegin1900\": no key the readers know, passed over: is it DateBegin=?"}},
+        // Two parts that make a unit understood but no usual one: read apart, said (1/5 mm, then
+        // a block without a unit line: 1/100 mm).
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/5\r0 mm\n",
+         1900,
+         20.0,
+         {unusual(5, "Unit=1/5", "Unit=1/50 mm"),
+          "h.fh - Unit=1/5 unusual, values of A (line 5) read as 1/5 mm"}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUn\rit=1/50 mm\n",
+         1900,
+         1.0,
+         {unusual(5, "Un", "Unit=1/50 mm"), "h.fh - no Unit line, values of A read as 1/100 mm"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -336,6 +423,58 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
         EXPECT_DOUBLE_EQ(r.series[0].mm[0], c.mm1);
         EXPECT_EQ(r.said, c.said);
     }
+}
+
+// Two blocks whose KeyCode= lines a CR split inside the name: each name read whole, said; the
+// series keep their own names.
+TEST_F(HeidelRead, ANameSplitByACrIsReadWhole) {
+    const auto block = [](const std::string& key) {
+        return "HEADER:\nKeyCode=" + key + "\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    };
+    const Read r = parse(block("ABC\r001A") + block("ABC\r002A"));
+    EXPECT_EQ(names(r), (std::vector<std::string>{"ABC001A 1900", "ABC002A 1900"}));
+    const auto split = [](int at) {
+        return "h.fh line " + std::to_string(at) + " - \"KeyCode=ABC\": line " + std::to_string(at + 1) +
+               " goes on with it (a line split in two: a CR inside it?), read as one line";
+    };
+    EXPECT_EQ(r.said, (std::vector<std::string>{split(2), split(10)}));
+}
+
+// A key the readers take with two neighbouring letters swapped is said with its line, as one with
+// a letter changed; a unit whose number has a blank between two digits is read blanks aside and
+// said unusual (a character added may have made it another usual unit).
+TEST_F(HeidelRead, KeysSwappedAndUnitsSplitAreSaid) {
+    const std::string head = "HEADER:\nKeyCode=A\nDateBegin=1900\nLength=3\n";
+    const struct {
+        std::string unit_line;
+        double mm1;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"Unti=1/1000 mm",
+         1.0,
+         {"h.fh line 5 - \"Unti=1/1000 mm\": no key the readers know, passed over: is it Unit=?",
+          "h.fh - no Unit line, values of A read as 1/100 mm"}},
+        {"nUit=1/1000 mm",
+         1.0,
+         {"h.fh line 5 - \"nUit=1/1000 mm\": no key the readers know, passed over: is it Unit=?",
+          "h.fh - no Unit line, values of A read as 1/100 mm"}},
+        {"Unit=1/100 0mm", 0.1, {"h.fh - Unit=1/100 0mm unusual, values of A (line 5) read as 1/1000 mm"}},
+        {"Unit=1 / 100 mm", 1.0, {}},
+        {"Unit=1/100  mm", 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit_line);
+        const Read r = parse(head + c.unit_line + "\nDATA:Tree\n" + kValues);
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1900"});
+        EXPECT_DOUBLE_EQ(r.series[0].mm[0], c.mm1);
+        EXPECT_EQ(r.said, c.said);
+    }
+    const Read swapped =
+        parse("HEADER:\neKyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues);
+    ASSERT_EQ(swapped.series.size(), 1u);
+    ASSERT_FALSE(swapped.said.empty());
+    EXPECT_EQ(swapped.said[0],
+              "h.fh line 2 - \"eKyCode=A\": no key the readers know, passed over: is it KeyCode=?");
 }
 
 } // namespace
