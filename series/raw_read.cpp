@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -684,11 +685,12 @@ void take_lines_by_order(std::vector<PithRead>& lines, std::map<int, std::size_t
         for (int i = a + 1; i < b; ++i)
             if (!line_of.contains(i))
                 open.push_back(i);
+        // The last lines of the run go to the trees left open before the next one taken, in order.
         const std::size_t passed = run.size() > open.size() ? run.size() - open.size() : 0;
-        for (std::size_t m = passed; m < run.size(); ++m) {
-            const int i = open[m - passed];
-            lines[run[m]].takes = i;
-            line_of[i] = run[m];
+        auto tree = open.begin();
+        for (auto r = run.begin() + static_cast<std::ptrdiff_t>(passed); r != run.end(); ++r, ++tree) {
+            lines[*r].takes = *tree;
+            line_of[*tree] = *r;
         }
         k = j;
     }

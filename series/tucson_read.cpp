@@ -481,13 +481,13 @@ class TucsonParse {
         if (!stood_off_)
             return; // every line right-aligned
         const int m = static_cast<int>(stands_.size());
-        std::vector<int> off(static_cast<std::size_t>(m));
+        core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
         const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
-        const auto off_at = [&](int i) { return off[static_cast<std::size_t>(i)]; };
+        const auto off_at = [&](int i) { return off(i + 1); };
         for (int i = 0; i < m; ++i) {
             const Stand& s = at(i);
             const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
-            off[static_cast<std::size_t>(i)] = s.wide && s.off == 0 && left > 0 ? left : s.off;
+            off(i + 1) = s.wide && s.off == 0 && left > 0 ? left : s.off;
             if (off_at(i) != s.off)
                 notes_.emplace_back(s.line,
                                     file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +

@@ -190,7 +190,7 @@ Edit draw_edit(const std::string& t, Damage damage, std::size_t i, core::Rng& r)
             while (e.b < t.size() && t[e.b] == ' ')
                 ++e.b;
         }
-        e.put = "\t";
+        e.put.assign(1, '\t'); // not from a literal: gcc 12 warns of a false overlap there
         break;
     case Damage::cr:
         e = {i, i, "\r"};

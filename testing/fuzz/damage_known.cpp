@@ -55,15 +55,6 @@ bool swapped_across_field_edge(const Hit& h) {
     return h.edge && (h.place == 'v' || h.place == 'w') && (h.was == ' ' || h.put == ' ');
 }
 
-// A CR in the first line of a Tucson file, inside its values.
-bool cr_in_first_tucson_line(const Hit& h) { return h.line == 1 && h.values; }
-
-// A CR in a Heidelberg block's key line (KeyCode=, DateBegin=, ...).
-bool cr_in_key_line(const Hit& h) { return h.series >= 0 && !h.values && h.place != 'H' && h.place != 'L'; }
-
-// Two letters of a Heidelberg KeyCode= key swapped ("eKyCode=").
-bool key_code_swapped(const Hit& h) { return h.place == 'k' && h.before == "KeyCode="; }
-
 // A digit lost from a Heidelberg block's DateBegin= where the block has no DateEnd=: its only
 // year, another year.
 bool sole_year_of_block(const Hit& h) {
@@ -71,8 +62,16 @@ bool sole_year_of_block(const Hit& h) {
            h.after.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A CR inside a chronology's decade line.
-bool cr_in_decade_line(const Hit& h) { return h.values; }
+// A minus put before the first year of a compact header written left ("-1912=I"): a year BC.
+bool minus_before_left_header_year(const Hit& h) {
+    return h.left && h.place == 'y' && h.after == "-" + h.before;
+}
+
+// A chronology's depth whose digit swapped with the blank after it, into the next value's
+// columns: the depth blank, the value a digit longer ("  8 832" as "   8832").
+bool depth_digit_into_value(const Hit& h) {
+    return h.place == 'd' && trimmed(h.after).empty() && !trimmed(h.before).empty();
+}
 
 const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
@@ -96,25 +95,18 @@ const std::vector<Silent> kKnown = {
      "a character added to a value of a compact line written left",
      "to mend: the line, off its grid, is read by its columns unsaid (\"3720\" as \"34720\" reads 3472 "
      "and shifts the values after it)"},
-    {"cr-first-line", Written::tucson, damage_bit(Damage::cr), Verdict::lost, cr_in_first_tucson_line,
-     "a CR inside the values of a Tucson file's first line",
-     "to mend: the years of that line are dropped without a word"},
-    {"cr-key-line", Written::heidelberg, damage_bit(Damage::cr), Verdict::wrong, cr_in_key_line,
-     "a CR inside a Heidelberg block's key line",
-     "to mend: the line is read as two, its key's value cut at the CR (KeyCode= FK3869 left no name, "
-     "DateBegin=181\\r5 read as 181) with no line named"},
-    {"key-code-swapped", Written::heidelberg, damage_bit(Damage::transposed), Verdict::wrong,
-     key_code_swapped, "two letters of a block's KeyCode= key swapped (\"eKyCode=\")",
-     "to mend: the key no reader knows is passed over without its line, said only as \"a series without "
-     "a name is named in_1\""},
     {"sole-year", Written::heidelberg, damage_bit(Damage::deleted), Verdict::wrong, sole_year_of_block,
      "a digit lost from the DateBegin= of a Heidelberg block without DateEnd=",
      "lasting: the block's only year, and another year (633 for 1633) fits its Length= and its values, "
      "which no reader can tell"},
-    {"cr-decade-line", Written::chronology, damage_bit(Damage::cr), Verdict::lost, cr_in_decade_line,
-     "a CR inside a chronology's decade line",
-     "to mend: Kesta refuses the chronology naming the line by a count that takes the CR for a line "
-     "end (line 7 for 6)"},
+    {"left-header-bc", Written::compact, damage_bit(Damage::inserted), Verdict::wrong,
+     minus_before_left_header_year, "a minus put before the first year of a compact header written left",
+     "lasting: the header's parts stand apart by blanks, and \"-1912=I\" is a year BC, which no reader can "
+     "tell"},
+    {"depth-into-value", Written::chronology, damage_bit(Damage::transposed), Verdict::wrong,
+     depth_digit_into_value, "a chronology depth's digit swapped with the blank after it",
+     "to mend: the depth reads blank and the next value a digit longer (\"  8 832\" as \"   8832\", 8.832 "
+     "for 0.832), its line not named; a blank depth beside a value is no decade line's form"},
 };
 
 } // namespace

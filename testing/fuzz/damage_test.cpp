@@ -198,8 +198,9 @@ TEST(DamageCheck, HitsRecordTheFieldAsWrittenAndAfter) {
         }
         EXPECT_GE(first, 3);
         EXPECT_GE(values, 3);
-        if (w == Written::heidelberg)
+        if (w == Written::heidelberg) {
             EXPECT_GE(keys, 8);
+        }
     }
     // A digit lost from a Tucson line's last value: the number left stands in its columns.
     bool met = false;
@@ -399,19 +400,19 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
              ""},
             {"a CR in a Tucson file's first line of values", Written::tucson, Damage::cr,
              putting('\r', first_line(chars('v', 3, 4, 0, "   109", "   1\r09", "   1\r0"))),
-             "cr-first-line"},
+             ""},
             {"a CR in its second line", Written::tucson, Damage::cr,
              putting('\r', chars('v', 3, 12, 0, "   109", "   1\r09", "   1\r0")), ""},
             {"a CR in a Heidelberg KeyCode= key", Written::heidelberg, Damage::cr,
-             putting('\r', lines_key('k', "KeyCode=")), "cr-key-line"},
+             putting('\r', lines_key('k', "KeyCode=")), ""},
             {"a CR in a Heidelberg block's name", Written::heidelberg, Damage::cr,
-             putting('\r', lines_key('n', "FK3869")), "cr-key-line"},
+             putting('\r', lines_key('n', "FK3869")), ""},
             {"a CR in its first year", Written::heidelberg, Damage::cr, putting('\r', lines_key('y', "1815")),
-             "cr-key-line"},
+             ""},
             {"a CR in a line of values", Written::heidelberg, Damage::cr,
              putting('\r', chars('v', 3, 10, 0, "   109", "   1\r09", "   1\r0")), ""},
             {"two letters of KeyCode= swapped", Written::heidelberg, Damage::transposed,
-             putting('y', lines_key('k', "KeyCode=")), "key-code-swapped"},
+             putting('y', lines_key('k', "KeyCode=")), ""},
             {"two letters of DateBegin= swapped", Written::heidelberg, Damage::transposed,
              putting('y', lines_key('k', "DateBegin=")), ""},
             {"a CR in a chronology's decade line", Written::chronology, Damage::cr,
@@ -420,7 +421,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  h.values = true; // its line holds values
                  return h;
              }(),
-             "cr-decade-line"},
+             ""},
             {"a CR in its title line", Written::chronology, Damage::cr,
              putting('\r', lines(1, -1, false, "AB1 1 Known values forest", "AB1 1 Known values forest", -1,
                                  false)),
@@ -444,6 +445,48 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
              chars('w', 22, 22, '9', "  9", "  ", "  "), ""},
             {"a digit lost from a chronology's last depth, leaving 0", Written::chronology, Damage::deleted,
              chars('w', 22, 22, '6', " 60", " 0", " 0"), ""},
+            {"a digit lost from the DateBegin= of a block without DateEnd=", Written::heidelberg, Damage::deleted,
+             [&] {
+                 Hit h = chars('y', 2, 2, '1', "1633", "633", "633");
+                 h.values = false;
+                 h.sole_year = true;
+                 return h;
+             }(),
+             "sole-year"},
+            {"the same where the block has DateEnd=", Written::heidelberg, Damage::deleted,
+             [&] {
+                 Hit h = chars('y', 2, 2, '1', "1633", "633", "633");
+                 h.values = false;
+                 return h;
+             }(),
+             ""},
+            {"a letter put in that only year", Written::heidelberg, Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 2, 2, 0, "1633", "16x33", "16x33");
+                 h.values = false;
+                 h.sole_year = true;
+                 return h;
+             }(),
+             ""},
+            {"a minus put before the year of a compact header written left", Written::compact, Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 3, 8, 0, "1912", "-1912", "-1912");
+                 h.left = true;
+                 h.values = false;
+                 return h;
+             }(),
+             "left-header-bc"},
+            {"the same on a header in its columns", Written::compact, Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 3, 8, 0, "1912", "-1912", "-191");
+                 h.values = false;
+                 return h;
+             }(),
+             ""},
+            {"a chronology depth's digit swapped with the blank after it", Written::chronology,
+             Damage::transposed, putting(' ', chars('d', 16, 22, '8', "  8", "   ", "   ")), "depth-into-value"},
+            {"two digits of a chronology depth swapped", Written::chronology, Damage::transposed,
+             putting('3', chars('d', 16, 22, '8', " 38", " 83", " 83")), ""},
             {"a compact header swapped with its first line of values", Written::compact, Damage::swapped,
              lines(3, 1, false, "      15=N    1927=I KM2993", " 2128 3817", 1, true), ""},
             {"a compact header swapped with the series before's last line", Written::compact, Damage::swapped,
