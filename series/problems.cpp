@@ -1,10 +1,8 @@
 #include "series/problems.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -12,7 +10,6 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -422,35 +419,6 @@ bool exists(const char* name) {
     return ::stat(name, &st) == 0;
 }
 
-// A hold on the working folder (an exclusive flock on its descriptor) while it lives, so that
-// readings of several programs write the report there one at a time: where none is there yet,
-// one makes it and the others build on it. None where the disk keeps no locks on a folder or
-// another holds it past core::WholeFile::kHoldWaitMs (the report's own hold then decides).
-class FolderHold {
-  public:
-    FolderHold() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(core::WholeFile::kHoldWaitMs);
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ~FolderHold() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderHold(const FolderHold&) = delete;
-    FolderHold& operator=(const FolderHold&) = delete;
-
-  private:
-    int fd_;
-};
-
 } // namespace prn
 } // namespace
 
@@ -463,9 +431,6 @@ bool Problems::write_all(const std::string& series_line, std::string& why) const
         rawfmt::Together* held = std::exchange(stand::file_data.together, nullptr);
         ~Apart() { stand::file_data.together = held; }
     } apart;
-    // Readings in this folder write the report one at a time, so that one that finds no report
-    // never makes it beside another that does.
-    const FolderHold hold;
     // The block, the same at every try.
     const std::string when = stamp();
     std::vector<std::string> block;
