@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fmt/format.h>
 #include <memory>
@@ -174,6 +175,10 @@ struct State : Settings {
     core::WholeFile out_whole;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The last test page's image surface, kept for the next test page of its size: a fresh
+    // 4 MB surface for every page costs its first touches (and, under the sanitizers, a map and
+    // unmap) each time.
+    cairo_surface_t* spare = nullptr;
     double scale = 1;     // device units per page unit
     double min_width = 1; // thinnest line in device units
     std::unique_ptr<xwin::Window> win;
@@ -198,7 +203,11 @@ struct State : Settings {
     std::function<void()> on_eps_close;
     std::function<bool()> close_guard;
 
-    ~State() { close(false); }
+    ~State() {
+        close(false);
+        if (spare)
+            cairo_surface_destroy(spare);
+    }
     // Closes the output; wait: a window waits for one key first unless winmod "NONE" was set.
     // An EPS or PNG output is put in place, or when !keep dropped (the earlier file stays).
     void close(bool wait, bool keep = true);
@@ -740,7 +749,13 @@ void State::close(bool wait, bool keep) {
             std::fprintf(stderr, "cannot write the %s file %s\n", what, out_file.c_str());
             file_ok = false;
         }
-        cairo_surface_destroy(surface);
+        if (out == Out::test_page && cairo_surface_get_reference_count(surface) == 1) {
+            if (spare)
+                cairo_surface_destroy(spare);
+            spare = surface;
+        } else {
+            cairo_surface_destroy(surface);
+        }
     }
     surface = nullptr;
     win.reset();
@@ -774,6 +789,29 @@ void winmod(std::string_view mode) { st().wait_at_end = !same(mode, "NONE"); }
 
 void setfil(std::string_view name) { st().file = core::rtrim(name); }
 
+namespace {
+
+// A w x h RGB24 image surface as cairo makes it fresh (every byte 0); a test page takes the
+// spare one when it has that size.
+cairo_surface_t* page_surface(int w, int h, bool test_page) {
+    State& s = st();
+    cairo_surface_t* spare = s.spare;
+    s.spare = nullptr;
+    if (spare && test_page && cairo_image_surface_get_width(spare) == w &&
+        cairo_image_surface_get_height(spare) == h) {
+        cairo_surface_flush(spare);
+        std::memset(cairo_image_surface_get_data(spare), 0,
+                    size_t(cairo_image_surface_get_stride(spare)) * size_t(h));
+        cairo_surface_mark_dirty(spare);
+        return spare;
+    }
+    if (spare)
+        cairo_surface_destroy(spare);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+}
+
+} // namespace
+
 void disini() {
     State& s = st();
     s.close(false); // a second disini starts afresh without waiting
@@ -806,11 +844,10 @@ void disini() {
             ph = s.win->height();
         }
         s.scale = std::min(pw / page_w, ph / page_h);
-        s.surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, int(std::ceil(page_w * s.scale))),
-                                       std::max(1, int(std::ceil(page_h * s.scale))));
-        s.min_width = 1; // pixel
         s.out = s.kind == "PNG" ? Out::png : s.win ? Out::window : Out::test_page;
+        s.surface = page_surface(std::max(1, int(std::ceil(page_w * s.scale))),
+                                 std::max(1, int(std::ceil(page_h * s.scale))), s.out == Out::test_page);
+        s.min_width = 1; // pixel
         s.out_file = s.kind == "PNG" ? (s.file.empty() ? "page.png" : s.file) : "";
         if (s.out == Out::png)
             s.file_error = s.out_whole.open(s.out_file, false);

@@ -410,6 +410,26 @@ TEST_F(Gfx, DisplayListHoldsAButtonAndEraseClearsIt) {
     EXPECT_TRUE(gfx::test::lines().empty());
 }
 
+// A new page is white whatever the page before held (the test page's image is kept between
+// pages), after disfin and after a second disini alike.
+TEST_F(Gfx, ANewPageHoldsNoInkOfTheOneBefore) {
+    const int x[] = {0, 2970, 2970, 0}, y[] = {0, 0, 2100, 2100};
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished);
+        gfx::setclr(12);
+        gfx::areaf(x, y, 4);
+        ASSERT_EQ(gfx::test::inked(0, 0, 2970, 2100), 1188L * 840L); // every pixel
+        if (finished)
+            gfx::disfin();
+        gfx::disini();
+        EXPECT_EQ(gfx::test::inked(0, 0, 2970, 2100), 0);
+        gfx::setclr(15);
+        gfx::line(100, 100, 500, 100); // and takes ink again
+        EXPECT_GT(gfx::test::inked(0, 90, 2970, 110), 0);
+        EXPECT_EQ(gfx::test::inked(0, 200, 2970, 2100), 0);
+    }
+}
+
 TEST_F(Gfx, AxisSystemDrawsLabelsNamesTicksAndGrid) {
     gfx::axspos(300, 1800);
     gfx::axslen(2000, 1000);

@@ -104,27 +104,32 @@ TEST_F(KestaWindow, RawDataReports) {
 
 // A list naming a file of no raw layout, a list naming a missing file and a list with a name
 // under three characters: after the message the list and file before (torn.rwl) stay current,
-// the chronology saved is theirs, and the program goes on to exit 0 on "Quit".
-TEST_F(KestaWindow, ABadListKeepsTheFileBefore) {
-    for (const char* list : {"bad.fil", "gone.fil", "short.fil"}) {
-        SCOPED_TRACE(list);
-        ASSERT_TRUE(testsupport::xvfb::run_in_work(
-            bad_list_script(list), program_, out_, 120, [](const fs::path& work) {
-                testsupport::xvfb::copy_demo(work);
-                std::ofstream(work / "notes.txt") << "some words\nand more words\n";
-                std::ofstream(work / "bad.fil") << "notes.txt\nsite1.rwl\n";
-                std::ofstream(work / "gone.fil") << "gone.rwl\nsite1.rwl\n";
-                std::ofstream(work / "short.fil") << "site1.rwl\nab\n";
-            }));
-        EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
-        EXPECT_EQ(read_file(out_ / "stderr"), "");
-        const std::string crn = read_file(work_ / "work" / "crns.crn");
-        EXPECT_NE(crn.find("torn"), std::string::npos) << crn.substr(0, 200);
-        EXPECT_EQ(crn.find("notes"), std::string::npos);
-        EXPECT_EQ(crn.find("site1"), std::string::npos);
-        std::error_code ec;
-        fs::remove_all(out_, ec);
-    }
+// the chronology saved is theirs, and the program goes on to exit 0 on "Quit". A test each, so
+// that the three runs of the program spread over the test program's parts.
+class KestaBadList : public KestaWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KestaBadList, KeepsTheFileBefore) {
+    const char* list = GetParam();
+    ASSERT_TRUE(
+        testsupport::xvfb::run_in_work(bad_list_script(list), program_, out_, 120, [](const fs::path& work) {
+            testsupport::xvfb::copy_demo(work);
+            std::ofstream(work / "notes.txt") << "some words\nand more words\n";
+            std::ofstream(work / "bad.fil") << "notes.txt\nsite1.rwl\n";
+            std::ofstream(work / "gone.fil") << "gone.rwl\nsite1.rwl\n";
+            std::ofstream(work / "short.fil") << "site1.rwl\nab\n";
+        }));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    const std::string crn = read_file(work_ / "work" / "crns.crn");
+    EXPECT_NE(crn.find("torn"), std::string::npos) << crn.substr(0, 200);
+    EXPECT_EQ(crn.find("notes"), std::string::npos);
+    EXPECT_EQ(crn.find("site1"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(KestaWindow, KestaBadList, ::testing::Values("bad.fil", "gone.fil", "short.fil"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             return n.substr(0, n.find('.'));
+                         });
 
 } // namespace

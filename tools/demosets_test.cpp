@@ -785,11 +785,13 @@ TEST_F(DemoSets, DensityFollowsJulyAugustAndWidthJuneJuly) {
     EXPECT_LT(std::abs(response(abisko, trw, {1})), 0.3);
 }
 
+// Each further generation in a test of its own, so that the two spread over the program's parts.
 TEST_F(DemoSets, SameSeedSameBytesAndTheCommittedTreeIsFresh) {
     char t[] = "/tmp/demosetsXXXXXX";
     ASSERT_NE(mkdtemp(t), nullptr);
     const fs::path again = t;
     const auto written = demosets::write_all(again / "sets", 1);
+    EXPECT_EQ(written, DemoSets::written());
     std::vector<std::string> sorted = written;
     std::sort(sorted.begin(), sorted.end());
     const fs::path committed = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
@@ -802,9 +804,16 @@ TEST_F(DemoSets, SameSeedSameBytesAndTheCommittedTreeIsFresh) {
         EXPECT_TRUE(bytes == ds_slurp(committed / f))
             << "demo/sets/" << f << " is not the generator's output";
     }
-    // Another seed gives other data at the same paths.
+    fs::remove_all(again);
+}
+
+// Another seed gives other data at the same paths.
+TEST_F(DemoSets, AnotherSeedOtherDataAtTheSamePaths) {
+    char t[] = "/tmp/demosetsXXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    const fs::path again = t;
     const auto other = demosets::write_all(again / "sets", 2);
-    EXPECT_EQ(other, written);
+    EXPECT_EQ(other, DemoSets::written());
     EXPECT_NE(ds_slurp(again / "sets/raw/torn/S88.mxd"), ds_slurp(gen_ / "sets/raw/torn/S88.mxd"));
     fs::remove_all(again);
 }

@@ -160,44 +160,58 @@ const Entry kEntries[] = {
 int g_entry = 0;
 const std::vector<int>* g_before = nullptr;
 
-TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
-    testsupport::Heard heard; // what each entry's visit says
-    testsupport::SetsRoot plain;
-    const UserState before = run_sylvor(plain, [] {});
-    plain.leave();
-    core::set_program(core::Program::kesta);
-    ASSERT_GT(before.files, 0);
-    for (const Entry& e : kEntries) {
-        SCOPED_TRACE(e.n);
-        heard.clear();
-        testsupport::SetsRoot root;
-        g_entry = e.n;
-        g_before = &e.before;
-        const UserState after = run_sylvor(root, [] {
-            click_china();
-            for (int b : *g_before) {
-                click_entry(b);
-                click_continue();
-            }
-            click_entry(g_entry);
-            for (int k = 0; k < 8; ++k) // Continue, also answering any message box the study shows
-                click_continue();
-            click_entry(2);
-            click_continue();
-            click_entry(1);
-        });
-        EXPECT_EQ(after, before);
-        EXPECT_EQ(heard.said(), e.said);
-        char eps[32];
-        std::snprintf(eps, sizeof eps, "china/ch%02d.eps", e.n);
-        EXPECT_TRUE(fs::exists(eps)) << eps;
-        for (const char* f : e.files) {
-            EXPECT_TRUE(fs::exists(f)) << f;
-            expect_finite(f);
-        }
+// The user's state on the demo tree, from one run of Sylvor that visits nothing.
+const UserState& state_before() {
+    static const UserState before = [] {
+        testsupport::SetsRoot plain;
+        const UserState u = run_sylvor(plain, [] {});
+        plain.leave();
         core::set_program(core::Program::kesta);
-    }
+        return u;
+    }();
+    return before;
 }
+
+// One entry per test, so that the entries spread over the test program's parts.
+class SylvorChinaEntry : public ::testing::TestWithParam<Entry> {};
+
+TEST_P(SylvorChinaEntry, RunsAndTheBrowserGivesTheUsersStateBack) {
+    const Entry& e = GetParam();
+    const UserState& before = state_before();
+    ASSERT_GT(before.files, 0);
+    testsupport::Heard heard; // what the entry's visit says
+    testsupport::SetsRoot root;
+    g_entry = e.n;
+    g_before = &e.before;
+    const UserState after = run_sylvor(root, [] {
+        click_china();
+        for (int b : *g_before) {
+            click_entry(b);
+            click_continue();
+        }
+        click_entry(g_entry);
+        for (int k = 0; k < 8; ++k) // Continue, also answering any message box the study shows
+            click_continue();
+        click_entry(2);
+        click_continue();
+        click_entry(1);
+    });
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(heard.said(), e.said);
+    char eps[32];
+    std::snprintf(eps, sizeof eps, "china/ch%02d.eps", e.n);
+    EXPECT_TRUE(fs::exists(eps)) << eps;
+    for (const char* f : e.files) {
+        EXPECT_TRUE(fs::exists(f)) << f;
+        expect_finite(f);
+    }
+    core::set_program(core::Program::kesta);
+}
+
+INSTANTIATE_TEST_SUITE_P(SylvorChinaDemo, SylvorChinaEntry, ::testing::ValuesIn(kEntries),
+                         [](const ::testing::TestParamInfo<Entry>& i) {
+                             return "Entry" + std::to_string(i.param.n);
+                         });
 
 // What the figures themselves place so: each figure's boxes, axis ranges and text positions are
 // fixed, and these texts of theirs cross a neighbour, a box or the page's edge.

@@ -197,36 +197,48 @@ TEST(ReaderCheck, ChronologiesCompareByTheirYearsWithData) {
 // Every corpus file read as a raw file and as a chronology file, under every line end (the
 // folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run). The corpus
 // holds the hand-made cases (named files) and the inputs that a merge of the targets' corpora
-// (libFuzzer's -merge=1, raw_fuzz then chron_fuzz) kept for the coverage they add.
-TEST(ReaderCheck, CorpusReadsAlike) {
+// (libFuzzer's -merge=1, raw_fuzz then chron_fuzz) kept for the coverage they add. Read in
+// slices (every kSlices-th file of the sorted list), a test each, so that the reading spreads
+// over the program's parts.
+constexpr int kSlices = 6;
+
+class CorpusSlice : public ::testing::TestWithParam<int> {};
+
+TEST_P(CorpusSlice, ReadsAlike) {
     const char* other = std::getenv("TR_FUZZ_REPLAY");
     const fs::path dir = other != nullptr ? fs::path(other) : fs::path(TR_SOURCE_DIR) / "testing/fuzz/corpus";
-    std::vector<fs::path> files;
+    std::vector<fs::path> all;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.is_regular_file())
-            files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << dir;
+            all.push_back(e.path());
+    std::sort(all.begin(), all.end());
+    ASSERT_FALSE(all.empty()) << dir;
+    std::vector<fs::path> files;
+    for (size_t i = static_cast<size_t>(GetParam()); i < all.size(); i += kSlices)
+        files.push_back(all[i]);
     int both[2] = {0, 0}; // files both programs took, as raw files and as chronologies
     for (const fs::path& f : files) {
         const std::string text = fixtures::slurp(f);
         for (Layout layout : {Layout::raw, Layout::chron}) {
-            std::string all;
+            std::string faults;
             Pair lf;
             for (const std::string& fault : fuzzcheck::check(layout, text, &lf))
-                all += fault + "\n";
-            EXPECT_EQ(all, "") << f.filename().string();
+                faults += fault + "\n";
+            EXPECT_EQ(faults, "") << f.filename().string();
             both[layout == Layout::raw ? 0 : 1] += lf.kesta.took && lf.vimo.took ? 1 : 0;
         }
     }
     // The comparisons compared series: a good part of the corpus (inputs kept for the reader
-    // code they reach, many of them damaged) reads as raw files, and some as chronologies.
+    // code they reach, many of them damaged) reads as raw files, and some (more than 20 over
+    // the slices) as chronologies; each slice holds its share.
     if (other == nullptr) {
         EXPECT_GT(both[0], static_cast<int>(files.size()) / 4);
-        EXPECT_GT(both[1], 20);
+        EXPECT_GT(both[1], 20 / kSlices);
     }
-    std::printf("%zu files: both programs took %d as raw files, %d as chronologies\n", files.size(), both[0],
-                both[1]);
+    std::printf("%zu files of %zu: both programs took %d as raw files, %d as chronologies\n", files.size(),
+                all.size(), both[0], both[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(ReaderCheck, CorpusSlice, ::testing::Range(0, kSlices));
 
 } // namespace
