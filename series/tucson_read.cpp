@@ -13,7 +13,6 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
-#include "series/late_years.h"
 #include "series/tucson_parts.h"
 
 namespace rawfmt {
@@ -43,15 +42,6 @@ struct TucsonValues {
 TucsonValues& tucson_values() {
     static TucsonValues b; // one reader runs at a time
     return b;
-}
-
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
-// counted among those not read.
-void tucson_cut(Problems& problems, const std::string& file, const std::string& what, int at,
-                const Rest& rest) {
-    problems.explained = true;
-    problems.not_read(rest.series);
-    problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
 }
 
 // One Tucson file being parsed: the line read last, the series being read, what was taken.
@@ -850,18 +840,12 @@ class TucsonParse {
 
     // The store's room: the series is not read, nor the rest of the file (said).
     void no_room(RunEnd end, long n) {
-        if (room_.rings_full)
-            room_.rings_full(s_.name);
         Rest rest;
         if (end == RunEnd::next)
             rest = rest_of_file(in_, line_, TucsonStarts{});
         ++rest.series;
         rest.lines += series_lines_;
-        tucson_cut(problems_, file_,
-                   core::rtrim(s_.name) + " not read: " + std::to_string(n) + (n == 1 ? " ring" : " rings") +
-                       ", room for " + std::to_string(std::max(room_.rings - used_, 0L)),
-                   at_, rest);
-        out_.full = true;
+        say_no_room(file_, s_.name, n, at_, rest, room_, used_, problems_, out_);
     }
 
     // Gives the series (its widths: buffer values over `unit`); true when it took the store's last
@@ -881,22 +865,16 @@ class TucsonParse {
         ps.name = nm;
         ps.first = s_.first;
         ps.line = at_;
-        give_series(
-            file_, std::move(ps), n, [this, unit](int j) { return buf_.v(j) / unit; }, problems_, out_);
-        say_after_this_year(file_, nm, at_, static_cast<long long>(s_.first) + n - 1, problems_);
-        used_ += n;
-        if (static_cast<int>(out_.series.size()) < room_.series)
-            return false;
-        if (room_.last_taken)
-            room_.last_taken(nm);
-        if (end == RunEnd::next) {
-            const int from = line_no();
-            const Rest rest = rest_of_file(in_, line_, TucsonStarts{});
-            if (rest.lines > 0 || rest.status != -1)
-                tucson_cut(problems_, file_, room_.series_full, from, rest);
-            out_.full = true;
-        }
-        return true;
+        return !give_to_store(
+            file_, std::move(ps), n, [this, unit](int j) { return buf_.v(j) / unit; }, at_, room_, used_,
+            problems_, out_,
+            [this, end] {
+                // The line that ended the series begins the rest.
+                if (end != RunEnd::next)
+                    return RestAt{};
+                const int from = line_no();
+                return RestAt{from, rest_of_file(in_, line_, TucsonStarts{})};
+            });
     }
 };
 
