@@ -12,7 +12,6 @@
 
 #include "core/fields.h"
 #include "core/text.h"
-#include "series/late_years.h"
 #include "series/tucson_read.h"
 
 namespace rawfmt {
@@ -572,15 +571,6 @@ int agreed_exponent(const std::string& file, int per, int w) {
     return e;
 }
 
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
-// counted among those not read.
-void compact_cut(Problems& problems, const std::string& file, const std::string& what, int at,
-                 const Rest& rest) {
-    problems.explained = true;
-    problems.not_read(rest.series);
-    problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
-}
-
 } // namespace
 
 namespace {
@@ -770,13 +760,8 @@ class CompactParse {
     bool room_for_series() {
         if (static_cast<int>(out_.series.size()) < room_.series && h_.count <= room_.rings - used_)
             return true;
-        if (room_.rings_full)
-            room_.rings_full(name_);
-        compact_cut(problems_, file_,
-                    name_ + " not read: " + std::to_string(h_.count) + (h_.count == 1 ? " ring" : " rings") +
-                        ", room for " + std::to_string(std::max(room_.rings - used_, 0L)),
-                    head_at_, in_.rest(line_, is_compact_head));
-        out_.full = true;
+        say_no_room(file_, name_, h_.count, head_at_, in_.rest(line_, is_compact_head), room_, used_,
+                    problems_, out_);
         return false;
     }
 
@@ -861,21 +846,14 @@ class CompactParse {
         s.first = h_.year;
         s.line = head_at_;
         const double* v = vals_.values.data();
-        give_series(
-            file_, std::move(s), cnt, [v](int j) { return v[j - 1]; }, problems_, out_);
-        say_after_this_year(file_, name_, head_at_, static_cast<long long>(h_.year) + cnt - 1, problems_);
-        used_ += cnt;
-        if (static_cast<int>(out_.series.size()) < room_.series)
-            return true;
-        if (room_.last_taken)
-            room_.last_taken(name_);
-        const int from = in_.line_number() + (have_ ? 0 : 1);
-        const Rest rest = in_.rest(have_ ? line_ : "", is_compact_head);
-        if (rest.lines > 0 || rest.status != -1) {
-            compact_cut(problems_, file_, room_.series_full, from, rest);
-            out_.full = true;
-        }
-        return false;
+        return give_to_store(
+            file_, std::move(s), cnt, [v](int j) { return v[j - 1]; }, head_at_, room_, used_, problems_,
+            out_,
+            [this] {
+                // The header read ahead, or the line after the values, begins the rest.
+                const int from = in_.line_number() + (have_ ? 0 : 1);
+                return RestAt{from, in_.rest(have_ ? line_ : "", is_compact_head)};
+            });
     }
 
     // What reading a series took: its unit where the header gives no exponent, lines read by

@@ -1,6 +1,8 @@
 #include "series/parsed.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "core/text.h"
 #include "series/fields.h"
+#include "series/late_years.h"
 #include "series/problems.h"
 
 namespace rawfmt {
@@ -30,6 +33,40 @@ void series_given(const std::string& file, ParsedSeries&& s, long n, const Width
     if (out.pooled)
         out.used += n;
     out.series.push_back(std::move(s));
+}
+
+void say_cut(Problems& problems, const std::string& file, const std::string& what, int at, const Rest& rest) {
+    problems.explained = true;
+    problems.not_read(rest.series);
+    problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
+}
+
+void say_no_room(const std::string& file, const std::string& name, long n, int at, const Rest& rest,
+                 const StoreRoom& room, long used, Problems& problems, Parsed& out) {
+    if (room.rings_full)
+        room.rings_full(name);
+    say_cut(problems, file,
+            core::rtrim(name) + " not read: " + std::to_string(n) + (n == 1 ? " ring" : " rings") +
+                ", room for " + std::to_string(std::max(room.rings - used, 0L)),
+            at, rest);
+    out.full = true;
+}
+
+bool series_counted(const std::string& file, const std::string& name, int year_line, long long last, long n,
+                    const StoreRoom& room, long& used, Problems& problems, Parsed& out,
+                    const std::function<RestAt()>& rest) {
+    say_after_this_year(file, name, year_line, last, problems);
+    used += n;
+    if (static_cast<int>(out.series.size()) < room.series)
+        return true;
+    if (room.last_taken)
+        room.last_taken(name);
+    const RestAt r = rest();
+    if (r.rest.lines > 0 || r.rest.status != -1) {
+        say_cut(problems, file, room.series_full, r.at, r.rest);
+        out.full = true;
+    }
+    return false;
 }
 
 CountFit fit_count(std::string_view what, long count, long more, long long first,

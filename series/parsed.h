@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/array.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
 
@@ -121,6 +122,48 @@ void give_series(const std::string& file, ParsedSeries&& s, long n, Width&& widt
     }
     t.measured = n - missing;
     series_given(file, std::move(s), n, t, problems, out);
+}
+
+// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read": what a reader
+// says where it stops short of the end of its file, the n series of `rest` counted among those
+// not read.
+void say_cut(Problems& problems, const std::string& file, const std::string& what, int at, const Rest& rest);
+
+// A series of `n` rings for which the store's room for rings has no room (`name` as the file
+// gives it, told to room.rings_full; `used` the rings taken so far): "<file> - <name> not read:
+// <n> rings, room for <m>" cut with what the file holds from line `at` on (`rest`, the series
+// counted in it, say_cut). The reading ends there (out.full).
+void say_no_room(const std::string& file, const std::string& name, long n, int at, const Rest& rest,
+                 const StoreRoom& room, long used, Problems& problems, Parsed& out);
+
+// Where a reader would go on after a series: the line the rest of its file begins on and what
+// the rest holds (rest_of_file).
+struct RestAt {
+    int at = 0;
+    Rest rest;
+};
+
+// What follows a series given (give_to_store): its last year `last` said where it is after
+// this year (`year_line` the line that gives its years), its `n` rings counted into `used`.
+// Where it took the store's last room for a series, room.last_taken is told its name and what
+// the file holds after it (`rest`, asked only then) is said cut with room.series_full and ends
+// the reading (out.full); a file that holds nothing more is not cut. True where the store takes
+// more series.
+bool series_counted(const std::string& file, const std::string& name, int year_line, long long last, long n,
+                    const StoreRoom& room, long& used, Problems& problems, Parsed& out,
+                    const std::function<RestAt()>& rest);
+
+// Gives the series `s` of `n` rings, width j in mm width(j) (give_series), then counts it
+// against the store's room (series_counted): every layout's parse gives a series it takes
+// through here. True where the store takes more series.
+template <class Width>
+bool give_to_store(const std::string& file, ParsedSeries&& s, long n, Width&& width, int year_line,
+                   const StoreRoom& room, long& used, Problems& problems, Parsed& out,
+                   const std::function<RestAt()>& rest) {
+    const std::string name = s.name;
+    const long long last = static_cast<long long>(s.first) + n - 1;
+    give_series(file, std::move(s), n, std::forward<Width>(width), problems, out);
+    return series_counted(file, name, year_line, last, n, room, used, problems, out, rest);
 }
 
 // A header whose count is smaller than the values its data hold (`more` past it): the values

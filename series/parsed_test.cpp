@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -95,6 +96,101 @@ TEST(GiveSeries, IntoAPoolSeriesFollowOneAnother) {
     EXPECT_EQ(std::vector<double>(store.begin(), store.end()), want);
     EXPECT_TRUE(std::signbit(store(3)));
     EXPECT_EQ(said, std::vector<std::string>{});
+}
+
+// A series given where the store's room for series ends with it: the reader stops, the series
+// named to the store, and what the file holds after it said from the line the rest begins on.
+// The rest is counted only then; a file that holds nothing more is not cut, one whose count a
+// read error cut short is. A last year after this one is said with the line that gives it.
+TEST(GiveToStore, TheLastRoomForSeriesCutsTheRestOfTheFile) {
+    struct Case {
+        int series_room;
+        rawfmt::RestAt rest;
+        bool more; // the store takes more series
+        std::vector<std::string> said;
+    };
+    const std::string cut = "f.fh - the store holds no more series; from line 9 on, ";
+    const Case cases[] = {
+        {2,
+         {9, {1, 4, -1}},
+         true,
+         {"f.fh - years after this one, read as written: S (line 5) ends in 2991; are the years right?"}},
+        {1,
+         {9, {1, 4, -1}},
+         false,
+         {cut + "1 more series (4 lines) not read",
+          "f.fh - years after this one, read as written: S (line 5) ends in 2991; are the years right?",
+          "f.fh - 1 of 2 series not read"}},
+        {1,
+         {9, {0, 0, -1}},
+         false,
+         {"f.fh - years after this one, read as written: S (line 5) ends in 2991; are the years right?"}},
+        {1,
+         {9, {0, 0, 5}},
+         false,
+         {cut + "at least 0 more series (0 lines) not read",
+          "f.fh - years after this one, read as written: S (line 5) ends in 2991; are the years right?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.empty() ? "" : c.said.front());
+        std::vector<std::string> said;
+        rawfmt::Problems problems = told(said);
+        rawfmt::Parsed out;
+        rawfmt::StoreRoom room;
+        room.series = c.series_room;
+        room.rings = 100;
+        std::string last;
+        room.last_taken = [&last](const std::string& name) { last = name; };
+        long used = 10;
+        int asked = 0;
+        rawfmt::ParsedSeries s = series("S", 3);
+        s.first = 2990;
+        const bool more = rawfmt::give_to_store(
+            "f.fh", std::move(s), 2, [](int) { return 1.5; }, 5, room, used, problems, out,
+            [&] {
+                ++asked;
+                return c.rest;
+            });
+        problems.close();
+        EXPECT_EQ(more, c.more);
+        EXPECT_EQ(used, 12);
+        ASSERT_EQ(out.series.size(), 1u);
+        EXPECT_EQ(out.series[0].line, 3);
+        EXPECT_EQ(asked, c.more ? 0 : 1);
+        EXPECT_EQ(last, c.more ? "" : "S");
+        EXPECT_EQ(out.full, !c.more && (c.rest.rest.lines > 0 || c.rest.rest.status != -1));
+        EXPECT_EQ(said, c.said);
+    }
+}
+
+// A series the store's room for rings cannot take: the store told its name as written, the
+// message names it trimmed with the room left (none where the rings taken passed the room).
+TEST(GiveToStore, NoRoomForASeriesSaysItWithTheRest) {
+    struct Case {
+        long n, used;
+        std::string said;
+    };
+    const Case cases[] = {
+        {30, 70,
+         "f.fh - AB12 not read: 30 rings, room for 30; from line 4 on, 2 more series (9 lines) not read"},
+        {1, 120,
+         "f.fh - AB12 not read: 1 ring, room for 0; from line 4 on, 2 more series (9 lines) not read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> said;
+        rawfmt::Problems problems = told(said);
+        rawfmt::Parsed out;
+        rawfmt::StoreRoom room;
+        room.series = 5;
+        room.rings = 100;
+        std::string told_name;
+        room.rings_full = [&told_name](const std::string& name) { told_name = name; };
+        rawfmt::say_no_room("f.fh", "AB12    ", c.n, 4, rawfmt::Rest{2, 9, -1}, room, c.used, problems, out);
+        EXPECT_EQ(told_name, "AB12    ");
+        EXPECT_TRUE(out.full);
+        EXPECT_TRUE(problems.explained);
+        EXPECT_EQ(said, std::vector<std::string>{c.said});
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The Tucson reader's own routines shared between its files (tucson_line.cpp: the line grammar;
-// tucson_stand.cpp: how lines stand and the damage their columns show; tucson_read.cpp: the
-// file's series). Not for other readers.
+// tucson_stand.cpp: how lines stand and the damage their columns show; tucson_parse.h: the
+// parse of a file's series). Not for other readers.
 #pragma once
 
 #include <string>

@@ -1,0 +1,217 @@
+// How the lines of a Tucson series stand in their fields, judged once the series is read, and
+// what the series' reading notes: values past the first line's decade, text and card numbers
+// past column 72.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/array.h"
+#include "core/text.h"
+#include "series/fields.h"
+#include "series/tucson_parse.h"
+#include "series/tucson_parts.h"
+#include "series/tucson_read.h"
+
+namespace rawfmt {
+
+namespace {
+
+// "one column left", "2 columns right": how far an offset `d` stands from another.
+std::string columns_off(int d) {
+    const int a = d < 0 ? -d : d;
+    return (a == 1 ? std::string("one column") : std::to_string(a) + " columns") +
+           (d > 0 ? " left" : " right");
+}
+
+} // namespace
+
+// The line `x` of the series, its first value at buffer position p, as it stands in its
+// fields: a value out of step with the line's other values is noted, the line kept for
+// judge_lines.
+void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
+    // The first line's values past its decade are said apart (store).
+    const LineStand ls =
+        line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
+    if (ls.first == 0)
+        return; // its end marker alone
+    const int n = line_no();
+    if (ls.odd > 0) {
+        const int k = ls.odd;
+        notes_.emplace_back(
+            n, file_ + " line " + std::to_string(n) + " - " + shown_name() + " " +
+                   std::to_string(s_.first + p + k - 2) + ": value " + std::to_string(k) + " (columns " +
+                   std::to_string(7 + 6 * k) + "-" + std::to_string(12 + 6 * k) + ") \"" +
+                   std::string(columns(text, 7 + 6 * k, 6)) + "\" " +
+                   (ls.step ? "and the values after it " : "") + columns_off(field_off(text, k) - ls.off) +
+                   (ls.step ? " of the values before them, read as written"
+                            : " of the line's other values, read as " + std::to_string(x.v(k))));
+    }
+    const bool wide = text.size() == 73 && text[72] == ' ';
+    if (!stood_off_) {
+        if (ls.off == 0) {
+            ++lead_;
+            if (wide) {
+                wide_lead_ = Stand{0, n, static_cast<int>(s_.first + p - 1), ls.first, {}, 0, true};
+                wide_lead_.size =
+                    columns(text, 7 + 6 * ls.first, 6).copy(wide_lead_.text.data(), wide_lead_.text.size());
+                wide_lead_at_ = lead_;
+            }
+            return;
+        }
+        stands_.resize(static_cast<std::size_t>(std::min(lead_, 2))); // right-aligned, unnamed
+        if (wide_lead_.line > 0 && wide_lead_at_ == lead_ && !stands_.empty())
+            stands_.back() = wide_lead_;
+        stood_off_ = true;
+    }
+    // Its first value's text is kept where a note may quote it: a line standing off, or one
+    // after such a line (judge_lines).
+    const bool quoted = ls.off != 0 || wide || (!stands_.empty() && stands_.back().off != 0);
+    Stand& st = stands_.emplace_back();
+    st.off = ls.off;
+    st.line = n;
+    st.year = static_cast<int>(s_.first + p - 1);
+    st.k = ls.first;
+    st.wide = wide;
+    st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
+}
+
+// Each line of the series against the lines around it: out of step where the lines on both
+// sides stand alike and it stands otherwise, or where the first or the last line stands left
+// of right-aligned lines (the two next to it, as many as there are): a digit lost from its
+// first value. A series written left from one line on, or right again from one line on, is
+// its writer's habit. A wide line (Stand) right-aligned next to a line written left is one
+// written left whose first value gained a character ("39221" for "3921"), its values all
+// moved one column right: said, and judged with the lines written left.
+void TucsonParse::judge_lines() {
+    if (!stood_off_)
+        return; // every line right-aligned
+    const int m = static_cast<int>(stands_.size());
+    core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
+    const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
+    const auto off_at = [&](int i) { return off(i + 1); };
+    for (int i = 0; i < m; ++i) {
+        const Stand& s = at(i);
+        const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
+        off(i + 1) = s.wide && s.off == 0 && left > 0 ? left : s.off;
+        if (off_at(i) != s.off)
+            notes_.emplace_back(s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() +
+                                            " " + std::to_string(s.year) +
+                                            ": its values one column right of " +
+                                            "the series' lines written left, a blank past column 72 (value " +
+                                            std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                                            "\": a character added?), read as written");
+    }
+    // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
+    const auto right = [&](int i, int step) {
+        for (int j = i, n = 0; j >= 0 && j < m && n < 2; j += step, ++n)
+            if (off_at(j) != 0)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < m && m >= 2; ++i) {
+        const Stand& s = at(i);
+        int ref = -1;
+        if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
+            ref = off_at(i - 1);
+        else if (off_at(i) > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
+            ref = 0;
+        if (ref >= 0)
+            notes_.emplace_back(s.line,
+                                file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                                    std::to_string(s.year) + ": its values " + columns_off(off_at(i) - ref) +
+                                    " of the series' other lines (value " + std::to_string(s.k) + " \"" +
+                                    std::string(s.text.data(), s.size) + "\"), read as written");
+    }
+}
+
+// The series' second line `x` (text `text`) written left, its last blank kept at column 72,
+// after a first line that ends a column short of its last value's field: that value lost its
+// last digit ("  233" for "  2337"), or the writer drops a blank the series' other lines keep.
+// Said with the first line and the value's year.
+void TucsonParse::short_first(const TucsonLine& x, std::string_view text) {
+    if (short_at_ == 0 || !x.left || text.size() != 72 || text[71] != ' ')
+        return;
+    const int k = short_at_;
+    notes_.emplace_back(at_, file_ + " line " + std::to_string(at_) + " - " + shown_name() + " " +
+                                 std::to_string(s_.first + k - 1) + ": value " + std::to_string(k) +
+                                 " ends a column short of its field where the series' lines written left "
+                                 "keep their last blank (a digit lost?), read as " +
+                                 std::to_string(buf_.v(k)));
+}
+
+// The values past the decade on the series' first line, due at position p, not read.
+void TucsonParse::say_spill(long p) {
+    problems_.say(file_ + " line " + std::to_string(at_) + " - " + core::rtrim(s_.name) + ": values past " +
+                  std::to_string(s_.first + p - 2) + " on the series' first line not read");
+}
+
+// Text after blanks past column 72 of the line read last, passed over.
+void TucsonParse::note_past(const TucsonLine& x, std::string_view text) {
+    const int n = line_no();
+    notes_.emplace_back(
+        n, file_ + " line " + std::to_string(n) + " - " + shown_name() +
+               ": text past column 72 passed over: \"" +
+               core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
+}
+
+// A number alone past column 72 of a line of the series, counted. Card numbers stand on every
+// line of a series, never falling: a line without one among lines with one, or one below the
+// number before it, refuses the series (said with the line holding the number).
+void TucsonParse::count_card(const TucsonLine& x, std::string_view text) {
+    if (x.card < 0) {
+        ++cards_.without;
+    } else {
+        const bool falls = cards_.with > 0 && x.card < cards_.last;
+        if (cards_.with == 0 || falls) {
+            cards_.line = line_no();
+            cards_.fault = past_number(text) + tab_note(text);
+        }
+        ++cards_.with;
+        cards_.last = x.card;
+        if (falls)
+            refuse_cards();
+    }
+    if (cards_.with > 0 && cards_.without > 0)
+        refuse_cards();
+}
+
+// The series' numbers past column 72 are no card numbers: the series is refused.
+void TucsonParse::refuse_cards() {
+    if (cards_.refused)
+        return;
+    cards_.refused = true;
+    if (!spoiled_)
+        problems_.refuse(s_.name, "line " + std::to_string(cards_.line) + ", " + cards_.fault);
+    spoiled_ = true;
+}
+
+// The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
+// none), on every line of it: card numbers, passed over, where it has two lines or more, or
+// its one line holds its end marker among card-numbered lines (of a series before it or the
+// line after it); else damage (an eleventh value, an end marker pushed past the line), the
+// series refused.
+void TucsonParse::settle_cards(RunEnd end, long k) {
+    if (cards_.with == 0 || cards_.refused)
+        return;
+    const bool among = card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0);
+    if (cards_.with == 1 && (k == 0 || !among))
+        return refuse_cards();
+    card_lines_ += cards_.with;
+    card_first_ = card_first_ > 0 ? card_first_ : at_;
+    card_last_ = last_at_;
+}
+
+// The card numbers passed over, said once for the file.
+void TucsonParse::say_cards() {
+    if (card_lines_ == 0)
+        return;
+    problems_.say(file_ +
+                  (card_first_ == card_last_
+                       ? " line " + std::to_string(card_first_)
+                       : " lines " + std::to_string(card_first_) + "-" + std::to_string(card_last_)) +
+                  ": the number past column 72 on each line (a card number) passed over");
+}
+
+} // namespace rawfmt

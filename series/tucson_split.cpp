@@ -1,0 +1,195 @@
+// The lines of a Tucson file as its parse takes them: the header lines passed over, the first
+// line (split in two by a CR, its parts passed over as headers), each next line, and a line split
+// in two by a CR read with the line after it as one.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/text.h"
+#include "series/fields.h"
+#include "series/tucson_parse.h"
+#include "series/tucson_parts.h"
+#include "series/tucson_read.h"
+
+namespace rawfmt {
+
+// Passes over the `skip` lines before the first series; false when the file ends first (said).
+bool TucsonParse::skip_headers(int skip) {
+    for (int k = 0; k < skip; ++k) {
+        if (!read_line(in_, line_, status_)) {
+            out_.read_error = status_ == -1 ? 0 : status_;
+            problems_.io(lab_.headers, file_, status_);
+            return false;
+        }
+        if (!blank(line_)) {
+            before_.swap(header_);
+            before_at_ = header_at_;
+            header_ = line_;
+            header_at_ = in_.line_number();
+        }
+    }
+    return true;
+}
+
+// The last line passed over as a header, said when it looks like the damaged first line of
+// the series read first.
+void TucsonParse::say_damaged_header() {
+    if (header_at_ > 0 && damaged_first_line(header_, line_))
+        problems_.say(file_ + " line " + std::to_string(header_at_) +
+                      " - a damaged data line? passed over as a header: " + core::rtrim(header_));
+}
+
+// The next line that is not blank into line_; false at the end of the file or a read error.
+bool TucsonParse::next_line() {
+    while (in_.next(raw_, status_))
+        if (!blank(raw_)) {
+            line_.assign(raw_.data(), raw_.size());
+            return true;
+        }
+    line_.clear();
+    return false;
+}
+
+// The file's first line, parsed into t_, and the buffer sized for the store's room and every
+// line of a series, however long; false when the file holds none (said).
+bool TucsonParse::first_line() {
+    if (!next_line()) {
+        if (status_ != -1)
+            out_.read_error = status_;
+        problems_.io(lab_.first, file_, status_);
+        return false;
+    }
+    if (!split_first())
+        say_damaged_header();
+    parse_tucson(line_, t_);
+    buf_.size_for(std::max({room_.rings, rules_.series_max, kTucsonYears}) + 20);
+    at_ = line_no();
+    return true;
+}
+
+// The number of the line being taken.
+int TucsonParse::line_no() const {
+    const int n = in_.line_number();
+    return n == back_at_ ? n - back_ : n;
+}
+
+// The last two lines passed over as headers, just before the first line read, one line split
+// in two (a CR inside it): together the first line of the series whose second line the line
+// read is. The series begins with them, said; the line read is kept as its second (second_).
+bool TucsonParse::split_first() {
+    const int n = in_.line_number();
+    if (header_at_ != n - 1 || before_at_ != n - 2)
+        return false;
+    const std::string joined = before_ + header_;
+    if (!tucson_first(joined, FirstLine::kesta) || tucson_first(before_, FirstLine::kesta))
+        return false;
+    TucsonLine one, next;
+    parse_tucson(joined, one);
+    parse_tucson(line_, next);
+    std::string name = one.name;
+    const int first = one.signed_year();
+    if (next.year_f != kOk || !same_series(name, next.name) ||
+        (name[7] == '-' ? -next.year : next.year) != first + second_line_pos(first) - 1)
+        return false;
+    problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
+    second_.swap(line_);
+    line_ = joined;
+    back_at_ = n;
+    back_ = n - before_at_;
+    return true;
+}
+
+// The series' second line, read before its first was found split in two (split_first).
+void TucsonParse::take_second() {
+    back_at_ = 0;
+    line_.swap(second_);
+    parse_tucson(line_, l_);
+    if (!l_.values_ok())
+        spoil(l_, line_);
+    store(s_.p, l_, line_);
+    take_last(s_, l_);
+    s_.p += 10;
+}
+
+// Reads the next line into `x`; true when the file ends first (a read error or a line
+// without a name said).
+bool TucsonParse::next_parsed(TucsonLine& x) {
+    if (!next_line()) {
+        if (status_ != -1) {
+            out_.read_error = status_;
+            problems_.io(lab_.lines, file_, status_);
+        }
+        return true;
+    }
+    if (blank(std::string_view(line_).substr(0, std::min<std::size_t>(line_.size(), 8)))) {
+        say_no_name();
+        return true;
+    }
+    parse_tucson(line_, x);
+    if (std::string_view v = raw_; line_.size() < 72 && join_split(v, x, false))
+        line_ = split_;
+    return false;
+}
+
+// Whether the line `v` (parsed in `x`), shorter than a decade line and without an end
+// marker, is the first part of a line split in two by a CR (the text reader ends a line at a
+// lone CR), read with the line after it as one: where the two make the next line of the
+// series being read (`run`: s_) or a series' first line that `v` alone is not, or where `v`
+// lacks values of its decade and the line after it, not blank, neither goes on with a series
+// nor begins one (the two then read by the usual rules: a fault refuses their series alone).
+// Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
+// Only the text decides, not the line ends, so that a file reads alike under every line end.
+bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
+    if (last_marker(x.v) > 0)
+        return false;
+    // Its ten values, the last cut by the line's end (a writer of values written left may
+    // leave it so): only the series' line that it and the line after it make is taken.
+    const bool ten = x.f(10) == kOk;
+    // The series being read goes on with it: its name or the first part of it.
+    const std::string_view at(s_.name);
+    const bool own = run && last_marker(s_.last) == 0 &&
+                     (v.size() >= 8 ? x.name == at || (at[7] == '-' && x.name.compare(0, 7, at, 0, 7) == 0)
+                                    : at.substr(0, v.size()) == v);
+    if (!own && (ten || first_alone(v, x)))
+        return false;
+    split_.assign(v.data(), v.size());
+    const std::size_t a = split_.size();
+    std::string_view b;
+    int status = 0;
+    if (!in_.next(b, status)) {
+        v = split_;
+        return false;
+    }
+    // The line after it begins with a name: it goes on with a series, or begins one.
+    std::string name = s_.name;
+    const std::string b_name = core::pad(core::cut(b, 8), 8);
+    const bool named =
+        b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b, FirstLine::kesta);
+    const bool fragment = !ten && !named && !blank(b);
+    split_.append(b.data(), b.size());
+    parse_tucson(split_, joined_);
+    name = s_.name;
+    bool join = fragment;
+    if (!join && own && same_series(name, joined_.name))
+        join = joined_.year_f == kOk &&
+               (name[7] == '-' ? -joined_.year : joined_.year) == s_.first + s_.p - 1 &&
+               joined_.values_ok() && fills_line(joined_);
+    else if (!join && !own)
+        join = tucson_first(split_, FirstLine::kesta);
+    if (!join) {
+        in_.unread(b);
+        split_.resize(a);
+        v = split_;
+        return false;
+    }
+    back_at_ = in_.line_number();
+    back_ = 1;
+    v = split_;
+    std::swap(x, joined_);
+    problems_.say(split_line_note(file_, line_no(), own ? shown_name() : core::rtrim(x.name)));
+    return true;
+}
+
+} // namespace rawfmt
