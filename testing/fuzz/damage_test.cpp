@@ -468,6 +468,22 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  return h;
              }(),
              ""},
+            {"a digit lost from a value of a Tucson series' last line written left", Written::tucson,
+             Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 3, 12, '3', "  113 ", "  11 ", "  11  ");
+                 h.left = true;
+                 h.line = h.last_line;
+                 return h;
+             }(),
+             "last-left-line-lost"},
+            {"the same on a line between two others", Written::tucson, Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 3, 12, '3', "  113 ", "  11 ", "  11  ");
+                 h.left = true;
+                 return h;
+             }(),
+             ""},
             {"a minus put before the year of a compact header written left", Written::compact, Damage::inserted,
              [&] {
                  Hit h = chars('y', 3, 8, 0, "1912", "-1912", "-1912");
