@@ -394,7 +394,7 @@ class SeriesValues {
     // leading zero (which no writer writes), is named as a doubt, and so is every value written
     // left whose width changed.
     void keep_doubtful_widths() {
-        std::vector<CompactData::WidthRead> kept;
+        std::vector<WidthRead> kept;
         for (std::size_t k = 0; k < d_.widths.size(); ++k)
             if (in_doubt_[k] || !within_others(d_.widths[k].ring))
                 kept.push_back(d_.widths[k]);
@@ -893,7 +893,7 @@ class CompactParse {
                             "off their " + grid_of, h_.year);
         }
         // A value whose own width changed may be ten times off: named with its year.
-        for (const CompactData::WidthRead& c : vals_.widths)
+        for (const WidthRead& c : vals_.widths)
             problems_.say(width_change_note(file_, c.line, name_, h_.year + c.ring - 1, c.value, c.moved));
         say_copy(problems_, file_, name_, vals_.copy);
     }

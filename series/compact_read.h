@@ -125,14 +125,8 @@ struct CompactData {
     std::vector<int> joined; // lines (their first part's number) joined with the next (CompactLines::join)
     // Values of the lines read by their blanks whose own width changed (width_changes), those
     // written right only where they lie outside their series' other values or were written with
-    // a leading zero (a value within them may have lost or gained a blank before it): the line,
-    // the ring number (from 1), the value as read (mm) and its end's move in columns.
-    struct WidthRead {
-        int line = 0;
-        long ring = 0;
-        double value = 0.0;
-        int moved = 0;
-    };
+    // a leading zero (a value within them may have lost or gained a blank before it), each read
+    // in mm.
     std::vector<WidthRead> widths;
     bool header = false; // a header line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)

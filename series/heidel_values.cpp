@@ -339,7 +339,7 @@ void ValueLines::settle() {
             for (const LooseLine::Changed& c : l.changes)
                 if (l.before + static_cast<long>(c.change.at) < count_)
                     d_.resized.push_back(
-                        {l.line, l.before + static_cast<long>(c.change.at) + 1, c.change.moved, c.value});
+                        {l.line, l.before + static_cast<long>(c.change.at) + 1, c.value, c.change.moved});
             continue;
         }
         d_.off_line = l.line;
@@ -361,7 +361,7 @@ void ValueLines::keep_doubts() {
     if (d_.resized.empty())
         return;
     std::vector<bool> doubted(d_.values.size() + 1, false);
-    for (const HeidelData::Resized& r : d_.resized)
+    for (const WidthRead& r : d_.resized)
         if (r.ring >= 1 && r.ring <= static_cast<long>(d_.values.size()))
             doubted[static_cast<std::size_t>(r.ring)] = true;
     double least = 0.0, widest = 0.0;
@@ -375,7 +375,7 @@ void ValueLines::keep_doubts() {
         }
     if (!others)
         return;
-    std::erase_if(d_.resized, [least, widest](const HeidelData::Resized& r) {
+    std::erase_if(d_.resized, [least, widest](const WidthRead& r) {
         return r.moved > 0 ? r.value <= widest
                            : r.value >= least && r.value * std::pow(10.0, -r.moved) > widest;
     });
