@@ -218,46 +218,22 @@ Scale compact_scale(int e, int w, NoExponent rule) {
     return {w == 3 ? 100.0 : 1000.0, true};
 }
 
-bool CompactLines::next(std::string& line, int& status) {
-    if (!held_) {
-        const bool got = read_line(in_, line, status);
-        cr_ = got && in_.ended_by_cr();
-        return got;
-    }
-    line.swap(held_line_);
-    held_ = false;
-    cr_ = held_cr_;
-    status = 0;
-    return true;
-}
-
 bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
-    int status = 0; // a read that fails is met again by next()
-    if (held_ || !cr_ || !read_line(in_, held_line_, status))
-        return false;
-    held_ = true;
-    held_cr_ = in_.ended_by_cr();
     // In a file whose lines all end with a lone CR, a CR inside a line cannot be told from a line
     // end: the lines are read as they end, as the same file with LF line ends.
-    if (held_cr_ || blank(held_line_) || next_header(held_line_))
-        return false;
-    std::string joined = line + held_line_;
-    if (!whole(joined))
-        return false;
-    line.swap(joined);
-    held_ = false;
-    cr_ = held_cr_;
-    ++joined_;
-    return true;
+    return lines_.ended_by_cr() &&
+           lines_.join(
+               line, [](std::string_view next, bool cr) { return !cr && !next_header(next); },
+               [&](std::string_view joined, std::size_t) { return whole(joined); });
 }
 
 Rest CompactLines::rest(std::string_view first, const std::function<bool(std::string_view)>& begins) {
     Rest r = rest_of_file(in_, first, begins);
-    if (held_ && !blank(held_line_)) {
+    std::string held;
+    if (lines_.take_held(held) && !blank(held)) {
         ++r.lines;
-        r.series += begins(held_line_) ? 1 : 0;
+        r.series += begins(held) ? 1 : 0;
     }
-    held_ = false;
     return r;
 }
 
@@ -393,7 +369,7 @@ class SeriesValues {
     // leading zero (which no writer writes), is named as a doubt, and so is every value written
     // left whose width changed.
     void keep_doubtful_widths() {
-        std::vector<CompactData::WidthRead> kept;
+        std::vector<WidthRead> kept;
         for (std::size_t k = 0; k < d_.widths.size(); ++k)
             if (in_doubt_[k] || !within_others(d_.widths[k].ring))
                 kept.push_back(d_.widths[k]);
@@ -871,7 +847,7 @@ class CompactParse {
                             "off their " + grid_of, h_.year);
         }
         // A value whose own width changed may be ten times off: named with its year.
-        for (const CompactData::WidthRead& c : vals_.widths)
+        for (const WidthRead& c : vals_.widths)
             problems_.say(width_change_note(file_, c.line, name_, h_.year + c.ring - 1, c.value, c.moved));
         say_copy(problems_, file_, name_, vals_.copy);
     }

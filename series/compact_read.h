@@ -81,24 +81,21 @@ Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
 // two parts as one line.
 class CompactLines {
   public:
-    explicit CompactLines(TextFile& in) : in_(in) {}
+    explicit CompactLines(TextFile& in) : in_(in), lines_(in) {}
     // The next line; status as read_line's.
-    bool next(std::string& line, int& status);
+    bool next(std::string& line, int& status) { return lines_.next(line, status); }
     // Joins the next line to `line` (the line next() gave last, ended by a lone CR) where that
     // line, not ended by a lone CR, is neither blank nor a compact header and the two make what
     // `whole` takes; else the next line is kept for next().
     bool join(std::string& line, const std::function<bool(std::string_view)>& whole);
     // The number of the line read last.
-    int line_number() const { return in_.line_number() - joined_ - (held_ ? 1 : 0); }
+    int line_number() const { return lines_.line_number() - lines_.joined(); }
     // What is left of the file from `first` on (rest_of_file), a line kept for next() with it.
     Rest rest(std::string_view first, const std::function<bool(std::string_view)>& begins);
 
   private:
     TextFile& in_;
-    std::string held_line_; // read by join, not yet taken
-    bool held_ = false;
-    bool cr_ = false, held_cr_ = false; // the line given last, the line held, ended by a lone CR
-    int joined_ = 0;                    // lines joined to the line before them
+    JoiningLines lines_;
 };
 
 // The values of one compact series, read from the lines after its header: `count` fields of
@@ -125,14 +122,8 @@ struct CompactData {
     std::vector<int> joined; // lines (their first part's number) joined with the next (CompactLines::join)
     // Values of the lines read by their blanks whose own width changed (width_changes), those
     // written right only where they lie outside their series' other values or were written with
-    // a leading zero (a value within them may have lost or gained a blank before it): the line,
-    // the ring number (from 1), the value as read (mm) and its end's move in columns.
-    struct WidthRead {
-        int line = 0;
-        long ring = 0;
-        double value = 0.0;
-        int moved = 0;
-    };
+    // a leading zero (a value within them may have lost or gained a blank before it), each read
+    // in mm.
     std::vector<WidthRead> widths;
     bool header = false; // a header line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)

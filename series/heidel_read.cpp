@@ -275,7 +275,7 @@ BlockValues HeidelFile::read_values(const Keys& k, long count, const std::string
 void HeidelFile::say_values_read(const BlockValues& b, double unit, const std::string& shown) {
     say_lines_taken(problems_, file_, shown, vals_.by_blanks, vals_.blank_lines, "off its 6-column fields",
                     "off their 6-column fields", b.from);
-    for (const HeidelData::Resized& r : vals_.resized)
+    for (const WidthRead& r : vals_.resized)
         problems_.say(width_change_note(file_, r.line, shown, b.from + r.ring - 1, r.value / unit, r.moved));
     say_copy(problems_, file_, shown, vals_.copy);
     if (vals_.short_line > 0)

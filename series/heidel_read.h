@@ -102,16 +102,9 @@ struct HeidelData {
     long off_words = 0, off_due = 0;
     // Lines off the grid read by their blanks, and blank lines passed over among the values.
     LinesTaken by_blanks, blank_lines;
-    // The values of those lines whose own width changed (a digit lost or added, width_changes):
-    // the line, the ring (from 1), the move of the value's end in columns and the value as read
-    // (in the block's unit).
-    struct Resized {
-        int line = 0;
-        long ring = 0;
-        int moved = 0;
-        double value = 0.0;
-    };
-    std::vector<Resized> resized;
+    // The values of those lines whose own width changed (a digit lost or added, width_changes),
+    // each read in the block's unit.
+    std::vector<WidthRead> resized;
     // Lines of values split in two by a CR inside them, read as one with the line after: the
     // first part's line.
     std::vector<int> joined;

@@ -151,7 +151,7 @@ bool whole_number(std::string_view t, double& v) {
 class ValueLines {
   public:
     ValueLines(TextFile& in, std::string& line, long count, HeidelData& d)
-        : in_(in), line_(line), count_(count), d_(d) {}
+        : lines_(in), line_(line), count_(count), d_(d) {}
     void read();
 
   private:
@@ -167,7 +167,9 @@ class ValueLines {
     void take_past(std::string_view t);
     void pass_copy();
 
-    TextFile& in_;
+    // The block's lines, one read ahead to see whether it goes on with the line before (a line
+    // split in two by a CR inside it), taken next where it does not.
+    JoiningLines lines_;
     std::string& line_; // the line at hand
     const long count_;
     HeidelData& d_;
@@ -178,11 +180,7 @@ class ValueLines {
     long per_ = 0;                         // most values a line of 6-column fields holds with values after it
     long widest_ = 0;                      // most values of the count a line of 6-column fields holds
     std::vector<LooseLine> loose_;
-    CopyWatch copies_; // a line of values written twice
-    // A line read ahead to see whether it goes on with the line before (a line split in two by a
-    // CR inside it), taken next where it does not.
-    std::string held_;
-    bool holding_ = false, held_ok_ = false;
+    CopyWatch copies_;     // a line of values written twice
     std::size_t kept_ = 0; // values past the count up to the last that is no number: none of them fill
 };
 
@@ -223,15 +221,9 @@ void ValueLines::read() {
 
 // The next line, the one read ahead first.
 bool ValueLines::next() {
-    if (!holding_) {
-        const bool ok = read_line(in_, line_, d_.status);
-        at_ = in_.line_number();
-        return ok;
-    }
-    holding_ = false;
-    line_.swap(held_);
-    at_ = in_.line_number();
-    return held_ok_;
+    const bool ok = lines_.next(line_, d_.status);
+    at_ = lines_.line_number();
+    return ok;
 }
 
 // Whether the line read next goes on with the line at hand, a line not read as 6-column fields in
@@ -245,31 +237,26 @@ bool ValueLines::split(HeidelLine kind) {
     // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
     if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off && !first)
         return false;
-    held_ok_ = read_line(in_, held_, d_.status);
-    holding_ = true;
-    if (!held_ok_ || blank(held_) || held_.find('=') != std::string::npos || starts_upper(held_, "HEADER:") ||
-        starts_upper(held_, "DATA:"))
-        return false;
     // The fields the two would make: as many as due, fewer only as the last the count leaves.
     const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
     const auto as_due = [&](long n) { return n > 0 && (n == due || (n < due && n == left)); };
-    const std::size_t part = line_.size();
-    const std::size_t length = part + rtrimmed(held_).size();
-    if (length % 6 == 0 && as_due(static_cast<long>(length / 6))) {
-        line_ += held_;
-        if (heidel_values(line_, fields_) != HeidelLine::fixed) {
-            line_.resize(part);
-            heidel_values(line_, fields_);
-            return false;
+    const auto goes_on = [](std::string_view next, bool) {
+        return next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
+               !starts_upper(next, "DATA:");
+    };
+    const auto whole = [&](std::string_view joined, std::size_t part) {
+        const std::size_t length = part + rtrimmed(joined.substr(part)).size();
+        if (length % 6 == 0 && as_due(static_cast<long>(length / 6))) {
+            std::vector<std::string_view> fields;
+            return heidel_values(joined, fields) == HeidelLine::fixed;
         }
-    } else if (separator(line_.back()) && !separator(held_.front()) && as_due(words(line_) + words(held_))) {
         // Split in the blanks before a value of a line off its grid: the two by their blanks.
-        line_ += held_;
-        heidel_values(line_, fields_);
-    } else {
+        return separator(joined[part - 1]) && !separator(joined[part]) &&
+               as_due(words(joined.substr(0, part)) + words(joined.substr(part)));
+    };
+    if (!lines_.join(line_, goes_on, whole))
         return false;
-    }
-    holding_ = false;
+    heidel_values(line_, fields_);
     d_.joined.push_back(at_);
     return true;
 }
@@ -339,7 +326,7 @@ void ValueLines::settle() {
             for (const LooseLine::Changed& c : l.changes)
                 if (l.before + static_cast<long>(c.change.at) < count_)
                     d_.resized.push_back(
-                        {l.line, l.before + static_cast<long>(c.change.at) + 1, c.change.moved, c.value});
+                        {l.line, l.before + static_cast<long>(c.change.at) + 1, c.value, c.change.moved});
             continue;
         }
         d_.off_line = l.line;
@@ -361,7 +348,7 @@ void ValueLines::keep_doubts() {
     if (d_.resized.empty())
         return;
     std::vector<bool> doubted(d_.values.size() + 1, false);
-    for (const HeidelData::Resized& r : d_.resized)
+    for (const WidthRead& r : d_.resized)
         if (r.ring >= 1 && r.ring <= static_cast<long>(d_.values.size()))
             doubted[static_cast<std::size_t>(r.ring)] = true;
     double least = 0.0, widest = 0.0;
@@ -375,7 +362,7 @@ void ValueLines::keep_doubts() {
         }
     if (!others)
         return;
-    std::erase_if(d_.resized, [least, widest](const HeidelData::Resized& r) {
+    std::erase_if(d_.resized, [least, widest](const WidthRead& r) {
         return r.moved > 0 ? r.value <= widest
                            : r.value >= least && r.value * std::pow(10.0, -r.moved) > widest;
     });

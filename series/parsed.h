@@ -223,6 +223,16 @@ std::vector<WidthChange> width_changes(std::string_view line, const std::vector<
 // holds it, in mm.
 std::string width_change_note(std::string_view file, int line, std::string_view name, long long year,
                               double value, int moved);
+
+// A value whose own width changed as a reader keeps it until its series' name is known and the
+// change is said (width_change_note): its line, its ring (from 1), the value as read (in the unit
+// the reader holds) and its end's move in columns (WidthChange::moved).
+struct WidthRead {
+    int line = 0;
+    long ring = 0;
+    double value = 0.0;
+    int moved = 0;
+};
 // Why a line's values by blanks are not read: "its blanks give <n> values where <m> are due".
 std::string words_due(long words, long due);
 

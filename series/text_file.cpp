@@ -11,6 +11,7 @@
 
 #include "core/lines.h"
 #include "core/text.h"
+#include "series/fields.h"
 #include "series/file_data.h"
 
 namespace rawfmt {
@@ -163,6 +164,46 @@ bool read_line(TextFile& in, std::string& line, int& status) {
     const bool ok = in.next(v, status);
     line.assign(v.data(), v.size());
     return ok;
+}
+
+bool JoiningLines::next(std::string& line, int& status) {
+    if (!held_) {
+        const bool got = read_line(in_, line, status);
+        cr_ = got && in_.ended_by_cr();
+        return got;
+    }
+    line.swap(held_line_);
+    held_ = false;
+    cr_ = held_cr_;
+    status = 0;
+    return true;
+}
+
+bool JoiningLines::join(std::string& line, const std::function<bool(std::string_view, bool)>& goes_on,
+                        const std::function<bool(std::string_view, std::size_t)>& whole) {
+    int status = 0; // a read that fails is met again by next()
+    if (held_ || !read_line(in_, held_line_, status))
+        return false;
+    held_ = true;
+    held_cr_ = in_.ended_by_cr();
+    if (blank(held_line_) || !goes_on(held_line_, held_cr_))
+        return false;
+    std::string joined = line + held_line_;
+    if (!whole(joined, line.size()))
+        return false;
+    line.swap(joined);
+    held_ = false;
+    cr_ = held_cr_;
+    ++joined_;
+    return true;
+}
+
+bool JoiningLines::take_held(std::string& line) {
+    if (!held_)
+        return false;
+    line.swap(held_line_);
+    held_ = false;
+    return true;
 }
 
 Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins) {

@@ -73,6 +73,39 @@ class TextFile {
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
 
+// The lines of a TextFile with one read ahead, for a reader that joins a line a CR inside it split
+// in two: join() reads the next line and joins it to the line at hand where the two make a whole
+// line of the reader's layout; else it holds the line, and next() gives it.
+class JoiningLines {
+  public:
+    explicit JoiningLines(TextFile& in) : in_(in) {}
+    // The next line, the one held first; status as read_line's.
+    bool next(std::string& line, int& status);
+    // Whether the line next() gave last ended with a lone CR (TextFile::ended_by_cr); of a joined
+    // line, its second part.
+    bool ended_by_cr() const { return cr_; }
+    // Joins the next line to `line` (the line next() gave last) where that line is not blank,
+    // `goes_on` takes it (`cr`: it ended with a lone CR itself) and `whole` takes the two joined
+    // (`part`: the length of the first); else the next line is held for next(), as it is where a
+    // line is held already. A read that fails is met again by next().
+    bool join(std::string& line, const std::function<bool(std::string_view next, bool cr)>& goes_on,
+              const std::function<bool(std::string_view whole, std::size_t part)>& whole);
+    // The number the file gives the line next() gave last (TextFile::line_number), each part of
+    // a joined line counted.
+    int line_number() const { return in_.line_number() - (held_ ? 1 : 0); }
+    // Lines joined to the line before them.
+    int joined() const { return joined_; }
+    // Takes the line held into `line`, where there is one: the reader stops before it.
+    bool take_held(std::string& line);
+
+  private:
+    TextFile& in_;
+    std::string held_line_;
+    bool held_ = false;
+    bool cr_ = false, held_cr_ = false; // the line given last, the line held, ended by a lone CR
+    int joined_ = 0;
+};
+
 // What is left of a file where a reader stops: from `first` (a line not read as data; a blank
 // one is not counted) to the end of the file, the lines that are not blank and the series among
 // them, a line for which `begins` is true beginning one. `status` is that of the read that ended

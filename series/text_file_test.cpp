@@ -1,0 +1,96 @@
+#include "series/text_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+struct JoinCase {
+    const char* text;
+    bool join; // whether the predicates take the next line (goes_on: where it did not end by a lone CR)
+    // What join gives, then the lines next() gives after it, each "<number>:<line>".
+    bool joined;
+    std::vector<std::string> after;
+};
+
+// A line split by a lone CR is joined with the next only where the next line is not blank and
+// both predicates take it; else the next line is held and comes next, numbered as the file counts
+// it. The predicates see the second part, whether it ended with a lone CR, and where it begins.
+TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
+    const auto path = std::filesystem::temp_directory_path() / ("joining_" + std::to_string(getpid()));
+    const JoinCase cases[] = {
+        {"12\r34\n5\n", true, true, {"2:1234", "3:5"}},
+        {"12\r34\n5\n", false, false, {"2:34", "3:5"}},
+        {"12\r \n5\n", true, false, {"2: ", "3:5"}},   // a blank line goes on with nothing
+        {"12\r34\r5\n", true, false, {"2:34", "3:5"}}, // the part ended by a lone CR itself
+        {"12\r", true, false, {}},                     // no line after: met again by next()
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        std::ofstream(path, std::ios::binary) << c.text;
+        rawfmt::TextFile file;
+        ASSERT_TRUE(file.open(path.string()));
+        rawfmt::JoiningLines lines(file);
+        std::string line;
+        int status = 0;
+        ASSERT_TRUE(lines.next(line, status));
+        EXPECT_TRUE(lines.ended_by_cr());
+        std::size_t part = 0;
+        const bool joined = lines.join(
+            line, [&](std::string_view next, bool cr) { return c.join && !cr && !next.empty(); },
+            [&](std::string_view whole, std::size_t at) {
+                part = at;
+                return c.join && !whole.empty();
+            });
+        EXPECT_EQ(joined, c.joined);
+        if (joined) {
+            EXPECT_EQ(part, 2u);
+            EXPECT_EQ(lines.joined(), 1);
+        } else {
+            EXPECT_EQ(line, "12");
+            EXPECT_EQ(lines.line_number(), 1);
+            // A line held already: join reads no further.
+            EXPECT_FALSE(lines.join(
+                line, [](std::string_view, bool) { return true; },
+                [](std::string_view, std::size_t) { return true; }));
+        }
+        std::vector<std::string> after;
+        if (joined)
+            after.push_back(std::to_string(lines.line_number()) + ":" + line);
+        while (lines.next(line, status))
+            after.push_back(std::to_string(lines.line_number()) + ":" + line);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(status, -1);
+    }
+    std::filesystem::remove(path);
+}
+
+// The line held goes to a reader that stops before it; none is held after.
+TEST(JoiningLines, TakesTheLineHeld) {
+    const auto path = std::filesystem::temp_directory_path() / ("held_" + std::to_string(getpid()));
+    std::ofstream(path, std::ios::binary) << "a\rb\nc\n";
+    rawfmt::TextFile file;
+    ASSERT_TRUE(file.open(path.string()));
+    rawfmt::JoiningLines lines(file);
+    std::string line, held;
+    int status = 0;
+    ASSERT_TRUE(lines.next(line, status));
+    EXPECT_FALSE(lines.take_held(held));
+    EXPECT_FALSE(lines.join(
+        line, [](std::string_view, bool) { return true; },
+        [](std::string_view, std::size_t) { return false; }));
+    EXPECT_TRUE(lines.take_held(held));
+    EXPECT_EQ(held, "b");
+    EXPECT_FALSE(lines.take_held(held));
+    ASSERT_TRUE(lines.next(line, status));
+    EXPECT_EQ(line, "c");
+    std::filesystem::remove(path);
+}
+
+} // namespace
