@@ -17,11 +17,6 @@ namespace rawfmt::heidel {
 
 inline bool heidel_header(std::string_view l) { return starts_upper(l, "HEADER:"); }
 
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
-// counted among those not read.
-void heidel_cut(Problems& problems, const std::string& file, const std::string& what, int at,
-                const Rest& rest);
-
 // The keys of one block as read.
 struct Keys {
     std::string name;

@@ -9,19 +9,11 @@
 #include "core/text.h"
 #include "series/heidel_file.h"
 #include "series/late_years.h"
+#include "series/parsed.h"
 #include "series/tucson_read.h"
 
 namespace rawfmt {
 namespace heidel {
-
-// "<file> - <what>; from line <at> on, <n> more series (<m> lines) not read", the n series
-// counted among those not read.
-void heidel_cut(Problems& problems, const std::string& file, const std::string& what, int at,
-                const Rest& rest) {
-    problems.explained = true;
-    problems.not_read(rest.series);
-    problems.say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rest_text(rest));
-}
 
 // Whether the block is passed over: a key that does not read (said with its file and line), or a
 // block that is no series of one value per ring or cannot be placed in years (said once for this
@@ -77,7 +69,7 @@ bool HeidelFile::no_room(long count, const std::string& shown, int block_at) {
                                          (count == 1 ? " ring" : " rings") + ", room for " +
                                          std::to_string(std::max(room_.rings - used_, 0L))
                                    : room_.series_full;
-    heidel_cut(problems_, file_, what, block_at, rest);
+    say_cut(problems_, file_, what, block_at, rest);
     out_.full = true;
     return true;
 }
@@ -193,7 +185,7 @@ bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long
     const int at = in_.line_number() + (held ? 0 : 1);
     const Rest rest = rest_of_file(in_, held ? line_ : "", heidel_header);
     if (rest.lines > 0 || rest.status != -1) {
-        heidel_cut(problems_, file_, room_.series_full, at, rest);
+        say_cut(problems_, file_, room_.series_full, at, rest);
         out_.full = true;
     }
     return false;
