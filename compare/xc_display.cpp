@@ -346,8 +346,10 @@ bool write_xctab() {
                 else if (xt95(xco(p), xro(q)) == kNoCorr) {
                     s += "   --";
                     dashed = true;
-                } else
-                    s += " " + xc_cell(xtt(xco(p), xro(q))); // a blank before every value
+                } else {
+                    s += ' '; // a blank before every value
+                    s += xc_cell(xtt(xco(p), xro(q)));
+                }
             }
             put(s);
         }
