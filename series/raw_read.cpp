@@ -782,11 +782,17 @@ void read_pith(std::string_view name, int first, int last) {
     // Lines no series took: a second line of a tree, or a line naming no tree of the file. As
     // many of the latter as series were not read without their lines found by name are taken for
     // theirs, the first of them.
+    // Lines after the last one taken are passed over unsaid: one pith file serves every raw file
+    // of its stem (S88.raw and S88.mxd), and the twin may hold more trees.
     int not_read = problems.not_read_count();
-    for (const PithRead& r : lines)
-        not_read -= r.of_refused ? 1 : 0;
+    int last_taken = 0;
     for (const PithRead& r : lines) {
+        not_read -= r.of_refused ? 1 : 0;
         if (r.takes > 0 || r.of_refused)
+            last_taken = std::max(last_taken, r.at);
+    }
+    for (const PithRead& r : lines) {
+        if (r.takes > 0 || r.of_refused || (r.names.empty() && r.at > last_taken))
             continue;
         const std::string shown = core::rtrim(core::sub(r.line, 1, 10));
         const std::string head = pfile + " line " + std::to_string(r.at) + " - " + shown;

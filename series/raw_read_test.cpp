@@ -2036,11 +2036,17 @@ TEST_F(Raw, PithLinesFollowTheirTreesByName) {
         // A line naming no tree beyond the tree not read, and a tree's second line, are said.
         {"a line of no tree and a second line",
          pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
-             pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) + pith_line("X9", 1880, 1.0) +
+             pith_line("X9", 1880, 1.0) + pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) +
              pith_line("P3", 1870, 1.0),
          {1891, 1893, 1894, 1895},
-         {"site.pth line 6 - X9: names no tree of site.rwl, passed over",
+         {"site.pth line 4 - X9: names no tree of site.rwl, passed over",
           "site.pth line 7 - P3: a second line of this tree (line 3 read), passed over"}},
+        // Lines after every line taken: the trees of a twin raw file of the stem, unsaid.
+        {"lines of no tree after the last taken",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) + pith_line("X9", 1880, 1.0),
+         {1891, 1893, 1894, 1895},
+         {}},
         // Two lines naming no tree read before P4's: the refused series' first, then P3's.
         {"a damaged name after the refused series' line",
          pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("Q3", 1893, 1.0) +
