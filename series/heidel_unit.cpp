@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/fields.h"
 #include "core/text.h"
 
 namespace rawfmt {
