@@ -70,7 +70,7 @@ Try try_from_bytes(const std::uint8_t* data, std::size_t size);
 // lines: the values from 1; a chronology decade line: the site 1, the year 2, then value and
 // depth by turns; a pith line: name 1, year 2, distance 3).
 struct Hit {
-    char place = 'f';         // the place code of the damaged character (kPlaces in damage_check.cpp)
+    char place = 'f';         // the place code of the damaged character (kPlaces in damage_draw.cpp)
     int line = 0;             // the damaged line (of two lines swapped or a line repeated, the first)
     int column = 0;           // the damaged character's column in its line, from 1 (0: a line damage)
     int field = 0;            // the damaged field's place in its line, from 1 (0: a line damage)
