@@ -22,6 +22,7 @@
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/sylvor_start.h"
 #include "utils/options_file.h"
 #include "workbench/start.h"
 
@@ -54,7 +55,7 @@ UserState user_state() {
 UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
     root.enter();
     core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
+    testsupport::reset_sylvor();
     gfx::test::enable();
     reset_options();
     idt = 5;

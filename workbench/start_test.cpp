@@ -38,6 +38,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/store_setup.h"
+#include "testing/sylvor_start.h"
 #include "testing/workdir.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -94,12 +95,12 @@ class Sylvor : public ::testing::Test {
     void TearDown() override {
         gfx::test::clear_script();
         core::set_program(core::Program::kesta);
+        testsupport::reset_sylvor(); // nothing left for a later test
         work_.leave();
     }
     void fresh() {
         work_.enter("sylvor");
-        testsupport::reset_all();
-        chrondata::reset();
+        testsupport::reset_sylvor();
         gfx::test::enable();
     }
     // The demo directory copied in, with an options file (Sylvor's layout) of horizontal-line

@@ -13,6 +13,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/sylvor_start.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "workbench/start.h"
@@ -28,7 +29,7 @@ TEST(SylvorYamalDemo, BothSetsSaveAndLeave) {
     const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot root;
     root.enter();
-    testsupport::reset_all();
+    testsupport::reset_sylvor();
     gfx::test::enable();
     // Options of horizontal-line detrending, a quick curve fit for the start step.
     core::set_program(core::Program::sylvor);

@@ -16,6 +16,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/sylvor_start.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "workbench/browser.h"
@@ -39,7 +40,7 @@ class SylvorYamalSites : public ::testing::Test {
     void SetUp() override {
         root_.enter();
         core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
+        testsupport::reset_sylvor();
     }
     void TearDown() override {
         gfx::test::clear_script();
