@@ -717,6 +717,51 @@ TEST_F(VimoMove, TheQuestionAndTheMoveSeeOneTextOfTheDestination) {
     EXPECT_FALSE(locked());
 }
 
+// The same in the question over an earlier saved-series file: the other version the destination
+// holds is part of that question, so a destination changed between the question and the click
+// that answers it is asked about afresh there too.
+TEST_F(VimoMove, TheQuestionOverTheSavedSeriesFileIsAskedAfreshForAChangedDestination) {
+    using namespace vimodata;
+    const auto click_ok = [] {
+        vimotest::answer(20);
+        stand::action_came();
+        const bool moved = vimoutil::move_core();
+        gfx::test::clear_script();
+        return moved;
+    };
+    {
+        vimoutil::OutFile out; // site.RWW of an earlier run, holding every core
+        ASSERT_TRUE(out.open("site.RWW", false, "Open"));
+        vimoutil::write_rrecs({1, 2, 3}, out, "site.RWW");
+        out.close();
+        vimotest::stamp_at("site.RWW", 2);
+    }
+    const std::string first = "OTHER   1900   100   200 -9999\nA       1900   100   200 -9999\n";
+    const std::string changed = "OTHER   1900   100   200 -9999\nA       1800   100   200   300 -9999\n";
+    const auto asked = [](const std::string& years, int rings) {
+        return "site.RWW (not written in this run; 3 series, saved 2020-01-01 00:02; other.rwl holds another "
+               "A (" +
+               years + ", " + std::to_string(rings) +
+               " rings) than the one moved (1901-1930, 30 rings): other.rwl will hold both, the one moved "
+               "under "
+               "an id made unique, and site.RWW neither) exists: click Ok - Do it again to replace it";
+    };
+    const vimotest::UtcZone utc;
+    vimotest::write_file("other.rwl", first);
+    choice({1, 5});
+    testsupport::Heard heard;
+    ASSERT_FALSE(click_ok());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{asked("1900-1901", 2)});
+    vimotest::write_file("other.rwl", changed); // another program's save meanwhile
+    ASSERT_FALSE(click_ok());
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{asked("1900-1901", 2), asked("1800-1802", 3)}));
+    EXPECT_EQ(file_text("other.rwl"), changed);
+    EXPECT_EQ(nc, 3);
+    ASSERT_TRUE(click_ok()); // the same question answered: moved
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(file_text("other.rwl").substr(0, changed.size()), changed);
+}
+
 // A core deleted in this run is called so in the question over an earlier saved-series file that
 // holds it, not "not loaded", until the cores are read again.
 TEST_F(VimoMove, ACoreDeletedInThisRunIsCalledDeleted) {

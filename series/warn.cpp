@@ -173,7 +173,9 @@ bool may_replace(const std::vector<std::string>& files, std::string_view button,
         names += (names.empty() ? "" : ", ") + earlier[i];
         if (!plain)
             names += " (" + notes[i] + ")";
-        action += "\n" + absolute(earlier[i]);
+        // The question's own words for the file are part of what the next click answers: a file
+        // whose holding changed between the two clicks is asked about afresh.
+        action += "\n" + absolute(earlier[i]) + "\n" + notes[i];
     }
     const bool one = earlier.size() == 1;
     return warn_once(action, names + (one ? " exists" : " exist") +

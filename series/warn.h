@@ -98,10 +98,11 @@ struct ReplaceAsk {
 // program changed it since, or when it is ask.own. When the others exist, the first click of
 // `button` names them: "<file> exists (not written in this run): click <button> again to replace
 // it" (the files joined by ", ", with "they exist" and "them" for several) and returns false,
-// leaving every file as it is; the same button clicked next writes them. A file this run saved
-// says "(changed by another program since this run saved it)" or "(saved in this run from
-// <origin>)" in place of "(not written in this run)", and a file ask.holds describes adds "; "
-// and what it holds inside its parentheses.
+// leaving every file as it is; the same button clicked next writes them, unless the question it
+// would ask has changed (a file's holding changed between the clicks): that is asked afresh. A
+// file this run saved says "(changed by another program since this run saved it)" or "(saved in
+// this run from <origin>)" in place of "(not written in this run)", and a file ask.holds
+// describes adds "; " and what it holds inside its parentheses.
 bool may_replace(const std::vector<std::string>& files, std::string_view button, const ReplaceAsk& ask);
 bool may_replace(const std::vector<std::string>& files, std::string_view button, const std::string& own = "");
 bool may_replace(const std::string& file, std::string_view button, const std::string& own = "");
