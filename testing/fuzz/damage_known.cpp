@@ -73,12 +73,6 @@ bool minus_before_left_header_year(const Hit& h) {
     return h.left && h.place == 'y' && h.after == "-" + h.before;
 }
 
-// A chronology's depth whose digit swapped with the blank after it, into the next value's
-// columns: the depth blank, the value a digit longer ("  8 832" as "   8832").
-bool depth_digit_into_value(const Hit& h) {
-    return h.place == 'd' && trimmed(h.after).empty() && !trimmed(h.before).empty();
-}
-
 const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
@@ -113,10 +107,6 @@ const std::vector<Silent> kKnown = {
      minus_before_left_header_year, "a minus put before the first year of a compact header written left",
      "lasting: the header's parts stand apart by blanks, and \"-1912=I\" is a year BC, which no reader can "
      "tell"},
-    {"depth-into-value", Written::chronology, damage_bit(Damage::transposed), Verdict::wrong,
-     depth_digit_into_value, "a chronology depth's digit swapped with the blank after it",
-     "to mend: the depth reads blank and the next value a digit longer (\"  8 832\" as \"   8832\", 8.832 "
-     "for 0.832), its line not named; a blank depth beside a value is no decade line's form"},
 };
 
 } // namespace
