@@ -62,12 +62,6 @@ bool sole_year_of_block(const Hit& h) {
            h.after.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A digit lost from a value of a Tucson series' last line, written left: that line's values
-// after it one column left of the series' other lines written left.
-bool lost_from_last_left_tucson_line(const Hit& h) {
-    return h.left && (h.place == 'v' || h.place == 'w') && h.line == h.last_line && h.line > h.first_line;
-}
-
 // A minus put before the first year of a compact header written left ("-1912=I"): a year BC.
 bool minus_before_left_header_year(const Hit& h) {
     return h.left && h.place == 'y' && h.after == "-" + h.before;
@@ -99,10 +93,6 @@ const std::vector<Silent> kKnown = {
      "a digit lost from the DateBegin= of a Heidelberg block without DateEnd=",
      "lasting: the block's only year, and another year (633 for 1633) fits its Length= and its values, "
      "which no reader can tell"},
-    {"last-left-line-lost", Written::tucson, damage_bit(Damage::deleted), Verdict::wrong,
-     lost_from_last_left_tucson_line, "a digit lost from a value of a Tucson series' last line written left",
-     "to mend: the line's values after it stand one column left of the series' other lines written "
-     "left, which the reader compares only for a line between two others (\" 113 \" as \" 11 \" reads 0.11)"},
     {"left-header-bc", Written::compact, damage_bit(Damage::inserted), Verdict::wrong,
      minus_before_left_header_year, "a minus put before the first year of a compact header written left",
      "lasting: the header's parts stand apart by blanks, and \"-1912=I\" is a year BC, which no reader can "

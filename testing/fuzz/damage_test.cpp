@@ -476,7 +476,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  h.line = h.last_line;
                  return h;
              }(),
-             "last-left-line-lost"},
+             ""},
             {"the same on a line between two others", Written::tucson, Damage::deleted,
              [&] {
                  Hit h = chars('v', 3, 12, '3', "  113 ", "  11 ", "  11  ");
