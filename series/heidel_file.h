@@ -102,8 +102,8 @@ class HeidelFile {
                         bool off, bool cut_short, const std::string& shown);
     void say_keys_read(const Keys& k, long long from, long n, double unit, bool thousandths,
                        const std::string& shown);
-    bool take_series(const Keys& k, std::vector<double>& v, long n, long long from, double unit, int block_at,
-                     const std::string& shown);
+    bool take_series(const Keys& k, const std::vector<double>& v, long n, long long from, double unit,
+                     int block_at, const std::string& shown);
     bool after_values();
     BlockValues read_values(const Keys& k, long count, const std::string& shown);
     void say_values_read(const BlockValues& b, double unit, const std::string& shown);
