@@ -59,7 +59,7 @@ bool HeidelFile::no_room(long count, const std::string& shown, int block_at) {
     const bool series = static_cast<int>(out_.series.size()) < room_.series;
     if (series && count <= room_.rings - used_)
         return false;
-    const int head_lines = in_.line_number() - block_at + 1;
+    const int head_lines = lines_.line_number() - block_at + 1;
     Rest rest = rest_of_file(in_, "", heidel_header);
     ++rest.series;
     rest.lines += head_lines;
@@ -196,7 +196,7 @@ bool HeidelFile::after_values() {
 // series taken or refused with why.
 bool HeidelFile::read_block() {
     ++block_;
-    const int block_at = in_.line_number();
+    const int block_at = lines_.line_number();
     Keys k;
     std::string bad;
     const KeysEnd keys = read_keys(k, bad);

@@ -440,6 +440,40 @@ TEST_F(HeidelRead, ANameSplitByACrIsReadWhole) {
     EXPECT_EQ(r.said, (std::vector<std::string>{split(2), split(10)}));
 }
 
+// A key line that may go on on the next (a name, a date) but does not: the line after it, read
+// ahead, is read next as it stands, and the lines after keep their numbers. A HEADER: line there
+// begins the next block (the block before it without data refused), a DATA: line ends the keys,
+// the end of the file ends the block among its keys.
+TEST_F(HeidelRead, TheLineReadAheadOfAKeyIsReadNext) {
+    const std::string b =
+        "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    const struct {
+        std::string what, text;
+        std::vector<std::string> names, said;
+    } cases[] = {
+        {"a HEADER: line after a name",
+         "HEADER:\nKeyCode=A\n" + b,
+         {"B 1950"},
+         {"Heidelberg block not read A - no DATA line, length or dates", "h.fh - 1 of 2 series not read"}},
+        {"a DATA: line after a date, a key misspelt after it",
+         "HEADER:\nKeyCode=A\nLength=3\nUnit=1/100 mm\nDateBegin=1900\nDATA:Tree\n" + kValues +
+             "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=3\nUnti=1/100 mm\nDATA:Tree\n" + kValues,
+         {"A 1900", "B 1950"},
+         {"h.fh line 12 - \"Unti=1/100 mm\": no key the readers know, passed over: is it Unit=?",
+          "h.fh - no Unit line, values of B read as 1/100 mm"}},
+        {"the end of the file after a name",
+         b + "HEADER:\nKeyCode=C",
+         {"B 1950"},
+         {"Heidelberg block not read C - no DATA line, length or dates", "h.fh - 1 of 2 series not read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read r = parse(c.text);
+        EXPECT_EQ(names(r), c.names);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 // The store's room ends the reading: a block that takes the last room for a series has its name
 // told (a block without KeyCode= by its made name) and what the file holds after it said, unless
 // nothing follows; a block whose rings do not fit is told and said with the room left and the
