@@ -1231,11 +1231,12 @@ TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
         detdata::nc = 0;
         gfx::erase();
         write_file("t.rwl", "AA01    1950    10    20   999\n" + c.text);
+        const testsupport::Heard heard;
         ASSERT_TRUE(read("t.rwl"));
         ASSERT_EQ(detdata::nc, 2);
         expect_series(2, {"AB01", 1956, c.last, c.last - 1955, 3});
         EXPECT_DOUBLE_EQ(ring(2, c.year - 1955), c.v);
-        EXPECT_EQ(messages(), c.said);
+        EXPECT_EQ(heard.said(), c.said);
     }
 }
 
