@@ -2151,6 +2151,23 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
     const auto both = [](const std::string& f, const std::string& text, const std::string& gave) {
         return Both{f, text, false, gave, gave};
     };
+    // Written left from the second line on to the last: the last line (or the first) one column
+    // left of the two lines next to it is a digit lost from its first value; a short last line, or
+    // one holding only its end marker, written left as the others, reads unsaid.
+    const auto left = [](const std::string& first, const std::string& last) {
+        return first + "\n" +
+               "AB01    1960  120   121   122   123   124   125   126   127   128   129 \n"
+               "AB01    1970  130   131   132   133   134   135   136   137   138   139 \n" +
+               last + "\n";
+    };
+    std::vector<int> lw = w;
+    for (int v : {134, 135, 136, 137, 138, 139, 140, 141})
+        lw.push_back(v);
+    const auto lw_with = [&](int at, int v) {
+        std::vector<int> x = lw;
+        x[static_cast<std::size_t>(at - 1956)] = v;
+        return x;
+    };
     expect_both({
         both("past.rwl",
              edit(2, lines[1] + "          STD") + core::rtrim(cd) + std::string(42, ' ') + "   1234\n",
@@ -2212,6 +2229,19 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
              "read " + ab(with(1959, 11)) + cd_read +
                  " {pushed.rwl line 1 - AB01: values past 1959 on the series' first line not read}"),
         both("habit.rwl", habit + cd, "read " + ab(h) + cd_read),
+        both("leftlast.rwl", left(lines[0], "AB01    1980  14   141   999 ") + cd,
+             "read " + ab(lw_with(1980, 14)) + cd_read +
+                 " {leftlast.rwl line 4 - AB01 1980: its values one column left of the series' other lines "
+                 "(value 1 \"  14  \"), read as written}"),
+        both("leftfirst.rwl",
+             left("AB01    1956  11   111   112   113 ", "AB01    1980  140   141   999 ") + cd,
+             "read " + ab(lw_with(1956, 11)) + cd_read +
+                 " {leftfirst.rwl line 1 - AB01 1956: its values one column left of the series' other lines "
+                 "(value 1 \"  11  \"), read as written}"),
+        both("leftshort.rwl", left(lines[0], "AB01    1980  140   141   999 ") + cd,
+             "read " + ab(lw) + cd_read),
+        both("leftend.rwl", left(lines[0], "AB01    1980  999 ") + cd,
+             "read " + ab(std::vector<int>(lw.begin(), lw.end() - 2)) + cd_read),
         both("step.rwl", step + cd, "read " + ab(w) + cd_read + said_step),
         both("dh.rwl", "D114   1959   628\nDH114   1960   120   121   999\n" + cd,
              "read [DH114 1960: 1.200 1.210]" + cd_read +

@@ -83,7 +83,7 @@ class HeidelFile {
 
   private:
     bool next(std::string& l) {
-        const bool ok = read_line(in_, l, status_);
+        const bool ok = lines_.next(l, status_);
         if (!ok && status_ != -1)
             out_.read_error = status_;
         return ok;
@@ -102,8 +102,8 @@ class HeidelFile {
                         bool off, bool cut_short, const std::string& shown);
     void say_keys_read(const Keys& k, long long from, long n, double unit, bool thousandths,
                        const std::string& shown);
-    bool take_series(const Keys& k, std::vector<double>& v, long n, long long from, double unit, int block_at,
-                     const std::string& shown);
+    bool take_series(const Keys& k, const std::vector<double>& v, long n, long long from, double unit,
+                     int block_at, const std::string& shown);
     bool after_values();
     BlockValues read_values(const Keys& k, long count, const std::string& shown);
     void say_values_read(const BlockValues& b, double unit, const std::string& shown);
@@ -115,12 +115,12 @@ class HeidelFile {
     const StoreRoom& room_;
     Problems& problems_;
     Parsed& out_;
+    // The file's lines outside a block's values: a key line split by a CR joined (split_key), or
+    // the line after it held and given next.
+    JoiningLines lines_{in_};
     std::string line_; // the line at hand
     int key_at_ = 0;   // its number, among a block's keys
-    // The line after a key line, read ahead (split_key) and read next where `pending_`.
-    std::string held_;
-    bool pending_ = false, held_ok_ = false;
-    int status_ = 0; // of the last read
+    int status_ = 0;   // of the last read
     bool told_ = false;
     long used_ = 0; // rings taken
     int block_ = 0;

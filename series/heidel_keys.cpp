@@ -196,30 +196,32 @@ void HeidelFile::split_key() {
                         return core::upper(k).starts_with(core::upper(line_));
                     }))
         return;
-    held_ok_ = next(held_);
-    pending_ = true;
     const auto blank_at = [](char c) { return c == ' ' || c == '\t'; };
-    if (!held_ok_ || held_.empty() || blank_at(held_.front()) || blank_at(line_.back()) ||
-        (held_.find('=') != std::string::npos) == keyed || starts_upper(held_, "HEADER:") ||
-        starts_upper(held_, "DATA:"))
-        return;
-    std::string whole_key, whole_value;
-    if (!heidel_key(line_ + held_, whole_key, whole_value) || !known(whole_key))
+    if (blank_at(line_.back()))
         return;
     const std::string first = "\"" + core::rtrim(core::cut(line_, 32)) + "\"";
-    // A date key's name split is joined whatever its value: the key then says what does not read.
-    if (joined_reads(whole_key, whole_value, held_) || (!keyed && whole_key != "UNIT")) {
+    const auto goes_on = [&](std::string_view next, bool) {
+        return !blank_at(next.front()) && (next.find('=') != std::string_view::npos) != keyed &&
+               !starts_upper(next, "HEADER:") && !starts_upper(next, "DATA:");
+    };
+    const auto whole = [&](std::string_view joined, std::size_t part) {
+        std::string whole_key, whole_value;
+        if (!heidel_key(std::string(joined), whole_key, whole_value) || !known(whole_key))
+            return false;
+        // A date key's name split is joined whatever its value: the key then says what does not read.
+        if (joined_reads(whole_key, whole_value, std::string(joined.substr(part))) ||
+            (!keyed && whole_key != "UNIT"))
+            return true;
+        if (whole_key == "UNIT" && (!keyed || heidel_unit(whole_value).note.empty()))
+            problems_.say(file_ + " line " + std::to_string(key_at_) + " - " + first + ": line " +
+                          std::to_string(key_at_ + 1) +
+                          " may go on with it (a line split in two: a CR inside it?), but together they "
+                          "make Unit=" +
+                          core::trim(whole_value) + ", no usual unit: read as two lines");
+        return false;
+    };
+    if (lines_.join(line_, goes_on, whole))
         problems_.say(split_line_note(file_, key_at_, first));
-        line_ += held_;
-        pending_ = false;
-        return;
-    }
-    if (whole_key == "UNIT" && (!keyed || heidel_unit(whole_value).note.empty()))
-        problems_.say(file_ + " line " + std::to_string(key_at_) + " - " + first + ": line " +
-                      std::to_string(key_at_ + 1) +
-                      " may go on with it (a line split in two: a CR inside it?), but together they make "
-                      "Unit=" +
-                      core::trim(whole_value) + ", no usual unit: read as two lines");
 }
 
 // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block
@@ -227,7 +229,7 @@ void HeidelFile::split_key() {
 KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     KeyLines r;
     r.headed = heidel_header(line_);
-    key_at_ = in_.line_number();
+    key_at_ = lines_.line_number();
     for (int hl = 1; hl <= 200; ++hl) {
         if (heidel_header(line_) && r.keys && !header_after_keys(r))
             return KeysEnd::no_data;
@@ -297,8 +299,8 @@ bool HeidelFile::next_key_line(const Keys& k, KeyLines& r) {
         r.part = true;
         return true;
     }
-    const bool more = pending_ ? (pending_ = false, line_.swap(held_), held_ok_) : next(line_);
-    key_at_ = in_.line_number();
+    const bool more = next(line_);
+    key_at_ = lines_.line_number();
     if (more)
         return true;
     if (status_ != -1) {

@@ -1,15 +1,15 @@
 #include "series/heidel_read.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/heidel_file.h"
-#include "series/late_years.h"
 #include "series/parsed.h"
+#include "series/text_file.h"
 #include "series/tucson_read.h"
 
 namespace rawfmt {
@@ -56,21 +56,19 @@ bool HeidelFile::pass_block() {
 // The store's room: a series that does not fit ends the reading, the series before it kept (true,
 // said with what the file holds from the block on).
 bool HeidelFile::no_room(long count, const std::string& shown, int block_at) {
-    if (static_cast<int>(out_.series.size()) < room_.series && count <= room_.rings - used_)
+    const bool series = static_cast<int>(out_.series.size()) < room_.series;
+    if (series && count <= room_.rings - used_)
         return false;
-    const bool rings = static_cast<int>(out_.series.size()) < room_.series;
-    if (rings && room_.rings_full)
-        room_.rings_full(shown);
-    const int head_lines = in_.line_number() - block_at + 1;
+    const int head_lines = lines_.line_number() - block_at + 1;
     Rest rest = rest_of_file(in_, "", heidel_header);
     ++rest.series;
     rest.lines += head_lines;
-    const std::string what = rings ? core::rtrim(shown) + " not read: " + std::to_string(count) +
-                                         (count == 1 ? " ring" : " rings") + ", room for " +
-                                         std::to_string(std::max(room_.rings - used_, 0L))
-                                   : room_.series_full;
-    say_cut(problems_, file_, what, block_at, rest);
-    out_.full = true;
+    if (series) {
+        say_no_room(file_, shown, count, block_at, rest, room_, used_, problems_, out_);
+    } else {
+        say_cut(problems_, file_, room_.series_full, block_at, rest);
+        out_.full = true;
+    }
     return true;
 }
 
@@ -161,7 +159,7 @@ void HeidelFile::say_keys_read(const Keys& k, long long from, long n, double uni
 
 // The series into `out` in mm, checked as every layout's parse checks its series; false where
 // the store is then full (what the file holds after it said).
-bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long long from, double unit,
+bool HeidelFile::take_series(const Keys& k, const std::vector<double>& v, long n, long long from, double unit,
                              int block_at, const std::string& shown) {
     ParsedSeries s;
     s.name = shown;
@@ -171,24 +169,15 @@ bool HeidelFile::take_series(const Keys& k, std::vector<double>& v, long n, long
     s.first = static_cast<int>(from);
     s.line = block_at;
     const core::Span1<const double> values(v.data(), static_cast<int>(v.size()));
-    give_series(
-        file_, std::move(s), static_cast<long>(v.size()), [&](int j) { return values(j) / unit; }, problems_,
-        out_);
-    say_after_this_year(file_, shown, k.first_at(), from + n - 1, problems_);
-    used_ += n;
-    if (static_cast<int>(out_.series.size()) < room_.series)
-        return true;
-    // The store is full: what the file holds after this series is said.
-    if (room_.last_taken)
-        room_.last_taken(out_.series.back().name);
-    const bool held = vals_.header || vals_.ahead; // `line` holds the line after the values
-    const int at = in_.line_number() + (held ? 0 : 1);
-    const Rest rest = rest_of_file(in_, held ? line_ : "", heidel_header);
-    if (rest.lines > 0 || rest.status != -1) {
-        say_cut(problems_, file_, room_.series_full, at, rest);
-        out_.full = true;
-    }
-    return false;
+    return give_to_store(
+        file_, std::move(s), n, [&](int j) { return values(j) / unit; }, k.first_at(), room_, used_,
+        problems_, out_,
+        [this] {
+            // The header read ahead, or the line after the values, begins the rest.
+            const bool held = vals_.header || vals_.ahead;
+            return RestAt{in_.line_number() + (held ? 0 : 1),
+                          rest_of_file(in_, held ? line_ : "", heidel_header)};
+        });
 }
 
 // After a block's values: the first line that is not blank begins the next block; false at the
@@ -207,7 +196,7 @@ bool HeidelFile::after_values() {
 // series taken or refused with why.
 bool HeidelFile::read_block() {
     ++block_;
-    const int block_at = in_.line_number();
+    const int block_at = lines_.line_number();
     Keys k;
     std::string bad;
     const KeysEnd keys = read_keys(k, bad);

@@ -440,6 +440,112 @@ TEST_F(HeidelRead, ANameSplitByACrIsReadWhole) {
     EXPECT_EQ(r.said, (std::vector<std::string>{split(2), split(10)}));
 }
 
+// A key line that may go on on the next (a name, a date) but does not: the line after it, read
+// ahead, is read next as it stands, and the lines after keep their numbers. A HEADER: line there
+// begins the next block (the block before it without data refused), a DATA: line ends the keys,
+// the end of the file ends the block among its keys.
+TEST_F(HeidelRead, TheLineReadAheadOfAKeyIsReadNext) {
+    const std::string b =
+        "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    const struct {
+        std::string what, text;
+        std::vector<std::string> names, said;
+    } cases[] = {
+        {"a HEADER: line after a name",
+         "HEADER:\nKeyCode=A\n" + b,
+         {"B 1950"},
+         {"Heidelberg block not read A - no DATA line, length or dates", "h.fh - 1 of 2 series not read"}},
+        {"a DATA: line after a date, a key misspelt after it",
+         "HEADER:\nKeyCode=A\nLength=3\nUnit=1/100 mm\nDateBegin=1900\nDATA:Tree\n" + kValues +
+             "HEADER:\nKeyCode=B\nDateBegin=1950\nLength=3\nUnti=1/100 mm\nDATA:Tree\n" + kValues,
+         {"A 1900", "B 1950"},
+         {"h.fh line 12 - \"Unti=1/100 mm\": no key the readers know, passed over: is it Unit=?",
+          "h.fh - no Unit line, values of B read as 1/100 mm"}},
+        {"the end of the file after a name",
+         b + "HEADER:\nKeyCode=C",
+         {"B 1950"},
+         {"Heidelberg block not read C - no DATA line, length or dates", "h.fh - 1 of 2 series not read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read r = parse(c.text);
+        EXPECT_EQ(names(r), c.names);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// The store's room ends the reading: a block that takes the last room for a series has its name
+// told (a block without KeyCode= by its made name) and what the file holds after it said, unless
+// nothing follows; a block whose rings do not fit is told and said with the room left and the
+// rest of the file from its HEADER: line on, the blocks before it kept.
+TEST_F(HeidelRead, TheStoresRoomEndsTheReadingWithWhatIsLeftSaid) {
+    const std::string a = "HEADER:\n" + kKeysA + "DATA:Tree\n" + kValues; // lines 1-7
+    const std::string unnamed = "HEADER:\nDateBegin=1910\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    const std::string c =
+        "HEADER:\nKeyCode=C\nDateBegin=1920\nLength=2\nUnit=1/100 mm\nDATA:Tree\n   100   200\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int series;
+        long rings;
+        std::vector<std::string> names;
+        std::string last, no_room;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"the last room taken by a block without a name",
+         a + unnamed + c,
+         2,
+         100,
+         {"A 1900", "h_2 1910"},
+         "h_2",
+         "",
+         {"h.fh - the store holds no more series; from line 14 on, 1 more series (7 lines) not read",
+          "h.fh - a series without a name is named h_2", "h.fh - 1 of 3 series not read"}},
+        {"the last room taken by the file's last block", a, 1, 100, {"A 1900"}, "A", "", {}},
+        {"no room for a block's rings",
+         a + unnamed + c,
+         5,
+         5,
+         {"A 1900"},
+         "",
+         "h_2",
+         {"h.fh - h_2 not read: 3 rings, room for 2; from line 8 on, 2 more series (13 lines) not read",
+          "h.fh - 2 of 3 series not read"}},
+        {"no room for a series at all",
+         a,
+         0,
+         100,
+         {},
+         "",
+         "",
+         {"h.fh - the store holds no more series; from line 1 on, 1 more series (7 lines) not read",
+          "h.fh - 1 of 1 series not read"}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        fixtures::write_file("h.fh", t.text);
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open("h.fh"));
+        const testsupport::Heard heard;
+        rawfmt::Problems problems("h.fh");
+        rawfmt::StoreRoom room;
+        room.series = t.series;
+        room.rings = t.rings;
+        std::string last, no_room;
+        room.last_taken = [&last](const std::string& name) { last = name; };
+        room.rings_full = [&no_room](const std::string& name) { no_room = name; };
+        rawfmt::Parsed got;
+        rawfmt::parse_heidel(in, "h.fh", {}, room, problems, got);
+        problems.close();
+        const Read r{std::move(got.series), heard.said()};
+        EXPECT_EQ(names(r), t.names);
+        EXPECT_EQ(last, t.last);
+        EXPECT_EQ(no_room, t.no_room);
+        EXPECT_EQ(r.said, t.said);
+        EXPECT_EQ(got.full, t.text != a || t.series == 0);
+    }
+}
+
 // A key the readers take with two neighbouring letters swapped is said with its line, as one with
 // a letter changed; a unit whose number has a blank between two digits is read blanks aside and
 // said unusual (a character added may have made it another usual unit).

@@ -75,6 +75,7 @@ class IndexRows {
     bool peek();
     void runs_on(const std::string& site);
     void note_line();
+    void note_depth();
 
   public:
     // A line read ahead and not taken goes back to the reader (IndexChron::ahead).
@@ -167,11 +168,20 @@ void IndexRows::runs_on(const std::string& site) {
 // Notes of the decade line in hand (l_ read; called for one with a tail or shorter than 80
 // columns): text after column 80 passed over, a line that ends inside a pair.
 void IndexRows::note_line() {
+    note_depth();
     if (l_.tail)
         c_.notes.push_back({IndexNote::tail, c_.lines, l_.year, 0, std::string(index_tail(line_))});
     const int len = static_cast<int>(line_.size());
     if (len < 80 && len > 10 && (len - 10) % 7 != 0)
         c_.notes.push_back({IndexNote::cut_short, c_.lines, decade_of(l_.year) + (len - 11) / 7, len, {}});
+}
+
+// A depth blank between two values in the decade line in hand (l_ read), noted.
+void IndexRows::note_depth() {
+    const int k = blank_depth(line_, l_);
+    if (k >= 0)
+        c_.notes.push_back({IndexNote::blank_depth, c_.lines, decade_of(l_.year) + k, 0,
+                            std::string(columns(line_, 11 + 7 * k, 11))});
 }
 
 bool IndexRows::first_line() {
@@ -182,6 +192,8 @@ bool IndexRows::first_line() {
         return bad_line(1);
     if (l_.tail || line_.size() < 80)
         note_line();
+    else
+        note_depth();
     c_.site = l_.site;
     const int place = l_.year - decade_of(l_.year); // pairs before the year's own, from 0
     int from = place;
@@ -382,6 +394,8 @@ bool IndexRows::next_line() {
         return bad_line(c_.lines);
     if (l_.tail || line_.size() < 80)
         note_line();
+    else
+        note_depth();
     if (decade_of(y) == y && !c_.cut && !align(y))
         return full();
     if (!take(l_, 0))

@@ -28,6 +28,14 @@ template <std::size_t W> inline bool index_int(std::string_view line, int col, i
 // false when column 10 is blank or the field does not read.
 bool decade_year(std::string_view line, int& year);
 
+struct IndexLine;
+// The pair (from 0) of a decade line (read as l) whose depth stands blank between its value and
+// the next value as a depth's digit moved into that value's columns leaves them ("  8 832" as
+// "   8832"): the depth wholly blank inside the line, its value not blank and not 9990, the next
+// value's first column a digit, and a depth written in another pair of the line. -1 for none.
+// A line without any depth (a file of values in 7-column fields) has none.
+int blank_depth(std::string_view line, const IndexLine& l);
+
 // Whether a text is a decade line with a value other than 9990 in its pairs: the next line
 // joined to a line, as opposed to a label or a year written after it.
 bool decade_with_data(std::string_view text);

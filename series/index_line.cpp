@@ -59,6 +59,25 @@ bool parse_index(std::string_view line, IndexLine& l) {
     return tail_apart(line, l.tail);
 }
 
+int blank_depth(std::string_view line, const IndexLine& l) {
+    int found = -1;
+    bool written = false; // a depth not blank in another pair
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t d = static_cast<std::size_t>(14 + 7 * k); // the depth's first column, from 0
+        if (d + 3 > line.size())
+            break;
+        if (!blank(line.substr(d, 3))) {
+            written = true;
+        } else if (found < 0 && k < 9 && l.v[k] != kNoData && !blank(line.substr(d - 4, 4)) &&
+                   col_char(line, d + 4) >= '0' && col_char(line, d + 4) <= '9') {
+            found = k;
+        }
+        if (found >= 0 && written)
+            return found;
+    }
+    return -1;
+}
+
 std::string index_fault(std::string_view line) {
     int v = 0;
     if (!index_int<4>(line, 7, v))

@@ -209,6 +209,12 @@ void say_read(const IndexChron& c, const std::string& file, int first_line, cons
             say(at_line(n.at) + " - repeats line " + std::to_string(first_line + n.at - 2) + " (" +
                 index_site_name(c.site) + "'s " + std::to_string(n.year) + " line), passed over");
             break;
+        case IndexNote::blank_depth:
+            say(at_line(n.at) + " - " + index_site_name(c.site) + ": the depth of " + std::to_string(n.year) +
+                " blank before the value of " + std::to_string(n.year + 1) + " (\"" + n.text +
+                "\"): read as written, depth 0 and " +
+                core::trim(n.text.substr(std::min<std::size_t>(n.text.size(), 7))));
+            break;
         }
     for (const IndexGap& g : c.gaps)
         say(at_line(g.at) + " - no decade line for " + std::to_string(g.from) + " to " +

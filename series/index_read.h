@@ -121,15 +121,17 @@ struct IndexShift {
 // What the reader noted of one line of a chronology, said with the line: the text it passed over
 // after column 80 or between two decade lines, a line that ends inside a pair, a line that goes
 // on in the next line (a line end inside it), a decade line that repeats the line before it
-// (passed over).
+// (passed over), a depth blank between two values (read as written: depth 0, the next value as
+// its columns hold it).
 struct IndexNote {
-    enum Kind { tail, cut_short, runs_on, between, repeated };
+    enum Kind { tail, cut_short, runs_on, between, repeated, blank_depth };
     Kind kind = tail;
     int at = 0; // number of the line (1 the chronology's first)
-    int year =
-        0; // cut_short: the year of the pair cut; runs_on, between, repeated: the year of the line (before)
+    // cut_short: the year of the pair cut; blank_depth: of the blank depth; runs_on, between,
+    // repeated: the year of the line (before)
+    int year = 0;
     int column = 0;   // cut_short: the line's last column
-    std::string text; // tail, between: the text passed over
+    std::string text; // tail, between: the text passed over; blank_depth: the value, depth and next value
 };
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line

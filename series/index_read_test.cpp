@@ -281,6 +281,72 @@ TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
     }
 }
 
+// A depth whose digit swapped with the blank after it leaves the depth blank and the next value a
+// digit longer ("  8 832" as "   8832"): read as written and said with the line, the site, both
+// years and the columns. A blank depth of other shapes is no such damage and is read unsaid: a line
+// written without depths (values in 7-column fields), one beside 9990, and one before a value
+// that does not fill its columns.
+TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
+    const auto line = [](int year, const std::string& pairs) {
+        return "TST001" + std::to_string(year) + pairs;
+    };
+    std::string whole, bare; // ten pairs " 832  8"; ten values of 1832 without depths
+    for (int k = 0; k < 10; ++k) {
+        whole += " 832  8";
+        bare += "1832   ";
+    }
+    const auto with = [&](std::size_t col, const std::string& text) {
+        return std::string(whole).replace(col - 11, text.size(), text);
+    };
+    const struct {
+        const char* what;
+        std::string second;
+        int value53, depth52; // as read
+        std::string said;
+    } cases[] = {
+        {"written", whole, 832, 8, ""},
+        {"a depth's digit moved into the next value", with(29, "   8832"), 8832, 0,
+         "d.crn line 2 - TST001: the depth of 1962 blank before the value of 1963 (\" 832   8832\"): read as "
+         "written, depth 0 and 8832"},
+        {"no depth on the line", bare, 1832, 0, ""},
+        {"a blank depth beside 9990", with(25, "9990   8832"), 8832, 0, ""},
+        {"a blank depth before a value not filling its columns", with(29, "    832"), 832, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = {line(1950, whole), line(1960, c.second)};
+        std::size_t taken = 0;
+        const auto read = [&](std::string& l, int& status) {
+            if (taken >= lines.size()) {
+                status = -1;
+                return false;
+            }
+            l = lines[taken++];
+            status = 0;
+            return true;
+        };
+        for (const rawfmt::IndexRules& rules :
+             {rawfmt::kBankRules, rawfmt::IndexRules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
+                                                     rawfmt::IndexTail::last_rows, 100, false}}) {
+            taken = 0;
+            std::vector<std::string> said;
+            std::string in_hand;
+            rawfmt::IndexWalk walk(in_hand, read, "d.crn", rules,
+                                   [&](const std::string& t) { said.push_back(t); });
+            int status = 0;
+            ASSERT_TRUE(walk.begin(status));
+            rawfmt::IndexBlock b;
+            ASSERT_TRUE(walk.next(b));
+            ASSERT_EQ(b.met, rawfmt::IndexMet::read);
+            ASSERT_EQ(b.chron.first, 1950);
+            ASSERT_GE(b.chron.rows.size(), 14u);
+            EXPECT_EQ(b.chron.rows[13].value, c.value53);
+            EXPECT_EQ(b.chron.rows[12].depth, c.depth52);
+            EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        }
+    }
+}
+
 TEST(IndexFileWalk, StopsAtItsLimit) {
     const std::string file = ::testing::TempDir() + "walk_limit.crn";
     {

@@ -1168,6 +1168,78 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
     }
 }
 
+// A series written left from its second line on whose first or last line stands a column further
+// left than the two lines next to it, alike: a digit lost from that line's first value, said with
+// the line, read as written. The same series with its last line written left as the others, right
+// again, or its end marker alone, read without a word; so does an end line whose two neighbours do
+// not stand alike, or the first of a two-line series standing further left than its second.
+TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
+    const std::string first = "AB01    1956   110   111   112   113\n";
+    const std::string mid = "AB01    1960  120   121   122   123   124   125   126   127   128   129 \n"
+                            "AB01    1970  130   131   132   133   134   135   136   137   138   139 \n";
+    const struct {
+        std::string what, text;
+        int last; // the series' last year
+        int year;
+        double v; // the width of `year`, in mm
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit lost from the last line's first value",
+         first + mid + "AB01    1980  14   141   999 \n",
+         1981,
+         1980,
+         0.14,
+         {"t.rwl line 5 - AB01 1980: its values one column left of the series' other lines "
+          "(value 1 \"  14  \"), read as written"}},
+        {"a digit lost from the first line's first value",
+         "AB01    1956  11   111   112   113 \n" + mid + "AB01    1980  140   141   999 \n",
+         1981,
+         1956,
+         0.11,
+         {"t.rwl line 2 - AB01 1956: its values one column left of the series' other lines "
+          "(value 1 \"  11  \"), read as written"}},
+        {"the last line written left",
+         first + mid + "AB01    1980  140   141   999 \n",
+         1981,
+         1981,
+         1.41,
+         {}},
+        {"the last line right-aligned again",
+         first + mid + "AB01    1980   140   141   999\n",
+         1981,
+         1981,
+         1.41,
+         {}},
+        {"the last line its end marker alone", first + mid + "AB01    1980  999 \n", 1979, 1979, 1.39, {}},
+        // The two lines before it not alike (right-aligned, then written left): no line to judge it by.
+        {"the lines next to it not alike",
+         first + mid.substr(0, mid.find('\n') + 1) + "AB01    1970  13   131   999 \n",
+         1971,
+         1970,
+         0.13,
+         {}},
+        {"two lines, the first further left",
+         "AB01    1956  11   111   112   113 \n"
+         "AB01    1960  120   121   122   999 \n",
+         1962,
+         1956,
+         0.11,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", "AA01    1950    10    20   999\n" + c.text);
+        const testsupport::Heard heard;
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_EQ(detdata::nc, 2);
+        expect_series(2, {"AB01", 1956, c.last, c.last - 1955, 3});
+        EXPECT_DOUBLE_EQ(ring(2, c.year - 1955), c.v);
+        EXPECT_EQ(heard.said(), c.said);
+    }
+}
+
 // Card numbers in columns 73-80, one on every line as decks carried them (rising through the
 // file, or from 00001 in each series), are passed over, said once for the file, the series read.
 // A number past column 72 where no card number stands (a line of the series without one, one

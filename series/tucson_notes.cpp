@@ -79,11 +79,11 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
 
 // Each line of the series against the lines around it: out of step where the lines on both
 // sides stand alike and it stands otherwise, or where the first or the last line stands left
-// of right-aligned lines (the two next to it, as many as there are): a digit lost from its
-// first value. A series written left from one line on, or right again from one line on, is
-// its writer's habit. A wide line (Stand) right-aligned next to a line written left is one
-// written left whose first value gained a character ("39221" for "3921"), its values all
-// moved one column right: said, and judged with the lines written left.
+// of the two lines next to it, alike (right-aligned or written left), or of its one neighbour
+// right-aligned: a digit lost from its first value. A series written left from one line on, or right again
+// from one line on, is its writer's habit. A wide line (Stand) right-aligned next to a line written left is
+// one written left whose first value gained a character ("39221" for "3921"), its values all moved one column
+// right: said, and judged with the lines written left.
 void TucsonParse::judge_lines() {
     if (!stood_off_)
         return; // every line right-aligned
@@ -103,20 +103,22 @@ void TucsonParse::judge_lines() {
                                             std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
                                             "\": a character added?), read as written");
     }
-    // Whether the lines from i on, `step` apart, up to two of them, stand right-aligned.
-    const auto right = [&](int i, int step) {
-        for (int j = i, n = 0; j >= 0 && j < m && n < 2; j += step, ++n)
-            if (off_at(j) != 0)
-                return false;
-        return true;
+    // The offset of the first or last line's neighbours (`step` from it), where it stands left of
+    // them: the two next to it alike, or its one neighbour right-aligned; -1 otherwise. A line
+    // standing right of them is the writer's habit (written left from the second line on, right
+    // again on the last).
+    const auto end_ref = [&](int i, int step) {
+        const int j = i + step, j2 = j + step, r = off_at(j);
+        const bool two = j2 >= 0 && j2 < m;
+        return off_at(i) > r && (two ? off_at(j2) == r : r == 0) ? r : -1;
     };
     for (int i = 0; i < m && m >= 2; ++i) {
         const Stand& s = at(i);
         int ref = -1;
         if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
             ref = off_at(i - 1);
-        else if (off_at(i) > 0 && ((i == 0 && right(1, 1)) || (i == m - 1 && right(m - 2, -1))))
-            ref = 0;
+        else if (i == 0 || i == m - 1)
+            ref = end_ref(i, i == 0 ? 1 : -1);
         if (ref >= 0)
             notes_.emplace_back(s.line,
                                 file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +

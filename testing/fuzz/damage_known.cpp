@@ -62,21 +62,9 @@ bool sole_year_of_block(const Hit& h) {
            h.after.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A digit lost from a value of a Tucson series' last line, written left: that line's values
-// after it one column left of the series' other lines written left.
-bool lost_from_last_left_tucson_line(const Hit& h) {
-    return h.left && (h.place == 'v' || h.place == 'w') && h.line == h.last_line && h.line > h.first_line;
-}
-
 // A minus put before the first year of a compact header written left ("-1912=I"): a year BC.
 bool minus_before_left_header_year(const Hit& h) {
     return h.left && h.place == 'y' && h.after == "-" + h.before;
-}
-
-// A chronology's depth whose digit swapped with the blank after it, into the next value's
-// columns: the depth blank, the value a digit longer ("  8 832" as "   8832").
-bool depth_digit_into_value(const Hit& h) {
-    return h.place == 'd' && trimmed(h.after).empty() && !trimmed(h.before).empty();
 }
 
 const std::vector<Silent> kKnown = {
@@ -105,18 +93,10 @@ const std::vector<Silent> kKnown = {
      "a digit lost from the DateBegin= of a Heidelberg block without DateEnd=",
      "lasting: the block's only year, and another year (633 for 1633) fits its Length= and its values, "
      "which no reader can tell"},
-    {"last-left-line-lost", Written::tucson, damage_bit(Damage::deleted), Verdict::wrong,
-     lost_from_last_left_tucson_line, "a digit lost from a value of a Tucson series' last line written left",
-     "to mend: the line's values after it stand one column left of the series' other lines written "
-     "left, which the reader compares only for a line between two others (\" 113 \" as \" 11 \" reads 0.11)"},
     {"left-header-bc", Written::compact, damage_bit(Damage::inserted), Verdict::wrong,
      minus_before_left_header_year, "a minus put before the first year of a compact header written left",
      "lasting: the header's parts stand apart by blanks, and \"-1912=I\" is a year BC, which no reader can "
      "tell"},
-    {"depth-into-value", Written::chronology, damage_bit(Damage::transposed), Verdict::wrong,
-     depth_digit_into_value, "a chronology depth's digit swapped with the blank after it",
-     "to mend: the depth reads blank and the next value a digit longer (\"  8 832\" as \"   8832\", 8.832 "
-     "for 0.832), its line not named; a blank depth beside a value is no decade line's form"},
 };
 
 } // namespace

@@ -476,7 +476,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  h.line = h.last_line;
                  return h;
              }(),
-             "last-left-line-lost"},
+             ""},
             {"the same on a line between two others", Written::tucson, Damage::deleted,
              [&] {
                  Hit h = chars('v', 3, 12, '3', "  113 ", "  11 ", "  11  ");
@@ -500,7 +500,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
              }(),
              ""},
             {"a chronology depth's digit swapped with the blank after it", Written::chronology,
-             Damage::transposed, putting(' ', chars('d', 16, 22, '8', "  8", "   ", "   ")), "depth-into-value"},
+             Damage::transposed, putting(' ', chars('d', 16, 22, '8', "  8", "   ", "   ")), ""},
             {"two digits of a chronology depth swapped", Written::chronology, Damage::transposed,
              putting('3', chars('d', 16, 22, '8', " 38", " 83", " 83")), ""},
             {"a compact header swapped with its first line of values", Written::compact, Damage::swapped,
