@@ -782,8 +782,11 @@ void read_pith(std::string_view name, int first, int last) {
     // Lines no series took: a second line of a tree, or a line naming no tree of the file. As
     // many of the latter as series were not read without their lines found by name are taken for
     // theirs, the first of them.
-    // Lines after the last one taken are passed over unsaid: one pith file serves every raw file
-    // of its stem (S88.raw and S88.mxd), and the twin may hold more trees.
+    // Where every series took a line, lines after the last one taken are passed over unsaid: one
+    // pith file serves every raw file of its stem (S88.raw and S88.mxd), the twin may hold more
+    // trees, and a figure set's pith file ends with a line of column headings. Where a series has
+    // no line, they may hold its damaged line: said.
+    const bool every_series = static_cast<int>(line_of.size()) == last - first + 1;
     int not_read = problems.not_read_count();
     int last_taken = 0;
     for (const PithRead& r : lines) {
@@ -792,15 +795,17 @@ void read_pith(std::string_view name, int first, int last) {
             last_taken = std::max(last_taken, r.at);
     }
     for (const PithRead& r : lines) {
-        if (r.takes > 0 || r.of_refused || (r.names.empty() && r.at > last_taken))
-            continue;
         const std::string shown = core::rtrim(core::sub(r.line, 1, 10));
+        const bool twins = every_series && r.names.empty() && r.at > last_taken;
+        if (r.takes > 0 || r.of_refused || twins)
+            continue;
         const std::string head = pfile + " line " + std::to_string(r.at) + " - " + shown;
         if (!r.names.empty())
             say(head + ": a second line of this tree (line " +
                 std::to_string(lines[line_of.at(r.names.front())].at) + " read), passed over");
         else if (not_read-- <= 0)
-            say(head + ": names no tree of " + core::rtrim(name) + ", passed over");
+            say(shown.empty() ? pfile + " line " + std::to_string(r.at) + ": no tree's name, passed over"
+                              : head + ": names no tree of " + core::rtrim(name) + ", passed over");
     }
     for (const DistanceEnd& e : ends_out_of_step(ends))
         say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +
