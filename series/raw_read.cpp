@@ -579,8 +579,12 @@ struct PithRead {
 class StoreNames {
   public:
     StoreNames(int first, int last) {
-        for (int i = first; i <= last; ++i)
-            by_key_[pith_key(detdata::nam(i))].push_back(i);
+        for (int i = first; i <= last; ++i) {
+            const std::string key = pith_key(detdata::nam(i));
+            by_key_[key].push_back(i);
+            if (key.size() > 8)
+                by_first8_[core::rtrim(key.substr(0, 8))].push_back(i);
+        }
     }
     // The series the line names, ascending.
     const SeriesNumbers& named(const std::string& line) const {
@@ -590,7 +594,8 @@ class StoreNames {
     }
 
     // The series whose name is a Tucson name cut to its field (7 or 8 characters: 7 before the
-    // sign of years <= -1000) that the line's longer name begins with, ascending.
+    // sign of years <= -1000) that the line's longer name begins with, and those of more than 8
+    // characters whose first 8 are the line's name (a pith file that keeps 8 columns), ascending.
     SeriesNumbers cut_from(const std::string& line) const {
         const std::string key = pith_key(core::sub(line, 1, 10));
         SeriesNumbers out;
@@ -598,12 +603,16 @@ class StoreNames {
             if (key.size() > n)
                 if (const auto f = by_key_.find(key.substr(0, n)); f != by_key_.end())
                     out.insert(out.end(), f->second.begin(), f->second.end());
+        if (!key.empty() && key.size() <= 8)
+            if (const auto f = by_first8_.find(key); f != by_first8_.end())
+                out.insert(out.end(), f->second.begin(), f->second.end());
         std::sort(out.begin(), out.end());
         return out;
     }
 
   private:
     std::map<std::string, SeriesNumbers> by_key_;
+    std::map<std::string, SeriesNumbers> by_first8_; // names longer than 8 by their first 8 (pith_key)
 };
 
 // Every line of the pith file, read as PithLines gives them (a line split in two joined where

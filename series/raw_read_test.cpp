@@ -2121,6 +2121,44 @@ TEST_F(Raw, PithLinesOfSeriesBeforeYearMinus1000MatchTheirWholeName) {
     }
 }
 
+// Series named by more than 8 characters (a Heidelberg KeyCode) take lines that give the first 8
+// of their names (a pith file that keeps 8 columns of a name, "-" in column 8 written "_"), in the
+// order of the lines among those that share them; a line naming one whole goes to it first. A
+// tree whose name is the first 8 characters of another's keeps its own line, in any order.
+TEST_F(Raw, PithLinesOfEightColumnsNameLongerNames) {
+    struct Case {
+        std::vector<std::string> trees;
+        std::string pth;
+        std::vector<int> pith; // by tree
+    };
+    const auto line = [](const std::string& name, int year) { return pith_line(name, year, 1.0); };
+    const std::vector<Case> cases = {
+        {{"SITE0001AB", "SITE0002AB", "SITE0002CD", "P4", "SITE000-AB"},
+         line("P4", 1894) + line("SITE0002", 1892) + line("SITE0001", 1891) + line("SITE0002AB", 1893) +
+             line("SITE000_", 1895),
+         {1891, 1893, 1892, 1894, 1895}},
+        {{"SITE0001AB", "SITE0001", "SITE0002"},
+         line("SITE0002", 1893) + line("SITE0001", 1892) + line("SITE0001AB", 1891),
+         {1891, 1892, 1893}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pth);
+        TearDown();
+        SetUp();
+        std::string fh;
+        for (const std::string& t : c.trees)
+            fh += heidel(t, 1900, ramp(5, 100), "1/100 mm");
+        write_file("site.fh", fh);
+        write_file("site.pth", c.pth);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("site.fh"));
+        ASSERT_EQ(detdata::nc, static_cast<int>(c.trees.size()));
+        for (int i = 1; i <= detdata::nc; ++i)
+            EXPECT_EQ(detdata::pth(i), c.pith[static_cast<std::size_t>(i - 1)]) << detdata::nam(i);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
+}
+
 // A distance pushed on past column 24 by a character added before it ("    40." and "5"), split
 // by a blank added inside it ("   40.5" and "5" past column 24) or written with an exponent
 // ("5e4", which no writer writes) is no distance: the line is said and the series takes the
