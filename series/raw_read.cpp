@@ -30,6 +30,7 @@
 #include "series/names.h"
 #include "series/options.h"
 #include "series/problems.h"
+#include "series/raw_write.h"
 #include "series/store.h"
 #include "series/text_file.h"
 #include "series/tucson_read.h"
@@ -579,12 +580,21 @@ struct PithRead {
 class StoreNames {
   public:
     StoreNames(int first, int last) {
+        std::vector<int> series;
         for (int i = first; i <= last; ++i) {
             const std::string key = pith_key(detdata::nam(i));
             by_key_[key].push_back(i);
             if (key.size() > 8)
                 by_first8_[core::rtrim(key.substr(0, 8))].push_back(i);
+            series.push_back(i);
         }
+        // The writer names a series in its pith file as the Tucson file does where that file cut
+        // the name to 7 or made it unique: the same file read back in another layout holds the
+        // series' own name.
+        const std::vector<std::string> written = pith_line_names(series);
+        for (std::size_t k = 0; k < series.size(); ++k)
+            if (const std::string key = pith_key(written[k]); key != pith_key(detdata::nam(series[k])))
+                by_written_[key].push_back(series[k]);
     }
     // The series the line names, ascending.
     const SeriesNumbers& named(const std::string& line) const {
@@ -594,11 +604,14 @@ class StoreNames {
     }
 
     // The series whose name is a Tucson name cut to its field (7 or 8 characters: 7 before the
-    // sign of years <= -1000) that the line's longer name begins with, and those of more than 8
-    // characters whose first 8 are the line's name (a pith file that keeps 8 columns), ascending.
+    // sign of years <= -1000) that the line's longer name begins with, those of more than 8
+    // characters whose first 8 are the line's name (a pith file that keeps 8 columns), and those
+    // the writer names so in a pith file (a name cut or made unique), ascending.
     SeriesNumbers cut_from(const std::string& line) const {
         const std::string key = pith_key(core::sub(line, 1, 10));
         SeriesNumbers out;
+        if (const auto f = by_written_.find(key); f != by_written_.end())
+            out = f->second;
         for (const std::size_t n : {std::size_t{7}, std::size_t{8}})
             if (key.size() > n)
                 if (const auto f = by_key_.find(key.substr(0, n)); f != by_key_.end())
@@ -607,12 +620,14 @@ class StoreNames {
             if (const auto f = by_first8_.find(key); f != by_first8_.end())
                 out.insert(out.end(), f->second.begin(), f->second.end());
         std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
 
   private:
     std::map<std::string, SeriesNumbers> by_key_;
-    std::map<std::string, SeriesNumbers> by_first8_; // names longer than 8 by their first 8 (pith_key)
+    std::map<std::string, SeriesNumbers> by_first8_;  // names longer than 8 by their first 8 (pith_key)
+    std::map<std::string, SeriesNumbers> by_written_; // by the pith writer's name, where not their own
 };
 
 // Every line of the pith file, read as PithLines gives them (a line split in two joined where
