@@ -631,7 +631,8 @@ class StoreNames {
 };
 
 // Every line of the pith file, read as PithLines gives them (a line split in two joined where
-// together they are a tree's line); false with the status in `status` where a read failed.
+// together they are a tree's line); `status` the status of the read that ended them
+// (-1 the end of the file).
 std::vector<PithRead> all_pith_lines(PithLines& lines, const StoreNames& names, int& status) {
     using detdata::nam;
     const auto tree = [&](const std::string& t) {
