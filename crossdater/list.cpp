@@ -173,8 +173,11 @@ void read_list() {
         rftype(i) = 0;
         rfhead(i) = 0;
         cf = i;
-        if (rawok(i) != 0)
+        bool readable = true; // opened and read through its first lines (else its error box said)
+        if (rawok(i) != 0) {
             find_rftyp();
+            readable = ios == 0;
+        }
         const int row = (i - 1) % kListingRows;
         if (row == 0 && i > 1) { // the page is full: the next one starts at the top
             hold_unusable(unknown, unusable);
@@ -188,9 +191,11 @@ void read_list() {
         std::string shown = kTypeNames[t];
         if (rawok(i) == 0)
             shown = "File does not exist";
+        else if (t == 5 && !readable)
+            shown = "File cannot be read";
         else if (t == 5 && empty_file(cnam(i)))
             shown = "empty file";
-        if (rawok(i) != 0 && t == 5 && shown == kTypeNames[5])
+        if (t == 5 && shown == kTypeNames[5])
             unknown.push_back(core::rtrim(cnam(i)));
         else if (rawok(i) == 0 || t == 5)
             ++unusable;

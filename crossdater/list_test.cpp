@@ -348,6 +348,26 @@ TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
+// A listed file that cannot be opened (a folder of that name) is said by its error box and
+// counted with the files that cannot be used; its layout is not said to be unknown.
+TEST_F(VimoList, AListedFileThatCannotBeOpenedIsNoFileOfUnknownLayout) {
+    write_file("Vimo.fil", "sub.rwl\nb.rwl\n");
+    std::filesystem::create_directory("sub.rwl");
+    write_file("b.rwl", site("B", 2, 1890, 70));
+    vimotest::answer(2);
+    const testsupport::Heard heard;
+    vimoutil::read_list();
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Open sub.rwl fail err =    21: Is a directory",
+                                                      "1 listed file cannot be used"}));
+    bool shown = false;
+    for (const auto& t : gfx::test::texts())
+        shown = shown || (t.x == 920 && t.y == 260 && core::rtrim(t.text) == "File cannot be read");
+    EXPECT_TRUE(shown);
+    vimoutil::check_files();
+    EXPECT_EQ(vimodata::nfil, 1);
+    EXPECT_EQ(core::rtrim(vimodata::cnam(1)), "b.rwl");
+}
+
 TEST_F(VimoList, MissingOrUnreadableListIsSaidAndVimoStartsWithoutFiles) {
     vimotest::answer(1);
     vimoutil::read_list();

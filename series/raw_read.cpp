@@ -30,6 +30,7 @@
 #include "series/names.h"
 #include "series/options.h"
 #include "series/problems.h"
+#include "series/raw_write.h"
 #include "series/store.h"
 #include "series/text_file.h"
 #include "series/tucson_read.h"
@@ -579,8 +580,21 @@ struct PithRead {
 class StoreNames {
   public:
     StoreNames(int first, int last) {
-        for (int i = first; i <= last; ++i)
-            by_key_[pith_key(detdata::nam(i))].push_back(i);
+        std::vector<int> series;
+        for (int i = first; i <= last; ++i) {
+            const std::string key = pith_key(detdata::nam(i));
+            by_key_[key].push_back(i);
+            if (key.size() > 8)
+                by_first8_[core::rtrim(key.substr(0, 8))].push_back(i);
+            series.push_back(i);
+        }
+        // The writer names a series in its pith file as the Tucson file does where that file cut
+        // the name to 7 or made it unique: the same file read back in another layout holds the
+        // series' own name.
+        const std::vector<std::string> written = pith_line_names(series);
+        for (std::size_t k = 0; k < series.size(); ++k)
+            if (const std::string key = pith_key(written[k]); key != pith_key(detdata::nam(series[k])))
+                by_written_[key].push_back(series[k]);
     }
     // The series the line names, ascending.
     const SeriesNumbers& named(const std::string& line) const {
@@ -590,24 +604,35 @@ class StoreNames {
     }
 
     // The series whose name is a Tucson name cut to its field (7 or 8 characters: 7 before the
-    // sign of years <= -1000) that the line's longer name begins with, ascending.
+    // sign of years <= -1000) that the line's longer name begins with, those of more than 8
+    // characters whose first 8 are the line's name (a pith file that keeps 8 columns), and those
+    // the writer names so in a pith file (a name cut or made unique), ascending.
     SeriesNumbers cut_from(const std::string& line) const {
         const std::string key = pith_key(core::sub(line, 1, 10));
         SeriesNumbers out;
+        if (const auto f = by_written_.find(key); f != by_written_.end())
+            out = f->second;
         for (const std::size_t n : {std::size_t{7}, std::size_t{8}})
             if (key.size() > n)
                 if (const auto f = by_key_.find(key.substr(0, n)); f != by_key_.end())
                     out.insert(out.end(), f->second.begin(), f->second.end());
+        if (!key.empty() && key.size() <= 8)
+            if (const auto f = by_first8_.find(key); f != by_first8_.end())
+                out.insert(out.end(), f->second.begin(), f->second.end());
         std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
 
   private:
     std::map<std::string, SeriesNumbers> by_key_;
+    std::map<std::string, SeriesNumbers> by_first8_;  // names longer than 8 by their first 8 (pith_key)
+    std::map<std::string, SeriesNumbers> by_written_; // by the pith writer's name, where not their own
 };
 
 // Every line of the pith file, read as PithLines gives them (a line split in two joined where
-// together they are a tree's line); false with the status in `status` where a read failed.
+// together they are a tree's line); `status` the status of the read that ended them
+// (-1 the end of the file).
 std::vector<PithRead> all_pith_lines(PithLines& lines, const StoreNames& names, int& status) {
     using detdata::nam;
     const auto tree = [&](const std::string& t) {
@@ -782,8 +807,11 @@ void read_pith(std::string_view name, int first, int last) {
     // Lines no series took: a second line of a tree, or a line naming no tree of the file. As
     // many of the latter as series were not read without their lines found by name are taken for
     // theirs, the first of them.
-    // Lines after the last one taken are passed over unsaid: one pith file serves every raw file
-    // of its stem (S88.raw and S88.mxd), and the twin may hold more trees.
+    // Where every series took a line, lines after the last one taken are passed over unsaid: one
+    // pith file serves every raw file of its stem (S88.raw and S88.mxd), the twin may hold more
+    // trees, and a figure set's pith file ends with a line of column headings. Where a series has
+    // no line, they may hold its damaged line: said.
+    const bool every_series = static_cast<int>(line_of.size()) == last - first + 1;
     int not_read = problems.not_read_count();
     int last_taken = 0;
     for (const PithRead& r : lines) {
@@ -792,15 +820,17 @@ void read_pith(std::string_view name, int first, int last) {
             last_taken = std::max(last_taken, r.at);
     }
     for (const PithRead& r : lines) {
-        if (r.takes > 0 || r.of_refused || (r.names.empty() && r.at > last_taken))
-            continue;
         const std::string shown = core::rtrim(core::sub(r.line, 1, 10));
+        const bool twins = every_series && r.names.empty() && r.at > last_taken;
+        if (r.takes > 0 || r.of_refused || twins)
+            continue;
         const std::string head = pfile + " line " + std::to_string(r.at) + " - " + shown;
         if (!r.names.empty())
             say(head + ": a second line of this tree (line " +
                 std::to_string(lines[line_of.at(r.names.front())].at) + " read), passed over");
         else if (not_read-- <= 0)
-            say(head + ": names no tree of " + core::rtrim(name) + ", passed over");
+            say(shown.empty() ? pfile + " line " + std::to_string(r.at) + ": no tree's name, passed over"
+                              : head + ": names no tree of " + core::rtrim(name) + ", passed over");
     }
     for (const DistanceEnd& e : ends_out_of_step(ends))
         say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +

@@ -122,13 +122,19 @@ class PithLines {
 // PithLines (a line split in two read as one, said) and each goes to the series it names, in
 // any order: by the whole name as the line gives it (columns 1-10; a name's column 8 carrying a
 // year's sign, "-" in a Tucson file and "_" in a pith file, is as good as blank there; of series
-// sharing a name, the first without a line). A line naming a series the reader refused goes
+// sharing a name, the first without a line); a line naming none whole goes to a series without
+// a line whose name it begins with (a Tucson name cut to 7 or 8 columns) or, for a name of more
+// than 8 characters, whose first 8 it gives (a pith file keeping 8 columns of a name), or whose
+// name the writer gives so (pith_line_names: a name cut or made unique for a Tucson file, read
+// back beside a Heidelberg or compact file). A line naming a series the reader refused goes
 // with it. Lines naming no series go by order: those between the lines of series a and b go to
 // the series between them without a line, in order, said ("7Pith ..."), the series keeping the
 // defaults; lines more than those series are taken for lines of trees not read. A series left
 // without a line keeps the defaults, said (after the last series with a line, where no line is
 // left over, the file ended: its error box, once); a line no series takes is said (a second
-// line of a tree, a line naming no tree of the file beyond the trees not read).
+// line of a tree, a line naming no tree of the file beyond the trees not read), save, where
+// every series took a line, the lines after the last one taken (a twin raw file's trees, column
+// headings).
 // A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written, one
 // without its decimal point, or ending before column 24 between lines that end there, said (the
 // writers always write a point and end the distance in column 24).

@@ -2119,6 +2119,21 @@ TEST_F(Raw, PithLinesFollowTheirTreesByName) {
              pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) + pith_line("X9", 1880, 1.0),
          {1891, 1893, 1894, 1895},
          {}},
+        // A tree without a line: a line of no tree after the last taken may be its own, said.
+        {"a damaged name after the last taken, its tree without a line",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("P5", 1895, 1.0) + pith_line("Q4", 1894, 1.0),
+         {1891, 1893, 1899, 1895},
+         {"site.pth - P4: no line of its own, pith at the first ring",
+          "site.pth line 5 - Q4: names no tree of site.rwl, passed over"}},
+        // A line without a name among the trees' lines is said; column headings after them, as
+        // the figure sets write them, are not.
+        {"a line without a name, headings after the last",
+         pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("P3", 1893, 1.0) +
+             pith_line("", 1880, 1.0) + pith_line("P4", 1894, 1.0) + pith_line("P5", 1895, 1.0) +
+             "          pth yr  offset          fy    yr   age\n",
+         {1891, 1893, 1894, 1895},
+         {"site.pth line 4: no tree's name, passed over"}},
         // Two lines naming no tree read before P4's: the refused series' first, then P3's.
         {"a damaged name after the refused series' line",
          pith_line("P1", 1891, 1.0) + pith_line("P2", 1892, 1.0) + pith_line("Q3", 1893, 1.0) +
@@ -2174,6 +2189,44 @@ TEST_F(Raw, PithLinesOfSeriesBeforeYearMinus1000MatchTheirWholeName) {
         EXPECT_DOUBLE_EQ(detdata::pthr(2), 30.0);
         EXPECT_EQ(detdata::pth(3), -1250);
         EXPECT_DOUBLE_EQ(detdata::pthr(3), 20.0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
+}
+
+// Series named by more than 8 characters (a Heidelberg KeyCode) take lines that give the first 8
+// of their names (a pith file that keeps 8 columns of a name, "-" in column 8 written "_"), in the
+// order of the lines among those that share them; a line naming one whole goes to it first. A
+// tree whose name is the first 8 characters of another's keeps its own line, in any order.
+TEST_F(Raw, PithLinesOfEightColumnsNameLongerNames) {
+    struct Case {
+        std::vector<std::string> trees;
+        std::string pth;
+        std::vector<int> pith; // by tree
+    };
+    const auto line = [](const std::string& name, int year) { return pith_line(name, year, 1.0); };
+    const std::vector<Case> cases = {
+        {{"SITE0001AB", "SITE0002AB", "SITE0002CD", "P4", "SITE000-AB"},
+         line("P4", 1894) + line("SITE0002", 1892) + line("SITE0001", 1891) + line("SITE0002AB", 1893) +
+             line("SITE000_", 1895),
+         {1891, 1893, 1892, 1894, 1895}},
+        {{"SITE0001AB", "SITE0001", "SITE0002"},
+         line("SITE0002", 1893) + line("SITE0001", 1892) + line("SITE0001AB", 1891),
+         {1891, 1892, 1893}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pth);
+        TearDown();
+        SetUp();
+        std::string fh;
+        for (const std::string& t : c.trees)
+            fh += heidel(t, 1900, ramp(5, 100), "1/100 mm");
+        write_file("site.fh", fh);
+        write_file("site.pth", c.pth);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("site.fh"));
+        ASSERT_EQ(detdata::nc, static_cast<int>(c.trees.size()));
+        for (int i = 1; i <= detdata::nc; ++i)
+            EXPECT_EQ(detdata::pth(i), c.pith[static_cast<std::size_t>(i - 1)]) << detdata::nam(i);
         EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
 }
@@ -2799,6 +2852,43 @@ TEST_F(RawReal, GpWithItsPithFile) {
         EXPECT_DOUBLE_EQ(detdata::pthr(i), 1.0);
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// gp.pth with its lines in another order (the first two swapped; sorted by name, as a
+// spreadsheet gives it back): every tree still takes its own line, nothing said.
+TEST_F(RawReal, GpPithLinesInAnotherOrder) {
+    std::map<std::string, int> offset;
+    std::istringstream po(slurp(real_ / "gp.po.txt"));
+    std::string id, header;
+    std::getline(po, header);
+    for (int o = 0; po >> id >> o;)
+        offset[id] = o;
+    ASSERT_EQ(offset.size(), 58u);
+    std::vector<std::string> lines;
+    std::istringstream pth(slurp(real_ / "gp.pth"));
+    for (std::string l; std::getline(pth, l);)
+        lines.push_back(l + "\n");
+    ASSERT_EQ(lines.size(), 58u);
+    std::vector<std::string> swapped = lines, sorted = lines;
+    std::swap(swapped[0], swapped[1]);
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_NE(sorted, lines);
+    write_file("gp.rwl", slurp(real_ / "gp.rwl"));
+    for (const auto& [what, order] : {std::pair{"first two swapped", swapped}, std::pair{"sorted", sorted}}) {
+        SCOPED_TRACE(what);
+        std::string text;
+        for (const std::string& l : order)
+            text += l;
+        write_file("gp.pth", text);
+        detdata::nc = 0;
+        gfx::erase();
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("gp.rwl"));
+        ASSERT_EQ(detdata::nc, 58);
+        for (int i = 1; i <= 58; ++i)
+            EXPECT_EQ(detdata::pth(i), detdata::fy(i) - offset.at(detdata::nam(i))) << detdata::nam(i);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(RawReal, TwynCompactAfterBlankLines) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,19 +70,17 @@ struct TucsonNames {
     int cut7across = 0;                  // names of series across -999 alike in their first 7, cut to 7
     std::vector<rawfmt::Renamed> unique; // names made unique
 };
-TucsonNames tucson_names(int first, int last) {
+TucsonNames tucson_names(const std::vector<int>& series) {
     TucsonNames t;
     std::vector<rawfmt::NameField> fields;
     // The first 7 characters of the series with lines before -1000, where only 7 fit: series of
     // them alike there that go on past -999 keep 7 throughout, made unique with the others, or
     // their early lines would carry one name.
     std::vector<std::string> early;
-    for (int k = first; k <= last; ++k)
-        if (detdata::fy(detdata::tre(k)) < -999)
-            early.push_back(
-                core::rtrim(core::cut(rawfmt::name_field(detdata::nam(detdata::tre(k)), 8, 8), 7)));
-    for (int k = first; k <= last; ++k) {
-        const int s = detdata::tre(k);
+    for (const int s : series)
+        if (detdata::fy(s) < -999)
+            early.push_back(core::rtrim(core::cut(rawfmt::name_field(detdata::nam(s), 8, 8), 7)));
+    for (const int s : series) {
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
         // its last character there, for good when no line of the series starts after -1000 (a
         // reader takes it back from such a line).
@@ -117,8 +116,25 @@ TucsonNames tucson_names(int first, int last) {
     }
     return t;
 }
+// The same for the series at sort positions first to last.
+TucsonNames tucson_names(int first, int last) {
+    std::vector<int> series;
+    for (int k = first; k <= last; ++k)
+        series.push_back(detdata::tre(k));
+    return tucson_names(series);
+}
 
 } // namespace
+
+std::vector<std::string> pith_line_names(const std::vector<int>& series) {
+    // As in the Tucson file (its 8th character "-" as "_", a name cut to 7 or made unique there as
+    // it was), so that the two still match.
+    const TucsonNames names = tucson_names(series);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < series.size(); ++at)
+        out.push_back(names.changed[at] ? names.names[at] : std::string(detdata::nam(series[at])));
+    return out;
+}
 
 std::string name_field(std::string_view name, int width, int sign) {
     return rawfmt::name_field(name, width, sign);
@@ -231,15 +247,15 @@ void write_pithft(std::string_view name, int first, int last) {
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    const TucsonNames names = tucson_names(first, last);
+    std::vector<int> series;
+    for (int k = first; k <= last; ++k)
+        series.push_back(detdata::tre(k));
+    const std::vector<std::string> names = pith_line_names(series);
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
-        const std::size_t at = static_cast<std::size_t>(k - first);
-        // The name as in the Tucson file (its 8th character "-" as "_", a name cut to 7 or made
-        // unique there as it was), so that the two still match; the distance in cm with four decimals
-        // (0.001 mm), so that it reads back as written.
-        const std::string name = names.changed[at] ? names.names[at] : detdata::nam(s);
-        const std::string line = name_field(name, 10, 8) + core::fmt_i(detdata::pth(s), 6) +
+        // The distance in cm with four decimals (0.001 mm), so that it reads back as written.
+        const std::string line = name_field(names[static_cast<std::size_t>(k - first)], 10, 8) +
+                                 core::fmt_i(detdata::pth(s), 6) +
                                  core::fmt_fit(detdata::pthr(s) / 10.0, 8, 4);
         if (!out.put(line, "Write", fname))
             return;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/array.h"
 #include "series/raw_format.h"
@@ -23,11 +24,14 @@ void write_compact(std::string_view name, const core::Vec1<double>& a);
 // Heidelberg layout, "Unit=1/1000 mm", ten values a line, missing rings -9990; the name
 // follows "KeyCode=" without trailing blanks.
 void write_heidel(std::string_view name, const core::Vec1<double>& a);
-// Pith file: name (10, its 8th character "-" as "_" as in Tucson files), pith year (6), pith
-// offset distance in cm (8); all series.
+// Pith file: name (10, as pith_line_names gives it, its 8th character "-" as "_" as in Tucson
+// files), pith year (6), pith offset distance in cm (8); all series.
 void write_pith(std::string_view name);
 // The same for the series at sort positions first to last.
 void write_pithft(std::string_view name, int first, int last);
+// The names the pith lines of series `series` (store numbers, in the file's order) give them: a
+// name as in the Tucson file where that file cut it to 7 or made it unique, else the series' own.
+std::vector<std::string> pith_line_names(const std::vector<int>& series);
 
 // The first `width` characters of a name, blank-padded, with a "-" in column `sign` written as
 // "_": in a Tucson line that column carries the sign of a year, so a "-" there would read back

@@ -537,6 +537,38 @@ TEST_F(RawWrite, TenThousandRingSeriesReadsBackInEveryLayout) {
     round_trip(first, true);
 }
 
+// The pith file names a series as the Tucson file does (cut to 7, made unique) even beside a
+// Heidelberg or compact file, which keeps the whole name: read back beside either, every series
+// takes its own line.
+TEST_F(RawWrite, PithFileBesideLongNamesReadsBackInEveryLayout) {
+    add("SITE0001A", 1950, {1.0}, 1940, 2.0);
+    add("SITE0001B", 1950, {2.0}, 1941, 2.0);
+    add("SITE0001", 1950, {3.0}, 1942, 2.0);
+    add("LONGNAME12", 1950, {4.0}, 1943, 2.0);
+    add("BCSITE0001", -1500, {5.0}, -1510, 2.0);
+    add("BCSITE0002", -1500, {6.0}, -1511, 2.0);
+    const std::vector<std::string> names = {"SITE0001A",  "SITE0001B",  "SITE0001",
+                                            "LONGNAME12", "BCSITE0001", "BCSITE0002"};
+    const std::vector<int> pith = {1940, 1941, 1942, 1943, -1510, -1511};
+    EXPECT_EQ(
+        stand::pith_line_names({1, 2, 3, 4, 5, 6}),
+        (std::vector<std::string>{"SITE00_2", "SITE00_3", "SITE0001", "LONGNAME12", "BCSITE0", "BCSIT_2"}));
+    for (const auto& l : {kLayouts[1], kLayouts[2]}) {
+        SCOPED_TRACE(l.ext);
+        for (int k = 1; k <= 6; ++k)
+            detdata::tre(k) = k;
+        const std::string stem = std::string("long") + (l.ext + 1);
+        l.write(stem + l.ext, detdata::x);
+        stand::write_pith(stem + ".pth");
+        testsupport::HookLog log;
+        ASSERT_TRUE(load(stem + l.ext));
+        EXPECT_EQ(log.said, std::vector<std::string>{});
+        const Snapshot back = snapshot();
+        EXPECT_EQ(back.nam, names);
+        EXPECT_EQ(back.pth, pith);
+    }
+}
+
 TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
     ASSERT_TRUE(fs::exists(real)) << "no real data at " << real;
