@@ -1295,6 +1295,36 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
     }
 }
 
+// A series of one line (its end marker on it) first in the file, split in two by a CR: read as
+// one line, said, and the series after it read from the line that follows (also after a header).
+TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {
+    const std::string rest = tucson("BB02", 1953, {200, 201, 202, 203, 204, 205, 206, 207}, 999);
+    for (const std::string head : {"", "SITE TITLE\n"}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(head + testing::PrintToString(eol));
+            std::string text = head + "AA01    1996     7  \r   8   999\n" + rest;
+            if (eol != "\n")
+                text = crlf(text);
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AA01", 1996, 1997, 2, 1});
+            expect_series(2, {"BB02", 1953, 1960, 8, 3});
+            EXPECT_DOUBLE_EQ(ring(1, 1), 0.07);
+            EXPECT_DOUBLE_EQ(ring(1, 2), 0.08);
+            EXPECT_DOUBLE_EQ(ring(2, 8), 2.07);
+            const std::string at = head.empty() ? "1" : "2";
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + at + " - AA01: line " +
+                                                             std::to_string(std::stoi(at) + 1) +
+                                                             " goes on with it (a line split in two: a "
+                                                             "CR inside it?), read as one line"});
+        }
+    }
+}
+
 // Four series in 0.01 mm, a line each for its years before 1950 and for every decade: AA01
 // 1945-1974 (lines 1-4, values 100 up), BB02 1947-1971 (lines 5-8, 200 up), CC03 1950-1969
 // (lines 9-11, 300 up), DD04 1952-1966 (lines 12-13, 400 up).
