@@ -1255,6 +1255,34 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
             EXPECT_EQ(detdata::nam(static_cast<int>(i) + 1), k.names[i]);
         EXPECT_EQ(messages(), k.said);
     }
+    // Card numbers under CR LF and lone CR line ends and without the last line's end read alike;
+    // text codes there (not numbers) are passed over, said with each line.
+    const std::string rising = carded(a + b + c, at80, all);
+    std::string lone_cr = rising;
+    std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
+    const struct {
+        std::string what, text;
+        std::vector<std::string> said;
+    } ends[] = {
+        {"CR LF", crlf(rising), {said}},
+        {"lone CR", lone_cr, {said}},
+        {"no line end after the last line", rising.substr(0, rising.size() - 1), {said}},
+        {"text codes",
+         carded(a + c, [](int k) { return "   C" + std::to_string(k); }, {1, 4}),
+         {"t.rwl line 1 - CCC001: text past column 72 passed over: \"C1\"",
+          "t.rwl line 4 - CCC003: text past column 72 passed over: \"C4\""}},
+    };
+    for (const auto& k : ends) {
+        SCOPED_TRACE(k.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", k.text);
+        ASSERT_TRUE(read("t.rwl"));
+        EXPECT_EQ(detdata::nc, k.what == "text codes" ? 2 : 3);
+        EXPECT_EQ(detdata::yr(1), 22);
+        EXPECT_EQ(detdata::nam(detdata::nc), "CCC003");
+        EXPECT_EQ(messages(), k.said);
+    }
     // The values as written.
     detdata::nc = 0;
     gfx::erase();
