@@ -77,7 +77,7 @@ int TucsonParse::line_no() const {
 
 // The last two lines passed over as headers, just before the first line read, one line split
 // in two (a CR inside it): together the first line of the series whose second line the line
-// read is, or a series of one line (its end marker closing it) before the line read. The series
+// read is, or a series of one line (its end marker on it) before the line read. The series
 // begins with them, said; the line read is kept as its second (second_), or read again as the
 // line after the series.
 bool TucsonParse::split_first() {
@@ -94,9 +94,7 @@ bool TucsonParse::split_first() {
     const int first = one.signed_year();
     const bool second = next.year_f == kOk && same_series(name, next.name) &&
                         (name[7] == '-' ? -next.year : next.year) == first + second_line_pos(first) - 1;
-    const int m = last_marker(one.v);
-    const bool alone =
-        m > 0 && std::all_of(one.f.begin() + m, one.f.end(), [](char f) { return f == kBlank; });
+    const bool alone = last_marker(one.v) > 0;
     if (!second && !alone)
         return false;
     problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
