@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,60 @@ TEST_F(VimoRead, TucsonRawSeries) {
         EXPECT_EQ(xok(p), 1);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
+}
+
+// Card numbers past column 72 on every line (rising through the file) are passed over, and a
+// one-line series first in the file split in two by a CR is read as one line: both said, the
+// series read as Kesta reads them.
+TEST_F(VimoRead, TucsonRawCardNumbersAndASplitOneLineFirstSeries) {
+    using namespace vimodata;
+    std::istringstream lines(readers_tucson("AB01", 1953, readers_ramp(20, 100), 999) +
+                             readers_tucson("AB02", 1995, {7, 8, 9}, 999));
+    std::string carded;
+    int k = 0;
+    for (std::string l; std::getline(lines, l);)
+        carded += l + std::string(72 - l.size(), ' ') + readers_fmt("%8d", ++k) + "\n";
+    const std::string split =
+        "AB02    1996     7  \r   8   999\n" + readers_tucson("AB01", 1953, readers_ramp(20, 100), 999);
+    const struct {
+        std::string what, text;
+        std::vector<std::string> names;
+        std::vector<int> first, rings;
+        std::string said;
+    } cases[] = {
+        {"card numbers",
+         carded,
+         {"AB01    ", "AB02    "},
+         {1953, 1995},
+         {20, 3},
+         "t.rwl lines 1-4: the number past column 72 on each line (a card number) passed over"},
+        {"split one-line first series",
+         split,
+         {"AB02    ", "AB01    "},
+         {1996, 1953},
+         {2, 20},
+         "t.rwl line 1 - AB02: line 2 goes on with it (a line split in two: a CR inside it?), read as "
+         "one line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        vimotest::answer(1);
+        write_file("t.rwl", c.text);
+        testsupport::Heard heard;
+        ASSERT_TRUE(load("t.rwl"));
+        gfx::test::clear_script();
+        ASSERT_EQ(nc, 2);
+        expect_chain();
+        EXPECT_EQ(std::vector<std::string>(nam.begin(), nam.begin() + nc), c.names);
+        EXPECT_EQ(std::vector<int>(fy.begin(), fy.begin() + nc), c.first);
+        EXPECT_EQ(std::vector<int>(yr.begin(), yr.begin() + nc), c.rings);
+        const int ab01 = c.names[0] == "AB01    " ? 1 : 2;
+        EXPECT_DOUBLE_EQ(width(ab01, 20), 1.19);
+        EXPECT_DOUBLE_EQ(width(3 - ab01, 2), 0.08);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+    }
 }
 
 TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {

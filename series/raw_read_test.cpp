@@ -1327,6 +1327,34 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
             EXPECT_EQ(detdata::nam(static_cast<int>(i) + 1), k.names[i]);
         EXPECT_EQ(messages(), k.said);
     }
+    // Card numbers under CR LF and lone CR line ends and without the last line's end read alike;
+    // text codes there (not numbers) are passed over, said with each line.
+    const std::string rising = carded(a + b + c, at80, all);
+    std::string lone_cr = rising;
+    std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
+    const struct {
+        std::string what, text;
+        std::vector<std::string> said;
+    } ends[] = {
+        {"CR LF", crlf(rising), {said}},
+        {"lone CR", lone_cr, {said}},
+        {"no line end after the last line", rising.substr(0, rising.size() - 1), {said}},
+        {"text codes",
+         carded(a + c, [](int k) { return "   C" + std::to_string(k); }, {1, 4}),
+         {"t.rwl line 1 - CCC001: text past column 72 passed over: \"C1\"",
+          "t.rwl line 4 - CCC003: text past column 72 passed over: \"C4\""}},
+    };
+    for (const auto& k : ends) {
+        SCOPED_TRACE(k.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", k.text);
+        ASSERT_TRUE(read("t.rwl"));
+        EXPECT_EQ(detdata::nc, k.what == "text codes" ? 2 : 3);
+        EXPECT_EQ(detdata::yr(1), 22);
+        EXPECT_EQ(detdata::nam(detdata::nc), "CCC003");
+        EXPECT_EQ(messages(), k.said);
+    }
     // The values as written.
     detdata::nc = 0;
     gfx::erase();
@@ -1363,6 +1391,36 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
             EXPECT_EQ(heard.said(),
                       std::vector<std::string>{"t.rwl line 1 - AAB001: line 2 goes on with it (a "
                                                "line split in two: a CR inside it?), read as one line"});
+        }
+    }
+}
+
+// A series of one line (its end marker on it) first in the file, split in two by a CR: read as
+// one line, said, and the series after it read from the line that follows (also after a header).
+TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {
+    const std::string rest = tucson("BB02", 1953, {200, 201, 202, 203, 204, 205, 206, 207}, 999);
+    for (const std::string head : {"", "SITE TITLE\n"}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(head + testing::PrintToString(eol));
+            std::string text = head + "AA01    1996     7  \r   8   999\n" + rest;
+            if (eol != "\n")
+                text = crlf(text);
+            detdata::nc = 0;
+            gfx::erase();
+            write_file("t.rwl", text);
+            testsupport::Heard heard;
+            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_EQ(detdata::nc, 2);
+            expect_series(1, {"AA01", 1996, 1997, 2, 1});
+            expect_series(2, {"BB02", 1953, 1960, 8, 3});
+            EXPECT_DOUBLE_EQ(ring(1, 1), 0.07);
+            EXPECT_DOUBLE_EQ(ring(1, 2), 0.08);
+            EXPECT_DOUBLE_EQ(ring(2, 8), 2.07);
+            const std::string at = head.empty() ? "1" : "2";
+            EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line " + at + " - AA01: line " +
+                                                             std::to_string(std::stoi(at) + 1) +
+                                                             " goes on with it (a line split in two: a "
+                                                             "CR inside it?), read as one line"});
         }
     }
 }

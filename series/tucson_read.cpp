@@ -30,7 +30,7 @@ void TucsonParse::run(int skip) {
     if (pass_bad(t_))
         return;
     start_series(t_, false);
-    if (back_at_ > 0)
+    if (!second_.empty())
         take_second();
     while (!series_read()) {
         // The line that ended the series is the first line of the next.

@@ -14,7 +14,8 @@
 // a name ends the file. What each stop leaves unread is said with its line.
 //
 // The file's first line split in two by a CR inside it (the two parts passed over as headers
-// before the series' second line) is read as one line, said. So is a later line split so (the
+// before the series' second line, or a one-line series' line, its end marker closing it) is
+// read as one line, said. So is a later line split so (the
 // text reader ends a line at a lone CR): a line shorter than a decade line, without an end marker,
 // is read with the line after it where together they make the series' next line, or a series'
 // first line that it is not alone, or where it lacks values of its decade and the line after it

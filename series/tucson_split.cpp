@@ -77,7 +77,9 @@ int TucsonParse::line_no() const {
 
 // The last two lines passed over as headers, just before the first line read, one line split
 // in two (a CR inside it): together the first line of the series whose second line the line
-// read is. The series begins with them, said; the line read is kept as its second (second_).
+// read is, or a series of one line (its end marker on it) before the line read. The series
+// begins with them, said; the line read is kept as its second (second_), or read again as the
+// line after the series.
 bool TucsonParse::split_first() {
     const int n = in_.line_number();
     if (header_at_ != n - 1 || before_at_ != n - 2)
@@ -90,14 +92,22 @@ bool TucsonParse::split_first() {
     parse_tucson(line_, next);
     std::string name = one.name;
     const int first = one.signed_year();
-    if (next.year_f != kOk || !same_series(name, next.name) ||
-        (name[7] == '-' ? -next.year : next.year) != first + second_line_pos(first) - 1)
+    const bool second = next.year_f == kOk && same_series(name, next.name) &&
+                        (name[7] == '-' ? -next.year : next.year) == first + second_line_pos(first) - 1;
+    const bool alone = last_marker(one.v) > 0;
+    if (!second && !alone)
         return false;
     problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
-    second_.swap(line_);
+    if (second) {
+        second_.swap(line_);
+        back_at_ = n;
+        back_ = n - before_at_;
+    } else {
+        in_.unread(raw_);
+        back_at_ = n - 1;
+        back_ = 1;
+    }
     line_ = joined;
-    back_at_ = n;
-    back_ = n - before_at_;
     return true;
 }
 
@@ -105,6 +115,7 @@ bool TucsonParse::split_first() {
 void TucsonParse::take_second() {
     back_at_ = 0;
     line_.swap(second_);
+    second_.clear();
     parse_tucson(line_, l_);
     if (!l_.values_ok())
         spoil(l_, line_);
