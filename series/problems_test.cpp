@@ -379,7 +379,8 @@ TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
 
 // Lines a user types among a block's own (under its heading, between its problems, after it)
 // are no part of it: when its file is read again, the block's lines go, every line of the user
-// stays where it stood, and nothing of the old block is left behind.
+// stays where it stood, and nothing of the old block is left behind (a line of it shaped as a
+// heading too).
 TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -390,6 +391,7 @@ TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
                                          "  a.rwl old 1\n"
                                          "  a.rwl old 2\n"
                                          "\n"
+                                         "  a.rwl - rings of A1 - 2 problems\n" // a block's line, no heading
                                          "  a.rwl old 3\n"
                                          "  a.rwl - 1 of 2 series not read\n"
                                          "see the lab sheet\n"
@@ -464,8 +466,8 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
                            "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n";
     EXPECT_EQ(fixtures::slurp("problems.prn"), want + a2);
 
-    // A later cut says its own blocks in place of the earlier note: 1257 lines, 502 more for y.rwl
-    // (1759), 502 for z.rwl, so that f4 and f5 go (2261 - 500 = 1761).
+    // A later cut names its own blocks after those of the earlier note, in its place: 1257
+    // lines, 502 more for y.rwl (1759), 502 for z.rwl, so that f4 and f5 go (2261 - 500 = 1761).
     clock.at(14, 20, 0);
     read_with(p, "y.rwl", 600);
     EXPECT_TRUE(fixtures::slurp("problems.prn").starts_with(want));
@@ -473,9 +475,94 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
     const std::string text = fixtures::slurp("problems.prn");
     EXPECT_TRUE(
         text.starts_with("Kesta 2026-12-17 14:20:00 - problems.prn keeps at most 2000 lines: the blocks of "
-                         "f4.rwl, f5.rwl (2 in all) removed\nmy notes\n" +
+                         "f1.rwl, f2.rwl, f3.rwl, f4.rwl, f5.rwl (5 in all) removed\nmy notes\n" +
                          blocks[5]))
         << text.substr(0, 300);
+}
+
+// Files read one after another, each reading removing the oldest block: the first line names
+// every block removed by every reading (thirty files of 150 problems: a block of 151 lines,
+// thirteen of them kept), an earlier note of one name and one of an earlier bound among them.
+TEST(Problems, CutsOfSeveralReadingsNameEveryBlock) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn",
+                         "Vimo 2026-12-16 09:00:00 - problems.prn keeps at most 1500 lines: the block of "
+                         "old 1.rwl removed\n"
+                         "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: the blocks of "
+                         "old 2.rwl, old 3.rwl (2 in all) removed\n"
+                         "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n");
+    std::string names = "old 1.rwl, old 2.rwl, old 3.rwl";
+    for (int f = 1; f <= 30; ++f) {
+        read_with(p, "d" + std::to_string(f) + ".rwl", 150);
+        if (f <= 17)
+            names += ", d" + std::to_string(f) + ".rwl";
+    }
+    const std::string text = fixtures::slurp("problems.prn");
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of " + names +
+                  " (20 in all) removed");
+    // A line of another shape is a user's, kept.
+    EXPECT_NE(text.find("\nKesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n"
+                        "Kesta 2026-12-17 14:05:09 - d18.rwl - 150 problems\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 13 * 151);
+
+    // One block removed where no note was (ten blocks of 200 lines and one of 7): named alone.
+    std::string blocks;
+    for (int f = 1; f <= 10; ++f) {
+        blocks += "Kesta 2026-12-16 09:00:00 - g" + std::to_string(f) + ".rwl - 199 problems\n";
+        for (int k = 1; k <= 199; ++k)
+            blocks += "  g" + std::to_string(f) + " old\n";
+    }
+    fixtures::write_file("problems.prn", blocks);
+    read_with(p, "a.rwl", 6);
+    EXPECT_TRUE(
+        fixtures::slurp("problems.prn")
+            .starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the block "
+                         "of g1.rwl removed\nKesta 2026-12-16 09:00:00 - g2.rwl - 199 problems\n"));
+}
+
+// A report whose lines end in CR LF, CR CR LF or a lone CR is read as one that ends them in LF:
+// the earlier block of the file read again is replaced, the other file's kept, a user's lines
+// (a blank one among them) kept where they stand; it is written with CR LF where its first line
+// ends so, else LF.
+TEST(Problems, EveryLineEndReadBack) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    const std::vector<std::string> lines = {"my notes",
+                                            "Vimo 2026-12-16 10:00:00 - a.rwl - 2 problems",
+                                            "  a.rwl old 1",
+                                            "checked",
+                                            "  a.rwl old 2",
+                                            "",
+                                            "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem",
+                                            "  b.rwl old 1"};
+    struct Case {
+        const char* what;
+        const char* end;
+        const char* written;
+    };
+    for (const Case& c : {Case{"LF", "\n", "\n"}, Case{"CR LF", "\r\n", "\r\n"},
+                          Case{"CR CR LF", "\r\r\n", "\r\n"}, Case{"a lone CR", "\r", "\n"}}) {
+        SCOPED_TRACE(c.what);
+        std::string earlier;
+        for (const std::string& line : lines)
+            earlier += line + c.end;
+        fixtures::write_file("problems.prn", earlier);
+        read_with(p, "a.rwl", 6);
+        std::string want;
+        for (const char* line :
+             {"my notes", "checked", "", "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem", "  b.rwl old 1",
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems", "  a.rwl p 1", "  a.rwl p 2", "  a.rwl p 3",
+              "  a.rwl p 4", "  a.rwl p 5", "  a.rwl p 6"})
+            want += std::string(line) + c.written;
+        EXPECT_EQ(fixtures::slurp("problems.prn"), want);
+    }
 }
 
 // Every block a cut removes is named, however many: twenty blocks of 100 lines and a block of
