@@ -12,10 +12,12 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "testing/fixtures.h"
@@ -718,6 +720,42 @@ TEST(Problems, TwoReadingsAtOnceKeepBothBlocks) {
                     << file;
         }
     }
+}
+
+// Locks a save asks for while a test counts them (flock otherwise).
+int save_locks = 0;
+int counted_flock(int fd, int op) {
+    ++save_locks;
+    return ::flock(fd, op);
+}
+
+// A reading that finds no report and waits for another save that holds it (by its lock file)
+// and makes it meanwhile builds its block on that report in one pass: the report is locked once,
+// both blocks are in it, the reading says all its problems are there.
+TEST(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn.lock", "held by the test\n");
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fixtures::write_file("made.tmp", "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n");
+        std::filesystem::rename("made.tmp", "problems.prn");
+        std::filesystem::remove("problems.prn.lock");
+    });
+    save_locks = 0;
+    const core::saves::LockAsk was = core::saves::set_save_lock(counted_flock);
+    read_with(p, "a.rwl", 6);
+    core::saves::set_save_lock(was);
+    other.join();
+    EXPECT_EQ(save_locks, 1);
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n"
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n"
+              "  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
+    EXPECT_EQ(said.texts.back(), "1 more problems in a.rwl: all 6 in problems.prn");
+    EXPECT_FALSE(std::filesystem::exists("problems.prn.lock"));
 }
 
 } // namespace
