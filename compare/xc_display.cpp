@@ -213,8 +213,9 @@ void plot_xc1() {
             const std::string cell = xt95(c, r) == kNoCorr ? "  --" : xc_cell(xtt(c, r));
             gfx::messag(cell + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
         }
-    // What the empty cells mean, under the table.
-    if (const std::string note = xc_note(); !note.empty())
+    // What the "--" cells mean, under the table, where they show (cells not significant left
+    // blank show none).
+    if (const std::string note = xc_note(); blank95 != 1 && !note.empty())
         gfx::messag(note, 40, bot + 30);
     gfx::height(22);
     gfx::linwid(4);

@@ -388,6 +388,11 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[10], "Short" + std::string(67, ' '));
     EXPECT_EQ(lines[9], "Site one lon -1.0" + std::string(55, ' ')); // flagged: significant
+    // nor on the screen
+    gfx::erase();
+    chron::plot_xc1();
+    EXPECT_TRUE(gfx::test::texts_with("--").empty());
+    EXPECT_NE(gfx::test::find_text("-1.0"), nullptr);
 
     // the table shows -1.00 in four characters; a pair without a correlation "--" or blank
     chrondata::xcx = 13;
