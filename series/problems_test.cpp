@@ -758,4 +758,74 @@ TEST(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
     EXPECT_FALSE(std::filesystem::exists("problems.prn.lock"));
 }
 
+// Disks that refuse a save's calls (link, flock, fchmod and fchown answer with `err`, 0: the
+// system's own), as exFAT or sftp through FUSE, FAT and a network home without a lock service do.
+int disk_err = 0;
+int link_refused(const char*, const char*) {
+    errno = disk_err;
+    return -1;
+}
+int lock_refused(int, int) {
+    errno = disk_err;
+    return -1;
+}
+int mode_refused(int, mode_t) {
+    errno = disk_err;
+    return -1;
+}
+int owner_refused(int, uid_t, gid_t) {
+    errno = disk_err;
+    return -1;
+}
+
+// On a disk without second names, without locks, or keeping no mode or owner, the report is
+// made by a first reading and built on by the next, as on a local disk: each says where all its
+// problems are, and nothing is left beside the report; a mode the disk cannot keep is said, the
+// report written all the same.
+TEST(Problems, EveryDiskKeepsTheReport) {
+    struct Case {
+        const char* what;
+        bool link, lock, mode;
+        int err;
+    };
+    for (const Case& c :
+         {Case{"no links (FUSE)", true, false, false, ENOSYS},
+          Case{"no links (FAT)", true, false, false, EPERM},
+          Case{"no lock service", false, true, false, ENOLCK}, Case{"neither", true, true, false, ENOSYS},
+          Case{"no mode or owner", false, false, true, ENOSYS}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::WorkDir dir("problems");
+        Clock clock;
+        disk_err = c.err;
+        const auto link = core::saves::set_link_call(c.link ? link_refused : nullptr);
+        const auto lock = core::saves::set_save_lock(c.lock ? lock_refused : nullptr);
+        const auto mode = core::saves::set_mode_call(c.mode ? mode_refused : nullptr);
+        const auto owner = core::saves::set_owner_call(c.mode ? owner_refused : nullptr);
+        testsupport::Heard heard;
+        Said said;
+        rawfmt::Problems p("", said.report());
+        read_with(p, "a.rwl", 7);
+        EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
+        read_with(p, "b.rwl", 6);
+        EXPECT_EQ(said.texts.back(), "1 more problems in b.rwl: all 6 in problems.prn");
+        core::saves::set_link_call(link);
+        core::saves::set_save_lock(lock);
+        core::saves::set_mode_call(mode);
+        core::saves::set_owner_call(owner);
+        std::string want = "Kesta 2026-12-17 14:05:09 - a.rwl - 7 problems\n";
+        for (int k = 1; k <= 7; ++k)
+            want += "  a.rwl p " + std::to_string(k) + "\n";
+        want += "Kesta 2026-12-17 14:05:09 - b.rwl - 6 problems\n";
+        for (int k = 1; k <= 6; ++k)
+            want += "  b.rwl p " + std::to_string(k) + "\n";
+        EXPECT_EQ(fixtures::slurp("problems.prn"), want);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"problems.prn"});
+        for (const std::string& text : heard.said())
+            EXPECT_TRUE(c.mode && text.starts_with("problems.prn: could not keep its mode")) << text;
+    }
+}
+
 } // namespace
