@@ -532,7 +532,7 @@ TEST(Problems, CutsOfSeveralReadingsNameEveryBlock) {
 // A report whose lines end in CR LF, CR CR LF or a lone CR is read as one that ends them in LF:
 // the earlier block of the file read again is replaced, the other file's kept, a user's lines
 // (a blank one among them) kept where they stand; it is written with CR LF where its first line
-// ends so, else LF.
+// ends so, else LF; a last line left without its line end is ended.
 TEST(Problems, EveryLineEndReadBack) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -550,13 +550,17 @@ TEST(Problems, EveryLineEndReadBack) {
         const char* what;
         const char* end;
         const char* written;
+        bool last_ended = true;
     };
-    for (const Case& c : {Case{"LF", "\n", "\n"}, Case{"CR LF", "\r\n", "\r\n"},
-                          Case{"CR CR LF", "\r\r\n", "\r\n"}, Case{"a lone CR", "\r", "\n"}}) {
+    for (const Case& c :
+         {Case{"LF", "\n", "\n"}, Case{"CR LF", "\r\n", "\r\n"}, Case{"CR CR LF", "\r\r\n", "\r\n"},
+          Case{"a lone CR", "\r", "\n"}, Case{"CR LF, the last line without one", "\r\n", "\r\n", false}}) {
         SCOPED_TRACE(c.what);
         std::string earlier;
         for (const std::string& line : lines)
             earlier += line + c.end;
+        if (!c.last_ended)
+            earlier.resize(earlier.size() - std::string_view(c.end).size());
         fixtures::write_file("problems.prn", earlier);
         read_with(p, "a.rwl", 6);
         std::string want;
