@@ -84,36 +84,35 @@ std::string short_span(int fa, int la, int fb, int lb) {
         last - first + 1, first, last, kPeriodLeast);
 }
 
-} // namespace
-
-YearRange first_year_range(int dsly, int fa, int la, int fb, int lb) {
+// The range of one end of the display period, the first year (`first`) or the last, the other
+// end `other` in force: the period runs within the years from the earlier first year (or the
+// First Year) to the Last Year (or the later last year), at least period_least years long.
+YearRange period_end_range(bool first, int other, int fa, int la, int fb, int lb) {
     const int least = period_least(fa, la, fb, lb);
-    const int lo = std::min(fa, fb), hi = dsly - (least - 1);
+    const int from = first ? std::min(fa, fb) : other, to = first ? other : std::max(la, lb);
+    const int lo = first ? from : from + (least - 1), hi = first ? to - (least - 1) : to;
     if (lo > hi) {
-        const std::string why =
-            dsly < lo
-                ? fmt::format("between {}, the earlier first year, and the Last Year {}", lo, dsly)
-                : fmt::format("within the {} years from {}, the earlier first year, to the Last Year {}: {}",
-                              dsly - lo + 1, lo, dsly, needs(least));
+        const std::string a =
+            first ? fmt::format("{}, the earlier first year,", from) : fmt::format("the First Year {}", from);
+        const std::string b =
+            first ? fmt::format("the Last Year {}", to) : fmt::format("{}, the later last year", to);
+        const std::string why = to < from ? fmt::format("between {} and {}", a, b)
+                                          : fmt::format("within the {} years from {} to {}: {}",
+                                                        to - from + 1, a, b, needs(least));
         return {lo, hi, why, ""};
     }
     const std::string note = least < kPeriodLeast ? short_span(fa, la, fb, lb) : "";
     return {lo, hi, note, note};
 }
 
+} // namespace
+
+YearRange first_year_range(int dsly, int fa, int la, int fb, int lb) {
+    return period_end_range(true, dsly, fa, la, fb, lb);
+}
+
 YearRange last_year_range(int dsfy, int fa, int la, int fb, int lb) {
-    const int least = period_least(fa, la, fb, lb);
-    const int lo = dsfy + (least - 1), hi = std::max(la, lb);
-    if (lo > hi) {
-        const std::string why =
-            hi < dsfy
-                ? fmt::format("between the First Year {} and {}, the later last year", dsfy, hi)
-                : fmt::format("within the {} years from the First Year {} to {}, the later last year: {}",
-                              hi - dsfy + 1, dsfy, hi, needs(least));
-        return {lo, hi, why, ""};
-    }
-    const std::string note = least < kPeriodLeast ? short_span(fa, la, fb, lb) : "";
-    return {lo, hi, note, note};
+    return period_end_range(false, dsfy, fa, la, fb, lb);
 }
 
 void dsfyly(int& top, int& bottom) {
@@ -124,7 +123,7 @@ void dsfyly(int& top, int& bottom) {
     chrondata::dsfy = std::min(chrondata::dsfy, chrondata::dsly - kPeriodLeast);
     // Opened on years the fields take: a first year before both series starts at the earlier
     // first year, the period then kPeriodLeast years long where the series reach so far, else
-    // all their years (no year fits the fields then, and typing one says why).
+    // all their years (period_least).
     if (const int lo = std::min(fa, fb); chrondata::dsfy < lo) {
         chrondata::dsfy = lo;
         chrondata::dsly = std::max(chrondata::dsly, std::min(std::max(la, lb), lo + kPeriodLeast - 1));

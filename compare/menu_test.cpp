@@ -516,6 +516,30 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
     EXPECT_GT(s.lo, s.hi);
     EXPECT_EQ(s.lo_set, "within the 16 years from 1970, the earlier first year, to the Last Year 1985: "
                         "the period needs all 21 years the two series span");
+    // Each end's words where nothing fits: the other end past the series' years, or too near.
+    struct Crossed {
+        bool first;
+        int other;
+        int fa, la, fb, lb;
+        const char* why;
+    };
+    for (const Crossed& c :
+         {Crossed{true, 1890, 1900, 1990, 1900, 1919,
+                  "between 1900, the earlier first year, and the Last Year 1890"},
+          Crossed{false, 1995, 1900, 1990, 1900, 1919,
+                  "between the First Year 1995 and 1990, the later last year"},
+          Crossed{false, 1970, 1900, 1990, 1900, 1919,
+                  "within the 21 years from the First Year 1970 to 1990, the later last year: the period "
+                  "needs 30"},
+          Crossed{false, 1975, 1970, 1990, 1970, 1990,
+                  "within the 16 years from the First Year 1975 to 1990, the later last year: the period "
+                  "needs all 21 years the two series span"}}) {
+        const zibprocs::YearRange t = c.first ? zibprocs::first_year_range(c.other, c.fa, c.la, c.fb, c.lb)
+                                              : zibprocs::last_year_range(c.other, c.fa, c.la, c.fb, c.lb);
+        EXPECT_GT(t.lo, t.hi) << c.why;
+        EXPECT_EQ(t.lo_set, c.why);
+        EXPECT_EQ(t.hi_set, "");
+    }
 }
 
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {

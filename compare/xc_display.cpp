@@ -101,9 +101,13 @@ int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80)
 
 std::string xc_note() {
     using namespace chrondata;
-    int pairs = 0, short_pairs = 0, most = 0, flat = 0;
+    // Pairs of two series, and apart the cells of a series against itself (counted only where the
+    // table holds no pair of two).
+    struct Tally {
+        int pairs = 0, short_pairs = 0, most = 0, flat = 0;
+    } two, self;
     // A pair counts once: with one store on both sides the cells (c, r) and (r, c) hold the same
-    // two series.
+    // two series, and (c, c) a series against itself.
     const bool one_store = detdata::toplin == detdata::botlin;
     std::set<std::pair<int, int>> seen;
     for (int p = 1; p <= xcf; ++p)
@@ -115,16 +119,18 @@ std::string xc_note() {
                 one_store ? std::pair(std::min(c, r), std::max(c, r)) : std::pair(c, r);
             if (!seen.insert(pair).second)
                 continue;
-            ++pairs;
+            Tally& t = one_store && c == r ? self : two;
+            ++t.pairs;
             if (xt95(c, r) != kNoCorr)
                 continue;
             if (xtn(c, r) < kMinPairs) {
-                ++short_pairs;
-                most = std::max(most, xtn(c, r));
+                ++t.short_pairs;
+                t.most = std::max(t.most, xtn(c, r));
             } else {
-                ++flat;
+                ++t.flat;
             }
         }
+    const auto [pairs, short_pairs, most, flat] = two.pairs > 0 ? two : self;
     const auto count = [](int n) { return std::to_string(n) + (n == 1 ? " pair" : " pairs"); };
     std::string note;
     if (short_pairs > 0)
@@ -207,8 +213,9 @@ void plot_xc1() {
             const std::string cell = xt95(c, r) == kNoCorr ? "  --" : xc_cell(xtt(c, r));
             gfx::messag(cell + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
         }
-    // What the empty cells mean, under the table.
-    if (const std::string note = xc_note(); !note.empty())
+    // What the "--" cells mean, under the table, where they show (cells not significant left
+    // blank show none).
+    if (const std::string note = xc_note(); blank95 != 1 && !note.empty())
         gfx::messag(note, 40, bot + 30);
     gfx::height(22);
     gfx::linwid(4);

@@ -29,8 +29,10 @@ bool write_xctab();
 // Why the pairs of the order lists without a correlation show "--": "-- (no correlation): a pair
 // needs 30 common years with values; no pair here has them, at most 21" (or "<n> pairs have
 // fewer"), and "<n> pairs have a series constant over its common years"; "" when every pair has
-// one. Pairs are counted once each, however many cells show them (one store on both sides). Shown under the
-// table, and said when the menu opens and when it rebuilds the tables.
+// one. Pairs are counted once each, however many cells show them (one store on both sides), and a
+// series against itself is none (unless the table holds nothing else). Shown under the table
+// where its cells show "--" (not when cells not significant are left blank), and said when the
+// menu opens and when it rebuilds the tables.
 std::string xc_note();
 // An on-screen table cell: two decimals in four characters ("-.45"; -1.00 as "-1.0").
 std::string xc_cell(double v);

@@ -203,27 +203,32 @@ TEST_F(XcorrTest, ClimateAgainstClimateHasAFlaggedDiagonal) {
 }
 
 // Chronologies of 21 years against themselves: every cell "--", the diagonal included; the menu
-// says why as it opens (through core's hook) and the table shows it under its cells; with C
-// against itself (31 years) left out, no pair has them.
+// says why as it opens (through core's hook) and the table shows it under its cells; with C and D
+// (31 years in common) left out, no pair has them.
 TEST_F(XcorrTest, EveryCellEmptySaysTheRule) {
     std::mt19937 g(5);
     toplin = botlin = 0;
     add_crn("A", 1970, noise(g, 21));
     add_crn("B", 1970, noise(g, 21));
     add_crn("C", 1960, noise(g, 31));
+    add_crn("D", 1960, noise(g, 31));
     click_button(404);
     testsupport::Heard heard;
     zibprocs::xc_menu();
-    // C against itself has 31 years; every other pair at most 21. Nine cells hold six pairs (A-B
-    // and B-A are one), five of them short.
+    // C and D share 31 years; every other pair at most 21. Sixteen cells hold six pairs (A-B and
+    // B-A are one; a series against itself is none), five of them short.
     const std::string some =
         "-- (no correlation): a pair needs 30 common years with values; 5 pairs have fewer, "
         "at most 21";
     EXPECT_EQ(heard.said(), std::vector<std::string>{some});
+    const std::string none =
+        "-- (no correlation): a pair needs 30 common years with values; no pair here has them, at most 21";
+    chrondata::xcf = chrondata::xrf = 3; // A, B and C: three pairs, C against itself none
+    EXPECT_EQ(chron::xc_note(), none);
+    chrondata::xcf = chrondata::xrf = 1; // A against itself alone
+    EXPECT_EQ(chron::xc_note(), none);
     chrondata::xcf = chrondata::xrf = 2; // A and B alone
-    EXPECT_EQ(
-        chron::xc_note(),
-        "-- (no correlation): a pair needs 30 common years with values; no pair here has them, at most 21");
+    EXPECT_EQ(chron::xc_note(), none);
     gfx::erase();
     chron::plot_xc1();
     EXPECT_EQ(gfx::test::texts_with("  -- ").size(), 4u);
@@ -383,6 +388,11 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[10], "Short" + std::string(67, ' '));
     EXPECT_EQ(lines[9], "Site one lon -1.0" + std::string(55, ' ')); // flagged: significant
+    // nor on the screen
+    gfx::erase();
+    chron::plot_xc1();
+    EXPECT_TRUE(gfx::test::texts_with("--").empty());
+    EXPECT_NE(gfx::test::find_text("-1.0"), nullptr);
 
     // the table shows -1.00 in four characters; a pair without a correlation "--" or blank
     chrondata::xcx = 13;

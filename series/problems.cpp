@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -237,7 +238,8 @@ bool heading(std::string_view text, std::string& file, long& m) {
 // What heads each line a block holds under its heading: the lines the report wrote are told
 // from a user's by it.
 const std::string kIndent = "  ";
-// Tries of a reading that finds no report and meets one made by another reading meanwhile.
+// Tries of a reading that finds no report and meets one made meanwhile by a writer that does
+// not hold it.
 constexpr int kMakeTries = 3;
 
 std::string cut_note_start() {
@@ -265,12 +267,73 @@ struct Block {
 struct Read {
     std::vector<Line> lines;
     std::vector<Block> blocks;
+    std::string removed;           // the names the notes of blocks removed give, in order
+    std::size_t removed_count = 0; // how many blocks they are
 };
 
-// A block's heading, dated or of an earlier release: its file and problem count.
+// A block's heading, dated or of an earlier release: its file and problem count. A line a block
+// holds (indented) is none, whatever it ends with.
 bool heading_line(std::string_view line, std::string& file, long& m) {
     std::string_view rest;
+    if (line.starts_with(kIndent))
+        return false;
     return dated(line, rest) ? heading(rest, file, m) : heading(line, file, m);
+}
+
+// The names a note of blocks removed gives after its date ("problems.prn keeps at most <n>
+// lines: the block of <name> removed", "...: the blocks of <names> (<k> in all) removed"), as
+// written, and how many blocks they are; false for a line of another shape (a user's).
+bool removed_names(std::string_view rest, std::string& names, std::size_t& count) {
+    const std::string head = std::string(kProblemsFile) + " keeps at most ";
+    constexpr std::string_view kLines = " lines: the block";
+    if (!rest.starts_with(head))
+        return false;
+    const std::size_t at = rest.find(kLines, head.size());
+    if (at == std::string_view::npos || !digits(rest.substr(head.size(), at - head.size())))
+        return false;
+    rest.remove_prefix(at + kLines.size());
+    const bool several = rest.starts_with("s of ");
+    if (!several && !rest.starts_with(" of "))
+        return false;
+    rest.remove_prefix(several ? 5 : 4);
+    if (!rest.ends_with(" removed"))
+        return false;
+    rest.remove_suffix(8);
+    count = 1;
+    if (several) {
+        const std::size_t open = rest.rfind(" (");
+        if (open == std::string_view::npos || !rest.ends_with(" in all)"))
+            return false;
+        const std::string_view k = rest.substr(open + 2, rest.size() - open - 2 - 8);
+        if (!digits(k) || k.size() > 9)
+            return false;
+        count = std::stoul(std::string(k));
+        rest = rest.substr(0, open);
+    }
+    names = std::string(rest);
+    return !names.empty();
+}
+
+// Whether the text's first line ends with CR LF (or CR CR LF): the report's lines then end so.
+bool first_end_crlf(std::string_view text) {
+    std::size_t stop = 0;
+    const std::size_t next = core::line_end(text, 0, true, stop);
+    return next != std::string_view::npos && next - stop >= 2;
+}
+
+// The text's lines without their line ends (core::line_end: LF, CR LF, CR CR LF or a lone CR);
+// a last line without one is a line.
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t stop = 0;
+        const std::size_t next = core::line_end(text, from, true, stop);
+        lines.emplace_back(text.substr(from, stop - from));
+        if (next == std::string_view::npos)
+            break;
+        from = next;
+    }
+    return lines;
 }
 
 // The report's lines and blocks, in order, each line read once or twice. A block is its heading
@@ -281,23 +344,18 @@ bool heading_line(std::string_view line, std::string& file, long& m) {
 // count of series not read.
 Read read_report(const std::string& text) {
     Read r;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(from, end - from);
-        if (line.ends_with('\r'))
-            line.pop_back();
+    for (std::string& line : split_lines(text))
         r.lines.push_back({std::move(line), kOther});
-        from = end + 1;
-    }
     std::vector<Line>& lines = r.lines;
     std::string_view rest;
-    std::string file;
+    std::string file, names;
     long m = 0;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < lines.size();) {
-        // The note of blocks removed, whatever bound it gave.
-        if (dated(lines[i].text, rest) && rest.starts_with(std::string(kProblemsFile) + " keeps at most ")) {
+        // A note of blocks removed, whatever bound it gave: its names go into the next note.
+        if (dated(lines[i].text, rest) && removed_names(rest, names, count)) {
+            r.removed += (r.removed.empty() ? "" : ", ") + names;
+            r.removed_count += count;
             lines[i++].owner = kCutNote;
             continue;
         }
@@ -338,16 +396,6 @@ Read read_report(const std::string& text) {
     return r;
 }
 
-// Names in one text: one as it is, else every one joined by ", " and the number in all.
-std::string names_text(const std::vector<std::string>& names) {
-    if (names.size() == 1)
-        return names.front();
-    std::string s;
-    for (std::size_t k = 0; k < names.size(); ++k)
-        s += (k > 0 ? ", " : "") + names[k];
-    return s + " (" + std::to_string(names.size()) + " in all)";
-}
-
 // The whole file `name`, or "" where there is none; 0 or the errno of the read that failed.
 int read_text(const char* name, std::string& text) {
     text.clear();
@@ -365,22 +413,17 @@ int read_text(const char* name, std::string& text) {
 
 // Every line of a text, each indented: a block's line under its heading.
 void put_indented(std::vector<std::string>& block, std::string_view text) {
-    for (std::size_t from = 0;;) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        std::string_view line = text.substr(from, end - from);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        block.push_back(kIndent + std::string(line));
-        if (end == text.size())
-            return;
-        from = end + 1;
-    }
+    const std::vector<std::string> lines = split_lines(text);
+    if (lines.empty())
+        block.push_back(kIndent);
+    for (const std::string& line : lines)
+        block.push_back(kIndent + line);
 }
 
 // The new report: the earlier one `r` without the blocks of `file` and, while the blocks would
 // hold more than kReportLines lines, without the oldest blocks of other files (every one named
-// in the note of blocks removed, first, in place of an earlier note), then `block`. Linear in
-// the report's lines.
+// in the note of blocks removed, first, after those its earlier notes named, in their place),
+// then `block`. Linear in the report's lines.
 std::vector<std::string> joined(Read& r, const std::vector<std::string>& block, const std::string& file,
                                 const std::string& when) {
     for (Block& b : r.blocks)
@@ -402,9 +445,16 @@ std::vector<std::string> joined(Read& r, const std::vector<std::string>& block, 
     }
     std::vector<std::string> out;
     out.reserve(r.lines.size() + block.size() + 1);
-    if (!removed.empty())
-        out.push_back(when + " - " + cut_note_start() + "the block" + (removed.size() == 1 ? "" : "s") +
-                      " of " + names_text(removed) + " removed");
+    if (!removed.empty()) {
+        std::string names = r.removed;
+        for (const std::string& name : removed)
+            names += (names.empty() ? "" : ", ") + name;
+        const std::size_t count = r.removed_count + removed.size();
+        out.push_back(when + " - " + cut_note_start() +
+                      (count == 1 ? "the block of " + names
+                                  : "the blocks of " + names + " (" + std::to_string(count) + " in all)") +
+                      " removed");
+    }
     for (Line& l : r.lines) {
         const bool drop = l.owner == kCutNote ? !removed.empty() : l.owner >= 0 && r.blocks[l.owner].gone;
         if (!drop)
@@ -457,23 +507,26 @@ bool Problems::write_all(const std::string& series_line, std::string& why) const
                        },
                        false};
     for (int attempt = 1;; ++attempt) {
-        const bool missing = !exists(kProblemsFile);
         OutFile out([]() -> int& { return stand::file_data.problems_ios; }, quiet);
-        // Held alone from open to commit: another program's reading that writes the report
-        // meanwhile waits, and its block is read here or kept by it after this one.
+        // Held alone from open to commit (a report not there yet too): another program's reading
+        // that writes the report meanwhile waits, and its block is read here or kept by it after
+        // this one.
         if (!out.open_alone(kProblemsFile, false, "Open"))
             return false;
+        // Looked at once held: a report that another reading made while this one waited for it
+        // is built on at once.
+        const bool missing = !exists(kProblemsFile);
         std::string earlier;
         if (const int err = read_text(kProblemsFile, earlier); err != 0) {
             out.discard();
             note_failure(err);
             return false;
         }
-        out.crlf(earlier.substr(0, earlier.find('\n')).ends_with('\r')); // lines end as its first does
+        out.crlf(first_end_crlf(earlier)); // lines end as its first does
         Read report = read_report(earlier);
         for (const std::string& line : joined(report, block, file_, when))
             out.put(line, "Write", kProblemsFile);
-        // A report made by another reading since this one looked: built on again, with it.
+        // A report made meanwhile by a writer that does not hold it: built on again, with it.
         if (missing && exists(kProblemsFile) && attempt < kMakeTries) {
             out.discard();
             continue;

@@ -37,8 +37,10 @@ inline constexpr int kShownProblems = 5; // boxes per file before the rest are c
 // programs at once write the report one at a time, each building on the last. The blocks hold at
 // most kReportLines lines: the oldest blocks of other files are removed to keep that, every one
 // named by the report's first line "<program> <date> <time> - problems.prn keeps at most
-// <kReportLines> lines: the blocks of <files> removed". Text the report did not write (a user's
-// notes, any line not indented, among a block's lines too) is kept where it stands.
+// <kReportLines> lines: the blocks of <files> (<k> in all) removed" after those its earlier note
+// named. Text the report did not write (a user's notes, any line not indented, among a block's
+// lines too) is kept where it stands. Its lines may end in LF, CR LF, CR CR LF or a lone CR;
+// the report is written with CR LF where its first line ends so, else LF.
 inline constexpr const char* kProblemsFile = "problems.prn";
 inline constexpr int kKeptProblems = 500; // problems a block keeps
 inline constexpr int kReportLines = 2000; // lines the blocks hold in all

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -11,11 +12,14 @@
 #include <string>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "testing/fixtures.h"
@@ -379,7 +383,8 @@ TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
 
 // Lines a user types among a block's own (under its heading, between its problems, after it)
 // are no part of it: when its file is read again, the block's lines go, every line of the user
-// stays where it stood, and nothing of the old block is left behind.
+// stays where it stood, and nothing of the old block is left behind (a line of it shaped as a
+// heading too).
 TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -390,6 +395,7 @@ TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
                                          "  a.rwl old 1\n"
                                          "  a.rwl old 2\n"
                                          "\n"
+                                         "  a.rwl - rings of A1 - 2 problems\n" // a block's line, no heading
                                          "  a.rwl old 3\n"
                                          "  a.rwl - 1 of 2 series not read\n"
                                          "see the lab sheet\n"
@@ -464,8 +470,8 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
                            "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n";
     EXPECT_EQ(fixtures::slurp("problems.prn"), want + a2);
 
-    // A later cut says its own blocks in place of the earlier note: 1257 lines, 502 more for y.rwl
-    // (1759), 502 for z.rwl, so that f4 and f5 go (2261 - 500 = 1761).
+    // A later cut names its own blocks after those of the earlier note, in its place: 1257
+    // lines, 502 more for y.rwl (1759), 502 for z.rwl, so that f4 and f5 go (2261 - 500 = 1761).
     clock.at(14, 20, 0);
     read_with(p, "y.rwl", 600);
     EXPECT_TRUE(fixtures::slurp("problems.prn").starts_with(want));
@@ -473,9 +479,98 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
     const std::string text = fixtures::slurp("problems.prn");
     EXPECT_TRUE(
         text.starts_with("Kesta 2026-12-17 14:20:00 - problems.prn keeps at most 2000 lines: the blocks of "
-                         "f4.rwl, f5.rwl (2 in all) removed\nmy notes\n" +
+                         "f1.rwl, f2.rwl, f3.rwl, f4.rwl, f5.rwl (5 in all) removed\nmy notes\n" +
                          blocks[5]))
         << text.substr(0, 300);
+}
+
+// Files read one after another, each reading removing the oldest block: the first line names
+// every block removed by every reading (thirty files of 150 problems: a block of 151 lines,
+// thirteen of them kept), an earlier note of one name and one of an earlier bound among them.
+TEST(Problems, CutsOfSeveralReadingsNameEveryBlock) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn",
+                         "Vimo 2026-12-16 09:00:00 - problems.prn keeps at most 1500 lines: the block of "
+                         "old 1.rwl removed\n"
+                         "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: the blocks of "
+                         "old 2.rwl, old 3.rwl (2 in all) removed\n"
+                         "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n");
+    std::string names = "old 1.rwl, old 2.rwl, old 3.rwl";
+    for (int f = 1; f <= 30; ++f) {
+        read_with(p, "d" + std::to_string(f) + ".rwl", 150);
+        if (f <= 17)
+            names += ", d" + std::to_string(f) + ".rwl";
+    }
+    const std::string text = fixtures::slurp("problems.prn");
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of " + names +
+                  " (20 in all) removed");
+    // A line of another shape is a user's, kept.
+    EXPECT_NE(text.find("\nKesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n"
+                        "Kesta 2026-12-17 14:05:09 - d18.rwl - 150 problems\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 13 * 151);
+
+    // One block removed where no note was (ten blocks of 200 lines and one of 7): named alone.
+    std::string blocks;
+    for (int f = 1; f <= 10; ++f) {
+        blocks += "Kesta 2026-12-16 09:00:00 - g" + std::to_string(f) + ".rwl - 199 problems\n";
+        for (int k = 1; k <= 199; ++k)
+            blocks += "  g" + std::to_string(f) + " old\n";
+    }
+    fixtures::write_file("problems.prn", blocks);
+    read_with(p, "a.rwl", 6);
+    EXPECT_TRUE(
+        fixtures::slurp("problems.prn")
+            .starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the block "
+                         "of g1.rwl removed\nKesta 2026-12-16 09:00:00 - g2.rwl - 199 problems\n"));
+}
+
+// A report whose lines end in CR LF, CR CR LF or a lone CR is read as one that ends them in LF:
+// the earlier block of the file read again is replaced, the other file's kept, a user's lines
+// (a blank one among them) kept where they stand; it is written with CR LF where its first line
+// ends so, else LF; a last line left without its line end is ended.
+TEST(Problems, EveryLineEndReadBack) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    const std::vector<std::string> lines = {"my notes",
+                                            "Vimo 2026-12-16 10:00:00 - a.rwl - 2 problems",
+                                            "  a.rwl old 1",
+                                            "checked",
+                                            "  a.rwl old 2",
+                                            "",
+                                            "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem",
+                                            "  b.rwl old 1"};
+    struct Case {
+        const char* what;
+        const char* end;
+        const char* written;
+        bool last_ended = true;
+    };
+    for (const Case& c :
+         {Case{"LF", "\n", "\n"}, Case{"CR LF", "\r\n", "\r\n"}, Case{"CR CR LF", "\r\r\n", "\r\n"},
+          Case{"a lone CR", "\r", "\n"}, Case{"CR LF, the last line without one", "\r\n", "\r\n", false}}) {
+        SCOPED_TRACE(c.what);
+        std::string earlier;
+        for (const std::string& line : lines)
+            earlier += line + c.end;
+        if (!c.last_ended)
+            earlier.resize(earlier.size() - std::string_view(c.end).size());
+        fixtures::write_file("problems.prn", earlier);
+        read_with(p, "a.rwl", 6);
+        std::string want;
+        for (const char* line :
+             {"my notes", "checked", "", "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem", "  b.rwl old 1",
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems", "  a.rwl p 1", "  a.rwl p 2", "  a.rwl p 3",
+              "  a.rwl p 4", "  a.rwl p 5", "  a.rwl p 6"})
+            want += std::string(line) + c.written;
+        EXPECT_EQ(fixtures::slurp("problems.prn"), want);
+    }
 }
 
 // Every block a cut removes is named, however many: twenty blocks of 100 lines and a block of
@@ -630,6 +725,112 @@ TEST(Problems, TwoReadingsAtOnceKeepBothBlocks) {
                           std::string::npos)
                     << file;
         }
+    }
+}
+
+// Locks a save asks for while a test counts them (flock otherwise).
+int save_locks = 0;
+int counted_flock(int fd, int op) {
+    ++save_locks;
+    return ::flock(fd, op);
+}
+
+// A reading that finds no report and waits for another save that holds it (by its lock file)
+// and makes it meanwhile builds its block on that report in one pass: the report is locked once,
+// both blocks are in it, the reading says all its problems are there.
+TEST(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file("problems.prn.lock", "held by the test\n");
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fixtures::write_file("made.tmp", "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n");
+        std::filesystem::rename("made.tmp", "problems.prn");
+        std::filesystem::remove("problems.prn.lock");
+    });
+    save_locks = 0;
+    const core::saves::LockAsk was = core::saves::set_save_lock(counted_flock);
+    read_with(p, "a.rwl", 6);
+    core::saves::set_save_lock(was);
+    other.join();
+    EXPECT_EQ(save_locks, 1);
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n"
+              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n"
+              "  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
+    EXPECT_EQ(said.texts.back(), "1 more problems in a.rwl: all 6 in problems.prn");
+    EXPECT_FALSE(std::filesystem::exists("problems.prn.lock"));
+}
+
+// Disks that refuse a save's calls (link, flock, fchmod and fchown answer with `err`, 0: the
+// system's own), as exFAT or sftp through FUSE, FAT and a network home without a lock service do.
+int disk_err = 0;
+int link_refused(const char*, const char*) {
+    errno = disk_err;
+    return -1;
+}
+int lock_refused(int, int) {
+    errno = disk_err;
+    return -1;
+}
+int mode_refused(int, mode_t) {
+    errno = disk_err;
+    return -1;
+}
+int owner_refused(int, uid_t, gid_t) {
+    errno = disk_err;
+    return -1;
+}
+
+// On a disk without second names, without locks, or keeping no mode or owner, the report is
+// made by a first reading and built on by the next, as on a local disk: each says where all its
+// problems are, and nothing is left beside the report; a mode the disk cannot keep is said, the
+// report written all the same.
+TEST(Problems, EveryDiskKeepsTheReport) {
+    struct Case {
+        const char* what;
+        bool link, lock, mode;
+        int err;
+    };
+    for (const Case& c :
+         {Case{"no links (FUSE)", true, false, false, ENOSYS},
+          Case{"no links (FAT)", true, false, false, EPERM},
+          Case{"no lock service", false, true, false, ENOLCK}, Case{"neither", true, true, false, ENOSYS},
+          Case{"no mode or owner", false, false, true, ENOSYS}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::WorkDir dir("problems");
+        Clock clock;
+        disk_err = c.err;
+        const auto link = core::saves::set_link_call(c.link ? link_refused : nullptr);
+        const auto lock = core::saves::set_save_lock(c.lock ? lock_refused : nullptr);
+        const auto mode = core::saves::set_mode_call(c.mode ? mode_refused : nullptr);
+        const auto owner = core::saves::set_owner_call(c.mode ? owner_refused : nullptr);
+        testsupport::Heard heard;
+        Said said;
+        rawfmt::Problems p("", said.report());
+        read_with(p, "a.rwl", 7);
+        EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
+        read_with(p, "b.rwl", 6);
+        EXPECT_EQ(said.texts.back(), "1 more problems in b.rwl: all 6 in problems.prn");
+        core::saves::set_link_call(link);
+        core::saves::set_save_lock(lock);
+        core::saves::set_mode_call(mode);
+        core::saves::set_owner_call(owner);
+        std::string want = "Kesta 2026-12-17 14:05:09 - a.rwl - 7 problems\n";
+        for (int k = 1; k <= 7; ++k)
+            want += "  a.rwl p " + std::to_string(k) + "\n";
+        want += "Kesta 2026-12-17 14:05:09 - b.rwl - 6 problems\n";
+        for (int k = 1; k <= 6; ++k)
+            want += "  b.rwl p " + std::to_string(k) + "\n";
+        EXPECT_EQ(fixtures::slurp("problems.prn"), want);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"problems.prn"});
+        for (const std::string& text : heard.said())
+            EXPECT_TRUE(c.mode && text.starts_with("problems.prn: could not keep its mode")) << text;
     }
 }
 
