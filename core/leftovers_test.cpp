@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <new>
@@ -326,6 +328,37 @@ TEST_F(LeftoversTest, ALookBesideSavesRemovesNoneOfTheirFiles) {
     EXPECT_EQ(said, std::vector<std::string>{});
     EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
     ::munmap(mem, sizeof(Shared));
+}
+
+// A stale lock file a save moved aside to take it, left by a program killed in between, holds
+// nothing of the user's: a look removes it unsaid. One of a running save (moved aside for a moment
+// by a save that took it for stale) and a user's file of a like name stay.
+TEST_F(LeftoversTest, ALockFileLeftAsideWhileTakenIsRemoved) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string mine = std::to_string(::getpid());
+    struct Case {
+        std::string name, text;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {".gp.rwl.lock.taken-1734480000-77-1", "save lock: pid 1 on elsewhere 1-1-1\n", false},
+        {".b.rwl.lock.taken-1734480000-" + mine + "-2",
+         "save lock: pid " + mine + " on " + host + " 1-" + mine + "-2\n", true},
+        {".notes.taken-1", "my notes\n", true},
+        {".gp.rwl.lock.taken-x1", "save lock: pid 1 on elsewhere 1-1-1\n", true},
+    };
+    for (const Case& c : cases) {
+        put_text(c.name, c.text);
+        const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+        if (c.text.find(host) == std::string::npos)
+            ASSERT_EQ(::utimes(c.name.c_str(), old), 0);
+    }
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own

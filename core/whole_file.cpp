@@ -34,8 +34,6 @@ constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this 
 constexpr int kHoldPollMs = 10;               // between two asks for a lock held by another save
 constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
 constexpr int kLookWaitMs = 250; // a save anew waits out a look for leftovers that holds the lock
-constexpr int kStaleHoldS = 600; // a lock file older than this is taken for one a cut save left
-constexpr char kHoldMark[] = "save lock: pid "; // how a lock file's text begins
 
 // Whether link's errno says the folder's system keeps no second names (FAT or exFAT disks,
 // through FUSE or not; sftp and SMB mounts): the file then takes its name by a rename.
@@ -48,48 +46,6 @@ bool no_second_names(int err) {
 // (FAT through FUSE answers "not implemented"): what is lost is said, the save goes on.
 bool keeps_none(int err) {
     return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EINVAL;
-}
-
-// This machine's name ("" when it has none).
-std::string host_name() {
-    char buf[256] = {};
-    return ::gethostname(buf, sizeof buf - 1) == 0 ? std::string(buf) : std::string();
-}
-
-// Reads a small file whole; false when it cannot be opened.
-bool read_small(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    char buf[512];
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    ::close(fd);
-    text.assign(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
-    return true;
-}
-
-// Why the lock file `path` (its text and state st) was left by a save that did not finish: its
-// process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while
-// it may be held. A file of another kind under that name is never taken.
-std::string stale_hold(const std::string& text, const struct stat& st) {
-    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
-    if (text.empty() && old) // a save cut short between making it and writing its line
-        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
-    if (text.rfind(kHoldMark, 0) != 0)
-        return "";
-    const std::size_t at = std::strlen(kHoldMark);
-    const std::size_t on = text.find(" on ", at);
-    const std::size_t end = on == std::string::npos ? on : text.find(' ', on + 4);
-    if (end == std::string::npos)
-        return "";
-    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
-    const std::string host = text.substr(on + 4, end - on - 4);
-    if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        return "its save (process " + std::to_string(pid) + ") is gone";
-    if (old)
-        return "made by process " + std::to_string(pid) + " on " + host + " over " +
-               std::to_string(kStaleHoldS / 60) + " minutes ago";
-    return "";
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
@@ -448,9 +404,10 @@ int WholeFile::hold_by_file(bool required) {
     if (own.size() > 250)
         own.resize(250);
     const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
-    const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(++made);
+    const std::string mark =
+        std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
     const std::string mine =
-        kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
+        saves::kHoldMark + std::to_string(::getpid()) + " on " + saves::host_name() + " " + mark + "\n";
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
     const auto refuse = [&](int err) {
         if (!required)
@@ -486,22 +443,36 @@ int WholeFile::hold_by_file(bool required) {
             return refuse(errno);
         std::string text;
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && read_small(path, text)) {
-            if (const std::string why = stale_hold(text, st); !why.empty()) {
-                // Moved aside before it is removed, and given back should it be another save's
-                // made meanwhile: two saves that find one stale lock file never both take it.
-                const std::string aside = path + ".taken-" + mark;
+        if (::stat(path.c_str(), &st) == 0 && saves::read_small(path, text)) {
+            if (const std::string why = saves::stale_hold(text, st); !why.empty()) {
+                // Moved aside before it is removed, and given back should it be another file (a
+                // save's made meanwhile): two saves that find one stale lock file never both take
+                // it. A program killed in between leaves the name aside, which a look removes.
+                const std::string aside = saves::taken_name(path, mark);
                 if (::rename(path.c_str(), aside.c_str()) == 0) {
                     std::string moved;
-                    if (read_small(aside, moved) && moved == text) {
+                    struct stat was {};
+                    if (::lstat(aside.c_str(), &was) == 0 && was.st_dev == st.st_dev &&
+                        was.st_ino == st.st_ino && saves::read_small(aside, moved) && moved == text) {
                         ::unlink(aside.c_str());
                         message(saves::shown(path) + ": left by a save that did not finish (" + why +
                                 "); taken for this save");
                     } else {
                         ::rename(aside.c_str(), path.c_str());
                     }
+                    continue;
                 }
-                continue;
+                if (errno == ENOENT || errno == EINTR) // taken meanwhile by another save
+                    continue;
+                // The folder does not let this user move it (another user's lock file in a
+                // sticky folder, a folder the user may not write).
+                const int err = errno;
+                message(name_ + ": could not be held alone for this save (its lock file " +
+                        saves::shown(path) + " was left by a save that did not finish (" + why +
+                        ") and could not be taken: " + std::strerror(err) +
+                        "); this save wrote nothing - remove " + saves::shown(path) + ", then save again");
+                busy_ = true;
+                return err;
             }
         }
         if (std::chrono::steady_clock::now() >= until) {

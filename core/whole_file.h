@@ -26,7 +26,8 @@
 // not there yet, and a file on a system that keeps no locks (a network home whose lock service
 // does not answer), is held by its lock file "<name>.lock" beside it, made only where none is
 // (O_EXCL) and removed at the commit or abandon; one a save cut short left (its process gone from
-// this machine, or over 10 minutes old) is said and taken; where none can be made, a save built
+// this machine, or over 10 minutes old) is said and taken, or, where this user may not move it,
+// the save is refused in words naming it; where none can be made, a save built
 // on the earlier text is refused in words. A new file made by such a save takes its name only where
 // no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
 // made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,

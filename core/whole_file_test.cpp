@@ -1002,9 +1002,28 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
     EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
 }
 
+// The lock file of the longest name (cut to take ".lock") left by a cut save is taken as any
+// other: the name it is moved aside to while it is taken is cut to fit as well.
+TEST_F(WholeFileTest, TheLongestNamesLockFileLeftIsTaken) {
+    const Disk disk(0, ENOLCK, 0);
+    const std::string name(255, 'n'), lock = std::string(250, 'n') + ".lock";
+    put_text(name, "earlier\n");
+    put_text(lock, "save lock: pid 1 on elsewhere 1-1-1\n");
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes(lock.c_str(), old), 0);
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text(name, "mine\n", true), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{lock + ": left by a save that did not finish (made by "
+                                                            "process 1 on elsewhere over 10 minutes "
+                                                            "ago); taken for this save"});
+    EXPECT_EQ(text_of(name), "earlier\nmine\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{name});
+}
+
 // Where the system keeps no locks and the user may write the file but not its folder, no lock
-// file can be made: an append is refused in words (the file, the reason, what to do) and adds no
-// error box (write_whole's EBUSY); a save anew written in place goes through unheld.
+// file can be made, nor one a cut save left taken: an append is refused in words (the file, the
+// reason, what to do) and adds no error box (write_whole's EBUSY); a save anew written in place
+// goes through unheld.
 TEST_F(WholeFileTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
     SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
@@ -1027,6 +1046,30 @@ TEST_F(WholeFileTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
               }),
               0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "earlier\n");
+    // A lock file a cut save left there, which this user may not move aside to take: refused in
+    // words at once, the lock file named.
+    put_text("shut/gp.rwl.lock", "save lock: pid 1 on elsewhere 1-1-1\n");
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes("shut/gp.rwl.lock", old), 0);
+    EXPECT_EQ(as_nobody([] {
+                  ::alarm(30); // a save that spins on it fails the test
+                  testsupport::Heard heard;
+                  bool existed = false;
+                  const int err = core::write_whole("shut/gp.rwl", "mine\n", true, existed);
+                  return err == EBUSY &&
+                                 heard.said() ==
+                                     std::vector<std::string>{
+                                         "shut/gp.rwl: could not be held alone for this save (its lock "
+                                         "file shut/gp.rwl.lock was left by a save that did not finish "
+                                         "(made by process 1 on elsewhere over 10 minutes ago) and could "
+                                         "not be taken: Permission denied); this save wrote nothing - "
+                                         "remove shut/gp.rwl.lock, then save again"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), "earlier\n");
+    fs::remove("shut/gp.rwl.lock");
     EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "anew\n", false); }), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "anew\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
