@@ -35,18 +35,18 @@ constexpr int kHoldPollMs = 10;               // between two asks for a lock hel
 constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
 constexpr int kLookWaitMs = 250; // a save anew waits out a look for leftovers that holds the lock
 
+// Whether an errno says the folder's system does not do the call at all ("not implemented", "not
+// supported"), as FUSE file systems and network mounts answer for what they do not keep.
+bool unsupported(int err) { return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+
 // Whether link's errno says the folder's system keeps no second names (FAT or exFAT disks,
 // through FUSE or not; sftp and SMB mounts): the file then takes its name by a rename.
-bool no_second_names(int err) {
-    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
-           err == EXDEV;
-}
+bool no_second_names(int err) { return unsupported(err) || err == EPERM || err == EMLINK || err == EXDEV; }
 
-// Whether an errno of fchmod or fchown says the system keeps no mode or owner for its files
-// (FAT through FUSE answers "not implemented"): what is lost is said, the save goes on.
-bool keeps_none(int err) {
-    return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EINVAL;
-}
+// Whether an errno of fchmod or fchown says the file cannot be given that mode or owner here (a
+// system that keeps none; an owner or group this user may not give): what is lost is said, the
+// save goes on. Any other errno refuses the save.
+bool keeps_none(int err) { return unsupported(err) || err == EPERM || err == EINVAL; }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -148,7 +148,7 @@ std::string copy_attributes(const std::string& from, int to) {
     constexpr const char* kAcl = "system.posix_acl_access";
     std::string lost;
     const auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
-    const auto unsupported = [] { return errno == ENOTSUP || errno == ENODATA; };
+    const auto none = [] { return unsupported(errno) || errno == ENODATA; };
     std::string names;
     ssize_t size = 0;
     for (int tries = 0; tries < 3; ++tries) {
@@ -160,7 +160,7 @@ std::string copy_attributes(const std::string& from, int to) {
         if (size >= 0 || errno != ERANGE)
             break;
     }
-    if (size < 0 && !unsupported())
+    if (size < 0 && !none())
         return "its extended attributes (unreadable)";
     bool acl = false;
     for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
@@ -181,7 +181,7 @@ std::string copy_attributes(const std::string& from, int to) {
         if (::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(len), 0) != 0)
             lose(key);
     }
-    if (!acl && ::fremovexattr(to, kAcl) != 0 && !unsupported())
+    if (!acl && ::fremovexattr(to, kAcl) != 0 && !none())
         lose("no access list (the folder's default one stays)");
     return lost;
 }
@@ -622,11 +622,16 @@ int WholeFile::finish() {
         // them: said, not a reason to refuse the save.
         if (saves::own_file(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-            if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 &&
-                st.st_gid != gid_)
-                lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
+            if (!keeps_none(errno))
+                err = errno;
+            else if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0) {
+                if (!keeps_none(errno))
+                    err = errno;
+                else if (::fstat(fd, &st) == 0 && st.st_gid != gid_)
+                    lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
+            }
         }
-        if (saves::mode_file(fd, mode) != 0) {
+        if (err == 0 && saves::mode_file(fd, mode) != 0) {
             if (!keeps_none(errno))
                 err = errno;
             else {

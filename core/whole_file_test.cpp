@@ -857,7 +857,8 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
 
 // A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
 // earlier file go through and say once what mode was lost; a new file keeps nothing and says
-// nothing. Another failure to give the mode (an I/O error) refuses the save, the file as it was.
+// nothing. Another failure to give the mode or the owner (an I/O error) refuses the save, the
+// file as it was.
 TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
     for (const int err : {ENOSYS, EOPNOTSUPP, EPERM}) {
         SCOPED_TRACE(std::strerror(err));
@@ -880,9 +881,14 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         EXPECT_EQ(write_text("n.rwl", "n\n", false), 0);
         EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
-    const Disk disk(0, 0, EIO);
-    EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
-    EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+    {
+        const Disk disk(0, 0, EIO);
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+        core::saves::set_mode_call(nullptr); // the mode given, the owner refused by an I/O error
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+    }
     EXPECT_EQ(names_here(), (std::set<std::string>{"m.rwl", "n.rwl"}));
 }
 
