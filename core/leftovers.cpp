@@ -125,9 +125,17 @@ bool read_small(const std::string& path, std::string& text) {
     if (fd < 0)
         return false;
     char buf[512];
-    const ssize_t got = ::read(fd, buf, sizeof buf);
+    ssize_t got = 0;
+    do
+        got = ::read(fd, buf, sizeof buf);
+    while (got < 0 && errno == EINTR);
+    const int err = errno;
     ::close(fd);
-    text.assign(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (got < 0) {
+        errno = err;
+        return false;
+    }
+    text.assign(buf, static_cast<std::size_t>(got));
     return true;
 }
 

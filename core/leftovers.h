@@ -41,7 +41,8 @@ inline constexpr char kHoldMark[] = "save lock: pid ";
 inline constexpr int kStaleHoldS = 600;
 // This machine's name ("" when it has none).
 std::string host_name();
-// Reads the first 512 bytes of a small file; false when it cannot be opened.
+// Reads the first 512 bytes of a small file; false (errno set) when it cannot be opened or read
+// (a file that could not be read is never taken for an empty one).
 bool read_small(const std::string& path, std::string& text);
 // Why the lock file of text `text` and state `st` was left by a save that did not finish: its
 // process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while

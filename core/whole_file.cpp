@@ -218,6 +218,9 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         keep_ = std::exchange(o.keep_, std::string());
         keep_lock_ = std::exchange(o.keep_lock_, -1);
         hold_ = std::exchange(o.hold_, std::string());
+        hold_line_ = std::exchange(o.hold_line_, std::string());
+        hold_dev_ = o.hold_dev_;
+        hold_ino_ = o.hold_ino_;
     }
     return *this;
 }
@@ -421,7 +424,8 @@ int WholeFile::hold_by_file(bool required) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            const bool put = saves::write_all(fd, mine.data(), mine.size());
+            struct stat made {};
+            const bool put = saves::write_all(fd, mine.data(), mine.size()) && ::fstat(fd, &made) == 0;
             const int err = errno;
             ::close(fd);
             if (!put) {
@@ -429,6 +433,9 @@ int WholeFile::hold_by_file(bool required) {
                 return refuse(err);
             }
             hold_ = path;
+            hold_line_ = mine;
+            hold_dev_ = made.st_dev;
+            hold_ino_ = made.st_ino;
             struct stat st {};
             if (::stat(target_.c_str(), &st) == 0) {
                 mode_ = st.st_mode & 07777;
@@ -737,9 +744,20 @@ void WholeFile::forget(bool drop_keep) {
     if (target_lock_ >= 0)
         ::close(target_lock_);
     target_lock_ = -1;
-    if (!hold_.empty())
-        ::unlink(hold_.c_str());
+    // Removed only while it is still the one this save made: a save that ran past kStaleHoldS may
+    // have had it taken, and the name may now hold the lock file of the save that took it. Its line
+    // tells (a new one may be the same file number); where it cannot be read back (a network
+    // disk's I/O error, its mode changed), the file does, so that it is not left to hold the file.
+    if (!hold_.empty()) {
+        std::string text;
+        struct stat st {};
+        if (saves::read_small(hold_, text) ? text == hold_line_
+                                           : errno != ENOENT && ::lstat(hold_.c_str(), &st) == 0 &&
+                                                 st.st_dev == hold_dev_ && st.st_ino == hold_ino_)
+            ::unlink(hold_.c_str());
+    }
     hold_.clear();
+    hold_line_.clear();
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }

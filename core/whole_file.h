@@ -147,12 +147,15 @@ class WholeFile {
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_;     // what a failure left when the target is not as it was ("": as it was)
-    int lock_ = -1;        // holds the lock on the file beside the target while it is in use
-    int target_lock_ = -1; // holds the lock on the target while it is written
-    std::string keep_;     // in place: the copy of the earlier text in the keep folder
-    int keep_lock_ = -1;   // and the lock on it while it is in use
-    std::string hold_;     // the lock file "<target>.lock" this save made and holds ("": none)
+    std::string left_;      // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;         // holds the lock on the file beside the target while it is in use
+    int target_lock_ = -1;  // holds the lock on the target while it is written
+    std::string keep_;      // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1;    // and the lock on it while it is in use
+    std::string hold_;      // the lock file "<target>.lock" this save made and holds ("": none)
+    std::string hold_line_; // the line it holds (its process and mark: this save's own)
+    dev_t hold_dev_ = 0;    // and the file it is, for when that line cannot be read back
+    ino_t hold_ino_ = 0;
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed

@@ -1008,6 +1008,65 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
     EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
 }
 
+// A save whose lock file was taken meanwhile (it ran past the bound; another save holds the file
+// by a lock file of its own now) removes at its end only the lock file it made, not the other's.
+TEST_F(WholeFileTest, ASaveRemovesOnlyItsOwnLockFile) {
+    const Disk disk(0, ENOLCK, 0);
+    put_text("gp.rwl", "earlier\n");
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        core::WholeFile f;
+        ASSERT_EQ(f.open("gp.rwl", true), 0);
+        ASSERT_TRUE(fs::exists("gp.rwl.lock"));
+        fs::remove("gp.rwl.lock");
+        put_text("gp.rwl.lock", "save lock: pid 1 on elsewhere 1-1-1\n");
+        std::fputs("mine\n", f.stream());
+        if (commit)
+            EXPECT_EQ(f.commit(), 0);
+        else
+            f.abandon();
+        EXPECT_EQ(text_of("gp.rwl.lock"), "save lock: pid 1 on elsewhere 1-1-1\n");
+        fs::remove("gp.rwl.lock");
+    }
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+}
+
+// A save's own lock file that it can no longer read (its mode changed meanwhile; a network disk's
+// I/O error) is still removed at the end: it is the file this save made. One that cannot be read
+// is never taken for an empty one a cut save left.
+TEST_F(WholeFileTest, AnUnreadableOwnLockFileIsRemoved) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const Disk disk(0, ENOLCK, 0);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        EXPECT_EQ(as_nobody([commit] {
+                      core::WholeFile f;
+                      if (f.open("new.rwl", true) != 0 || ::chmod("new.rwl.lock", 0) != 0)
+                          return 1;
+                      std::fputs("mine\n", f.stream());
+                      if (commit && f.commit() != 0)
+                          return 2;
+                      if (!commit)
+                          f.abandon();
+                      return fs::exists("new.rwl.lock") ? 3 : 0;
+                  }),
+                  0);
+        EXPECT_EQ(fs::exists("new.rwl"), commit);
+    }
+    // An old one that opens but cannot be read (a folder of that name): waited for and said.
+    ASSERT_TRUE(fs::create_directory("new.rwl.lock"));
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes("new.rwl.lock", old), 0);
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text("new.rwl", "more\n", true), EBUSY);
+    ASSERT_EQ(heard.said().size(), 1u);
+    EXPECT_EQ(heard.said()[0].rfind("new.rwl: being written by another save (its lock file new.rwl.lock", 0),
+              0u);
+    EXPECT_EQ(text_of("new.rwl"), "mine\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"new.rwl", "new.rwl.lock"}));
+}
+
 // The lock file of the longest name (cut to take ".lock") left by a cut save is taken as any
 // other: the name it is moved aside to while it is taken is cut to fit as well.
 TEST_F(WholeFileTest, TheLongestNamesLockFileLeftIsTaken) {
