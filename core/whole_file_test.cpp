@@ -569,8 +569,9 @@ TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
 }
 
 // A save built on the file's earlier text: appends `line` (append), or reads the file once it is
-// held and writes that text anew with `line` after it (open_alone). 0 when saved; 1 when refused
-// as held or made by another save, which it said once, naming the file; 2 otherwise.
+// held and writes that text anew with `line` after it (open_alone). 0 when saved (saying at most
+// that the disk kept no mode); 1 when refused as held or made by another save, which it said once,
+// naming the file; 2 otherwise.
 int add_line(const std::string& name, const std::string& line, bool append) {
     testsupport::Heard heard;
     core::WholeFile f;
@@ -581,7 +582,11 @@ int add_line(const std::string& name, const std::string& line, bool append) {
         err = f.commit();
     }
     if (err == 0)
-        return heard.said().empty() ? 0 : 2;
+        return std::all_of(
+                   heard.said().begin(), heard.said().end(),
+                   [&](const std::string& t) { return t.rfind(name + ": could not keep its mode ", 0) == 0; })
+                   ? 0
+                   : 2;
     return err == EBUSY && f.busy() && heard.said().size() == 1 && heard.said()[0].rfind(name + ": ", 0) == 0
                ? 1
                : 2;
@@ -893,19 +898,22 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
 }
 
 // Where the system keeps no locks (a network home whose lock service does not answer), with or
-// without second names, and where it keeps locks but no second names (a file not yet there has
-// none to lock): two saves built on one file at once, from two processes, both keep their line,
-// the second waiting for the first's lock file; a file missing at the start is made by one and
-// added to by the other. Nothing is left beside the file.
+// without second names, where it keeps locks but no second names (a file not yet there has none
+// to lock), and where it keeps none of locks, second names and modes (FAT through FUSE): three
+// saves built on one file at once, from three processes, each keep their line once, each waiting
+// for the lock file before it; a file missing at the start is made by one and added to by the
+// others. Nothing is left beside the file.
 TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
     struct Case {
-        int lock, link;
+        int lock, link, mode;
     };
-    for (const Case c : {Case{ENOLCK, 0}, Case{ENOSYS, ENOSYS}, Case{0, ENOSYS}}) {
-        const Disk disk(c.link, c.lock, 0);
+    for (const Case c :
+         {Case{ENOLCK, 0, 0}, Case{ENOSYS, ENOSYS, 0}, Case{0, ENOSYS, 0}, Case{ENOLCK, ENOSYS, ENOSYS}}) {
+        const Disk disk(c.link, c.lock, c.mode);
         for (const bool append : {true, false}) {
             for (const bool missing : {false, true}) {
                 SCOPED_TRACE(std::string(std::strerror(c.lock)) + ", link " + std::strerror(c.link) +
+                             ", mode " + std::strerror(c.mode) +
                              (append ? ", append" : ", read and written anew") +
                              (missing ? ", missing" : ""));
                 for (int round = 0; round < 2; ++round) {
@@ -913,12 +921,20 @@ TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
                         fs::remove("crns.crn");
                     else
                         put_text("crns.crn", "earlier\n");
-                    const std::vector<int> r = add_lines_at_once("crns.crn", {"first\n", "second\n"}, append);
-                    EXPECT_EQ(r, (std::vector<int>{0, 0}));
+                    const std::vector<std::string> lines = {"first\n", "second\n", "third\n"};
+                    const std::vector<int> r = add_lines_at_once("crns.crn", lines, append);
+                    EXPECT_EQ(r, (std::vector<int>{0, 0, 0}));
                     const std::string got = text_of("crns.crn");
                     const std::string before = missing ? "" : "earlier\n";
-                    EXPECT_TRUE(got == before + "first\nsecond\n" || got == before + "second\nfirst\n")
-                        << got;
+                    std::vector<std::string> added;
+                    for (std::size_t at = before.size(); at < got.size();) {
+                        const std::size_t end = got.find('\n', at);
+                        added.push_back(got.substr(at, end == std::string::npos ? end : end + 1 - at));
+                        at = end == std::string::npos ? got.size() : end + 1;
+                    }
+                    std::sort(added.begin(), added.end());
+                    EXPECT_EQ(got.substr(0, before.size()), before);
+                    EXPECT_EQ(added, (std::vector<std::string>{"first\n", "second\n", "third\n"})) << got;
                     EXPECT_EQ(names_here(), std::set<std::string>{"crns.crn"});
                 }
             }
