@@ -860,6 +860,35 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
     }
 }
 
+// A save cut short (the file-size limit) on a disk that keeps no locks, second names nor modes
+// leaves the earlier file byte for byte, or no file where none was, and nothing beside it (no
+// lock file); the same save within the limit then goes through.
+TEST_F(WholeFileTest, ACutSaveOnADiskThatKeepsNoneLeavesTheEarlierFile) {
+    const Disk disk(ENOSYS, ENOLCK, ENOSYS);
+    const std::string earlier = "earlier unended";
+    struct Case {
+        const char* what;
+        bool there, append;
+    };
+    for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
+                         Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("f.rwl");
+        if (c.there)
+            put_text("f.rwl", earlier);
+        {
+            const testsupport::FileSizeLimit limit(1000);
+            EXPECT_EQ(write_text("f.rwl", std::string(4000, 'x'), c.append), EFBIG);
+        }
+        EXPECT_EQ(names_here(), c.there ? std::set<std::string>{"f.rwl"} : std::set<std::string>{});
+        if (c.there)
+            EXPECT_EQ(text_of("f.rwl"), earlier);
+        EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
+        EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
+        EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
+    }
+}
+
 // A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
 // earlier file go through and say once what mode was lost; a new file keeps nothing and says
 // nothing. Another failure to give the mode or the owner (an I/O error) refuses the save, the
