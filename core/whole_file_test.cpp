@@ -919,7 +919,11 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         const Disk disk(0, 0, EIO);
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
-        core::saves::set_mode_call(nullptr); // the mode given, the owner refused by an I/O error
+        core::saves::set_owner_call(nullptr); // the owner given, the mode refused by an I/O error
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+        core::saves::set_owner_call(owner_fails); // the mode given, the owner refused by an I/O error
+        core::saves::set_mode_call(nullptr);
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
     }
