@@ -887,6 +887,17 @@ TEST_F(WholeFileTest, ACutSaveOnADiskThatKeepsNoneLeavesTheEarlierFile) {
         EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
         EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
     }
+    // One writer used for two appends, the second cut short: the first's text stays.
+    fs::remove("f.rwl");
+    core::WholeFile f;
+    for (const bool cut : {false, true}) {
+        ASSERT_EQ(f.open("f.rwl", true), 0);
+        std::fputs(cut ? std::string(4000, 'x').c_str() : "first\n", f.stream());
+        const testsupport::FileSizeLimit limit(cut ? 1000 : 1 << 20);
+        EXPECT_EQ(f.commit(), cut ? EFBIG : 0);
+    }
+    EXPECT_EQ(text_of("f.rwl"), "first\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
 }
 
 // A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
