@@ -391,11 +391,12 @@ int WholeFile::lock_target() {
 
 // Holds the file alone by its lock file "<target>.lock", made only where none is (O_EXCL), which
 // needs neither the system's locks nor second names; it holds one line, "save lock: pid <pid> on
-// <host> <mark>", and is removed at this save's commit or abandon. Another save's is waited for up
-// to kHoldWaitMs, then this save is refused (EBUSY, said); one a save cut short left (its process
-// gone from this machine, or older than kStaleHoldS) is said and taken. Where none can be made, a
-// save built on the earlier text (`required`) is refused in words (the errno, busy()); a save anew
-// written in place goes on as before, unheld. The file's mode and owner are read again once held:
+// <host> <mark>", and is removed at this save's commit or abandon while it is still this save's
+// own (forget). Another save's is waited for up to kHoldWaitMs, then this save is refused (EBUSY,
+// said); one a save cut short left (its process gone from this machine, or older than
+// kStaleHoldS) is said and taken. Where none can be made, a save built on the earlier text
+// (`required`) is refused in words (the errno, busy()); a save anew written in place goes on as
+// before, unheld. The file's mode and owner are read again once held:
 // another save may have replaced it meanwhile.
 int WholeFile::hold_by_file(bool required) {
     if (!hold_.empty())
