@@ -1089,6 +1089,21 @@ TEST_F(WholeFileTest, ASaveRemovesOnlyItsOwnLockFile) {
         fs::remove("gp.rwl.lock");
     }
     EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+    // A writer handed over (moved, as a set of files to put in place takes it) takes its lock file
+    // along: the one left behind removes nothing, the one it went to removes it at its commit.
+    core::WholeFile to;
+    {
+        core::WholeFile from;
+        ASSERT_EQ(from.open("gp.rwl", true), 0);
+        std::fputs("moved\n", from.stream());
+        to = std::exchange(from, core::WholeFile());
+        from.abandon();
+        EXPECT_TRUE(fs::exists("gp.rwl.lock"));
+    }
+    EXPECT_TRUE(fs::exists("gp.rwl.lock"));
+    EXPECT_EQ(to.commit(), 0);
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\nmoved\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
 }
 
 // A save's own lock file that it can no longer read (its mode changed meanwhile; a network disk's
