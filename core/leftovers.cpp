@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -112,6 +113,60 @@ std::string name_stem(const std::string& path) {
     if (own.size() > 200)
         own.resize(200);
     return own;
+}
+
+std::string host_name() {
+    char buf[256] = {};
+    return ::gethostname(buf, sizeof buf - 1) == 0 ? std::string(buf) : std::string();
+}
+
+bool read_small(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char buf[512];
+    ssize_t got = 0;
+    do
+        got = ::read(fd, buf, sizeof buf);
+    while (got < 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    if (got < 0) {
+        errno = err;
+        return false;
+    }
+    text.assign(buf, static_cast<std::size_t>(got));
+    return true;
+}
+
+std::string stale_hold(const std::string& text, const struct stat& st) {
+    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
+    if (text.empty() && old) // a save cut short between making it and writing its line
+        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
+    if (text.rfind(kHoldMark, 0) != 0)
+        return "";
+    const std::size_t at = std::strlen(kHoldMark);
+    const std::size_t on = text.find(" on ", at);
+    const std::size_t end = on == std::string::npos ? on : text.find(' ', on + 4);
+    if (end == std::string::npos)
+        return "";
+    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
+    const std::string host = text.substr(on + 4, end - on - 4);
+    if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return "its save (process " + std::to_string(pid) + ") is gone";
+    if (old)
+        return "made by process " + std::to_string(pid) + " on " + host + " over " +
+               std::to_string(kStaleHoldS / 60) + " minutes ago";
+    return "";
+}
+
+std::string taken_name(const std::string& lock, const std::string& mark) {
+    constexpr std::size_t kNameMax = 255;
+    std::string own = own_name(lock);
+    const std::size_t room = kNameMax - 1 - std::strlen(kTaken) - mark.size();
+    if (own.size() > room)
+        own.resize(room);
+    return in_folder(folder_of(lock), "." + own + kTaken + mark);
 }
 
 namespace {
@@ -387,12 +442,32 @@ std::vector<std::string> folders_in(const std::string& folder) {
     return names;
 }
 
-// The leftovers beside the files of `folder`.
+// Whether `name` is one a stale lock file was moved to while a save took it (taken_name): hidden,
+// ending in kTaken and the taker's digits and dashes.
+bool is_taken_name(const std::string& name) {
+    const std::size_t at = name.rfind(kTaken);
+    const std::size_t from = at + std::strlen(kTaken);
+    return name.size() > 1 && name[0] == '.' && at != std::string::npos && at > 1 && from < name.size() &&
+           name.find_first_not_of("0123456789-", from) == std::string::npos;
+}
+
+// The leftovers beside the files of `folder`. A stale lock file a taking save left aside is
+// removed unsaid; one of a running save (moved aside for a moment by a save that took it for
+// stale, and given back) is not stale and stays.
 void tell_beside(const std::string& folder, bool again) {
     for (const std::string& name : hidden_names(folder)) {
+        const std::string path = in_folder(folder, name);
+        if (is_taken_name(name)) {
+            std::string text;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && read_small(path, text) &&
+                !stale_hold(text, st).empty())
+                ::unlink(path.c_str());
+            continue;
+        }
         const LeftName l = left_name(name, true);
         if (l.kind != LeftName::none)
-            tell_leftover(in_folder(folder, name), in_folder(folder, l.own), l.kind, again);
+            tell_leftover(path, in_folder(folder, l.own), l.kind, again);
     }
 }
 

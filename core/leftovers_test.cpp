@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -270,36 +275,90 @@ TEST_F(LeftoversTest, ALeftoverIsRemovedWhileItsLockIsHeld) {
 }
 
 // A look for leftovers running beside a save never takes the file the save has just made, empty
-// and not yet locked, for one a cut save left: a process looking over and over while this one
-// saves again and again; every save ends saved, its text in place.
+// and not yet locked, for one a cut save left, nor says a running save's file: a process looking
+// over and over while this one saves again and again, until both have done their count (so that
+// the looks run beside the saves however fast either goes); every save ends saved, its text in
+// place, and neither says anything.
 TEST_F(LeftoversTest, ALookBesideSavesRemovesNoneOfTheirFiles) {
+    constexpr int kSaves = 300, kLooks = 100;
+    constexpr auto kBound = std::chrono::seconds(120); // a looker that stopped: the test fails
+    struct Shared {
+        std::atomic<int> looks{0}, said{0};
+        std::atomic<bool> stop{false};
+    };
+    void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    Shared* shared = new (mem) Shared;
     put_text("gp.rwl", "earlier\n");
     const pid_t looker = ::fork();
     if (looker == 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < until)
+        testsupport::Heard heard;
+        while (!shared->stop.load()) {
             core::say_leftovers(".");
+            shared->said += static_cast<int>(heard.said().size());
+            heard.clear();
+            ++shared->looks;
+        }
         ::_exit(0);
     }
     ASSERT_GT(looker, 0);
     int failed = 0, saves = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    while (std::chrono::steady_clock::now() < until) {
+    std::vector<std::string> said;
+    const auto until = std::chrono::steady_clock::now() + kBound;
+    while ((saves < kSaves || shared->looks.load() < kLooks) && std::chrono::steady_clock::now() < until) {
         testsupport::Heard heard;
         core::WholeFile f;
         const std::string text = "save " + std::to_string(++saves) + "\n";
         if (f.open("gp.rwl", false) != 0) {
             ++failed;
-            continue;
+        } else {
+            std::fputs(text.c_str(), f.stream());
+            if (f.commit() != 0 || text_of("gp.rwl") != text)
+                ++failed;
         }
-        std::fputs(text.c_str(), f.stream());
-        if (f.commit() != 0 || text_of("gp.rwl") != text)
-            ++failed;
+        said.insert(said.end(), heard.said().begin(), heard.said().end());
     }
+    shared->stop = true;
     int st = 0;
     ASSERT_EQ(::waitpid(looker, &st, 0), looker);
+    EXPECT_GE(saves, kSaves);
+    EXPECT_GE(shared->looks.load(), kLooks) << "looks beside " << saves << " saves";
     EXPECT_EQ(failed, 0) << "of " << saves << " saves";
-    EXPECT_GT(saves, 50);
+    EXPECT_EQ(shared->said.load(), 0) << "texts said by the looks";
+    EXPECT_EQ(said, std::vector<std::string>{});
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
+    ::munmap(mem, sizeof(Shared));
+}
+
+// A stale lock file a save moved aside to take it, left by a program killed in between, holds
+// nothing of the user's: a look removes it unsaid. One of a running save (moved aside for a moment
+// by a save that took it for stale) and a user's file of a like name stay.
+TEST_F(LeftoversTest, ALockFileLeftAsideWhileTakenIsRemoved) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string mine = std::to_string(::getpid());
+    struct Case {
+        std::string name, text;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {".gp.rwl.lock.taken-1734480000-77-1", "save lock: pid 1 on elsewhere 1-1-1\n", false},
+        {".b.rwl.lock.taken-1734480000-" + mine + "-2",
+         "save lock: pid " + mine + " on " + host + " 1-" + mine + "-2\n", true},
+        {".notes.taken-1", "my notes\n", true},
+        {".gp.rwl.lock.taken-x1", "save lock: pid 1 on elsewhere 1-1-1\n", true},
+    };
+    for (const Case& c : cases) {
+        put_text(c.name, c.text);
+        const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+        if (c.text.find(host) == std::string::npos)
+            ASSERT_EQ(::utimes(c.name.c_str(), old), 0);
+    }
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own

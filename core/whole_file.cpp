@@ -34,63 +34,19 @@ constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this 
 constexpr int kHoldPollMs = 10;               // between two asks for a lock held by another save
 constexpr int kMaxRelocks = 1000;             // files the name is given meanwhile before the last is kept
 constexpr int kLookWaitMs = 250; // a save anew waits out a look for leftovers that holds the lock
-constexpr int kStaleHoldS = 600; // a lock file older than this is taken for one a cut save left
-constexpr char kHoldMark[] = "save lock: pid "; // how a lock file's text begins
+
+// Whether an errno says the folder's system does not do the call at all ("not implemented", "not
+// supported"), as FUSE file systems and network mounts answer for what they do not keep.
+bool unsupported(int err) { return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
 
 // Whether link's errno says the folder's system keeps no second names (FAT or exFAT disks,
 // through FUSE or not; sftp and SMB mounts): the file then takes its name by a rename.
-bool no_second_names(int err) {
-    return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
-           err == EXDEV;
-}
+bool no_second_names(int err) { return unsupported(err) || err == EPERM || err == EMLINK || err == EXDEV; }
 
-// Whether an errno of fchmod or fchown says the system keeps no mode or owner for its files
-// (FAT through FUSE answers "not implemented"): what is lost is said, the save goes on.
-bool keeps_none(int err) {
-    return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EINVAL;
-}
-
-// This machine's name ("" when it has none).
-std::string host_name() {
-    char buf[256] = {};
-    return ::gethostname(buf, sizeof buf - 1) == 0 ? std::string(buf) : std::string();
-}
-
-// Reads a small file whole; false when it cannot be opened.
-bool read_small(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    char buf[512];
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    ::close(fd);
-    text.assign(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
-    return true;
-}
-
-// Why the lock file `path` (its text and state st) was left by a save that did not finish: its
-// process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while
-// it may be held. A file of another kind under that name is never taken.
-std::string stale_hold(const std::string& text, const struct stat& st) {
-    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
-    if (text.empty() && old) // a save cut short between making it and writing its line
-        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
-    if (text.rfind(kHoldMark, 0) != 0)
-        return "";
-    const std::size_t at = std::strlen(kHoldMark);
-    const std::size_t on = text.find(" on ", at);
-    const std::size_t end = on == std::string::npos ? on : text.find(' ', on + 4);
-    if (end == std::string::npos)
-        return "";
-    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
-    const std::string host = text.substr(on + 4, end - on - 4);
-    if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        return "its save (process " + std::to_string(pid) + ") is gone";
-    if (old)
-        return "made by process " + std::to_string(pid) + " on " + host + " over " +
-               std::to_string(kStaleHoldS / 60) + " minutes ago";
-    return "";
-}
+// Whether an errno of fchmod or fchown says the file cannot be given that mode or owner here (a
+// system that keeps none; an owner or group this user may not give): what is lost is said, the
+// save goes on. Any other errno refuses the save.
+bool keeps_none(int err) { return unsupported(err) || err == EPERM || err == EINVAL; }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -192,7 +148,7 @@ std::string copy_attributes(const std::string& from, int to) {
     constexpr const char* kAcl = "system.posix_acl_access";
     std::string lost;
     const auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
-    const auto unsupported = [] { return errno == ENOTSUP || errno == ENODATA; };
+    const auto none = [] { return unsupported(errno) || errno == ENODATA; };
     std::string names;
     ssize_t size = 0;
     for (int tries = 0; tries < 3; ++tries) {
@@ -204,7 +160,7 @@ std::string copy_attributes(const std::string& from, int to) {
         if (size >= 0 || errno != ERANGE)
             break;
     }
-    if (size < 0 && !unsupported())
+    if (size < 0 && !none())
         return "its extended attributes (unreadable)";
     bool acl = false;
     for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
@@ -225,7 +181,7 @@ std::string copy_attributes(const std::string& from, int to) {
         if (::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(len), 0) != 0)
             lose(key);
     }
-    if (!acl && ::fremovexattr(to, kAcl) != 0 && !unsupported())
+    if (!acl && ::fremovexattr(to, kAcl) != 0 && !none())
         lose("no access list (the folder's default one stays)");
     return lost;
 }
@@ -262,6 +218,9 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         keep_ = std::exchange(o.keep_, std::string());
         keep_lock_ = std::exchange(o.keep_lock_, -1);
         hold_ = std::exchange(o.hold_, std::string());
+        hold_line_ = std::exchange(o.hold_line_, std::string());
+        hold_dev_ = o.hold_dev_;
+        hold_ino_ = o.hold_ino_;
     }
     return *this;
 }
@@ -432,11 +391,12 @@ int WholeFile::lock_target() {
 
 // Holds the file alone by its lock file "<target>.lock", made only where none is (O_EXCL), which
 // needs neither the system's locks nor second names; it holds one line, "save lock: pid <pid> on
-// <host> <mark>", and is removed at this save's commit or abandon. Another save's is waited for up
-// to kHoldWaitMs, then this save is refused (EBUSY, said); one a save cut short left (its process
-// gone from this machine, or older than kStaleHoldS) is said and taken. Where none can be made, a
-// save built on the earlier text (`required`) is refused in words (the errno, busy()); a save anew
-// written in place goes on as before, unheld. The file's mode and owner are read again once held:
+// <host> <mark>", and is removed at this save's commit or abandon while it is still this save's
+// own (forget). Another save's is waited for up to kHoldWaitMs, then this save is refused (EBUSY,
+// said); one a save cut short left (its process gone from this machine, or older than
+// kStaleHoldS) is said and taken. Where none can be made, a save built on the earlier text
+// (`required`) is refused in words (the errno, busy()); a save anew written in place goes on as
+// before, unheld. The file's mode and owner are read again once held:
 // another save may have replaced it meanwhile.
 int WholeFile::hold_by_file(bool required) {
     if (!hold_.empty())
@@ -448,9 +408,10 @@ int WholeFile::hold_by_file(bool required) {
     if (own.size() > 250)
         own.resize(250);
     const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
-    const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(++made);
+    const std::string mark =
+        std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
     const std::string mine =
-        kHoldMark + std::to_string(::getpid()) + " on " + host_name() + " " + mark + "\n";
+        saves::kHoldMark + std::to_string(::getpid()) + " on " + saves::host_name() + " " + mark + "\n";
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
     const auto refuse = [&](int err) {
         if (!required)
@@ -464,7 +425,8 @@ int WholeFile::hold_by_file(bool required) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            const bool put = saves::write_all(fd, mine.data(), mine.size());
+            struct stat made {};
+            const bool put = saves::write_all(fd, mine.data(), mine.size()) && ::fstat(fd, &made) == 0;
             const int err = errno;
             ::close(fd);
             if (!put) {
@@ -472,6 +434,9 @@ int WholeFile::hold_by_file(bool required) {
                 return refuse(err);
             }
             hold_ = path;
+            hold_line_ = mine;
+            hold_dev_ = made.st_dev;
+            hold_ino_ = made.st_ino;
             struct stat st {};
             if (::stat(target_.c_str(), &st) == 0) {
                 mode_ = st.st_mode & 07777;
@@ -486,22 +451,36 @@ int WholeFile::hold_by_file(bool required) {
             return refuse(errno);
         std::string text;
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && read_small(path, text)) {
-            if (const std::string why = stale_hold(text, st); !why.empty()) {
-                // Moved aside before it is removed, and given back should it be another save's
-                // made meanwhile: two saves that find one stale lock file never both take it.
-                const std::string aside = path + ".taken-" + mark;
+        if (::stat(path.c_str(), &st) == 0 && saves::read_small(path, text)) {
+            if (const std::string why = saves::stale_hold(text, st); !why.empty()) {
+                // Moved aside before it is removed, and given back should it be another file (a
+                // save's made meanwhile): two saves that find one stale lock file never both take
+                // it. A program killed in between leaves the name aside, which a look removes.
+                const std::string aside = saves::taken_name(path, mark);
                 if (::rename(path.c_str(), aside.c_str()) == 0) {
                     std::string moved;
-                    if (read_small(aside, moved) && moved == text) {
+                    struct stat was {};
+                    if (::lstat(aside.c_str(), &was) == 0 && was.st_dev == st.st_dev &&
+                        was.st_ino == st.st_ino && saves::read_small(aside, moved) && moved == text) {
                         ::unlink(aside.c_str());
                         message(saves::shown(path) + ": left by a save that did not finish (" + why +
                                 "); taken for this save");
                     } else {
                         ::rename(aside.c_str(), path.c_str());
                     }
+                    continue;
                 }
-                continue;
+                if (errno == ENOENT || errno == EINTR) // taken meanwhile by another save
+                    continue;
+                // The folder does not let this user move it (another user's lock file in a
+                // sticky folder, a folder the user may not write).
+                const int err = errno;
+                message(name_ + ": could not be held alone for this save (its lock file " +
+                        saves::shown(path) + " was left by a save that did not finish (" + why +
+                        ") and could not be taken: " + std::strerror(err) +
+                        "); this save wrote nothing - remove " + saves::shown(path) + ", then save again");
+                busy_ = true;
+                return err;
             }
         }
         if (std::chrono::steady_clock::now() >= until) {
@@ -651,11 +630,16 @@ int WholeFile::finish() {
         // them: said, not a reason to refuse the save.
         if (saves::own_file(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-            if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0 && ::fstat(fd, &st) == 0 &&
-                st.st_gid != gid_)
-                lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
+            if (!keeps_none(errno))
+                err = errno;
+            else if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0) {
+                if (!keeps_none(errno))
+                    err = errno;
+                else if (::fstat(fd, &st) == 0 && st.st_gid != gid_)
+                    lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
+            }
         }
-        if (saves::mode_file(fd, mode) != 0) {
+        if (err == 0 && saves::mode_file(fd, mode) != 0) {
             if (!keeps_none(errno))
                 err = errno;
             else {
@@ -761,9 +745,20 @@ void WholeFile::forget(bool drop_keep) {
     if (target_lock_ >= 0)
         ::close(target_lock_);
     target_lock_ = -1;
-    if (!hold_.empty())
-        ::unlink(hold_.c_str());
+    // Removed only while it is still the one this save made: a save that ran past kStaleHoldS may
+    // have had it taken, and the name may now hold the lock file of the save that took it. Its line
+    // tells (a new one may be the same file number); where it cannot be read back (a network
+    // disk's I/O error, its mode changed), the file does, so that it is not left to hold the file.
+    if (!hold_.empty()) {
+        std::string text;
+        struct stat st {};
+        if (saves::read_small(hold_, text) ? text == hold_line_
+                                           : errno != ENOENT && ::lstat(hold_.c_str(), &st) == 0 &&
+                                                 st.st_dev == hold_dev_ && st.st_ino == hold_ino_)
+            ::unlink(hold_.c_str());
+    }
     hold_.clear();
+    hold_line_.clear();
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }

@@ -26,7 +26,8 @@
 // not there yet, and a file on a system that keeps no locks (a network home whose lock service
 // does not answer), is held by its lock file "<name>.lock" beside it, made only where none is
 // (O_EXCL) and removed at the commit or abandon; one a save cut short left (its process gone from
-// this machine, or over 10 minutes old) is said and taken; where none can be made, a save built
+// this machine, or over 10 minutes old) is said and taken, or, where this user may not move it,
+// the save is refused in words naming it; where none can be made, a save built
 // on the earlier text is refused in words. A new file made by such a save takes its name only where
 // no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
 // made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,
@@ -146,12 +147,15 @@ class WholeFile {
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_;     // what a failure left when the target is not as it was ("": as it was)
-    int lock_ = -1;        // holds the lock on the file beside the target while it is in use
-    int target_lock_ = -1; // holds the lock on the target while it is written
-    std::string keep_;     // in place: the copy of the earlier text in the keep folder
-    int keep_lock_ = -1;   // and the lock on it while it is in use
-    std::string hold_;     // the lock file "<target>.lock" this save made and holds ("": none)
+    std::string left_;      // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;         // holds the lock on the file beside the target while it is in use
+    int target_lock_ = -1;  // holds the lock on the target while it is written
+    std::string keep_;      // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1;    // and the lock on it while it is in use
+    std::string hold_;      // the lock file "<target>.lock" this save made and holds ("": none)
+    std::string hold_line_; // the line it holds (its process and mark: this save's own)
+    dev_t hold_dev_ = 0;    // and the file it is, for when that line cannot be read back
+    ino_t hold_ino_ = 0;
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed

@@ -569,8 +569,9 @@ TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
 }
 
 // A save built on the file's earlier text: appends `line` (append), or reads the file once it is
-// held and writes that text anew with `line` after it (open_alone). 0 when saved; 1 when refused
-// as held or made by another save, which it said once, naming the file; 2 otherwise.
+// held and writes that text anew with `line` after it (open_alone). 0 when saved (saying at most
+// that the disk kept no mode); 1 when refused as held or made by another save, which it said once,
+// naming the file; 2 otherwise.
 int add_line(const std::string& name, const std::string& line, bool append) {
     testsupport::Heard heard;
     core::WholeFile f;
@@ -581,7 +582,11 @@ int add_line(const std::string& name, const std::string& line, bool append) {
         err = f.commit();
     }
     if (err == 0)
-        return heard.said().empty() ? 0 : 2;
+        return std::all_of(
+                   heard.said().begin(), heard.said().end(),
+                   [&](const std::string& t) { return t.rfind(name + ": could not keep its mode ", 0) == 0; })
+                   ? 0
+                   : 2;
     return err == EBUSY && f.busy() && heard.said().size() == 1 && heard.said()[0].rfind(name + ": ", 0) == 0
                ? 1
                : 2;
@@ -855,9 +860,50 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
     }
 }
 
+// A save cut short (the file-size limit) on a disk that keeps no locks, second names nor modes
+// leaves the earlier file byte for byte, or no file where none was, and nothing beside it (no
+// lock file); the same save within the limit then goes through.
+TEST_F(WholeFileTest, ACutSaveOnADiskThatKeepsNoneLeavesTheEarlierFile) {
+    const Disk disk(ENOSYS, ENOLCK, ENOSYS);
+    const std::string earlier = "earlier unended";
+    struct Case {
+        const char* what;
+        bool there, append;
+    };
+    for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
+                         Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("f.rwl");
+        if (c.there)
+            put_text("f.rwl", earlier);
+        {
+            const testsupport::FileSizeLimit limit(1000);
+            EXPECT_EQ(write_text("f.rwl", std::string(4000, 'x'), c.append), EFBIG);
+        }
+        EXPECT_EQ(names_here(), c.there ? std::set<std::string>{"f.rwl"} : std::set<std::string>{});
+        if (c.there)
+            EXPECT_EQ(text_of("f.rwl"), earlier);
+        EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
+        EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
+        EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
+    }
+    // One writer used for two appends, the second cut short: the first's text stays.
+    fs::remove("f.rwl");
+    core::WholeFile f;
+    for (const bool cut : {false, true}) {
+        ASSERT_EQ(f.open("f.rwl", true), 0);
+        std::fputs(cut ? std::string(4000, 'x').c_str() : "first\n", f.stream());
+        const testsupport::FileSizeLimit limit(cut ? 1000 : 1 << 20);
+        EXPECT_EQ(f.commit(), cut ? EFBIG : 0);
+    }
+    EXPECT_EQ(text_of("f.rwl"), "first\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
+}
+
 // A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
 // earlier file go through and say once what mode was lost; a new file keeps nothing and says
-// nothing. Another failure to give the mode (an I/O error) refuses the save, the file as it was.
+// nothing. Another failure to give the mode or the owner (an I/O error) refuses the save, the
+// file as it was.
 TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
     for (const int err : {ENOSYS, EOPNOTSUPP, EPERM}) {
         SCOPED_TRACE(std::strerror(err));
@@ -880,26 +926,38 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         EXPECT_EQ(write_text("n.rwl", "n\n", false), 0);
         EXPECT_EQ(heard.said(), std::vector<std::string>{});
     }
-    const Disk disk(0, 0, EIO);
-    EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
-    EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+    {
+        const Disk disk(0, 0, EIO);
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+        core::saves::set_owner_call(nullptr); // the owner given, the mode refused by an I/O error
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+        core::saves::set_owner_call(owner_fails); // the mode given, the owner refused by an I/O error
+        core::saves::set_mode_call(nullptr);
+        EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
+        EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
+    }
     EXPECT_EQ(names_here(), (std::set<std::string>{"m.rwl", "n.rwl"}));
 }
 
 // Where the system keeps no locks (a network home whose lock service does not answer), with or
-// without second names, and where it keeps locks but no second names (a file not yet there has
-// none to lock): two saves built on one file at once, from two processes, both keep their line,
-// the second waiting for the first's lock file; a file missing at the start is made by one and
-// added to by the other. Nothing is left beside the file.
+// without second names, where it keeps locks but no second names (a file not yet there has none
+// to lock), and where it keeps none of locks, second names and modes (FAT through FUSE): three
+// saves built on one file at once, from three processes, each keep their line once, each waiting
+// for the lock file before it; a file missing at the start is made by one and added to by the
+// others. Nothing is left beside the file.
 TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
     struct Case {
-        int lock, link;
+        int lock, link, mode;
     };
-    for (const Case c : {Case{ENOLCK, 0}, Case{ENOSYS, ENOSYS}, Case{0, ENOSYS}}) {
-        const Disk disk(c.link, c.lock, 0);
+    for (const Case c :
+         {Case{ENOLCK, 0, 0}, Case{ENOSYS, ENOSYS, 0}, Case{0, ENOSYS, 0}, Case{ENOLCK, ENOSYS, ENOSYS}}) {
+        const Disk disk(c.link, c.lock, c.mode);
         for (const bool append : {true, false}) {
             for (const bool missing : {false, true}) {
                 SCOPED_TRACE(std::string(std::strerror(c.lock)) + ", link " + std::strerror(c.link) +
+                             ", mode " + std::strerror(c.mode) +
                              (append ? ", append" : ", read and written anew") +
                              (missing ? ", missing" : ""));
                 for (int round = 0; round < 2; ++round) {
@@ -907,12 +965,20 @@ TEST_F(WholeFileTest, ALockFileHoldsTheFileWhereTheSystemKeepsNoLocks) {
                         fs::remove("crns.crn");
                     else
                         put_text("crns.crn", "earlier\n");
-                    const std::vector<int> r = add_lines_at_once("crns.crn", {"first\n", "second\n"}, append);
-                    EXPECT_EQ(r, (std::vector<int>{0, 0}));
+                    const std::vector<std::string> lines = {"first\n", "second\n", "third\n"};
+                    const std::vector<int> r = add_lines_at_once("crns.crn", lines, append);
+                    EXPECT_EQ(r, (std::vector<int>{0, 0, 0}));
                     const std::string got = text_of("crns.crn");
                     const std::string before = missing ? "" : "earlier\n";
-                    EXPECT_TRUE(got == before + "first\nsecond\n" || got == before + "second\nfirst\n")
-                        << got;
+                    std::vector<std::string> added;
+                    for (std::size_t at = before.size(); at < got.size();) {
+                        const std::size_t end = got.find('\n', at);
+                        added.push_back(got.substr(at, end == std::string::npos ? end : end + 1 - at));
+                        at = end == std::string::npos ? got.size() : end + 1;
+                    }
+                    std::sort(added.begin(), added.end());
+                    EXPECT_EQ(got.substr(0, before.size()), before);
+                    EXPECT_EQ(added, (std::vector<std::string>{"first\n", "second\n", "third\n"})) << got;
                     EXPECT_EQ(names_here(), std::set<std::string>{"crns.crn"});
                 }
             }
@@ -1002,9 +1068,102 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
     EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
 }
 
+// A save whose lock file was taken meanwhile (it ran past the bound; another save holds the file
+// by a lock file of its own now) removes at its end only the lock file it made, not the other's.
+TEST_F(WholeFileTest, ASaveRemovesOnlyItsOwnLockFile) {
+    const Disk disk(0, ENOLCK, 0);
+    put_text("gp.rwl", "earlier\n");
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        core::WholeFile f;
+        ASSERT_EQ(f.open("gp.rwl", true), 0);
+        ASSERT_TRUE(fs::exists("gp.rwl.lock"));
+        fs::remove("gp.rwl.lock");
+        put_text("gp.rwl.lock", "save lock: pid 1 on elsewhere 1-1-1\n");
+        std::fputs("mine\n", f.stream());
+        if (commit)
+            EXPECT_EQ(f.commit(), 0);
+        else
+            f.abandon();
+        EXPECT_EQ(text_of("gp.rwl.lock"), "save lock: pid 1 on elsewhere 1-1-1\n");
+        fs::remove("gp.rwl.lock");
+    }
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
+    // A writer handed over (moved, as a set of files to put in place takes it) takes its lock file
+    // along: the one left behind removes nothing, the one it went to removes it at its commit.
+    core::WholeFile to;
+    {
+        core::WholeFile from;
+        ASSERT_EQ(from.open("gp.rwl", true), 0);
+        std::fputs("moved\n", from.stream());
+        to = std::exchange(from, core::WholeFile());
+        from.abandon();
+        EXPECT_TRUE(fs::exists("gp.rwl.lock"));
+    }
+    EXPECT_TRUE(fs::exists("gp.rwl.lock"));
+    EXPECT_EQ(to.commit(), 0);
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\nmoved\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
+}
+
+// A save's own lock file that it can no longer read (its mode changed meanwhile; a network disk's
+// I/O error) is still removed at the end: it is the file this save made. One that cannot be read
+// is never taken for an empty one a cut save left.
+TEST_F(WholeFileTest, AnUnreadableOwnLockFileIsRemoved) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const Disk disk(0, ENOLCK, 0);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        EXPECT_EQ(as_nobody([commit] {
+                      core::WholeFile f;
+                      if (f.open("new.rwl", true) != 0 || ::chmod("new.rwl.lock", 0) != 0)
+                          return 1;
+                      std::fputs("mine\n", f.stream());
+                      if (commit && f.commit() != 0)
+                          return 2;
+                      if (!commit)
+                          f.abandon();
+                      return fs::exists("new.rwl.lock") ? 3 : 0;
+                  }),
+                  0);
+        EXPECT_EQ(fs::exists("new.rwl"), commit);
+    }
+    // An old one that opens but cannot be read (a folder of that name): waited for and said.
+    ASSERT_TRUE(fs::create_directory("new.rwl.lock"));
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes("new.rwl.lock", old), 0);
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text("new.rwl", "more\n", true), EBUSY);
+    ASSERT_EQ(heard.said().size(), 1u);
+    EXPECT_EQ(heard.said()[0].rfind("new.rwl: being written by another save (its lock file new.rwl.lock", 0),
+              0u);
+    EXPECT_EQ(text_of("new.rwl"), "mine\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"new.rwl", "new.rwl.lock"}));
+}
+
+// The lock file of the longest name (cut to take ".lock") left by a cut save is taken as any
+// other: the name it is moved aside to while it is taken is cut to fit as well.
+TEST_F(WholeFileTest, TheLongestNamesLockFileLeftIsTaken) {
+    const Disk disk(0, ENOLCK, 0);
+    const std::string name(255, 'n'), lock = std::string(250, 'n') + ".lock";
+    put_text(name, "earlier\n");
+    put_text(lock, "save lock: pid 1 on elsewhere 1-1-1\n");
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes(lock.c_str(), old), 0);
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text(name, "mine\n", true), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{lock + ": left by a save that did not finish (made by "
+                                                            "process 1 on elsewhere over 10 minutes "
+                                                            "ago); taken for this save"});
+    EXPECT_EQ(text_of(name), "earlier\nmine\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{name});
+}
+
 // Where the system keeps no locks and the user may write the file but not its folder, no lock
-// file can be made: an append is refused in words (the file, the reason, what to do) and adds no
-// error box (write_whole's EBUSY); a save anew written in place goes through unheld.
+// file can be made, nor one a cut save left taken: an append is refused in words (the file, the
+// reason, what to do) and adds no error box (write_whole's EBUSY); a save anew written in place
+// goes through unheld.
 TEST_F(WholeFileTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
     SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
@@ -1027,6 +1186,30 @@ TEST_F(WholeFileTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
               }),
               0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "earlier\n");
+    // A lock file a cut save left there, which this user may not move aside to take: refused in
+    // words at once, the lock file named.
+    put_text("shut/gp.rwl.lock", "save lock: pid 1 on elsewhere 1-1-1\n");
+    const struct timeval old[2] = {{std::time(nullptr) - 660, 0}, {std::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimes("shut/gp.rwl.lock", old), 0);
+    EXPECT_EQ(as_nobody([] {
+                  ::alarm(30); // a save that spins on it fails the test
+                  testsupport::Heard heard;
+                  bool existed = false;
+                  const int err = core::write_whole("shut/gp.rwl", "mine\n", true, existed);
+                  return err == EBUSY &&
+                                 heard.said() ==
+                                     std::vector<std::string>{
+                                         "shut/gp.rwl: could not be held alone for this save (its lock "
+                                         "file shut/gp.rwl.lock was left by a save that did not finish "
+                                         "(made by process 1 on elsewhere over 10 minutes ago) and could "
+                                         "not be taken: Permission denied); this save wrote nothing - "
+                                         "remove shut/gp.rwl.lock, then save again"}
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/gp.rwl"), "earlier\n");
+    fs::remove("shut/gp.rwl.lock");
     EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "anew\n", false); }), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "anew\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
