@@ -230,9 +230,13 @@ bool ValueLines::next() {
 // a block of them (or one that begins as one, or the block's first line of values beginning with
 // a blank, as one split inside its first value leaves it), or a line of them whose trailing
 // blanks end off their grid: together the two make a line of the block's fields holding the
-// values due there, as a CR inside a line leaves it. Joined into `line_` (its fields in
+// values due there, as a CR inside a line leaves it. Only a line ended by a lone CR goes on, and
+// only with a line that is not (in a file whose lines all end so, a CR inside a line cannot be
+// told from a line end: its lines are read as with LF). Joined into `line_` (its fields in
 // `fields_`), else held to be read next.
 bool ValueLines::split(HeidelLine kind) {
+    if (!lines_.ended_by_cr())
+        return false;
     const bool first = fixed_lines_.empty() && loose_.empty() && !line_.empty() && line_.front() == ' ';
     // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
     if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off && !first)
@@ -240,8 +244,8 @@ bool ValueLines::split(HeidelLine kind) {
     // The fields the two would make: as many as due, fewer only as the last the count leaves.
     const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
     const auto as_due = [&](long n) { return n > 0 && (n == due || (n < due && n == left)); };
-    const auto goes_on = [](std::string_view next, bool) {
-        return next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
+    const auto goes_on = [](std::string_view next, bool cr) {
+        return !cr && next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
                !starts_upper(next, "DATA:");
     };
     const auto whole = [&](std::string_view joined, std::size_t part) {
