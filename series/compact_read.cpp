@@ -13,6 +13,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/tucson_read.h"
+#include "series/width_doubt.h"
 
 namespace rawfmt {
 
@@ -364,34 +365,10 @@ class SeriesValues {
     }
 
     // A right value whose own width changed may have lost or gained a blank before it as well as
-    // a digit inside it: where the value read lies within the span of its series' other values,
-    // its line alone is said (as read by its blanks); one outside that span, or written with a
-    // leading zero (which no writer writes), is named as a doubt, and so is every value written
-    // left whose width changed.
-    void keep_doubtful_widths() {
-        std::vector<WidthRead> kept;
-        for (std::size_t k = 0; k < d_.widths.size(); ++k)
-            if (in_doubt_[k] || !within_others(d_.widths[k].ring))
-                kept.push_back(d_.widths[k]);
-        d_.widths.swap(kept);
-    }
-
-    // Whether value `ring` (from 1) lies within the least and the largest of the series' other
-    // values above 0 (missing rings and values that do not read aside).
-    bool within_others(long ring) const {
-        const double v = d_.values[static_cast<std::size_t>(ring - 1)];
-        bool any = false;
-        double lo = 0.0, hi = 0.0;
-        for (std::size_t k = 0; k < d_.values.size(); ++k) {
-            const double o = d_.values[k];
-            if (static_cast<long>(k) + 1 == ring || !(o > 0.0))
-                continue;
-            lo = any ? std::min(lo, o) : o;
-            hi = any ? std::max(hi, o) : o;
-            any = true;
-        }
-        return any && v >= lo && v <= hi;
-    }
+    // a digit inside it: where it reads as a value of its series so (keep_width_doubts), its line
+    // alone is said (as read by its blanks); a value written with a leading zero (which no writer
+    // writes) is named as a doubt, and so is every value written left whose width changed.
+    void keep_doubtful_widths() { keep_width_doubts(d_.widths, d_.values, in_doubt_); }
 
     // The value of one field, ring `ring` (from 1), in mm: the first blank field, and the first
     // that is no finite number (read as 0), kept for the reader.

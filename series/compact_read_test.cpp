@@ -365,7 +365,9 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
 // A full line written right whose last value lost or gained a digit is read by its blanks and the
 // value named with its year. A blank lost before a right value (a 2-digit one among 3-digit
 // values) moves its end as a digit lost does: where the value read lies within its series' other
-// values, the line alone is said; outside them, or written with a leading zero, it is named.
+// values and its digit put back would make it wider than all of them, the line alone is said, as
+// for a value ending late within them (a blank added before it); a value that a digit put back
+// leaves within them, one outside them, or one written with a leading zero is named.
 TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
     const std::string line2 = "c.rwm - A: line 2 off its grid of 10 values of 4 columns: read by its blanks; "
                               "check 1990-1999",
@@ -401,7 +403,16 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
          43.34,
          {line3, "c.rwm line 3 - A: 2009 read as 43.34: it ends a column late, a digit may be added"}},
         {"a blank lost before a 2-digit value", 41, "  45", 0, 1, "", 1995, 0.45, {line2}},
-        {"a digit lost, the value within its series", 4, " 433", 1, 1, "", 2009, 0.33, {line3}},
+        {"a digit lost, the value within its series",
+         4,
+         " 433",
+         1,
+         1,
+         "",
+         2009,
+         0.33,
+         {line3, "c.rwm line 3 - A: 2009 read as 0.33: it ends a column early, a digit may be lost"}},
+        {"a value ending late within its series", 41, "  41", 4, 0, "1", 1992, 4.11, {line2}},
         {"a digit lost before a zero",
          4,
          " 405",

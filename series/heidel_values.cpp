@@ -16,6 +16,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/width_doubt.h"
 
 namespace rawfmt {
 
@@ -343,34 +344,10 @@ void ValueLines::settle() {
     keep_doubts();
 }
 
-// A value whose own width changed reads as a value of its series where a blank, not a digit,
-// moved it: a value ending late no wider than the widest of the block's other values, one ending
-// early within their span whose digit or digits put back would make it wider than all of them.
-// Such a value is no doubt (its line is said read by its blanks); the others are kept, said with
+// A value whose own width changed that reads as a value of its series where a blank, not a digit,
+// moved it is no doubt (its line is said read by its blanks); the others are kept, said with
 // their year.
-void ValueLines::keep_doubts() {
-    if (d_.resized.empty())
-        return;
-    std::vector<bool> doubted(d_.values.size() + 1, false);
-    for (const WidthRead& r : d_.resized)
-        if (r.ring >= 1 && r.ring <= static_cast<long>(d_.values.size()))
-            doubted[static_cast<std::size_t>(r.ring)] = true;
-    double least = 0.0, widest = 0.0;
-    bool others = false;
-    for (std::size_t j = 1; j <= d_.values.size(); ++j)
-        if (!doubted[j]) {
-            const double x = d_.values[j - 1];
-            least = others ? std::min(least, x) : x;
-            widest = others ? std::max(widest, x) : x;
-            others = true;
-        }
-    if (!others)
-        return;
-    std::erase_if(d_.resized, [least, widest](const WidthRead& r) {
-        return r.moved > 0 ? r.value <= widest
-                           : r.value >= least && r.value * std::pow(10.0, -r.moved) > widest;
-    });
-}
+void ValueLines::keep_doubts() { keep_width_doubts(d_.resized, d_.values); }
 
 // The first line of 6-column fields holding fewer values than the widest, with values after it.
 void ValueLines::short_line() {
