@@ -594,6 +594,13 @@ class CompactParse {
             })) {
             split_at_ = in_.line_number();
             st_ = header(line_, h_);
+        } else if (st_ == Head::ok && !rtrimmed(line_).ends_with('~')) {
+            // A header that reads, its end marker "~" put on a line of its own by a CR: not a
+            // line of values.
+            const std::size_t part = line_.size();
+            if (in_.join(line_,
+                         [part](std::string_view whole) { return trimmed(whole.substr(part)) == "~"; }))
+                split_at_ = in_.line_number();
         }
         return true;
     }

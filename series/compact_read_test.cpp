@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -228,6 +229,9 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     for (std::size_t j = 0; j < v.size(); ++j)
         left += fixtures::fmt("%-5d", v[j]) + (j % 10 == 9 ? "\n" : "");
     const std::size_t v391 = a.find("  391"), v363 = a.find("  363"), name = a.find("=I") + 2;
+    // A's header ended by "~".
+    std::string a_marked = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)", "~") +
+                           fixtures::compact_values(fixtures::texts(v), 10, 5);
     // A of 17 values: its last line holds 7.
     std::string short_a = fixtures::compact_header(17, 1990, "A", " -2", "(10F5.0)") +
                           fixtures::compact_values(fixtures::texts(v), 10, 5);
@@ -243,6 +247,14 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         {"between two values", std::string(a).insert(v391, "\r"), {split(3), b_off}, true},
         {"the first line of values", std::string(a).insert(a.find("  307"), "\r"), {split(2), b_off}, true},
         {"a header", std::string(a).insert(name, "\r"), {split(1), b_off}, true},
+        {"a header before its end marker",
+         a_marked.insert(a_marked.find('~'), "\r"),
+         {split(1), b_off},
+         true},
+        {"a header without an end marker, ended by a lone CR",
+         std::string(a).replace(a.find('\n'), 1, "\r"),
+         {b_off},
+         true},
         {"values written left", left.insert(left.find("433") + 1, "\r"), {split(3), b_off}, true},
         {"a short last line", short_a.insert(short_a.find("  412"), "\r"), {split(3), b_off}, true},
         {"a value lost, the next line whole",
@@ -270,15 +282,21 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
         EXPECT_EQ(r.said, c.said);
     }
-    // B's header split before its "=I", past A's values: not read as values past A's count.
-    const CompactGot r = parse_text(a + std::string(b).insert(b.find("=I"), "\r"));
-    ASSERT_EQ(r.out.series.size(), 2u);
-    EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
-    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
-    EXPECT_EQ(r.said,
-              (std::vector<std::string>{"c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
-                                        "CR inside it?), read as one line",
-                                        b_off}));
+    // B's header split before its "=I" or its end marker, past A's values: not read as values
+    // past A's count.
+    const std::string b_marked =
+        fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)", "~") + "   7    8\n";
+    for (const auto& [bb, at] : {std::pair{b, "=I"}, std::pair{b_marked, "=I"}, std::pair{b_marked, "~"}}) {
+        SCOPED_TRACE(bb.substr(0, 80) + " split before " + at);
+        const CompactGot r = parse_text(a + std::string(bb).insert(bb.find(at), "\r"));
+        ASSERT_EQ(r.out.series.size(), 2u);
+        EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
+        EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
+        EXPECT_EQ(r.said, (std::vector<std::string>{
+                              "c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
+                              "CR inside it?), read as one line",
+                              b_off}));
+    }
 }
 
 // An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
