@@ -588,19 +588,18 @@ class CompactParse {
         } while (blank(line_));
         st_ = header(line_, h_);
         split_at_ = std::exchange(split_ahead_, 0);
-        if (st_ != Head::ok && in_.join(line_, [&](std::string_view whole) {
+        // A header split in two by a CR, or one whose end marker "~" a CR put on a line of its own
+        // (a header that reads, or one without a name that ends the file): not a line of values.
+        const std::size_t part = line_.size();
+        const bool marker_off =
+            (st_ == Head::ok || st_ == Head::blank_name) && !rtrimmed(line_).ends_with('~');
+        if ((st_ != Head::ok || marker_off) && in_.join(line_, [&](std::string_view whole) {
                 CompactHead t;
-                return header(whole, t) == Head::ok;
+                return (st_ != Head::ok && header(whole, t) == Head::ok) ||
+                       (marker_off && trimmed(whole.substr(part)) == "~");
             })) {
             split_at_ = in_.line_number();
             st_ = header(line_, h_);
-        } else if (st_ == Head::ok && !rtrimmed(line_).ends_with('~')) {
-            // A header that reads, its end marker "~" put on a line of its own by a CR: not a
-            // line of values.
-            const std::size_t part = line_.size();
-            if (in_.join(line_,
-                         [part](std::string_view whole) { return trimmed(whole.substr(part)) == "~"; }))
-                split_at_ = in_.line_number();
         }
         return true;
     }

@@ -297,6 +297,13 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
                               "CR inside it?), read as one line",
                               b_off}));
     }
+    // The header without a name that ends the file, its end marker put on a line of its own: no
+    // line left unread after it.
+    std::string end = fixtures::compact_header(0, 0, "", " -2", "(10F5.0)", "~");
+    const CompactGot r = parse_text(a + end.insert(end.find('~'), "\r"));
+    ASSERT_EQ(r.out.series.size(), 1u);
+    EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
+    EXPECT_EQ(r.said, std::vector<std::string>{});
 }
 
 // An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
