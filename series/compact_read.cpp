@@ -86,14 +86,15 @@ bool is_integer(std::string_view s) {
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
 }
 
-// Where a word ends with an exponent as the writers write it, a minus and one or two digits,
-// after a character of a name ("AB164-2"): the minus's place; 0 for none.
+// Where a word ends with an exponent as the writers write it, a minus and one digit, after a
+// character of a name ("AB164-2"): the minus's place; 0 for none. A minus and two digits end
+// names ("QUE-12"), never an exponent of ring widths.
 std::size_t exponent_at_end(std::string_view word) {
     std::size_t c = word.size();
     while (c > 0 && std::isdigit(static_cast<unsigned char>(word[c - 1])))
         --c;
     const std::size_t digits = word.size() - c;
-    if (digits == 0 || digits > 2 || c < 2 || word[c - 1] != '-' || word[c - 2] == '-' || word[c - 2] == '+')
+    if (digits != 1 || c < 2 || word[c - 1] != '-' || word[c - 2] == '-' || word[c - 2] == '+')
         return 0;
     return c - 1;
 }

@@ -501,6 +501,7 @@ TEST(CompactRead, AHeaderWithoutABlankAroundItsNameIsSaid) {
          "c.rwm line 1 - AB164: no blank between the name and the exponent, read as \"AB164\" and -3 (values "
          "in 1/1000 mm); check them"},
         {"a name with a sign and three digits", "2=N 1632=I AB-164(10F5.0)~\n", "AB-164", {0.391, 0.405}, ""},
+        {"a name with a minus and two digits", "2=N 1632=I AB-16(10F5.0)~\n", "AB-16", {0.391, 0.405}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
