@@ -208,9 +208,10 @@ TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
 
 // A line split in two by a CR inside it (a line end to the text reader) is read as one where the
 // two parts make a whole line: a line of values on its grid (a series' short last line too), a
-// header that reads. Lines are then named as the file counts them: B's line off its grid is line
-// 5 (line 6 to the text reader). A line short of a value that the next does not complete, or
-// that ends with a line end of its own, is not joined: its series is refused.
+// header that reads, a header and its end marker "~". Lines are then named as the file counts
+// them: B's line off its grid is line 5 (line 6 to the text reader). A line short of a value that
+// the next does not complete, or that ends with a line end of its own, is not joined: its series
+// is refused; a header without "~" is not joined to the values after it.
 TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
