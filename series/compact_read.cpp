@@ -13,6 +13,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/tucson_read.h"
+#include "series/width_doubt.h"
 
 namespace rawfmt {
 
@@ -85,14 +86,15 @@ bool is_integer(std::string_view s) {
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
 }
 
-// Where a word ends with an exponent as the writers write it, a minus and one or two digits,
-// after a character of a name ("AB164-2"): the minus's place; 0 for none.
+// Where a word ends with an exponent as the writers write it, a minus and one digit, after a
+// character of a name ("AB164-2"): the minus's place; 0 for none. A minus and two digits end
+// names ("QUE-12"), never an exponent of ring widths.
 std::size_t exponent_at_end(std::string_view word) {
     std::size_t c = word.size();
     while (c > 0 && std::isdigit(static_cast<unsigned char>(word[c - 1])))
         --c;
     const std::size_t digits = word.size() - c;
-    if (digits == 0 || digits > 2 || c < 2 || word[c - 1] != '-' || word[c - 2] == '-' || word[c - 2] == '+')
+    if (digits != 1 || c < 2 || word[c - 1] != '-' || word[c - 2] == '-' || word[c - 2] == '+')
         return 0;
     return c - 1;
 }
@@ -364,34 +366,10 @@ class SeriesValues {
     }
 
     // A right value whose own width changed may have lost or gained a blank before it as well as
-    // a digit inside it: where the value read lies within the span of its series' other values,
-    // its line alone is said (as read by its blanks); one outside that span, or written with a
-    // leading zero (which no writer writes), is named as a doubt, and so is every value written
-    // left whose width changed.
-    void keep_doubtful_widths() {
-        std::vector<WidthRead> kept;
-        for (std::size_t k = 0; k < d_.widths.size(); ++k)
-            if (in_doubt_[k] || !within_others(d_.widths[k].ring))
-                kept.push_back(d_.widths[k]);
-        d_.widths.swap(kept);
-    }
-
-    // Whether value `ring` (from 1) lies within the least and the largest of the series' other
-    // values above 0 (missing rings and values that do not read aside).
-    bool within_others(long ring) const {
-        const double v = d_.values[static_cast<std::size_t>(ring - 1)];
-        bool any = false;
-        double lo = 0.0, hi = 0.0;
-        for (std::size_t k = 0; k < d_.values.size(); ++k) {
-            const double o = d_.values[k];
-            if (static_cast<long>(k) + 1 == ring || !(o > 0.0))
-                continue;
-            lo = any ? std::min(lo, o) : o;
-            hi = any ? std::max(hi, o) : o;
-            any = true;
-        }
-        return any && v >= lo && v <= hi;
-    }
+    // a digit inside it: where it reads as a value of its series so (keep_width_doubts), its line
+    // alone is said (as read by its blanks); a value written with a leading zero (which no writer
+    // writes) is named as a doubt, and so is every value written left whose width changed.
+    void keep_doubtful_widths() { keep_width_doubts(d_.widths, d_.values, in_doubt_); }
 
     // The value of one field, ring `ring` (from 1), in mm: the first blank field, and the first
     // that is no finite number (read as 0), kept for the reader.
@@ -611,9 +589,15 @@ class CompactParse {
         } while (blank(line_));
         st_ = header(line_, h_);
         split_at_ = std::exchange(split_ahead_, 0);
-        if (st_ != Head::ok && in_.join(line_, [&](std::string_view whole) {
+        // A header split in two by a CR, or one whose end marker "~" a CR put on a line of its own
+        // (a header that reads, or one without a name that ends the file): not a line of values.
+        const std::size_t part = line_.size();
+        const bool marker_off =
+            (st_ == Head::ok || st_ == Head::blank_name) && !rtrimmed(line_).ends_with('~');
+        if ((st_ != Head::ok || marker_off) && in_.join(line_, [&](std::string_view whole) {
                 CompactHead t;
-                return header(whole, t) == Head::ok;
+                return (st_ != Head::ok && header(whole, t) == Head::ok) ||
+                       (marker_off && trimmed(whole.substr(part)) == "~");
             })) {
             split_at_ = in_.line_number();
             st_ = header(line_, h_);

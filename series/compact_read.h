@@ -6,8 +6,8 @@
 // header; one read with a character lost or added before its name, without a blank around its
 // name, or with a damaged exponent, is said. A line of values off its grid is read by its blanks
 // where they give the values due, said, a value whose own width changed named with its year
-// where it is in doubt (one written right: outside its series' other values), and a blank line
-// among the values passed over, said; a line split in two by a CR inside it is read as one where
+// where it is in doubt (one written right: where no blank moved it, keep_width_doubts), and a
+// blank line among the values passed over, said; a line split in two by a CR inside it is read as one where
 // the parts make a whole line of values or a header, said. A series whose values a header or the
 // end of the file cut short, or with a blank value, a field that is no number or a line off its
 // grid whose blanks give more or fewer values than due, is refused by name, and so is one whose
@@ -121,9 +121,8 @@ struct CompactData {
     LinesTaken by_blanks, blank_lines;
     std::vector<int> joined; // lines (their first part's number) joined with the next (CompactLines::join)
     // Values of the lines read by their blanks whose own width changed (width_changes), those
-    // written right only where they lie outside their series' other values or were written with
-    // a leading zero (a value within them may have lost or gained a blank before it), each read
-    // in mm.
+    // written right only where they do not read as values of their series moved by a blank
+    // (keep_width_doubts) or were written with a leading zero, each read in mm.
     std::vector<WidthRead> widths;
     bool header = false; // a header line came before `count` values
     int status = 0;      // the status of a read that ended early (-1 the end of the file)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -207,9 +208,10 @@ TEST(CompactRead, AValueWhoseOwnWidthChangedIsNamedWithItsYear) {
 
 // A line split in two by a CR inside it (a line end to the text reader) is read as one where the
 // two parts make a whole line: a line of values on its grid (a series' short last line too), a
-// header that reads. Lines are then named as the file counts them: B's line off its grid is line
-// 5 (line 6 to the text reader). A line short of a value that the next does not complete, or
-// that ends with a line end of its own, is not joined: its series is refused.
+// header that reads, a header and its end marker "~". Lines are then named as the file counts
+// them: B's line off its grid is line 5 (line 6 to the text reader). A line short of a value that
+// the next does not complete, or that ends with a line end of its own, is not joined: its series
+// is refused; a header without "~" is not joined to the values after it.
 TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     std::vector<int> v;
     for (int j = 0; j < 20; ++j)
@@ -228,6 +230,9 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
     for (std::size_t j = 0; j < v.size(); ++j)
         left += fixtures::fmt("%-5d", v[j]) + (j % 10 == 9 ? "\n" : "");
     const std::size_t v391 = a.find("  391"), v363 = a.find("  363"), name = a.find("=I") + 2;
+    // A's header ended by "~".
+    std::string a_marked = fixtures::compact_header(20, 1990, "A", " -2", "(10F5.0)", "~") +
+                           fixtures::compact_values(fixtures::texts(v), 10, 5);
     // A of 17 values: its last line holds 7.
     std::string short_a = fixtures::compact_header(17, 1990, "A", " -2", "(10F5.0)") +
                           fixtures::compact_values(fixtures::texts(v), 10, 5);
@@ -243,6 +248,14 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         {"between two values", std::string(a).insert(v391, "\r"), {split(3), b_off}, true},
         {"the first line of values", std::string(a).insert(a.find("  307"), "\r"), {split(2), b_off}, true},
         {"a header", std::string(a).insert(name, "\r"), {split(1), b_off}, true},
+        {"a header before its end marker",
+         a_marked.insert(a_marked.find('~'), "\r"),
+         {split(1), b_off},
+         true},
+        {"a header without an end marker, ended by a lone CR",
+         std::string(a).replace(a.find('\n'), 1, "\r"),
+         {b_off},
+         true},
         {"values written left", left.insert(left.find("433") + 1, "\r"), {split(3), b_off}, true},
         {"a short last line", short_a.insert(short_a.find("  412"), "\r"), {split(3), b_off}, true},
         {"a value lost, the next line whole",
@@ -270,15 +283,28 @@ TEST(CompactRead, ALineSplitByACrIsReadAsOne) {
         EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{0.07, 0.08}));
         EXPECT_EQ(r.said, c.said);
     }
-    // B's header split before its "=I", past A's values: not read as values past A's count.
-    const CompactGot r = parse_text(a + std::string(b).insert(b.find("=I"), "\r"));
-    ASSERT_EQ(r.out.series.size(), 2u);
+    // B's header split before its "=I" or its end marker, past A's values: not read as values
+    // past A's count.
+    const std::string b_marked =
+        fixtures::compact_header(2, 1990, "B", " -2", "(10F5.0)", "~") + "   7    8\n";
+    for (const auto& [bb, at] : {std::pair{b, "=I"}, std::pair{b_marked, "=I"}, std::pair{b_marked, "~"}}) {
+        SCOPED_TRACE(bb.substr(0, 80) + " split before " + at);
+        const CompactGot r = parse_text(a + std::string(bb).insert(bb.find(at), "\r"));
+        ASSERT_EQ(r.out.series.size(), 2u);
+        EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
+        EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
+        EXPECT_EQ(r.said, (std::vector<std::string>{
+                              "c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
+                              "CR inside it?), read as one line",
+                              b_off}));
+    }
+    // The header without a name that ends the file, its end marker put on a line of its own: no
+    // line left unread after it.
+    std::string end = fixtures::compact_header(0, 0, "", " -2", "(10F5.0)", "~");
+    const CompactGot r = parse_text(a + end.insert(end.find('~'), "\r"));
+    ASSERT_EQ(r.out.series.size(), 1u);
     EXPECT_EQ(widths_of(r.out, 0).size(), 20u);
-    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{0.07, 0.08}));
-    EXPECT_EQ(r.said,
-              (std::vector<std::string>{"c.rwm line 4 - B: line 5 goes on with it (a line split in two: a "
-                                        "CR inside it?), read as one line",
-                                        b_off}));
+    EXPECT_EQ(r.said, std::vector<std::string>{});
 }
 
 // An exponent damaged past reading a digit ("-", "-q" before "(10F5.0)") is read as the file's
@@ -365,7 +391,9 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
 // A full line written right whose last value lost or gained a digit is read by its blanks and the
 // value named with its year. A blank lost before a right value (a 2-digit one among 3-digit
 // values) moves its end as a digit lost does: where the value read lies within its series' other
-// values, the line alone is said; outside them, or written with a leading zero, it is named.
+// values and its digit put back would make it wider than all of them, the line alone is said, as
+// for a value ending late within them (a blank added before it); a value that a digit put back
+// leaves within them, one outside them, or one written with a leading zero is named.
 TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
     const std::string line2 = "c.rwm - A: line 2 off its grid of 10 values of 4 columns: read by its blanks; "
                               "check 1990-1999",
@@ -401,7 +429,16 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
          43.34,
          {line3, "c.rwm line 3 - A: 2009 read as 43.34: it ends a column late, a digit may be added"}},
         {"a blank lost before a 2-digit value", 41, "  45", 0, 1, "", 1995, 0.45, {line2}},
-        {"a digit lost, the value within its series", 4, " 433", 1, 1, "", 2009, 0.33, {line3}},
+        {"a digit lost, the value within its series",
+         4,
+         " 433",
+         1,
+         1,
+         "",
+         2009,
+         0.33,
+         {line3, "c.rwm line 3 - A: 2009 read as 0.33: it ends a column early, a digit may be lost"}},
+        {"a value ending late within its series", 41, "  41", 4, 0, "1", 1992, 4.11, {line2}},
         {"a digit lost before a zero",
          4,
          " 405",
@@ -465,6 +502,7 @@ TEST(CompactRead, AHeaderWithoutABlankAroundItsNameIsSaid) {
          "c.rwm line 1 - AB164: no blank between the name and the exponent, read as \"AB164\" and -3 (values "
          "in 1/1000 mm); check them"},
         {"a name with a sign and three digits", "2=N 1632=I AB-164(10F5.0)~\n", "AB-164", {0.391, 0.405}, ""},
+        {"a name with a minus and two digits", "2=N 1632=I AB-16(10F5.0)~\n", "AB-16", {0.391, 0.405}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

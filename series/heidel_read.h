@@ -102,8 +102,9 @@ struct HeidelData {
     long off_words = 0, off_due = 0;
     // Lines off the grid read by their blanks, and blank lines passed over among the values.
     LinesTaken by_blanks, blank_lines;
-    // The values of those lines whose own width changed (a digit lost or added, width_changes),
-    // each read in the block's unit.
+    // The values of those lines whose own width changed (a digit lost or added, width_changes)
+    // that do not read as values of the series moved by a blank (keep_width_doubts), each read
+    // in the block's unit.
     std::vector<WidthRead> resized;
     // Lines of values split in two by a CR inside them, read as one with the line after: the
     // first part's line.

@@ -363,6 +363,42 @@ TEST_F(HeidelRead, AValueLineSplitByACrIsJoined) {
     }
 }
 
+// Only a line ended by a lone CR goes on with the next, and only with a line ended otherwise: a
+// line ended by LF (or CR LF) is a line of its own, and in a file whose lines all end with a lone
+// CR a CR inside a line cannot be told from a line end, so it reads as with LF. Values written
+// by their blanks, the first line ending in a blank: nothing joined, nothing said.
+TEST_F(HeidelRead, OnlyALineEndedByALoneCrGoesOn) {
+    const std::string keys = "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=5\nUnit=1/100 mm\nDATA:Tree\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"LF", keys + " 100 110 120 \n130 140\n", {}},
+        {"CR LF", keys + " 100 110 120 \r\n130 140\r\n", {}},
+        {"lone CRs", keys + " 100 110 120 \r130 140\r", {}},
+        {"a lone CR, the part after it ended by LF",
+         keys + " 100 110 120 \r130 140\n",
+         {"h.fh line 7 - A: line 8 goes on with it (a line split in two: a CR inside it?), read as one "
+          "line"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        if (std::string(c.what) == "lone CRs")
+            for (char& ch : text)
+                ch = ch == '\n' ? '\r' : ch;
+        const Read r = parse(text);
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        EXPECT_EQ(r.series[0].mm, (std::vector<double>{1.0, 1.1, 1.2, 1.3, 1.4}));
+        EXPECT_EQ(r.said, c.said);
+    }
+    // A value split by a line end of its own is two values: the line off its fields refuses A.
+    const Read r = parse("HEADER:\nKeyCode=A\nDateBegin=1901\nLength=10\nUnit=1/100 mm\nDATA:Tree\n"
+                         "   100   110   1\n20   130   140   150   160   170   180   190\n");
+    EXPECT_TRUE(r.series.empty());
+}
+
 // A key line split in two by a CR inside it, with no blank at the split, is read as one line,
 // said with its first part's line: a date, count or unit key whose line after (no key) gives with
 // it a value that reads (a year, a count, a usual unit), or the start of a key's name whose line

@@ -16,6 +16,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "series/width_doubt.h"
 
 namespace rawfmt {
 
@@ -230,9 +231,13 @@ bool ValueLines::next() {
 // a block of them (or one that begins as one, or the block's first line of values beginning with
 // a blank, as one split inside its first value leaves it), or a line of them whose trailing
 // blanks end off their grid: together the two make a line of the block's fields holding the
-// values due there, as a CR inside a line leaves it. Joined into `line_` (its fields in
+// values due there, as a CR inside a line leaves it. Only a line ended by a lone CR goes on, and
+// only with a line that is not (in a file whose lines all end so, a CR inside a line cannot be
+// told from a line end: its lines are read as with LF). Joined into `line_` (its fields in
 // `fields_`), else held to be read next.
 bool ValueLines::split(HeidelLine kind) {
+    if (!lines_.ended_by_cr())
+        return false;
     const bool first = fixed_lines_.empty() && loose_.empty() && !line_.empty() && line_.front() == ' ';
     // A line of fields that ends in blanks off the grid may be split in the blanks before a value.
     if (kind == HeidelLine::fixed ? line_.size() % 6 == 0 : !grid_ && kind != HeidelLine::off && !first)
@@ -240,8 +245,8 @@ bool ValueLines::split(HeidelLine kind) {
     // The fields the two would make: as many as due, fewer only as the last the count leaves.
     const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
     const auto as_due = [&](long n) { return n > 0 && (n == due || (n < due && n == left)); };
-    const auto goes_on = [](std::string_view next, bool) {
-        return next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
+    const auto goes_on = [](std::string_view next, bool cr) {
+        return !cr && next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
                !starts_upper(next, "DATA:");
     };
     const auto whole = [&](std::string_view joined, std::size_t part) {
@@ -339,34 +344,10 @@ void ValueLines::settle() {
     keep_doubts();
 }
 
-// A value whose own width changed reads as a value of its series where a blank, not a digit,
-// moved it: a value ending late no wider than the widest of the block's other values, one ending
-// early within their span whose digit or digits put back would make it wider than all of them.
-// Such a value is no doubt (its line is said read by its blanks); the others are kept, said with
+// A value whose own width changed that reads as a value of its series where a blank, not a digit,
+// moved it is no doubt (its line is said read by its blanks); the others are kept, said with
 // their year.
-void ValueLines::keep_doubts() {
-    if (d_.resized.empty())
-        return;
-    std::vector<bool> doubted(d_.values.size() + 1, false);
-    for (const WidthRead& r : d_.resized)
-        if (r.ring >= 1 && r.ring <= static_cast<long>(d_.values.size()))
-            doubted[static_cast<std::size_t>(r.ring)] = true;
-    double least = 0.0, widest = 0.0;
-    bool others = false;
-    for (std::size_t j = 1; j <= d_.values.size(); ++j)
-        if (!doubted[j]) {
-            const double x = d_.values[j - 1];
-            least = others ? std::min(least, x) : x;
-            widest = others ? std::max(widest, x) : x;
-            others = true;
-        }
-    if (!others)
-        return;
-    std::erase_if(d_.resized, [least, widest](const WidthRead& r) {
-        return r.moved > 0 ? r.value <= widest
-                           : r.value >= least && r.value * std::pow(10.0, -r.moved) > widest;
-    });
-}
+void ValueLines::keep_doubts() { keep_width_doubts(d_.resized, d_.values); }
 
 // The first line of 6-column fields holding fewer values than the widest, with values after it.
 void ValueLines::short_line() {
