@@ -503,6 +503,14 @@ class VimoMove : public VimoChoose {
         tr2 = 2;
         ASSERT_TRUE(vimoutil::set_chs());
     }
+    // Ok - Do it, the move's messages answered: whether the cores moved.
+    static bool click_ok() {
+        vimotest::answer(20);
+        stand::action_came();
+        const bool moved = vimoutil::move_core();
+        gfx::test::clear_script();
+        return moved;
+    }
     // Moving core A to other.rwl, refused as `refused` cannot be opened (a file marked
     // read-only): the error names it, nothing is moved, the store and other.rwl stay as they were.
     void refused_move(const std::string& refused) {
@@ -573,13 +581,6 @@ TEST_F(VimoMove, AnotherVersionOfACoreIsSaidWithWhatEachFileHolds) {
     const std::string moved_a =
         "other.rwl holds another A (1900-1901, 2 rings) than the one moved (1901-1930, 30 rings): other.rwl "
         "will hold both, the one moved under an id made unique, and site.RWW neither";
-    const auto click_ok = [] { // Ok - Do it, the move's messages answered
-        vimotest::answer(20);
-        stand::action_came();
-        const bool moved = vimoutil::move_core();
-        gfx::test::clear_script();
-        return moved;
-    };
     const auto saved_series = [](std::vector<int> cores) { // site.RWW of an earlier run
         vimoutil::OutFile out;
         ASSERT_TRUE(out.open("site.RWW", false, "Open"));
@@ -684,13 +685,6 @@ TEST_F(VimoMove, TheQuestionAndTheMoveSeeOneTextOfTheDestination) {
         said.push_back(t);
         held_when_asked.push_back(locked());
     });
-    const auto click_ok = [] {
-        vimotest::answer(20);
-        stand::action_came();
-        const bool moved = vimoutil::move_core();
-        gfx::test::clear_script();
-        return moved;
-    };
     const std::string first = "OTHER   1900   100   200 -9999\nA       1900   100   200 -9999\n";
     const std::string changed = "OTHER   1900   100   200 -9999\nA       1800   100   200   300 -9999\n";
     const auto asked = [](const std::string& years, int rings) {
@@ -722,13 +716,6 @@ TEST_F(VimoMove, TheQuestionAndTheMoveSeeOneTextOfTheDestination) {
 // that answers it is asked about afresh there too.
 TEST_F(VimoMove, TheQuestionOverTheSavedSeriesFileIsAskedAfreshForAChangedDestination) {
     using namespace vimodata;
-    const auto click_ok = [] {
-        vimotest::answer(20);
-        stand::action_came();
-        const bool moved = vimoutil::move_core();
-        gfx::test::clear_script();
-        return moved;
-    };
     {
         vimoutil::OutFile out; // site.RWW of an earlier run, holding every core
         ASSERT_TRUE(out.open("site.RWW", false, "Open"));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@
 #include "testing/heard.h"
 
 namespace {
+
+// The lines a chronology reading is given one by one, then the end of the file (status -1).
+struct GivenLines {
+    std::vector<std::string> lines;
+    std::size_t taken = 0;
+    bool operator()(std::string& l, int& status) {
+        if (taken >= lines.size()) {
+            status = -1;
+            return false;
+        }
+        l = lines[taken++];
+        status = 0;
+        return true;
+    }
+};
 
 // A decade line of site `site`: the year, then ten pairs of value 1000 + k and depth `depth`.
 std::string idxr_decade(const std::string& site, int year, int depth = 12) {
@@ -152,22 +168,12 @@ TEST(IndexChronology, ASiteOrYearWithABlankMovedInsideIsADamagedLine) {
     for (const rawfmt::IndexFirst first : {rawfmt::IndexFirst::place, rawfmt::IndexFirst::fillers})
         for (const auto& c : cases) {
             SCOPED_TRACE(c.second);
-            const std::vector<std::string> lines = {c.second};
-            std::size_t taken = 0;
+            GivenLines lines{{c.second}};
             std::string line = d1950;
             rawfmt::IndexChron ch;
-            rawfmt::index_chron(
-                line,
-                [&](std::string& l, int& status) {
-                    if (taken >= lines.size()) {
-                        status = -1;
-                        return false;
-                    }
-                    l = lines[taken++];
-                    status = 0;
-                    return true;
-                },
-                {first, rawfmt::IndexNext::decades, rawfmt::IndexTail::last_rows, 100, false}, ch);
+            rawfmt::index_chron(line, std::ref(lines),
+                                {first, rawfmt::IndexNext::decades, rawfmt::IndexTail::last_rows, 100, false},
+                                ch);
             EXPECT_EQ(ch.end, c.end);
             EXPECT_EQ(ch.at, c.at);
             EXPECT_EQ(ch.other, c.other);
@@ -253,19 +259,10 @@ TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::size_t taken = 0;
-        const auto read = [&](std::string& l, int& status) {
-            if (taken >= c.lines.size()) {
-                status = -1;
-                return false;
-            }
-            l = c.lines[taken++];
-            status = 0;
-            return true;
-        };
+        GivenLines read{c.lines};
         std::vector<std::string> said;
         std::string line;
-        rawfmt::IndexWalk walk(line, read, "s.crn", rawfmt::kBankRules,
+        rawfmt::IndexWalk walk(line, std::ref(read), "s.crn", rawfmt::kBankRules,
                                [&](const std::string& t) { said.push_back(t); });
         int status = 0;
         ASSERT_TRUE(walk.begin(status));
@@ -314,24 +311,14 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> lines = {line(1950, whole), line(1960, c.second)};
-        std::size_t taken = 0;
-        const auto read = [&](std::string& l, int& status) {
-            if (taken >= lines.size()) {
-                status = -1;
-                return false;
-            }
-            l = lines[taken++];
-            status = 0;
-            return true;
-        };
+        GivenLines read{{line(1950, whole), line(1960, c.second)}};
         for (const rawfmt::IndexRules& rules :
              {rawfmt::kBankRules, rawfmt::IndexRules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                                      rawfmt::IndexTail::last_rows, 100, false}}) {
-            taken = 0;
+            read.taken = 0;
             std::vector<std::string> said;
             std::string in_hand;
-            rawfmt::IndexWalk walk(in_hand, read, "d.crn", rules,
+            rawfmt::IndexWalk walk(in_hand, std::ref(read), "d.crn", rules,
                                    [&](const std::string& t) { said.push_back(t); });
             int status = 0;
             ASSERT_TRUE(walk.begin(status));
