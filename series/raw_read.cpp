@@ -580,21 +580,22 @@ struct PithRead {
 class StoreNames {
   public:
     StoreNames(int first, int last) {
-        std::vector<int> series;
+        std::vector<int> numbers;
         for (int i = first; i <= last; ++i) {
             const std::string key = pith_key(detdata::nam(i));
             by_key_[key].push_back(i);
             if (key.size() > 8)
                 by_first8_[core::rtrim(key.substr(0, 8))].push_back(i);
-            series.push_back(i);
+            numbers.push_back(i);
         }
         // The writer names a series in its pith file as the Tucson file does where that file cut
         // the name to 7 or made it unique: the same file read back in another layout holds the
         // series' own name.
-        const std::vector<std::string> written = pith_line_names(series);
-        for (std::size_t k = 0; k < series.size(); ++k)
-            if (const std::string key = pith_key(written[k]); key != pith_key(detdata::nam(series[k])))
-                by_written_[key].push_back(series[k]);
+        const std::vector<std::string> names = pith_line_names(numbers);
+        auto written = names.begin();
+        for (const int s : numbers)
+            if (const std::string key = pith_key(*written++); key != pith_key(detdata::nam(s)))
+                by_written_[key].push_back(s);
     }
     // The series the line names, ascending.
     const SeriesNumbers& named(const std::string& line) const {

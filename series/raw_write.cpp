@@ -131,8 +131,12 @@ std::vector<std::string> pith_line_names(const std::vector<int>& series) {
     // it was), so that the two still match.
     const TucsonNames names = tucson_names(series);
     std::vector<std::string> out;
-    for (std::size_t at = 0; at < series.size(); ++at)
-        out.push_back(names.changed[at] ? names.names[at] : std::string(detdata::nam(series[at])));
+    auto changed = names.changed.begin();
+    auto name = names.names.begin();
+    for (const int s : series) {
+        out.push_back(*changed++ ? *name : std::string(detdata::nam(s)));
+        ++name;
+    }
     return out;
 }
 

@@ -20,9 +20,9 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
             changed[static_cast<std::size_t>(r.ring)] = true;
     double least = 0.0, widest = 0.0;
     bool others = false;
-    for (long j = 1; j <= n; ++j) {
-        const double x = values[static_cast<std::size_t>(j - 1)];
-        if (changed[static_cast<std::size_t>(j)] || !(x > 0.0))
+    std::size_t ring = 0;
+    for (const double x : values) {
+        if (changed[++ring] || !(x > 0.0))
             continue;
         least = others ? std::min(least, x) : x;
         widest = others ? std::max(widest, x) : x;
@@ -31,11 +31,12 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
     if (!others)
         return;
     std::vector<WidthRead> kept;
-    for (std::size_t k = 0; k < widths.size(); ++k) {
-        const WidthRead& r = widths[k];
+    auto doubt = in_doubt.begin();
+    for (const WidthRead& r : widths) {
+        const bool held = doubt != in_doubt.end() && *doubt++;
         const bool within = r.value >= least && r.value <= widest;
         const bool blank_moved = within && (r.moved > 0 || r.value * std::pow(10.0, -r.moved) > widest);
-        if ((k < in_doubt.size() && in_doubt[k]) || !blank_moved)
+        if (held || !blank_moved)
             kept.push_back(r);
     }
     widths.swap(kept);
