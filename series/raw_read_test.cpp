@@ -1242,8 +1242,9 @@ TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
 
 // Card numbers in columns 73-80, one on every line as decks carried them (rising through the
 // file, or from 00001 in each series), are passed over, said once for the file, the series read.
-// A number past column 72 where no card number stands (a line of the series without one, one
-// falling below the number before it, a one-line series alone, a number followed by text) is an
+// A file of one line holding a number there is numbered on every line. A number past column 72
+// where no card number stands (a line of the series without one, one falling below the number
+// before it, a one-line series among lines without one, a number followed by text) is an
 // eleventh value or an end marker pushed past the line: its series is refused with that line.
 TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     const std::string a = tucson("CCC001", 1950, ramp(22, 100), 999);                // lines 1-3
@@ -1299,7 +1300,15 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 2, a number past column 72 \"128\"",
           "t.rwl - 1 of 2 series not read"}},
-        {"a one-line series alone",
+        {"the file's one line",
+         carded(c, at80, {1}),
+         {"CCC003"},
+         {"t.rwl line 1: the number past column 72 on each line (a card number) passed over"}},
+        {"its one series of one line, after a header",
+         "Header line of the file\n" + carded(c, at80, {1}),
+         {"CCC003"},
+         {"t.rwl line 2: the number past column 72 on each line (a card number) passed over"}},
+        {"a one-line series after lines without one",
          carded(a + c, at80, {4}),
          {"CCC001"},
          {"t.rwl - CCC003 not read: line 4, a number past column 72 \"4\"",

@@ -192,12 +192,14 @@ void TucsonParse::refuse_cards() {
 // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
 // none), on every line of it: card numbers, passed over, where it has two lines or more, or
 // its one line holds its end marker among card-numbered lines (of a series before it or the
-// line after it); else damage (an eleventh value, an end marker pushed past the line), the
+// line after it) or is the file's only line of values (the file's first series, the file
+// ending after it); else damage (an eleventh value, an end marker pushed past the line), the
 // series refused.
 void TucsonParse::settle_cards(RunEnd end, long k) {
     if (cards_.with == 0 || cards_.refused)
         return;
-    const bool among = card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0);
+    const bool among =
+        card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0) || (ord_ == 1 && end == RunEnd::eof);
     if (cards_.with == 1 && (k == 0 || !among))
         return refuse_cards();
     card_lines_ += cards_.with;
