@@ -38,6 +38,9 @@ void TucsonParse::run(int skip) {
             break;
         start_series(l_, true);
     }
+    if (left_keeps_)
+        for (const std::string& t : short_later_)
+            problems_.say(t);
     say_cards();
     unnamed_.report(problems_, file_, "series number");
 }

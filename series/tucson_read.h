@@ -29,8 +29,11 @@
 // right-aligned ones, a last value ending early), or the first of the values a column lost or
 // added before it moved (in a line written left, whose values keep their digits), and a line
 // whose values stand off those of the series' lines around it (a digit lost from its first
-// value, or a line written left moved one column right by a character added to it). A series
-// written left inside its fields from one line on (a writer's habit) is read as written.
+// value, or a line written left moved one column right by a character added to it), and a line
+// one column left throughout that ends a column short of its last value's field where the
+// file's lines written left keep their last blank (a right-aligned line that lost a character
+// from its first value). A series written left inside its fields from one line on (a writer's
+// habit) is read as written.
 #pragma once
 
 #include <algorithm>
