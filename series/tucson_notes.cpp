@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -254,6 +255,8 @@ void TucsonParse::refuse_cards() {
 // ending after it); else damage (an eleventh value, an end marker pushed past the line), the
 // series refused.
 void TucsonParse::settle_cards(RunEnd end, long k) {
+    const bool run = card_run_;
+    card_run_ = false;
     if (cards_.with == 0 || cards_.refused)
         return;
     const bool among =
@@ -261,18 +264,24 @@ void TucsonParse::settle_cards(RunEnd end, long k) {
     if (cards_.with == 1 && (k == 0 || !among))
         return refuse_cards();
     card_lines_ += cards_.with;
-    card_first_ = card_first_ > 0 ? card_first_ : at_;
-    card_last_ = last_at_;
+    if (run)
+        card_spans_.back().second = last_at_;
+    else
+        card_spans_.emplace_back(at_, last_at_);
+    card_run_ = true;
 }
 
-// The card numbers passed over, said once for the file.
+// The card numbers passed over, said once for the file with the lines that hold them ("lines
+// 1-6, 9").
 void TucsonParse::say_cards() {
     if (card_lines_ == 0)
         return;
-    problems_.say(file_ +
-                  (card_first_ == card_last_
-                       ? " line " + std::to_string(card_first_)
-                       : " lines " + std::to_string(card_first_) + "-" + std::to_string(card_last_)) +
+    std::string where;
+    for (const auto& [from, to] : card_spans_)
+        where += (where.empty() ? "" : ", ") + std::to_string(from) +
+                 (to > from ? "-" + std::to_string(to) : std::string());
+    const bool one = card_spans_.size() == 1 && card_spans_.front().first == card_spans_.front().second;
+    problems_.say(file_ + (one ? " line " : " lines ") + where +
                   ": the number past column 72 on each line (a card number) passed over");
 }
 

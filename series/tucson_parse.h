@@ -174,8 +174,12 @@ class TucsonParse {
         std::string fault;
         bool refused = false;
     } cards_;
-    // The lines whose card numbers were passed over: how many, the first and the last.
-    int card_lines_ = 0, card_first_ = 0, card_last_ = 0;
+    // The lines whose card numbers were passed over: how many, and the spans of lines (first,
+    // last) holding them, series after series; whether the series settled last holds them, no
+    // line passed over since (settle_cards, pass_series, pass_damaged).
+    int card_lines_ = 0;
+    std::vector<std::pair<int, int>> card_spans_;
+    bool card_run_ = false;
 };
 
 } // namespace rawfmt
