@@ -125,7 +125,7 @@ bool Scan::first_lines() {
             found(Layout::index, at);
             return true;
         }
-        if (tucson_first(line_, FirstLine::kesta)) {
+        if (tucson_first(line_)) {
             found(Layout::tucson, at);
             return true;
         }

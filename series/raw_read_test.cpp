@@ -1168,6 +1168,72 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
     }
 }
 
+// A right-aligned line that lost a character from its first value stands one column left
+// throughout, as a line written left does, but ends a column short of its last value's field:
+// where the file's lines written left keep their last blank (in its series or a later one), it is
+// said with its line and first value, read as written. Lines whose blanks an editor cut, and an
+// end marker written left, read without a word.
+TEST_F(Raw, TucsonRightAlignedLineOneColumnShortIsSaid) {
+    const std::string first = "KR1329  1615   324   100   294    19   377\n";
+    const std::string right = "KR1329  1620   154   201   161   290    19   316   296   361     8   112\n";
+    const std::string lost = "KR1329  1620   54   201   161   290    19   316   296   361     8   112\n";
+    const std::string left = "KR1329  1620  154   201   161   290    19   316   296   361     8   112 \n";
+    const std::string left2 = "KR1329  1630  154   116   136   367   103   234    87   298   317    79 \n";
+    const std::string last = "KR1329  1640  251   170    53   155   121    999\n";
+    const auto cut = [](const std::string& l) { return l.substr(0, l.size() - 2) + "\n"; };
+    const std::string later = "AB01    1950  100   101   102   103   104   105   106   107   108   109 \n"
+                              "AB01    1960   999\n";
+    const struct {
+        std::string what, text;
+        int year;
+        double v;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit lost from the first value of a line before lines written left",
+         first + lost + left2 + last,
+         1620,
+         0.54,
+         {"t.rwl line 2 - KR1329 1620: its values one column left and its last blank gone, where the file's "
+          "lines written left keep it (value 1 \"   54 \": a digit lost?), read as 54"}},
+        {"the same on the series' first line",
+         "KR1329  1615   24   100   294    19   377\n" + left + left2 + last,
+         1615,
+         0.24,
+         {"t.rwl line 1 - KR1329 1615: its values one column left and its last blank gone, where the file's "
+          "lines written left keep it (value 1 \"   24 \": a digit lost?), read as 24"}},
+        {"the lines written left that keep it in a later series",
+         "KR1329  1615   24   100   294    19   377\nKR1329  1620  154   201    999\n" + later,
+         1615,
+         0.24,
+         {"t.rwl line 1 - KR1329 1615: its values one column left and its last blank gone, where the file's "
+          "lines written left keep it (value 1 \"   24 \": a digit lost?), read as 24"}},
+        {"the line said as the series' last standing left",
+         first + lost + "KR1329  1630   999\n" + later,
+         1620,
+         0.54,
+         {"t.rwl line 2 - KR1329 1620: its values one column left of the series' other lines (value 1 \"   "
+          "54 \"), read as written"}},
+        {"as written", first + right + left2 + last, 1620, 1.54, {}},
+        {"lines written left, their last blank cut", first + cut(left) + cut(left2) + last, 1620, 1.54, {}},
+        {"the end marker written left, its blank cut",
+         first + left + left2 + "KR1329  1640  251   170    53   155   121   999\n",
+         1620,
+         1.54,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", c.text);
+        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_GE(detdata::nc, 1);
+        EXPECT_EQ(detdata::nam(1), "KR1329");
+        EXPECT_DOUBLE_EQ(ring(1, c.year - 1614), c.v);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
 // A series written left from its second line on whose first or last line stands a column further
 // left than the two lines next to it, alike: a digit lost from that line's first value, said with
 // the line, read as written. The same series with its last line written left as the others, right
@@ -1242,8 +1308,9 @@ TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
 
 // Card numbers in columns 73-80, one on every line as decks carried them (rising through the
 // file, or from 00001 in each series), are passed over, said once for the file, the series read.
-// A number past column 72 where no card number stands (a line of the series without one, one
-// falling below the number before it, a one-line series alone, a number followed by text) is an
+// A file of one line holding a number there is numbered on every line. A number past column 72
+// where no card number stands (a line of the series without one, one falling below the number
+// before it, a one-line series among lines without one, a number followed by text) is an
 // eleventh value or an end marker pushed past the line: its series is refused with that line.
 TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     const std::string a = tucson("CCC001", 1950, ramp(22, 100), 999);                // lines 1-3
@@ -1284,6 +1351,10 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          carded(c + a, at80, {1, 2, 3, 4}),
          {"CCC003", "CCC001"},
          {"t.rwl lines 1-4: the number past column 72 on each line (a card number) passed over"}},
+        {"a series without them between",
+         carded(a + b + c, at80, {1, 2, 3, 6}),
+         {"CCC001", "CCC002", "CCC003"},
+         {"t.rwl lines 1-3, 6: the number past column 72 on each line (a card number) passed over"}},
         {"a line of the series without one",
          carded(a + c, at80, {1, 3}),
          {"CCC003"},
@@ -1299,7 +1370,15 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 2, a number past column 72 \"128\"",
           "t.rwl - 1 of 2 series not read"}},
-        {"a one-line series alone",
+        {"the file's one line",
+         carded(c, at80, {1}),
+         {"CCC003"},
+         {"t.rwl line 1: the number past column 72 on each line (a card number) passed over"}},
+        {"its one series of one line, after a header",
+         "Header line of the file\n" + carded(c, at80, {1}),
+         {"CCC003"},
+         {"t.rwl line 2: the number past column 72 on each line (a card number) passed over"}},
+        {"a one-line series after lines without one",
          carded(a + c, at80, {4}),
          {"CCC001"},
          {"t.rwl - CCC003 not read: line 4, a number past column 72 \"4\"",

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/array.h"
-#include "core/fields.h"
 #include "core/text.h"
+#include "series/fields.h"
 #include "series/tucson_parts.h"
 
 namespace rawfmt {
@@ -195,7 +195,7 @@ bool ends_within(const TucsonLine& t, int len, int room) {
     return m >= 1 && m <= room && is_marker(t.v(m));
 }
 
-bool first_kesta(const std::string& line) {
+bool starts_series(const std::string& line) {
     const int len = static_cast<int>(line.size());
     if (len < 18 || len > 72)
         return false;
@@ -219,34 +219,15 @@ bool first_kesta(const std::string& line) {
     return ends_within(t, len, bc ? (d > 0 ? d : 10) : 10 - d);
 }
 
-bool first_vimo(const std::string& line) {
-    const int len = static_cast<int>(line.size());
-    if (len < 18 || len > 79)
-        return false;
-    int y = 0, d = 0;
-    if (!core::try_int_field(line, 9, 4, y) || !core::try_int_field(line, 12, 1, d))
-        return false;
-    const bool bc = y < 0 || (y > 999 && line[7] == '-');
-    if (d != 0 && bc)
-        d = 10 - d;
-    TucsonLine t;
-    parse_tucson(line, t);
-    if (t.year_f != kOk || !t.values_ok())
-        return false;
-    // Values the first line of the series can hold: d is already counted from the decade's end
-    // for BC years.
-    return len == 72 - 6 * d || ends_within(t, len, 10 - d);
-}
-
 } // namespace
 
-bool tucson_first(std::string_view raw, FirstLine rule) {
+bool tucson_first(std::string_view raw) {
     std::string line = core::rtrim(core::cut(raw, 85));
     // Text after blanks past column 72 is passed over (the parse says it): the line is its first
     // 72 columns.
     if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t'))
         line = core::rtrim(line.substr(0, 72));
-    return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
+    return starts_series(line);
 }
 
 bool TucsonStarts::operator()(std::string_view l) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -25,6 +26,31 @@ std::string columns_off(int d) {
            (d > 0 ? " left" : " right");
 }
 
+// The position of the last value among the first `own` of the line `x`, 0 for none or an end
+// marker.
+int last_value(const TucsonLine& x, int own) {
+    int m = own;
+    while (m >= 1 && x.f(m) == kBlank)
+        --m;
+    return m >= 1 && x.f(m) == kOk && !is_marker(x.v(m)) ? m : 0;
+}
+
+// Whether the line `text` (parsed in `x`, `own` values of its years) is written left, its first
+// value `first` and its last value one column left inside their fields, and holds that last
+// field whole, its last blank kept ("  2484 " at columns 67-72 of a decade line).
+bool keeps_blank(const TucsonLine& x, std::string_view text, int own, int first) {
+    const int m = last_value(x, own);
+    return first > 0 && m > 0 && text.size() == static_cast<std::size_t>(12 + 6 * m) &&
+           field_off(text, first) == 1 && field_off(text, m) == 1;
+}
+
+// Whether the text of the line ends with its last value's last digit a column short of that
+// field ("  1861" at columns 66-71 of a decade line).
+bool ends_short(const TucsonLine& x, std::string_view text, int own) {
+    const int m = last_value(x, own);
+    return m > 0 && text.size() == static_cast<std::size_t>(11 + 6 * m) && field_off(text, m) == 1;
+}
+
 } // namespace
 
 // The line `x` of the series, its first value at buffer position p, as it stands in its
@@ -32,10 +58,11 @@ std::string columns_off(int d) {
 // judge_lines.
 void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
     // The first line's values past its decade are said apart (store).
-    const LineStand ls =
-        line_stand(x, text, p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10);
+    const int own = p == 1 ? static_cast<int>(std::min(second_line_pos(s_.first) - 1, 10L)) : 10;
+    const LineStand ls = line_stand(x, text, own);
     if (ls.first == 0)
         return; // its end marker alone
+    left_keeps_ = left_keeps_ || keeps_blank(x, text, own, ls.first);
     const int n = line_no();
     if (ls.odd > 0) {
         const int k = ls.odd;
@@ -75,6 +102,7 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
     st.k = ls.first;
     st.wide = wide;
     st.size = quoted ? columns(text, 7 + 6 * ls.first, 6).copy(st.text.data(), st.text.size()) : 0;
+    st.short_end = ls.off == 1 && ls.odd == 0 && ends_short(x, text, own);
 }
 
 // Each line of the series against the lines around it: out of step where the lines on both
@@ -84,6 +112,11 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
 // from one line on, is its writer's habit. A wide line (Stand) right-aligned next to a line written left is
 // one written left whose first value gained a character ("39221" for "3921"), its values all moved one column
 // right: said, and judged with the lines written left.
+//
+// A line ending short (Stand) where the file's lines written left keep their last blank is a
+// right-aligned one that lost a character from its first value: said, and judged right-aligned.
+// Where no line read so far keeps it (an editor cuts every line's trailing blanks), it is said at
+// the file's end if a later line does, unless said already.
 void TucsonParse::judge_lines() {
     if (!stood_off_)
         return; // every line right-aligned
@@ -91,11 +124,14 @@ void TucsonParse::judge_lines() {
     core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
     const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
     const auto off_at = [&](int i) { return off(i + 1); };
+    const auto shorted = [&](int i) { return at(i).short_end && left_keeps_; };
     for (int i = 0; i < m; ++i) {
         const Stand& s = at(i);
+        if (shorted(i))
+            notes_.emplace_back(s.line, short_note(s));
         const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
-        off(i + 1) = s.wide && s.off == 0 && left > 0 ? left : s.off;
-        if (off_at(i) != s.off)
+        off(i + 1) = shorted(i) ? 0 : s.wide && s.off == 0 && left > 0 ? left : s.off;
+        if (s.wide && off_at(i) != s.off)
             notes_.emplace_back(s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() +
                                             " " + std::to_string(s.year) +
                                             ": its values one column right of " +
@@ -114,6 +150,8 @@ void TucsonParse::judge_lines() {
     };
     for (int i = 0; i < m && m >= 2; ++i) {
         const Stand& s = at(i);
+        if (shorted(i))
+            continue; // said
         int ref = -1;
         if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
             ref = off_at(i - 1);
@@ -126,21 +164,42 @@ void TucsonParse::judge_lines() {
                                     " of the series' other lines (value " + std::to_string(s.k) + " \"" +
                                     std::string(s.text.data(), s.size) + "\"), read as written");
     }
+    for (const Stand& s : stands_)
+        if (s.short_end && !left_keeps_ &&
+            std::none_of(notes_.begin(), notes_.end(), [&](const auto& t) { return t.first == s.line; }))
+            short_later_.push_back(short_note(s));
 }
 
 // The series' second line `x` (text `text`) written left, its last blank kept at column 72,
 // after a first line that ends a column short of its last value's field: that value lost its
 // last digit ("  233" for "  2337"), or the writer drops a blank the series' other lines keep.
-// Said with the first line and the value's year.
+// Said with the first line and the value's year. A first line of more values standing one column
+// left throughout lost a character from its first value: judge_lines says it.
 void TucsonParse::short_first(const TucsonLine& x, std::string_view text) {
     if (short_at_ == 0 || !x.left || text.size() != 72 || text[71] != ' ')
         return;
     const int k = short_at_;
+    if (!stands_.empty() && stands_.front().line == at_ && stands_.front().short_end) {
+        if (stands_.front().k != k)
+            return;
+        stands_.front().short_end = false; // its one value: said here
+    }
     notes_.emplace_back(at_, file_ + " line " + std::to_string(at_) + " - " + shown_name() + " " +
                                  std::to_string(s_.first + k - 1) + ": value " + std::to_string(k) +
                                  " ends a column short of its field where the series' lines written left "
                                  "keep their last blank (a digit lost?), read as " +
                                  std::to_string(buf_.v(k)));
+}
+
+// What is said of a line ending short (Stand) where the file's lines written left keep their
+// last blank, with its first value as read.
+std::string TucsonParse::short_note(const Stand& s) const {
+    const int year = s.year + s.k - 1;
+    return file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " + std::to_string(year) +
+           ": its values one column left and its last blank gone, where the file's lines written left "
+           "keep it (value " +
+           std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) + "\": a digit lost?), read as " +
+           std::to_string(buf_.v(static_cast<int>(year - s_.first + 1)));
 }
 
 // The values past the decade on the series' first line, due at position p, not read.
@@ -192,27 +251,37 @@ void TucsonParse::refuse_cards() {
 // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
 // none), on every line of it: card numbers, passed over, where it has two lines or more, or
 // its one line holds its end marker among card-numbered lines (of a series before it or the
-// line after it); else damage (an eleventh value, an end marker pushed past the line), the
+// line after it) or is the file's only line of values (the file's first series, the file
+// ending after it); else damage (an eleventh value, an end marker pushed past the line), the
 // series refused.
 void TucsonParse::settle_cards(RunEnd end, long k) {
+    const bool run = card_run_;
+    card_run_ = false;
     if (cards_.with == 0 || cards_.refused)
         return;
-    const bool among = card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0);
+    const bool among =
+        card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0) || (ord_ == 1 && end == RunEnd::eof);
     if (cards_.with == 1 && (k == 0 || !among))
         return refuse_cards();
     card_lines_ += cards_.with;
-    card_first_ = card_first_ > 0 ? card_first_ : at_;
-    card_last_ = last_at_;
+    if (run)
+        card_spans_.back().second = last_at_;
+    else
+        card_spans_.emplace_back(at_, last_at_);
+    card_run_ = true;
 }
 
-// The card numbers passed over, said once for the file.
+// The card numbers passed over, said once for the file with the lines that hold them ("lines
+// 1-6, 9").
 void TucsonParse::say_cards() {
     if (card_lines_ == 0)
         return;
-    problems_.say(file_ +
-                  (card_first_ == card_last_
-                       ? " line " + std::to_string(card_first_)
-                       : " lines " + std::to_string(card_first_) + "-" + std::to_string(card_last_)) +
+    std::string where;
+    for (const auto& [from, to] : card_spans_)
+        where += (where.empty() ? "" : ", ") + std::to_string(from) +
+                 (to > from ? "-" + std::to_string(to) : std::string());
+    const bool one = card_spans_.size() == 1 && card_spans_.front().first == card_spans_.front().second;
+    problems_.say(file_ + (one ? " line " : " lines ") + where +
                   ": the number past column 72 on each line (a card number) passed over");
 }
 

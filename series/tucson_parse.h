@@ -142,9 +142,14 @@ class TucsonParse {
         // Its text runs one column past a decade line's, a blank there: as a character added
         // before its values leaves a line written left (" 3921  1167 " as " 39221  1167 ").
         bool wide = false;
+        // Its values all one column left, its text ending with its last value's last digit a
+        // column short of that field (ends_short): as a right-aligned line that lost a character
+        // from its first value leaves it ("  2484  1022" as "  484  1022").
+        bool short_end = false;
     };
     std::vector<Stand> stands_;
-    bool stood_off_ = false; // a line of them stands off right-aligned
+    std::string short_note(const Stand& s) const; // (tucson_notes.cpp)
+    bool stood_off_ = false;                      // a line of them stands off right-aligned
     // Right-aligned lines before the first that stands off are counted only: judge_lines names
     // none of them, and looks back at most two lines from the first that stands off.
     int lead_ = 0;
@@ -157,6 +162,11 @@ class TucsonParse {
     int short_at_ = 0;
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
+    // A line of the file read so far written left keeps its last blank (keeps_blank); the notes
+    // on lines ending short (Stand) of series taken before one did, said at the file's end if a
+    // later line does.
+    bool left_keeps_ = false;
+    std::vector<std::string> short_later_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
     // the last number, the line that decides on them and what a refusal says of it.
     struct Cards {
@@ -164,8 +174,12 @@ class TucsonParse {
         std::string fault;
         bool refused = false;
     } cards_;
-    // The lines whose card numbers were passed over: how many, the first and the last.
-    int card_lines_ = 0, card_first_ = 0, card_last_ = 0;
+    // The lines whose card numbers were passed over: how many, and the spans of lines (first,
+    // last) holding them, series after series; whether the series settled last holds them, no
+    // line passed over since (settle_cards, pass_series, pass_damaged).
+    int card_lines_ = 0;
+    std::vector<std::pair<int, int>> card_spans_;
+    bool card_run_ = false;
 };
 
 } // namespace rawfmt

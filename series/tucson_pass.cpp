@@ -30,6 +30,7 @@ void TucsonParse::spoil(const TucsonLine& x, std::string_view text) {
 // Passes over the lines of the series `x` is a line of, up to the first line of another left
 // in `x`; true when the file ends first.
 bool TucsonParse::pass_series(TucsonLine& x) {
+    card_run_ = false;
     std::string bad = x.name;
     do {
         if (next_parsed(x))
@@ -44,6 +45,7 @@ bool TucsonParse::pass_series(TucsonLine& x) {
 // the series' own name does not follow again may be a series of their own after a lost end
 // marker: more than one such line is said by that name.
 bool TucsonParse::pass_damaged(TucsonLine& x, std::string name) {
+    card_run_ = false;
     const std::string other = x.name;
     const int first = line_no();
     int last = first;

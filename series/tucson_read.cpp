@@ -38,6 +38,9 @@ void TucsonParse::run(int skip) {
             break;
         start_series(l_, true);
     }
+    if (left_keeps_)
+        for (const std::string& t : short_later_)
+            problems_.say(t);
     say_cards();
     unnamed_.report(problems_, file_, "series number");
 }
@@ -121,7 +124,7 @@ bool TucsonParse::series_read() {
     RunEnd end = RunEnd::next;
     while (true) {
         end = tucson_run(
-            in_, line_, l_, s_, BadLine::kesta, status_,
+            in_, line_, l_, s_, status_,
             [this](long p, const TucsonLine& x, std::string_view text) { return store(p, x, text); },
             [this](const TucsonLine& x, std::string_view text) { spoil(x, text); },
             [this](std::string_view& text, TucsonLine& x) { join_split(text, x, true); });

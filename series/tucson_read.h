@@ -29,8 +29,11 @@
 // right-aligned ones, a last value ending early), or the first of the values a column lost or
 // added before it moved (in a line written left, whose values keep their digits), and a line
 // whose values stand off those of the series' lines around it (a digit lost from its first
-// value, or a line written left moved one column right by a character added to it). A series
-// written left inside its fields from one line on (a writer's habit) is read as written.
+// value, or a line written left moved one column right by a character added to it), and a line
+// one column left throughout that ends a column short of its last value's field where the
+// file's lines written left keep their last blank (a right-aligned line that lost a character
+// from its first value). A series written left inside its fields from one line on (a writer's
+// habit) is read as written.
 #pragma once
 
 #include <algorithm>
@@ -122,47 +125,35 @@ struct TucsonRun {
     }
 };
 // Why tucson_run stopped: a line that begins another series (left parsed in `l`), the end of
-// the file, a line without a name (columns 1-8 blank), a read error (status), a line that does
-// not read (vimo rule), or keep refused a line.
-enum class RunEnd { next, eof, no_name, read_error, bad_line, refused };
-// How a series' line that does not read is taken.
-enum class BadLine {
-    kesta, // the series is spoiled (told to `spoiled`); a line whose year does not read still
-           // takes its decade, one whose values do not read is kept
-    vimo,  // any line that does not read, of this series or the next, ends the run
-};
+// the file, a line without a name (columns 1-8 blank), a read error (status), or keep refused a
+// line.
+enum class RunEnd { next, eof, no_name, read_error, refused };
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
 // are passed over. A line continues the series when its name is the series'
 // (rawfmt::same_series) and its year the one its position expects; keep(p, l, text) stores its
 // values (false refuses it and ends the run); spoiled(l, text) is told of a line of the series
-// that does not read (kesta rule). A line shorter than a decade line is handed first to
+// that does not read, the series spoiled: a line whose year does not read still takes its
+// decade, one whose values do not read is kept. A line shorter than a decade line is handed first to
 // joined(text, l), which may read the line after it and take the two as one (a line split in two
 // by a CR): text and l are then that line. They are called at every line (joined at every short
 // one): a template, so that they are inlined rather than called through std::function.
 template <class Keep, class Spoiled, class Joined>
-RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& status,
-                  Keep&& keep, Spoiled&& spoiled, Joined&& joined);
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, int& status, Keep&& keep,
+                  Spoiled&& spoiled, Joined&& joined);
 
-// How the first line of a Tucson series is recognised.
-enum class FirstLine {
-    // The line's length must match the values the year's last digit leaves on the first line
-    // of a decade (years <= -1000 and BC years counted from the other end), or the line must
-    // close with an end marker within that room; its year written (columns 9-12 not blank).
-    kesta,
-    // As Vimo's detection: 18 to 79 columns, the digit d of column 12 becomes 10 - d for BC
-    // years, length 72 - 6d and every field an integer; a first series shorter than its first
-    // decade (its end marker on the line) is accepted too, so every file Vimo writes reads back.
-    vimo,
-};
-// Text after blanks past column 72 is no part of the line's length.
-bool tucson_first(std::string_view line, FirstLine rule);
+// Whether `line` is the first line of a Tucson series: its length matches the values the
+// year's last digit leaves on the first line of a decade (years <= -1000 and BC years counted
+// from the other end), or the line closes with an end marker within that room; its year written
+// (columns 9-12 not blank) and every field read. Text after blanks past column 72 is no part of
+// the line's length.
+bool tucson_first(std::string_view line);
 
 // The line `l` becomes the series' last (tucson_run, after keep).
 void take_last(TucsonRun& s, const TucsonLine& l);
 
 template <class Keep, class Spoiled, class Joined>
-RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& status,
-                  Keep&& keep, Spoiled&& spoiled, Joined&& joined) {
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, int& status, Keep&& keep,
+                  Spoiled&& spoiled, Joined&& joined) {
     // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
     std::string_view v;
     auto ends = [&](RunEnd why) {
@@ -181,8 +172,6 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         parse_tucson(v, l);
         if (v.size() < 72)
             joined(v, l);
-        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
-            return ends(RunEnd::bad_line);
         if (!same_series(s.name, l.name))
             return ends(RunEnd::next);
         if (l.year_f == kBad) {

@@ -85,7 +85,7 @@ bool TucsonParse::split_first() {
     if (header_at_ != n - 1 || before_at_ != n - 2)
         return false;
     const std::string joined = before_ + header_;
-    if (!tucson_first(joined, FirstLine::kesta) || tucson_first(before_, FirstLine::kesta))
+    if (!tucson_first(joined) || tucson_first(before_))
         return false;
     TucsonLine one, next;
     parse_tucson(joined, one);
@@ -176,8 +176,7 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
     // The line after it begins with a name: it goes on with a series, or begins one.
     std::string name = s_.name;
     const std::string b_name = core::pad(core::cut(b, 8), 8);
-    const bool named =
-        b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b, FirstLine::kesta);
+    const bool named = b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b);
     const bool fragment = !ten && !named && !blank(b);
     split_.append(b.data(), b.size());
     parse_tucson(split_, joined_);
@@ -188,7 +187,7 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
                (name[7] == '-' ? -joined_.year : joined_.year) == s_.first + s_.p - 1 &&
                joined_.values_ok() && fills_line(joined_);
     else if (!join && !own)
-        join = tucson_first(split_, FirstLine::kesta);
+        join = tucson_first(split_);
     if (!join) {
         in_.unread(b);
         split_.resize(a);

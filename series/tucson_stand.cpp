@@ -86,7 +86,7 @@ bool first_alone(std::string_view v, const TucsonLine& t) {
     if (t.year_f == kOk && t.year > 0 && v.size() > 8 && v[7] != '-' &&
         v.size() == static_cast<std::size_t>(72 - 6 * (t.year % 10)))
         return true;
-    return tucson_first(v, FirstLine::kesta);
+    return tucson_first(v);
 }
 
 // The columns `line` takes for the series' name `name` and the year `due` written with one
