@@ -92,11 +92,7 @@ TEST_F(KeepFolderTest, InPlaceTheEarlierTextIsKeptOnDisk) {
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"rawdata.rww"});
 
     // Where the copy cannot be made (a home folder the user may not write), nothing is written.
-    put_text("shut/f.rwl", earlier);
-    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
-    fs::create_directory(home_ / "shut");
-    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
-    const std::string shut_home = (home_ / "shut").string();
+    const std::string shut_home = shut_file_and_home(earlier);
     EXPECT_EQ(as_nobody([&] {
                   ::setenv("HOME", shut_home.c_str(), 1);
                   testsupport::Heard heard;

@@ -34,36 +34,43 @@ namespace {
 namespace fs = std::filesystem;
 using namespace savetest;
 
-class WholeFileTest : public SaveTest {};
+class WholeFileTest : public SaveTest {
+  protected:
+    // A save cut short by the file-size limit (a full disk), anew or appended, over a file holding
+    // `earlier` or where none was: the earlier file stays byte for byte, or no file where none was,
+    // and nothing is left beside it; the same save within the limit then goes through.
+    static void expect_cut_saves_leave_the_earlier_file(const std::string& earlier) {
+        struct Case {
+            const char* what;
+            bool there, append;
+        };
+        for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
+                             Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
+            SCOPED_TRACE(c.what);
+            fs::remove("f.rwl");
+            if (c.there)
+                put_text("f.rwl", earlier);
+            const auto before = names_here();
+            {
+                const testsupport::FileSizeLimit limit(1000);
+                EXPECT_EQ(write_text("f.rwl", std::string(4000, 'x'), c.append), EFBIG);
+            }
+            EXPECT_EQ(names_here(), before);
+            if (c.there) {
+                EXPECT_EQ(text_of("f.rwl"), earlier);
+            }
+            EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
+            EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
+            EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
+        }
+    }
+};
 
 // A write cut short by the file-size limit (a full disk) leaves the earlier file byte for byte,
 // whether it was written anew or appended to (an unended last line included), leaves no file
 // beside it, and leaves no file where none was; the same writes within the limit go through.
 TEST_F(WholeFileTest, ACutWriteLeavesTheEarlierFile) {
-    const std::string earlier = "earlier line 1\nearlier line 2 unended";
-    const std::string big(4000, 'x');
-    struct Case {
-        const char* what;
-        bool there, append;
-    };
-    for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
-                         Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
-        SCOPED_TRACE(c.what);
-        fs::remove("f.rwl");
-        if (c.there)
-            put_text("f.rwl", earlier);
-        const auto before = names_here();
-        {
-            const testsupport::FileSizeLimit limit(1000);
-            EXPECT_EQ(write_text("f.rwl", big, c.append), EFBIG);
-        }
-        EXPECT_EQ(names_here(), before);
-        if (c.there) {
-            EXPECT_EQ(text_of("f.rwl"), earlier);
-        }
-        EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
-        EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
-    }
+    expect_cut_saves_leave_the_earlier_file("earlier line 1\nearlier line 2 unended");
 }
 
 // The target is respected: a file marked read-only (even for a user the system lets write it)
@@ -865,28 +872,7 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
 // lock file); the same save within the limit then goes through.
 TEST_F(WholeFileTest, ACutSaveOnADiskThatKeepsNoneLeavesTheEarlierFile) {
     const Disk disk(ENOSYS, ENOLCK, ENOSYS);
-    const std::string earlier = "earlier unended";
-    struct Case {
-        const char* what;
-        bool there, append;
-    };
-    for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
-                         Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
-        SCOPED_TRACE(c.what);
-        fs::remove("f.rwl");
-        if (c.there)
-            put_text("f.rwl", earlier);
-        {
-            const testsupport::FileSizeLimit limit(1000);
-            EXPECT_EQ(write_text("f.rwl", std::string(4000, 'x'), c.append), EFBIG);
-        }
-        EXPECT_EQ(names_here(), c.there ? std::set<std::string>{"f.rwl"} : std::set<std::string>{});
-        if (c.there)
-            EXPECT_EQ(text_of("f.rwl"), earlier);
-        EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
-        EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
-        EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
-    }
+    expect_cut_saves_leave_the_earlier_file("earlier unended");
     // One writer used for two appends, the second cut short: the first's text stays.
     fs::remove("f.rwl");
     core::WholeFile f;
@@ -1255,11 +1241,7 @@ TEST_F(WholeFileTest, ASaveAnewWaitsOutAMomentaryLock) {
 TEST_F(WholeFileTest, AnEarlierTextThatCannotBeKeptIsOneText) {
     SAVETEST_NEEDS_ROOT();
     ASSERT_TRUE(shut_folder());
-    put_text("shut/f.rwl", "earlier\n");
-    ASSERT_EQ(::chmod("shut/f.rwl", 0666), 0);
-    fs::create_directory(home_ / "shut");
-    ASSERT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
-    const std::string shut_home = (home_ / "shut").string();
+    const std::string shut_home = shut_file_and_home("earlier\n");
     EXPECT_EQ(as_nobody([&] {
                   ::setenv("HOME", shut_home.c_str(), 1);
                   testsupport::Heard heard;

@@ -229,6 +229,16 @@ class SaveTest : public testing::Test {
     }
     fs::path keep_folder(const fs::path& folder) const { return home_folder_->keep_folder(folder); }
     std::string told(const fs::path& p) const { return home_folder_->told(p); }
+    // "shut/f.rwl" holding `text`, writable by every user, and a home folder for another user
+    // (inside the test's home, which that user may not write in): a save in place of the file as
+    // that user cannot keep its earlier text. Returns that home folder.
+    std::string shut_file_and_home(const std::string& text) const {
+        put_text("shut/f.rwl", text);
+        EXPECT_EQ(::chmod("shut/f.rwl", 0666), 0);
+        fs::create_directory(home_ / "shut");
+        EXPECT_EQ(::chmod((home_ / "shut").c_str(), 0755), 0);
+        return (home_ / "shut").string();
+    }
     std::optional<Home> home_folder_;
     testsupport::WorkDir dir_;
     fs::path home_;
