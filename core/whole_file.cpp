@@ -665,6 +665,30 @@ int WholeFile::finish() {
 
 int WholeFile::commit() { return commit_together({this}); }
 
+// Its line tells (a new one may be the same file number); where it cannot be read back (a network
+// disk's I/O error, its mode changed), the file does.
+bool WholeFile::own_hold() const {
+    if (hold_.empty())
+        return true;
+    std::string text;
+    struct stat st {};
+    return saves::read_small(hold_, text) ? text == hold_line_
+                                          : errno != ENOENT && ::lstat(hold_.c_str(), &st) == 0 &&
+                                                st.st_dev == hold_dev_ && st.st_ino == hold_ino_;
+}
+
+// A save whose lock file another save took (judged stale, or moved aside while two saves took a
+// stale one) no longer holds the file alone: the other may be writing it, so this one is not put
+// in place.
+int WholeFile::check_hold() {
+    if (own_hold())
+        return 0;
+    message(name_ + ": its lock file " + saves::shown(hold_) +
+            " was taken by another save while this one wrote it; this save wrote nothing - save again");
+    busy_ = true;
+    return EBUSY;
+}
+
 // A new file held alone takes its name only where no other save made it meanwhile (a second name,
 // made only where none is), so that it never replaces a text it was not built on. On a system
 // that keeps no second names it takes it by a rename while none is there: its lock file, held since
@@ -746,17 +770,9 @@ void WholeFile::forget(bool drop_keep) {
         ::close(target_lock_);
     target_lock_ = -1;
     // Removed only while it is still the one this save made: a save that ran past kStaleHoldS may
-    // have had it taken, and the name may now hold the lock file of the save that took it. Its line
-    // tells (a new one may be the same file number); where it cannot be read back (a network
-    // disk's I/O error, its mode changed), the file does, so that it is not left to hold the file.
-    if (!hold_.empty()) {
-        std::string text;
-        struct stat st {};
-        if (saves::read_small(hold_, text) ? text == hold_line_
-                                           : errno != ENOENT && ::lstat(hold_.c_str(), &st) == 0 &&
-                                                 st.st_dev == hold_dev_ && st.st_ino == hold_ino_)
-            ::unlink(hold_.c_str());
-    }
+    // have had it taken, and the name may now hold the lock file of the save that took it.
+    if (!hold_.empty() && own_hold())
+        ::unlink(hold_.c_str());
     hold_.clear();
     hold_line_.clear();
 }
@@ -769,6 +785,9 @@ int commit_together(const std::vector<WholeFile*>& files) {
     for (WholeFile* w : files)
         if (const int e = w->finish(); e != 0 && err == 0)
             err = e;
+    for (WholeFile* w : files)
+        if (err == 0)
+            err = w->check_hold();
     // Whether w takes its name by a rename of the file beside it.
     const auto renamed = [](const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; };
     // The earlier files stay reachable under a second name until every new one is in place, so

@@ -129,6 +129,8 @@ class WholeFile {
     int make_new();   // a new file held alone takes its name; 0 or errno
     void give_back(); // an in-place file: its earlier text back
     void forget(bool drop_keep);
+    bool own_hold() const; // the lock file this save made is still its own (none made: true)
+    int check_hold();      // before the file is put in place: 0, or EBUSY (said) if it was taken
 
     std::string name_;   // as given
     std::string target_; // the file written: the end of any chain of links

@@ -1055,8 +1055,10 @@ TEST_F(WholeFileTest, ALockFileLeftIsTakenAndOneHeldIsWaitedFor) {
 }
 
 // A save whose lock file was taken meanwhile (it ran past the bound; another save holds the file
-// by a lock file of its own now) removes at its end only the lock file it made, not the other's.
-TEST_F(WholeFileTest, ASaveRemovesOnlyItsOwnLockFile) {
+// by a lock file of its own now) no longer holds the file alone: it is not put in place but
+// refused in words, the file left as it was, and it removes at its end only the lock file it
+// made, not the other's.
+TEST_F(WholeFileTest, ASaveWhoseLockFileWasTakenIsRefusedAndRemovesOnlyItsOwn) {
     const Disk disk(0, ENOLCK, 0);
     put_text("gp.rwl", "earlier\n");
     for (const bool commit : {true, false}) {
@@ -1067,12 +1069,27 @@ TEST_F(WholeFileTest, ASaveRemovesOnlyItsOwnLockFile) {
         fs::remove("gp.rwl.lock");
         put_text("gp.rwl.lock", "save lock: pid 1 on elsewhere 1-1-1\n");
         std::fputs("mine\n", f.stream());
-        if (commit)
-            EXPECT_EQ(f.commit(), 0);
-        else
+        testsupport::Heard heard;
+        if (commit) {
+            EXPECT_EQ(f.commit(), EBUSY);
+            EXPECT_TRUE(f.busy());
+            EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                        "gp.rwl: its lock file gp.rwl.lock was taken by another save while "
+                                        "this one wrote it; this save wrote nothing - save again"});
+        } else {
             f.abandon();
+            EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        }
         EXPECT_EQ(text_of("gp.rwl.lock"), "save lock: pid 1 on elsewhere 1-1-1\n");
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
         fs::remove("gp.rwl.lock");
+    }
+    // The same save with its lock file its own goes through.
+    {
+        core::WholeFile f;
+        ASSERT_EQ(f.open("gp.rwl", true), 0);
+        std::fputs("mine\n", f.stream());
+        EXPECT_EQ(f.commit(), 0);
     }
     EXPECT_EQ(text_of("gp.rwl"), "earlier\nmine\n");
     // A writer handed over (moved, as a set of files to put in place takes it) takes its lock file
