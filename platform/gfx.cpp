@@ -1281,6 +1281,10 @@ namespace test {
 
 void enable(bool on) {
     State& s = st();
+    // A test page exists only in test mode: turning that off closes one left open, so that what
+    // runs next finds no output, not a page with no window to read the cursor from.
+    if (!on && s.out == Out::test_page)
+        s.close(false, false);
     s.testing = on;
     clear_script();
     s.clear_list();

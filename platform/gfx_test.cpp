@@ -860,6 +860,14 @@ TEST_F(Gfx, EpsBoundingBoxEnclosesTheDrawing) {
     gfx::metafl("XWIN");
 }
 
+// Test mode turned off closes the test page left open: what runs next finds no output, where it
+// took the page for a window and a message waited on a cursor no window gives.
+TEST_F(Gfx, TestModeTurnedOffClosesTheTestPage) {
+    ASSERT_TRUE(gfx::output_open());
+    gfx::test::enable(false);
+    EXPECT_FALSE(gfx::output_open());
+}
+
 TEST_F(Gfx, WindowWithoutDisplayStopsWithAMessage) {
     gfx::disfin();
     gfx::test::enable(false);
