@@ -72,11 +72,21 @@ void read_with(rawfmt::Problems& p, const std::string& file, int n, const std::s
     p.close();
 }
 
+// Each test hears core's messages and shows them nowhere, whatever display or test page an
+// earlier test left: a message box there would wait for a key no test gives.
+class Problems : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_message_display([](const std::string&) {});
+    }
+    void TearDown() override { core::reset_displays(); }
+};
+
 // The first five problems of a file are shown and the rest counted, told once by close() as
 // "<n> more problems in <file>" with where all of them are; a status of 0 is no problem; notes of
 // how values were read are shown however many problems came before and never counted. start()
 // begins another file's count afresh, whatever the file before left.
-TEST(Problems, FiveShownTheRestCountedNotesNeverFolded) {
+TEST_F(Problems, FiveShownTheRestCountedNotesNeverFolded) {
     testsupport::WorkDir dir("problems");
     Said said;
     rawfmt::Problems p("f.rwl", said.report());
@@ -112,7 +122,7 @@ TEST(Problems, FiveShownTheRestCountedNotesNeverFolded) {
 
 // Series a stop leaves unread (said in the stop's own message) are counted with those refused;
 // a file whose only problem is a stop before any series read is explained by the count.
-TEST(Problems, SeriesLeftByAStopAreCountedNotRead) {
+TEST_F(Problems, SeriesLeftByAStopAreCountedNotRead) {
     testsupport::WorkDir dir("problems");
     Said said;
     rawfmt::Problems p("f.rwl", said.report());
@@ -142,7 +152,7 @@ TEST(Problems, SeriesLeftByAStopAreCountedNotRead) {
 // under a heading naming the program, date, time and file, the series not read last: a second
 // file's follow the first's,
 // a file of no more than five writes nothing; a report that keeps nothing writes no file.
-TEST(Problems, EveryProblemReachableInTheReport) {
+TEST_F(Problems, EveryProblemReachableInTheReport) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -196,7 +206,7 @@ TEST(Problems, EveryProblemReachableInTheReport) {
 // or with the first five names trimmed, "..." for more and the number in all, every name in the
 // problems report. Problems of another text or tail are told apart; a repeated note is shown past
 // five problems.
-TEST(Problems, RepeatsSaidOnceWithTheirNames) {
+TEST_F(Problems, RepeatsSaidOnceWithTheirNames) {
     testsupport::WorkDir dir("problems");
     Clock clock(9, 30, 0);
     Said said;
@@ -251,7 +261,7 @@ TEST(Problems, RepeatsSaidOnceWithTheirNames) {
 // A new reading of a file, by any program, replaces that file's earlier block and goes last,
 // dated; other files' blocks stay, in their order: three readings of a.rwl leave one block, the
 // latest, and a reading of b.rwl between them keeps b.rwl's.
-TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
+TEST_F(Problems, EachFileKeepsOneBlockItsLatestReading) {
     testsupport::WorkDir dir("problems");
     Clock clock(14, 5, 9);
     Said said;
@@ -297,7 +307,7 @@ TEST(Problems, EachFileKeepsOneBlockItsLatestReading) {
 // A block an earlier release wrote (undated, "<file> - <m> problems") is replaced when its file is
 // read again; text the report did not write (a user's notes) stays where it stood, as does a block
 // a user shortened, without taking the lines after it; lines keep the file's CR LF ends.
-TEST(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
+TEST_F(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -328,7 +338,7 @@ TEST(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
 // A report that cannot be written is said once, by the closing message with the system's reason
 // (no error box of its own on top), and is left as it was; one held by another reading past the
 // wait is said by the file itself, the closing message telling what to do.
-TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
+TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     // The file's own texts (core's messages), heard, shown nowhere (whatever display an earlier
@@ -385,7 +395,7 @@ TEST(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
 // are no part of it: when its file is read again, the block's lines go, every line of the user
 // stays where it stood, and nothing of the old block is left behind (a line of it shaped as a
 // heading too).
-TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
+TEST_F(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -422,7 +432,7 @@ TEST(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
 // says how many it left out, the closing message saying so too; the blocks hold kReportLines
 // (2000) lines at most, the oldest blocks of other files removed to keep that, named in the
 // report's first line, which stays until a later cut; a user's text is not removed.
-TEST(Problems, ReportBoundedSaysWhatItCut) {
+TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -487,7 +497,7 @@ TEST(Problems, ReportBoundedSaysWhatItCut) {
 // Files read one after another, each reading removing the oldest block: the first line names
 // every block removed by every reading (thirty files of 150 problems: a block of 151 lines,
 // thirteen of them kept), an earlier note of one name and one of an earlier bound among them.
-TEST(Problems, CutsOfSeveralReadingsNameEveryBlock) {
+TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -533,7 +543,7 @@ TEST(Problems, CutsOfSeveralReadingsNameEveryBlock) {
 // the earlier block of the file read again is replaced, the other file's kept, a user's lines
 // (a blank one among them) kept where they stand; it is written with CR LF where its first line
 // ends so, else LF; a last line left without its line end is ended.
-TEST(Problems, EveryLineEndReadBack) {
+TEST_F(Problems, EveryLineEndReadBack) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -575,7 +585,7 @@ TEST(Problems, EveryLineEndReadBack) {
 
 // Every block a cut removes is named, however many: twenty blocks of 100 lines and a block of
 // 503 leave fourteen (six go: with five, 2003 lines).
-TEST(Problems, ACutNamesEveryBlockItRemoves) {
+TEST_F(Problems, ACutNamesEveryBlockItRemoves) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -605,7 +615,7 @@ TEST(Problems, ACutNamesEveryBlockItRemoves) {
 
 // A large report of an earlier release (20,000 blocks of three lines) is cut to its bound in time
 // linear in its size: every block but the last 664 is removed and named, the rest kept.
-TEST(Problems, ALargeReportIsCutInLinearTime) {
+TEST_F(Problems, ALargeReportIsCutInLinearTime) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -637,7 +647,7 @@ TEST(Problems, ALargeReportIsCutInLinearTime) {
 
 // The name of the k-th series of a file that gives none: the file's name without folders,
 // extension and blanks, cut to leave room for "_" and k within 8 characters.
-TEST(Problems, UnnamedSeriesNamedAfterTheirFile) {
+TEST_F(Problems, UnnamedSeriesNamedAfterTheirFile) {
     struct Case {
         const char* file;
         int k;
@@ -672,7 +682,7 @@ TEST(Problems, UnnamedSeriesNamedAfterTheirFile) {
 // file's block is in the report after both, neither said a failure, the earlier text kept: over a
 // long report that takes a while to copy, and where there is no report yet, so that both set out
 // to make it (the second builds on the first's).
-TEST(Problems, TwoReadingsAtOnceKeepBothBlocks) {
+TEST_F(Problems, TwoReadingsAtOnceKeepBothBlocks) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     struct Case {
@@ -738,7 +748,7 @@ int counted_flock(int fd, int op) {
 // A reading that finds no report and waits for another save that holds it (by its lock file)
 // and makes it meanwhile builds its block on that report in one pass: the report is locked once,
 // both blocks are in it, the reading says all its problems are there.
-TEST(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
+TEST_F(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -788,7 +798,7 @@ int owner_refused(int, uid_t, gid_t) {
 // made by a first reading and built on by the next, as on a local disk: each says where all its
 // problems are, and nothing is left beside the report; a mode the disk cannot keep is said, the
 // report written all the same.
-TEST(Problems, EveryDiskKeepsTheReport) {
+TEST_F(Problems, EveryDiskKeepsTheReport) {
     struct Case {
         const char* what;
         bool link, lock, mode;
