@@ -741,15 +741,13 @@ TEST_F(WholeFileTest, InPlaceTheFileLockedIsTheFileWritten) {
         },
         true, [&] { ::_exit(running->commit() == 0 ? 0 : 2); });
     ASSERT_TRUE(child.reached());
-    std::thread replaces([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        put_text("shut/new.rwl", "replaced\n");
-        EXPECT_EQ(::chmod("shut/new.rwl", 0666), 0);
-        EXPECT_EQ(::rename("shut/new.rwl", "shut/gp.rwl"), 0);
-        EXPECT_EQ(child.finish(), 0);
-    });
-    EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "mine\n", true); }), 0);
-    replaces.join();
+    AsNobody waits([] { return write_text("shut/gp.rwl", "mine\n", true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    put_text("shut/new.rwl", "replaced\n");
+    EXPECT_EQ(::chmod("shut/new.rwl", 0666), 0);
+    EXPECT_EQ(::rename("shut/new.rwl", "shut/gp.rwl"), 0);
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_EQ(waits.result(), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "replaced\nmine\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
     EXPECT_EQ(names_here(keep_folder("shut")), std::set<std::string>{});

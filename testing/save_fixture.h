@@ -84,20 +84,52 @@ inline bool shut_folder() {
     return ::chmod(".", 0777) == 0 && fs::create_directory("shut") && ::chmod("shut", 0755) == 0;
 }
 
-// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups but
-// `groups`), so that the system's permissions apply as they do to a user; its result (0..254),
-// or -1 when the child cannot become that user.
-inline int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(255);
-        ::_exit(act() & 0xff);
+// Whether this process runs one thread alone. A child forked beside another thread may inherit a
+// lock that thread held (the C++ runtime's lock of first-time static initialisation, held while a
+// new thread starts) and wait for it for ever; the children below are forked only from one thread.
+inline bool one_thread() {
+    std::error_code ec;
+    const auto tasks = fs::directory_iterator("/proc/self/task", ec);
+    return !ec && std::distance(fs::begin(tasks), fs::end(tasks)) == 1;
+}
+
+// A child process that runs `act` as the user nobody (uid and gid 65534, no other groups but
+// `groups`), so that the system's permissions apply as they do to a user, while this process
+// goes on; `result` waits for it.
+class AsNobody {
+  public:
+    explicit AsNobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
+        if (!one_thread()) {
+            ADD_FAILURE() << "a child is forked only while the test runs one thread";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(255);
+            ::_exit(act() & 0xff);
+        }
     }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+    ~AsNobody() { result(); }
+    // Its result (0..254), or -1 when the child could not become that user.
+    int result() {
+        if (pid_ <= 0)
+            return -1;
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Runs `act` as the user nobody in a child process (AsNobody) and waits for it: its result.
+inline int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
+    return AsNobody(act, groups).result();
 }
 
 // A child process (as the user nobody when `nobody`) that runs `act` (which opens a save and
@@ -107,6 +139,10 @@ class Child {
   public:
     Child(const std::function<void()>& act, bool nobody, const std::function<void()>& finish = {}) {
         int ready[2], go[2];
+        if (!one_thread()) {
+            ADD_FAILURE() << "a child is forked only while the test runs one thread";
+            return;
+        }
         if (::pipe(ready) != 0 || ::pipe(go) != 0)
             return;
         pid_ = ::fork();
