@@ -105,7 +105,8 @@ class AsNobody {
         }
         pid_ = ::fork();
         if (pid_ == 0) {
-            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 ||
+                ::setuid(65534) != 0)
                 ::_exit(255);
             ::_exit(act() & 0xff);
         }
