@@ -1474,6 +1474,48 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
     }
 }
 
+// A CR inside the file's first line, a whole decade, after its first values: the detection
+// takes the first part (a line of numbers) for the first line; the parts are read as one line,
+// said, the series and the next read whole (a card number past column 72 too, under every line end).
+TEST_F(Raw, TucsonFirstDecadeLineSplitByACrIsReadAsOneLine) {
+    const std::string series = tucson("AAC001", 1950, ramp(20, 100), 999) + tucson("B1", 1950, {50}, 999);
+    for (const std::size_t at : {30u, 50u, 66u}) {
+        for (const bool card : {false, true}) {
+            for (const std::string eol : {"\n", "\r\n"}) {
+                SCOPED_TRACE(std::to_string(at) + (card ? " card" : "") + testing::PrintToString(eol));
+                std::string text = series;
+                if (card) {
+                    std::string numbered;
+                    std::istringstream in(series);
+                    int k = 0;
+                    for (std::string l; std::getline(in, l);)
+                        numbered += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
+                    text = numbered;
+                }
+                text.insert(at, "\r");
+                if (eol != "\n")
+                    text = crlf(text);
+                detdata::nc = 0;
+                gfx::erase();
+                write_file("t.rwl", text);
+                testsupport::Heard heard;
+                ASSERT_TRUE(read("t.rwl"));
+                ASSERT_EQ(detdata::nc, 2);
+                expect_series(1, {"AAC001", 1950, 1969, 20, 1});
+                expect_series(2, {"B1", 1950, 1950, 1, 21});
+                for (int j = 1; j <= 20; ++j)
+                    EXPECT_DOUBLE_EQ(ring(1, j), (99 + j) / 100.0) << j;
+                std::vector<std::string> said = {"t.rwl line 1 - AAC001: line 2 goes on with it (a line "
+                                                 "split in two: a CR inside it?), read as one line"};
+                if (card)
+                    said.push_back("t.rwl lines 1-5: the number past column 72 on each line (a card number) "
+                                   "passed over");
+                EXPECT_EQ(heard.said(), said);
+            }
+        }
+    }
+}
+
 // A series of one line (its end marker on it) first in the file, split in two by a CR: read as
 // one line, said, and the series after it read from the line that follows (also after a header).
 TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {

@@ -61,9 +61,14 @@ bool TucsonParse::first_line() {
         problems_.io(lab_.first, file_, status_);
         return false;
     }
-    if (!split_first())
-        say_damaged_header();
+    const bool split = split_first();
     parse_tucson(line_, t_);
+    // A first line split in two by a CR whose first part the detection took for the series'
+    // first line (a line of numbers): read with the line after it as one, said.
+    if (std::string_view v = raw_; !split && line_.size() < 72 && join_split(v, t_, false))
+        line_ = split_;
+    if (!split)
+        say_damaged_header();
     buf_.size_for(std::max({room_.rings, rules_.series_max, kTucsonYears}) + 20);
     at_ = line_no();
     return true;
