@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -1334,6 +1335,9 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     const std::vector<int> all = {1, 2, 3, 4, 5, 6};
     const std::string said =
         "t.rwl lines 1-6: the number past column 72 on each line (a card number) passed over";
+    const std::string rising = carded(a + b + c, at80, all);
+    std::string lone_cr = rising;
+    std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
     const struct {
         std::string what, text;
         std::vector<std::string> names; // the series read
@@ -1394,7 +1398,23 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 3, a number past column 72 \"999 end\"; a tab at column 73",
           "t.rwl - 1 of 2 series not read"}},
+        // Card numbers under CR LF and lone CR line ends and without the last line's end read
+        // alike; text codes there (not numbers) are passed over, said with each line.
+        {"CR LF", crlf(rising), {"CCC001", "CCC002", "CCC003"}, {said}},
+        {"lone CR", lone_cr, {"CCC001", "CCC002", "CCC003"}, {said}},
+        {"no line end after the last line",
+         rising.substr(0, rising.size() - 1),
+         {"CCC001", "CCC002", "CCC003"},
+         {said}},
+        {"text codes",
+         carded(a + c, [](int k) { return "   C" + std::to_string(k); }, {1, 4}),
+         {"CCC001", "CCC003"},
+         {"t.rwl line 1 - CCC001: text past column 72 passed over: \"C1\"",
+          "t.rwl line 4 - CCC003: text past column 72 passed over: \"C4\""}},
     };
+    // Each series read spans the years it was written with.
+    const std::map<std::string, std::pair<int, int>> spans = {
+        {"CCC001", {1950, 22}}, {"CCC002", {1955, 7}}, {"CCC003", {1990, 2}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         detdata::nc = 0;
@@ -1402,36 +1422,11 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
         write_file("t.rwl", k.text);
         ASSERT_TRUE(read("t.rwl"));
         ASSERT_EQ(detdata::nc, static_cast<int>(k.names.size()));
-        for (std::size_t i = 0; i < k.names.size(); ++i)
-            EXPECT_EQ(detdata::nam(static_cast<int>(i) + 1), k.names[i]);
-        EXPECT_EQ(messages(), k.said);
-    }
-    // Card numbers under CR LF and lone CR line ends and without the last line's end read alike;
-    // text codes there (not numbers) are passed over, said with each line.
-    const std::string rising = carded(a + b + c, at80, all);
-    std::string lone_cr = rising;
-    std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
-    const struct {
-        std::string what, text;
-        std::vector<std::string> said;
-    } ends[] = {
-        {"CR LF", crlf(rising), {said}},
-        {"lone CR", lone_cr, {said}},
-        {"no line end after the last line", rising.substr(0, rising.size() - 1), {said}},
-        {"text codes",
-         carded(a + c, [](int k) { return "   C" + std::to_string(k); }, {1, 4}),
-         {"t.rwl line 1 - CCC001: text past column 72 passed over: \"C1\"",
-          "t.rwl line 4 - CCC003: text past column 72 passed over: \"C4\""}},
-    };
-    for (const auto& k : ends) {
-        SCOPED_TRACE(k.what);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", k.text);
-        ASSERT_TRUE(read("t.rwl"));
-        EXPECT_EQ(detdata::nc, k.what == "text codes" ? 2 : 3);
-        EXPECT_EQ(detdata::yr(1), 22);
-        EXPECT_EQ(detdata::nam(detdata::nc), "CCC003");
+        for (std::size_t i = 0; i < k.names.size(); ++i) {
+            const int s = static_cast<int>(i) + 1;
+            EXPECT_EQ(detdata::nam(s), k.names[i]);
+            EXPECT_EQ(std::make_pair(detdata::fy(s), detdata::yr(s)), spans.at(k.names[i])) << k.names[i];
+        }
         EXPECT_EQ(messages(), k.said);
     }
     // The values as written.
