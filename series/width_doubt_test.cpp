@@ -34,6 +34,7 @@ TEST(WidthDoubt, KeepsTheValuesABlankCannotExplain) {
         {"ending late as narrow as the least", {200, 300, 250, 0, 200}, {{5, 1}}, {}, {}},
         {"ending late as wide as the widest", {200, 300, 250, 0, 300}, {{5, 1}}, {}, {}},
         {"in doubt whatever it reads as", {20, 300, 250, 0, 45}, {{5, -1}}, {true}, {5}},
+        {"the flag of its own place", {20, 300, 250, 45, 46}, {{4, -1}, {5, -1}}, {false, true}, {5}},
         {"no other value", {0, 45}, {{2, -1}}, {}, {2}},
         {"the other changed value outside the span", {20, 300, 2500, 45}, {{3, 1}, {4, -1}}, {}, {3}},
     };
