@@ -1336,6 +1336,10 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     const std::string said =
         "t.rwl lines 1-6: the number past column 72 on each line (a card number) passed over";
     const std::string rising = carded(a + b + c, at80, all);
+    const std::string from1 = carded(
+        a + b + c, [](int k) { return fixtures::fmt("   %05d", k <= 3   ? k
+                                                               : k <= 5 ? k - 3
+                                                                        : 1); }, all);
     std::string lone_cr = rising;
     std::replace(lone_cr.begin(), lone_cr.end(), '\n', '\r');
     const struct {
@@ -1344,13 +1348,7 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
         std::vector<std::string> said;
     } cases[] = {
         {"rising through the file", carded(a + b + c, at80, all), {"CCC001", "CCC002", "CCC003"}, {said}},
-        {"from 00001 in each series",
-         carded(
-             a + b + c, [](int k) { return fixtures::fmt("   %05d", k <= 3   ? k
-                                                                    : k <= 5 ? k - 3
-                                                                             : 1); }, all),
-         {"CCC001", "CCC002", "CCC003"},
-         {said}},
+        {"from 00001 in each series", from1, {"CCC001", "CCC002", "CCC003"}, {said}},
         {"a one-line series among numbered lines",
          carded(c + a, at80, {1, 2, 3, 4}),
          {"CCC003", "CCC001"},
@@ -1439,6 +1437,45 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     expect_series(3, {"CCC003", 1990, 1991, 2, 30});
     EXPECT_DOUBLE_EQ(ring(1, 22), 1.21);
     EXPECT_DOUBLE_EQ(ring(2, 7), 0.52);
+    // A CR inside a card number (columns 73-80) splits its line in two: read as one line, said
+    // (the lines after it count one more), on the file's first line, a series' first and a
+    // one-line series, numbers rising or from 00001, under LF and CR LF line ends.
+    const std::vector<std::string> names = {"CCC001", "CCC002", "CCC003"};
+    for (const std::string& text : {rising, from1}) {
+        for (const int line : {1, 4, 6}) {
+            for (int col = 73; col <= 80; ++col) {
+                for (const bool crlf_ends : {false, true}) {
+                    SCOPED_TRACE(std::to_string(line) + " " + std::to_string(col) +
+                                 (crlf_ends ? " CR LF" : ""));
+                    std::size_t at = 0;
+                    for (int k = 1; k < line; ++k)
+                        at = text.find('\n', at) + 1;
+                    std::string split = text;
+                    split.insert(at + static_cast<std::size_t>(col) - 1, "\r");
+                    detdata::nc = 0;
+                    gfx::erase();
+                    write_file("t.rwl", crlf_ends ? crlf(split) : split);
+                    ASSERT_TRUE(read("t.rwl"));
+                    ASSERT_EQ(detdata::nc, 3);
+                    for (int i = 1; i <= 3; ++i)
+                        EXPECT_EQ(detdata::nam(i), names[static_cast<std::size_t>(i - 1)]);
+                    EXPECT_DOUBLE_EQ(ring(1, 22), 1.21);
+                    EXPECT_DOUBLE_EQ(ring(2, 7), 0.52);
+                    EXPECT_DOUBLE_EQ(ring(3, 2), 0.08);
+                    const std::string name = names[line == 1 ? 0 : line == 4 ? 1 : 2];
+                    EXPECT_EQ(
+                        messages(),
+                        (std::vector<std::string>{
+                            "t.rwl line " + std::to_string(line) + " - " + name + ": line " +
+                                std::to_string(line + 1) +
+                                " goes on with it (a line split in two: a CR inside it?), read as one line",
+                            // The joined line is numbered by its first part.
+                            "t.rwl lines 1-" + std::to_string(line == 6 ? 6 : 7) +
+                                ": the number past column 72 on each line (a card number) passed over"}));
+                }
+            }
+        }
+    }
 }
 
 // A CR inside the file's first line splits it in two lines that the detection passes over as

@@ -77,6 +77,7 @@ class TucsonParse {
     void take_second();
     bool next_parsed(TucsonLine& x);
     bool join_split(std::string_view& v, TucsonLine& x, bool run);
+    bool join_card(std::string_view& v, TucsonLine& x);
 
     // Series refused, their lines passed over (tucson_pass.cpp).
     void bad_line(const TucsonLine& x, std::string_view text);

@@ -133,10 +133,11 @@ enum class RunEnd { next, eof, no_name, read_error, refused };
 // (rawfmt::same_series) and its year the one its position expects; keep(p, l, text) stores its
 // values (false refuses it and ends the run); spoiled(l, text) is told of a line of the series
 // that does not read, the series spoiled: a line whose year does not read still takes its
-// decade, one whose values do not read is kept. A line shorter than a decade line is handed first to
-// joined(text, l), which may read the line after it and take the two as one (a line split in two
-// by a CR): text and l are then that line. They are called at every line (joined at every short
-// one): a template, so that they are inlined rather than called through std::function.
+// decade, one whose values do not read is kept. A line shorter than a decade line, or ending
+// before column 80 (a card number past column 72 split off), is handed first to joined(text, l),
+// which may read the line after it and take the two as one (a line split in two by a CR): text
+// and l are then that line. They are called at every line (joined at every such one): a template,
+// so that they are inlined rather than called through std::function.
 template <class Keep, class Spoiled, class Joined>
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, int& status, Keep&& keep,
                   Spoiled&& spoiled, Joined&& joined);
@@ -170,7 +171,7 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
             return ends(RunEnd::no_name);
         parse_tucson(v, l);
-        if (v.size() < 72)
+        if (v.size() < 80)
             joined(v, l);
         if (!same_series(s.name, l.name))
             return ends(RunEnd::next);

@@ -64,8 +64,10 @@ bool TucsonParse::first_line() {
     const bool split = split_first();
     parse_tucson(line_, t_);
     // A first line split in two by a CR whose first part the detection took for the series'
-    // first line (a line of numbers): read with the line after it as one, said.
-    if (std::string_view v = raw_; !split && line_.size() < 72 && join_split(v, t_, false))
+    // first line (a line of numbers, or the line without its card number): read with the line
+    // after it as one, said.
+    if (std::string_view v = raw_;
+        !split && line_.size() < 80 && (line_.size() >= 72 ? join_card(v, t_) : join_split(v, t_, false)))
         line_ = split_;
     if (!split)
         say_damaged_header();
@@ -144,7 +146,7 @@ bool TucsonParse::next_parsed(TucsonLine& x) {
         return true;
     }
     parse_tucson(line_, x);
-    if (std::string_view v = raw_; line_.size() < 72 && join_split(v, x, false))
+    if (std::string_view v = raw_; line_.size() < 80 && join_split(v, x, false))
         line_ = split_;
     return false;
 }
@@ -157,7 +159,10 @@ bool TucsonParse::next_parsed(TucsonLine& x) {
 // nor begins one (the two then read by the usual rules: a fault refuses their series alone).
 // Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
 // Only the text decides, not the line ends, so that a file reads alike under every line end.
+// A line of 72 to 79 columns goes to join_card (one of 72 only where card numbers were seen).
 bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
+    if (v.size() >= 72)
+        return v.size() < 80 && (v.size() > 72 || cards_.with > 0 || card_lines_ > 0) && join_card(v, x);
     if (last_marker(x.v) > 0)
         return false;
     // Its ten values, the last cut by the line's end (a writer of values written left may
@@ -204,6 +209,40 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
     v = split_;
     std::swap(x, joined_);
     problems_.say(split_line_note(file_, line_no(), own ? shown_name() : core::rtrim(x.name)));
+    return true;
+}
+
+// Whether the line `v` (parsed in `x`), 72 to 79 columns, and the line after it, digits alone
+// after blanks, make one line whose number past column 72 ends by column 80: a line of a
+// card-numbered file split by a CR inside its card number. Read as one line, said, as join_split.
+bool TucsonParse::join_card(std::string_view& v, TucsonLine& x) {
+    std::string_view b;
+    int status = 0;
+    if (!in_.next(b, status))
+        return false;
+    const std::string_view digits = rtrimmed(b);
+    const std::size_t at = digits.find_first_not_of(" \t");
+    if (at == std::string_view::npos ||
+        digits.find_first_not_of("0123456789", at) != std::string_view::npos ||
+        v.size() + digits.size() > 80) {
+        in_.unread(b);
+        return false;
+    }
+    split_.assign(v.data(), v.size());
+    split_.append(digits.data(), digits.size());
+    parse_tucson(split_, joined_);
+    if (joined_.card < 0) {
+        in_.unread(b);
+        return false;
+    }
+    back_at_ = in_.line_number();
+    back_ = 1;
+    v = split_;
+    std::swap(x, joined_);
+    std::string name = x.name;
+    if (name[7] == '-')
+        name[7] = ' ';
+    problems_.say(split_line_note(file_, line_no(), core::rtrim(name)));
     return true;
 }
 
