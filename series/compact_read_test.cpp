@@ -368,6 +368,21 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
         EXPECT_EQ(r.said, std::vector<std::string>{
                               "c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)"});
     }
+    // A form is the count a line and the width together: headers sharing only one of them with
+    // B's (10 values of 5 columns, 16 of 3) say nothing of its exponent either.
+    for (const std::string& form : {std::string("(10F5.0)"), std::string("(16F3.0)")}) {
+        SCOPED_TRACE(form);
+        const std::string values = form == "(10F5.0)" ? "  391  405\n" : "391405\n";
+        const CompactGot r =
+            parse_text(fixtures::compact_header(2, 1990, "A", " -2", form) + values +
+                       fixtures::compact_header(2, 1990, "B", "  -", "(16F5.0)") + " 1000 1347\n" +
+                       fixtures::compact_header(2, 1990, "C", " -2", form) + values);
+        ASSERT_EQ(r.out.series.size(), 3u);
+        EXPECT_EQ(r.out.series[0].mm, (std::vector<double>{3.91, 4.05}));
+        EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.347}));
+        EXPECT_EQ(r.said, std::vector<std::string>{
+                              "c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)"});
+    }
     // Beside a header of its form the exponent is agreed as before.
     {
         const CompactGot r =

@@ -332,6 +332,26 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
             EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
         }
     }
+    // A first line beginning after its decade's first year leaves the pairs before it blank, depth
+    // and value: a value filling its columns after them is no depth's digit.
+    std::string late = line(1953, std::string(21, ' '));
+    for (int k = 3; k < 10; ++k)
+        late += "1832  8";
+    GivenLines read{{late, line(1960, whole)}};
+    std::vector<std::string> said;
+    std::string in_hand;
+    rawfmt::IndexWalk walk(in_hand, std::ref(read), "d.crn", rawfmt::kBankRules,
+                           [&](const std::string& t) { said.push_back(t); });
+    int status = 0;
+    ASSERT_TRUE(walk.begin(status));
+    rawfmt::IndexBlock b;
+    ASSERT_TRUE(walk.next(b));
+    ASSERT_EQ(b.met, rawfmt::IndexMet::read);
+    ASSERT_EQ(b.chron.first, 1953);
+    ASSERT_GE(b.chron.rows.size(), 2u);
+    EXPECT_EQ(b.chron.rows[0].value, 1832);
+    EXPECT_EQ(b.chron.rows[0].depth, 8);
+    EXPECT_EQ(said, std::vector<std::string>{});
 }
 
 TEST(IndexFileWalk, StopsAtItsLimit) {

@@ -2442,6 +2442,44 @@ TEST_F(Raw, PithLinesOfEightColumnsNameLongerNames) {
     }
 }
 
+// A Tucson file holds 7 characters of a name whose lines all lie before -999 (column 8 carries
+// the year's sign) and 8 of any other: a pith line giving the longer name, in any order, goes to
+// the series whose name it begins with, where no line names that series whole; a line naming it
+// whole as well takes it, the longer one then said as its second line.
+TEST_F(Raw, PithLinesOfLongerNamesGoToTheNamesTheTucsonFileCut) {
+    write_file("site.rwl", tucson("ABCDEFG", -1100, ramp(5, 1), -9999) +
+                               tucson("LONGNAME", 1900, ramp(5, 1), -9999) +
+                               tucson("P3", 1900, ramp(5, 1), -9999));
+    const struct {
+        std::string what, pith;
+        std::vector<int> year;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"longer names",
+         pith_line("P3", 1893, 1.0) + pith_line("LONGNAME12", 1890, 1.0) + pith_line("ABCDEFGH", -1150, 1.0),
+         {-1150, 1890, 1893},
+         {}},
+        {"a line naming the series whole as well",
+         pith_line("ABCDEFGH", -1150, 1.0) + pith_line("P3", 1893, 1.0) + pith_line("LONGNAME", 1880, 1.0) +
+             pith_line("ABCDEFG", -1160, 1.0),
+         {-1160, 1880, 1893},
+         {"site.pth line 1 - ABCDEFGH: a second line of this tree (line 4 read), passed over"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("site.pth", c.pith);
+        testsupport::Heard heard;
+        ASSERT_TRUE(read("site.rwl"));
+        ASSERT_EQ(detdata::nc, 3);
+        EXPECT_EQ(detdata::nam(1), "ABCDEFG");
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(detdata::pth(i), c.year[static_cast<std::size_t>(i - 1)]) << detdata::nam(i);
+        EXPECT_EQ(heard.said(), c.said);
+    }
+}
+
 // A distance pushed on past column 24 by a character added before it ("    40." and "5"), split
 // by a blank added inside it ("   40.5" and "5" past column 24) or written with an exponent
 // ("5e4", which no writer writes) is no distance: the line is said and the series takes the
