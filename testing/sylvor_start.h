@@ -5,6 +5,8 @@
 
 #include "compare/chrondata.h"
 #include "figures/china/china_data.h"
+#include "figures/common/dispatch.h"
+#include "figures/common/site_template.h"
 #include "figures/nat98/nat98_data.h"
 #include "figures/odds/odds_data.h"
 #include "figures/plot/plot.h"
@@ -17,8 +19,9 @@
 
 namespace testsupport {
 
-// The store, settings and utilities (reset_all), the comparison data and each figure set's data
-// at their program-start values.
+// The store, settings and utilities (reset_all), the comparison data, each figure set's data and
+// what the sets share (the site studies' pool, the dispatcher's last entry) at their
+// program-start values.
 inline void reset_sylvor() {
     reset_all();
     chrondata::reset();
@@ -31,6 +34,8 @@ inline void reset_sylvor() {
     vantle::reset();
     yamal1::reset();
     rfigs::reset();
+    study::reset_site();
+    study::reset_dispatch();
 }
 
 } // namespace testsupport
