@@ -14,6 +14,7 @@
 #include "figures/scand/scand_data.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "figures/yamal1/yamal1_data.h"
+#include "platform/gfx.h"
 #include "reports/rfigs_data.h"
 #include "testing/kesta_setup.h"
 
@@ -21,7 +22,8 @@ namespace testsupport {
 
 // The store, settings and utilities (reset_all), the comparison data, each figure set's data and
 // what the sets share (the site studies' pool, the dispatcher's last entry) at their
-// program-start values.
+// program-start values, and the drawing settings too (a figure drawn by an earlier test leaves
+// its own, which persist until changed).
 inline void reset_sylvor() {
     reset_all();
     chrondata::reset();
@@ -36,6 +38,7 @@ inline void reset_sylvor() {
     rfigs::reset();
     study::reset_site();
     study::reset_dispatch();
+    gfx::restore(gfx::Settings{});
 }
 
 } // namespace testsupport

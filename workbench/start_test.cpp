@@ -924,8 +924,8 @@ TEST_F(SylvorHelpFiles, TheFilesASaveRecordNamesAreTheFilesTheButtonWrites) {
 
 // A run of Sylvor from its start in a test sees every module's data at its program-start
 // values, whatever an earlier test in the process left: the store and the utilities, the
-// comparison's data, each figure set's, and what the sets share (the site studies' pool, the
-// dispatcher's last entry, which "Save this plot" redraws).
+// comparison's data, each figure set's, what the sets share (the site studies' pool, the
+// dispatcher's last entry, which "Save this plot" redraws) and the drawing settings.
 TEST(SylvorStart, EveryModuleBackToItsStartValues) {
     struct Module {
         const char* name;
@@ -961,11 +961,14 @@ TEST(SylvorStart, EveryModuleBackToItsStartValues) {
     };
     for (const Module& m : modules)
         m.dirty();
+    gfx::height(77); // and the drawing settings an earlier figure left
+    gfx::angle(-20);
     for (const Module& m : modules)
         EXPECT_FALSE(m.fresh()) << m.name << ": the change did not reach it";
     testsupport::reset_sylvor();
     for (const Module& m : modules)
         EXPECT_TRUE(m.fresh()) << m.name << " is not back to its start values";
+    EXPECT_TRUE(gfx::settings() == gfx::Settings{});
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
