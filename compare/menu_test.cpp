@@ -531,6 +531,12 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
           Crossed{false, 1970, 1900, 1990, 1900, 1919,
                   "within the 21 years from the First Year 1970 to 1990, the later last year: the period "
                   "needs 30"},
+          Crossed{true, 1900, 1900, 1990, 1900, 1919,
+                  "within the 1 year from 1900, the earlier first year, to the Last Year 1900: the period "
+                  "needs 30"},
+          Crossed{false, 1990, 1970, 1990, 1970, 1990,
+                  "within the 1 year from the First Year 1990 to 1990, the later last year: the period "
+                  "needs all 21 years the two series span"},
           Crossed{false, 1975, 1970, 1990, 1970, 1990,
                   "within the 16 years from the First Year 1975 to 1990, the later last year: the period "
                   "needs all 21 years the two series span"}}) {
