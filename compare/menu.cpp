@@ -96,9 +96,10 @@ YearRange period_end_range(bool first, int other, int fa, int la, int fb, int lb
             first ? fmt::format("{}, the earlier first year,", from) : fmt::format("the First Year {}", from);
         const std::string b =
             first ? fmt::format("the Last Year {}", to) : fmt::format("{}, the later last year", to);
+        const int span = to - from + 1;
         const std::string why = to < from ? fmt::format("between {} and {}", a, b)
-                                          : fmt::format("within the {} years from {} to {}: {}",
-                                                        to - from + 1, a, b, needs(least));
+                                          : fmt::format("within the {} {} from {} to {}: {}", span,
+                                                        span == 1 ? "year" : "years", a, b, needs(least));
         return {lo, hi, why, ""};
     }
     const std::string note = least < kPeriodLeast ? short_span(fa, la, fb, lb) : "";

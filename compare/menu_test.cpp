@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "compare/chrondata.h"
 #include "compare/operations.h"
 #include "compare/plots.h"
@@ -19,6 +21,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -408,9 +411,6 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
     }
 }
 
-// The comparison opens its index series on the chronology the chronology save last wrote when
-// it reads that file: appended after two others, the third; with another file in the folder,
-// the first.
 // A display year typed outside its range is brought to the nearer end, and said with the range;
 // a stiffness outside the spline's limits is refused, as in Kesta's display menu, and said; a
 // lone minus is an empty entry.
@@ -531,6 +531,12 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
           Crossed{false, 1970, 1900, 1990, 1900, 1919,
                   "within the 21 years from the First Year 1970 to 1990, the later last year: the period "
                   "needs 30"},
+          Crossed{true, 1900, 1900, 1990, 1900, 1919,
+                  "within the 1 year from 1900, the earlier first year, to the Last Year 1900: the period "
+                  "needs 30"},
+          Crossed{false, 1990, 1970, 1990, 1970, 1990,
+                  "within the 1 year from the First Year 1990 to 1990, the later last year: the period "
+                  "needs all 21 years the two series span"},
           Crossed{false, 1975, 1970, 1990, 1970, 1990,
                   "within the 16 years from the First Year 1975 to 1990, the later last year: the period "
                   "needs all 21 years the two series span"}}) {
@@ -542,6 +548,9 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
     }
 }
 
+// The comparison opens its index series on the chronology the chronology save last wrote when
+// it reads that file: appended after two others, the third; with another file in the folder,
+// the first.
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
     std::ofstream("clim.fil") << "";
     xfy = 1801;
@@ -633,6 +642,58 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
         ASSERT_EQ(icf, c.read);
         EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(c.opens)));
         EXPECT_EQ(core::rtrim(wnam(c.opens)), c.opens == 2 ? "oak." : "Good");
+        gfx::test::clear_script();
+    }
+}
+
+// The bank takes a file's first 120 chronologies: one appended as the 120th is the one the menu
+// opens on; appended as the 121st no reader reaches it, and the menu opens on the file's first.
+TEST_F(CompareMenu, OpensOnTheChronologyJustSavedUpToTheBanksLast) {
+    std::ofstream("clim.fil") << "";
+    xfy = 1801;
+    xyr = 60;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = 12;
+    }
+    std::filesystem::create_directory("work");
+    stand::CrnSave save;
+    save.dir = "work";
+    save.stem = "crns";
+    save.append = true;
+    save.chron = true;
+    save.entry = "oak.rwl";
+    for (const int before : {119, 120}) {
+        SCOPED_TRACE(before);
+        {
+            std::ofstream crn("work/crns.crn");
+            for (int k = 1; k <= before; ++k) {
+                const std::string site = fmt::format("S{:03d}", k);
+                crn << std::string(20, ' ') << site << "\n" << core::pad(site, 6) << "1900";
+                for (int i = 0; i < 10; ++i)
+                    crn << fmtv4(900 + 10 * i) << "  5";
+                crn << "\n";
+            }
+        }
+        testsupport::Heard heard;
+        gfx::test::keys(" ");
+        stand::save_crn(save);
+        ASSERT_FALSE(heard.said().empty());
+        EXPECT_TRUE(heard.said().back().starts_with(
+            before == 119
+                ? "Saved work/crns.crn: 1801-1860, appended as chronology 120"
+                : "Saved work/crns.crn: 1801-1860, appended; the chronology readers take a file's first "
+                  "120"))
+            << heard.said().back();
+        EXPECT_EQ(stand::file_data.saved_chron, before == 119 ? 120 : 0);
+        gfx::test::keys("     ");
+        click_button(340);
+        icf = 0;
+        zibprocs::chron_menu();
+        ASSERT_EQ(icf, 120);
+        const int opens = before == 119 ? 120 : 1;
+        EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(opens)));
+        EXPECT_EQ(core::rtrim(wnam(opens)), before == 119 ? "oak." : "S001");
         gfx::test::clear_script();
     }
 }

@@ -5,6 +5,8 @@
 
 #include "compare/chrondata.h"
 #include "figures/china/china_data.h"
+#include "figures/common/dispatch.h"
+#include "figures/common/site_template.h"
 #include "figures/nat98/nat98_data.h"
 #include "figures/odds/odds_data.h"
 #include "figures/plot/plot.h"
@@ -12,13 +14,16 @@
 #include "figures/scand/scand_data.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "figures/yamal1/yamal1_data.h"
+#include "platform/gfx.h"
 #include "reports/rfigs_data.h"
 #include "testing/kesta_setup.h"
 
 namespace testsupport {
 
-// The store, settings and utilities (reset_all), the comparison data and each figure set's data
-// at their program-start values.
+// The store, settings and utilities (reset_all), the comparison data, each figure set's data and
+// what the sets share (the site studies' pool, the dispatcher's last entry) at their
+// program-start values, and the drawing settings too (a figure drawn by an earlier test leaves
+// its own, which persist until changed).
 inline void reset_sylvor() {
     reset_all();
     chrondata::reset();
@@ -31,6 +36,9 @@ inline void reset_sylvor() {
     vantle::reset();
     yamal1::reset();
     rfigs::reset();
+    study::reset_site();
+    study::reset_dispatch();
+    gfx::restore(gfx::Settings{});
 }
 
 } // namespace testsupport

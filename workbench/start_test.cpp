@@ -1,7 +1,7 @@
 // Sylvor from its entry on the test page: first start, the demo directory, the journal switch,
 // typed list names, the last pass, every main-menu button's menu and back, and the figure-set
 // browser (its clicks, "Save this plot", an entry of set 7 that runs nothing, the user's list and options
-// back after leaving, a missing file chosen in it).
+// back after leaving, a missing file chosen in it), and every module's data back at its start for a run.
 #include "workbench/start.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,17 +29,32 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "engine/engine_data.h"
+#include "figures/china/china_data.h"
+#include "figures/common/dispatch.h"
+#include "figures/common/site_template.h"
 #include "figures/nat98/nat98.h"
+#include "figures/nat98/nat98_data.h"
+#include "figures/odds/odds_data.h"
+#include "figures/plot/plot.h"
+#include "figures/polar_urals_uncertainty/yamal2_data.h"
+#include "figures/scand/scand_data.h"
+#include "figures/tornetrask/vantle_data.h"
+#include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
+#include "reports/rfigs_data.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/compare_setup.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
+#include "testing/reset_check.h"
 #include "testing/store_setup.h"
 #include "testing/sylvor_start.h"
 #include "testing/workdir.h"
@@ -902,6 +920,55 @@ TEST_F(SylvorHelpFiles, TheFilesASaveRecordNamesAreTheFilesTheButtonWrites) {
                       chron::plot_xc();
                   }
               }));
+}
+
+// A run of Sylvor from its start in a test sees every module's data at its program-start
+// values, whatever an earlier test in the process left: the store and the utilities, the
+// comparison's data, each figure set's, what the sets share (the site studies' pool, the
+// dispatcher's last entry, which "Save this plot" redraws) and the drawing settings.
+TEST(SylvorStart, EveryModuleBackToItsStartValues) {
+    struct Module {
+        const char* name;
+        std::function<void()> dirty;
+        std::function<bool()> fresh;
+    };
+    const auto module = [](const char* name, auto& live, auto dirty) {
+        using D = std::remove_reference_t<decltype(live)>;
+        return Module{name, [&live, dirty] { dirty(live); },
+                      [&live] { return live == *std::make_unique<D>(); }};
+    };
+    const Module modules[] = {
+        module("store", detdata::store_data, [](auto& d) { testsupport::dirty(d.nc); }),
+        module("options", detdata::option_data, [](auto& d) { testsupport::dirty(d.idt); }),
+        module("screen", detdata::screen_data, [](auto& d) { testsupport::dirty(d.b); }),
+        module("warnings", stand::warn_data, [](auto& d) { testsupport::dirty(d.named); }),
+        module("series files", stand::file_data, [](auto& d) { testsupport::dirty(d.saved_chron); }),
+        module("engine", stand::engine_data, [](auto& d) { testsupport::dirty(d.sf_valid); }),
+        module("settings", detdata::settings_data, [](auto& d) { testsupport::dirty(d.lth); }),
+        module("utilities", crcsutil::data, [](auto& d) { testsupport::dirty(d.xwork); }),
+        module("comparison", chrondata::data, [](auto& d) { testsupport::dirty(d.dsfy); }),
+        module("china", china::data, [](auto& d) { testsupport::dirty(d.chron1_ready); }),
+        module("nat98", nat98::data, [](auto& d) { testsupport::dirty(d.comp_ready); }),
+        module("odds", odds::data, [](auto& d) { testsupport::dirty(d.odnam); }),
+        module("plot", plot::data, [](auto& d) { testsupport::dirty(d.splits_ready); }),
+        module("yamal2", yamal2::data, [](auto& d) { testsupport::dirty(d.boot_ready); }),
+        module("scand", scand::data, [](auto& d) { testsupport::dirty(d.methods_ready); }),
+        module("vantle", vantle::data, [](auto& d) { testsupport::dirty(d.abisko_ready); }),
+        module("yamal1", yamal1::data, [](auto& d) { testsupport::dirty(d.fig2_ended); }),
+        module("rfigs", rfigs::data, [](auto& d) { testsupport::dirty(d.last); }),
+        module("site studies", study::site_data, [](auto& d) { testsupport::dirty(d.ended); }),
+        module("dispatcher", study::dispatch_data, [](auto& d) { testsupport::dirty(d.entry); }),
+    };
+    for (const Module& m : modules)
+        m.dirty();
+    gfx::height(77); // and the drawing settings an earlier figure left
+    gfx::angle(-20);
+    for (const Module& m : modules)
+        EXPECT_FALSE(m.fresh()) << m.name << ": the change did not reach it";
+    testsupport::reset_sylvor();
+    for (const Module& m : modules)
+        EXPECT_TRUE(m.fresh()) << m.name << " is not back to its start values";
+    EXPECT_TRUE(gfx::settings() == gfx::Settings{});
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
