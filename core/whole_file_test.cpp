@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -603,29 +604,10 @@ int add_line(const std::string& name, const std::string& line, bool append) {
 // results in the order of the lines.
 std::vector<int> add_lines_at_once(const std::string& name, const std::vector<std::string>& lines,
                                    bool append) {
-    int go[2];
-    if (::pipe(go) != 0)
-        return {};
-    std::vector<pid_t> pids;
-    for (const std::string& line : lines) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(go[1]);
-            char c = 0;
-            ::_exit(::read(go[0], &c, 1) == 1 ? add_line(name, line, append) : 3);
-        }
-        pids.push_back(pid);
-    }
-    ::close(go[0]);
-    const std::string signal(lines.size(), 'g');
-    EXPECT_EQ(::write(go[1], signal.data(), signal.size()), static_cast<ssize_t>(signal.size()));
-    ::close(go[1]);
-    std::vector<int> results;
-    for (const pid_t pid : pids) {
-        int st = 0;
-        results.push_back(pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1);
-    }
-    return results;
+    std::vector<std::function<int()>> acts;
+    for (const std::string& line : lines)
+        acts.push_back([&name, &line, append] { return add_line(name, line, append); });
+    return at_once(acts);
 }
 
 // Two saves built on one file's earlier text, from two processes at once (appends, and texts read
@@ -790,50 +772,6 @@ TEST_F(WholeFileTest, TheLongestNameIsWritten) {
     EXPECT_EQ(names_here(), (std::set<std::string>{name, "b.rwl"}));
 }
 
-// Disks imitated through the saves' seams: link, flock, fchmod and fchown answering as such a
-// disk does (each errno 0: the system's own call), restored when the Disk ends.
-int link_err = 0, lock_err = 0, mode_err = 0;
-int link_fails(const char*, const char*) {
-    errno = link_err;
-    return -1;
-}
-int lock_fails(int, int) {
-    errno = lock_err;
-    return -1;
-}
-int mode_fails(int, mode_t) {
-    errno = mode_err;
-    return -1;
-}
-int owner_fails(int, uid_t, gid_t) {
-    errno = mode_err;
-    return -1;
-}
-class Disk {
-  public:
-    Disk(int link, int lock, int mode) {
-        link_err = link, lock_err = lock, mode_err = mode;
-        link_ = core::saves::set_link_call(link != 0 ? link_fails : nullptr);
-        lock_ = core::saves::set_save_lock(lock != 0 ? lock_fails : nullptr);
-        mode_ = core::saves::set_mode_call(mode != 0 ? mode_fails : nullptr);
-        owner_ = core::saves::set_owner_call(mode != 0 ? owner_fails : nullptr);
-    }
-    Disk(const Disk&) = delete;
-    Disk& operator=(const Disk&) = delete;
-    ~Disk() {
-        core::saves::set_link_call(link_);
-        core::saves::set_save_lock(lock_);
-        core::saves::set_mode_call(mode_);
-        core::saves::set_owner_call(owner_);
-    }
-
-  private:
-    core::saves::LinkCall link_;
-    core::saves::LockAsk lock_;
-    core::saves::ModeCall mode_;
-    core::saves::OwnerCall owner_;
-};
-
 // A disk that keeps no second names, whatever link answers (FUSE's "not implemented", "not
 // supported", "not permitted", too many links, another device): a first save, a save anew, an
 // append to an existing and to a missing file, a one-line note and a set put in place together
@@ -917,7 +855,7 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         core::saves::set_owner_call(nullptr); // the owner given, the mode refused by an I/O error
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
-        core::saves::set_owner_call(owner_fails); // the mode given, the owner refused by an I/O error
+        core::saves::set_owner_call(disk_owner); // the mode given, the owner refused by an I/O error
         core::saves::set_mode_call(nullptr);
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
