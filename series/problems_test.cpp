@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -22,6 +23,7 @@
 #include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/save_fixture.h"
@@ -356,6 +358,7 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
         std::size_t files_own; // texts the file said itself
     };
     int held = -1;
+    std::optional<testsupport::FileSizeLimit> limit;
     const Case cases[] = {
         {"a folder of its name", [] { std::filesystem::create_directory("problems.prn"); },
          "2 more problems in d.rwl: problems.prn not written (Is a directory)", 0},
@@ -372,6 +375,12 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
              ASSERT_EQ(::flock(held, LOCK_EX), 0);
          },
          "2 more problems in d.rwl: problems.prn not written - read d.rwl again to add its problems", 1},
+        {"cut part-way (a file-size limit)",
+         [&limit] {
+             fixtures::write_file("problems.prn", "mine\n");
+             limit.emplace(100);
+         },
+         "2 more problems in d.rwl: problems.prn not written (File too large)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,11 +390,16 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
         heard.clear();
         rawfmt::Problems p("", said.report());
         read_with(p, "d.rwl", 7);
+        limit.reset();
         ASSERT_EQ(said.texts.size(), 6u);
         EXPECT_EQ(said.texts.back(), c.closing);
         EXPECT_EQ(heard.said().size(), c.files_own) << (heard.said().empty() ? "" : heard.said().front());
         if (!std::filesystem::is_directory("problems.prn"))
             EXPECT_EQ(fixtures::slurp("problems.prn"), "mine\n");
+        std::vector<std::string> names; // nothing left beside it
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"problems.prn"});
         if (held >= 0)
             ::close(std::exchange(held, -1));
         std::filesystem::permissions("problems.prn", std::filesystem::perms::owner_all);
