@@ -75,6 +75,15 @@ void read_with(rawfmt::Problems& p, const std::string& file, int n, const std::s
     p.close();
 }
 
+// A block an earlier day's reading wrote: "Kesta 2026-12-16 09:00:00 - <file> - <m> problems"
+// and m lines "<file> old <k>", indented as the report writes them or not (an earlier release's).
+std::string earlier_block(const std::string& file, int m, bool indented) {
+    std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - " + std::to_string(m) + " problems\n";
+    for (int k = 1; k <= m; ++k)
+        b += (indented ? "  " : "") + file + " old " + std::to_string(k) + "\n";
+    return b;
+}
+
 // Each test hears core's messages and shows them nowhere, whatever display or test page an
 // earlier test left: a message box there would wait for a key no test gives.
 class Problems : public ::testing::Test {
@@ -456,12 +465,8 @@ TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     std::string earlier = "my notes\n";
     std::vector<std::string> blocks;
     for (int f = 1; f <= 8; ++f) {
-        const std::string file = "f" + std::to_string(f) + ".rwl";
-        std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - 249 problems\n";
-        for (int k = 1; k <= 249; ++k)
-            b += file + " old " + std::to_string(k) + "\n";
-        blocks.push_back(b);
-        earlier += b;
+        blocks.push_back(earlier_block("f" + std::to_string(f) + ".rwl", 249, false));
+        earlier += blocks.back();
     }
     fixtures::write_file("problems.prn", earlier);
 
@@ -541,11 +546,8 @@ TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
 
     // One block removed where no note was (ten blocks of 200 lines and one of 7): named alone.
     std::string blocks;
-    for (int f = 1; f <= 10; ++f) {
-        blocks += "Kesta 2026-12-16 09:00:00 - g" + std::to_string(f) + ".rwl - 199 problems\n";
-        for (int k = 1; k <= 199; ++k)
-            blocks += "  g" + std::to_string(f) + " old\n";
-    }
+    for (int f = 1; f <= 10; ++f)
+        blocks += earlier_block("g" + std::to_string(f) + ".rwl", 199, true);
     fixtures::write_file("problems.prn", blocks);
     read_with(p, "a.rwl", 6);
     EXPECT_TRUE(
@@ -606,12 +608,8 @@ TEST_F(Problems, ACutNamesEveryBlockItRemoves) {
     Said said;
     rawfmt::Problems p("", said.report());
     std::string earlier;
-    for (int f = 1; f <= 20; ++f) {
-        const std::string file = "g" + std::to_string(f) + ".rwl";
-        earlier += "Kesta 2026-12-16 09:00:00 - " + file + " - 99 problems\n";
-        for (int k = 1; k <= 99; ++k)
-            earlier += "  " + file + " old " + std::to_string(k) + "\n";
-    }
+    for (int f = 1; f <= 20; ++f)
+        earlier += earlier_block("g" + std::to_string(f) + ".rwl", 99, true);
     fixtures::write_file("problems.prn", earlier);
     p.start("a.rwl");
     for (int k = 1; k <= 600; ++k)
