@@ -803,6 +803,51 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
     }
 }
 
+// A set of three files replacing earlier ones, on a local disk and on disks without second
+// names: where the last cannot take its name (a folder stands there now), the two put in place
+// before it get their earlier files back, mode too, and nothing is left beside them. Where the
+// disk is too full to keep the earlier files meanwhile (a file-size limit), the set is refused
+// before any file is put in place.
+TEST_F(WholeFileTest, ASetIsPutInPlaceWholeOnDisksWithoutSecondNames) {
+    const std::string big(4000, 'e');
+    for (const int err : {0, EPERM, ENOSYS}) {
+        SCOPED_TRACE(err == 0 ? "a local disk" : std::strerror(err));
+        for (const auto& e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        const Disk disk(err, 0, 0);
+        for (const char* name : {"a.rwl", "b.rwl", "c.rwl"})
+            put_text(name, std::string(name) + " " + big + "\n");
+        ASSERT_EQ(::chmod("a.rwl", 0640), 0);
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(full ? "too full to keep them" : "the last refused");
+            core::WholeFile a, b, c;
+            ASSERT_EQ(a.open("a.rwl", false), 0);
+            ASSERT_EQ(b.open("b.rwl", false), 0);
+            ASSERT_EQ(c.open("c.rwl", false), 0);
+            for (core::WholeFile* w : {&a, &b, &c})
+                std::fputs("new\n", w->stream());
+            if (full) {
+                const testsupport::FileSizeLimit limit(1000);
+                EXPECT_EQ(core::commit_together({&a, &b, &c}), err == 0 ? 0 : EFBIG);
+                if (err == 0) // second names need no room: the set is in place
+                    break;
+            } else {
+                fs::remove("c.rwl");
+                fs::create_directories("c.rwl/in");
+                EXPECT_NE(core::commit_together({&a, &b, &c}), 0);
+                EXPECT_EQ(a.left_text(), "a.rwl: the earlier file is kept");
+                EXPECT_EQ(b.left_text(), "b.rwl: the earlier file is kept");
+                fs::remove_all("c.rwl");
+                put_text("c.rwl", "c.rwl " + big + "\n");
+            }
+            for (const char* name : {"a.rwl", "b.rwl", "c.rwl"})
+                EXPECT_EQ(text_of(name), std::string(name) + " " + big + "\n") << name;
+            EXPECT_EQ(stat_of("a.rwl").st_mode & 07777, 0640u);
+            EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl", "c.rwl"}));
+        }
+    }
+}
+
 // A save cut short (the file-size limit) on a disk that keeps no locks, second names nor modes
 // leaves the earlier file byte for byte, or no file where none was, and nothing beside it (no
 // lock file); the same save within the limit then goes through.
