@@ -779,6 +779,44 @@ void WholeFile::forget(bool drop_keep) {
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }
 
+namespace {
+
+// A copy of the earlier file `target` beside it under a name of the earlier files' kind, with
+// its mode and owner where the disk keeps them, flushed: what gives it back where the disk
+// keeps no second names. `lock` keeps the copy's descriptor (locked: a look for leftovers passes
+// it over) until the set is in place. 0, or the errno (nothing left beside).
+int keep_copy_beside(const std::string& target, std::string& name, int& lock) {
+    const int fd = saves::make_beside(target, name, 0600, saves::kEarlier);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+    const int src = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    off_t size = 0;
+    char last = '\n';
+    bool reading = false;
+    int err = src < 0 ? errno : saves::copy_text(src, fd, size, last, reading);
+    if (src >= 0)
+        ::close(src);
+    if (err == 0) {
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) {
+            saves::own_file(fd, st.st_uid, st.st_gid); // as far as this user and the disk may
+            saves::mode_file(fd, st.st_mode & 07777);
+        }
+        if (::fsync(fd) != 0 && errno != EINVAL)
+            err = errno;
+    }
+    if (err != 0) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        name.clear();
+        return err;
+    }
+    lock = fd;
+    return 0;
+}
+
+} // namespace
+
 int commit_together(const std::vector<WholeFile*>& files) {
     using Way = WholeFile::Way;
     int err = 0;
@@ -824,6 +862,18 @@ int commit_together(const std::vector<WholeFile*>& files) {
         }
         (backup[i].empty() ? last : order).push_back(i);
     }
+    // Where two or more earlier files have no second name, all but the last of them are kept
+    // by a copy beside them instead (a full disk refuses the set here, before any is put in
+    // place), so that a failure of a later one can give them back too.
+    for (std::size_t k = 0; k + 1 < last.size() && err == 0; ++k) {
+        const std::size_t i = last[k];
+        if (!renamed(*files[i]) || !files[i]->existed_)
+            continue;
+        err = keep_copy_beside(files[i]->target_, backup[i], backup_lock[i]);
+        if (err == 0)
+            order.push_back(i);
+    }
+    std::erase_if(last, [&backup](std::size_t i) { return !backup[i].empty(); });
     order.insert(order.end(), last.begin(), last.end());
     std::size_t placed = 0;
     for (; placed < order.size() && err == 0; ++placed) {

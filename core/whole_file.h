@@ -167,8 +167,9 @@ class WholeFile {
 // the second names are removed. Returns 0 or the errno of what failed; every file is then as
 // it was, or its left_text() says what it holds and under which name its earlier text is kept.
 // Where the folder's system keeps no second names (some network and removable-disk systems),
-// all-or-none holds for at most one file that replaces an earlier one there: with two or more,
-// one that fails after another took its name leaves that other one new (said by left_text()).
+// one file that replaces an earlier one there is put in place last, and the earlier files of
+// any others are kept by a copy beside them meanwhile (a disk too full for the copy refuses the
+// set before any file is put in place).
 // A crash between two renames leaves the files put in place so far with their earlier files
 // beside them (".<name>.earlier-XXXXXX") and the others' new texts not put in place
 // (".<name>.saving-XXXXXX"), which core::say_leftovers tells.

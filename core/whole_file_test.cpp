@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -603,29 +604,10 @@ int add_line(const std::string& name, const std::string& line, bool append) {
 // results in the order of the lines.
 std::vector<int> add_lines_at_once(const std::string& name, const std::vector<std::string>& lines,
                                    bool append) {
-    int go[2];
-    if (::pipe(go) != 0)
-        return {};
-    std::vector<pid_t> pids;
-    for (const std::string& line : lines) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(go[1]);
-            char c = 0;
-            ::_exit(::read(go[0], &c, 1) == 1 ? add_line(name, line, append) : 3);
-        }
-        pids.push_back(pid);
-    }
-    ::close(go[0]);
-    const std::string signal(lines.size(), 'g');
-    EXPECT_EQ(::write(go[1], signal.data(), signal.size()), static_cast<ssize_t>(signal.size()));
-    ::close(go[1]);
-    std::vector<int> results;
-    for (const pid_t pid : pids) {
-        int st = 0;
-        results.push_back(pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1);
-    }
-    return results;
+    std::vector<std::function<int()>> acts;
+    for (const std::string& line : lines)
+        acts.push_back([&name, &line, append] { return add_line(name, line, append); });
+    return at_once(acts);
 }
 
 // Two saves built on one file's earlier text, from two processes at once (appends, and texts read
@@ -790,50 +772,6 @@ TEST_F(WholeFileTest, TheLongestNameIsWritten) {
     EXPECT_EQ(names_here(), (std::set<std::string>{name, "b.rwl"}));
 }
 
-// Disks imitated through the saves' seams: link, flock, fchmod and fchown answering as such a
-// disk does (each errno 0: the system's own call), restored when the Disk ends.
-int link_err = 0, lock_err = 0, mode_err = 0;
-int link_fails(const char*, const char*) {
-    errno = link_err;
-    return -1;
-}
-int lock_fails(int, int) {
-    errno = lock_err;
-    return -1;
-}
-int mode_fails(int, mode_t) {
-    errno = mode_err;
-    return -1;
-}
-int owner_fails(int, uid_t, gid_t) {
-    errno = mode_err;
-    return -1;
-}
-class Disk {
-  public:
-    Disk(int link, int lock, int mode) {
-        link_err = link, lock_err = lock, mode_err = mode;
-        link_ = core::saves::set_link_call(link != 0 ? link_fails : nullptr);
-        lock_ = core::saves::set_save_lock(lock != 0 ? lock_fails : nullptr);
-        mode_ = core::saves::set_mode_call(mode != 0 ? mode_fails : nullptr);
-        owner_ = core::saves::set_owner_call(mode != 0 ? owner_fails : nullptr);
-    }
-    Disk(const Disk&) = delete;
-    Disk& operator=(const Disk&) = delete;
-    ~Disk() {
-        core::saves::set_link_call(link_);
-        core::saves::set_save_lock(lock_);
-        core::saves::set_mode_call(mode_);
-        core::saves::set_owner_call(owner_);
-    }
-
-  private:
-    core::saves::LinkCall link_;
-    core::saves::LockAsk lock_;
-    core::saves::ModeCall mode_;
-    core::saves::OwnerCall owner_;
-};
-
 // A disk that keeps no second names, whatever link answers (FUSE's "not implemented", "not
 // supported", "not permitted", too many links, another device): a first save, a save anew, an
 // append to an existing and to a missing file, a one-line note and a set put in place together
@@ -862,6 +800,51 @@ TEST_F(WholeFileTest, DisksWithoutSecondNamesSaveAndAppend) {
         EXPECT_EQ(text_of("f.rwl") + text_of("g.rwl"), "f new\ng new\n");
         EXPECT_EQ(names_here(), (std::set<std::string>{"f.rwl", "g.rwl", "wait.txt"}));
         EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    }
+}
+
+// A set of three files replacing earlier ones, on a local disk and on disks without second
+// names: where the last cannot take its name (a folder stands there now), the two put in place
+// before it get their earlier files back, mode too, and nothing is left beside them. Where the
+// disk is too full to keep the earlier files meanwhile (a file-size limit), the set is refused
+// before any file is put in place.
+TEST_F(WholeFileTest, ASetIsPutInPlaceWholeOnDisksWithoutSecondNames) {
+    const std::string big(4000, 'e');
+    for (const int err : {0, EPERM, ENOSYS}) {
+        SCOPED_TRACE(err == 0 ? "a local disk" : std::strerror(err));
+        for (const auto& e : fs::directory_iterator("."))
+            fs::remove_all(e.path());
+        const Disk disk(err, 0, 0);
+        for (const char* name : {"a.rwl", "b.rwl", "c.rwl"})
+            put_text(name, std::string(name) + " " + big + "\n");
+        ASSERT_EQ(::chmod("a.rwl", 0640), 0);
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(full ? "too full to keep them" : "the last refused");
+            core::WholeFile a, b, c;
+            ASSERT_EQ(a.open("a.rwl", false), 0);
+            ASSERT_EQ(b.open("b.rwl", false), 0);
+            ASSERT_EQ(c.open("c.rwl", false), 0);
+            for (core::WholeFile* w : {&a, &b, &c})
+                std::fputs("new\n", w->stream());
+            if (full) {
+                const testsupport::FileSizeLimit limit(1000);
+                EXPECT_EQ(core::commit_together({&a, &b, &c}), err == 0 ? 0 : EFBIG);
+                if (err == 0) // second names need no room: the set is in place
+                    break;
+            } else {
+                fs::remove("c.rwl");
+                fs::create_directories("c.rwl/in");
+                EXPECT_NE(core::commit_together({&a, &b, &c}), 0);
+                EXPECT_EQ(a.left_text(), "a.rwl: the earlier file is kept");
+                EXPECT_EQ(b.left_text(), "b.rwl: the earlier file is kept");
+                fs::remove_all("c.rwl");
+                put_text("c.rwl", "c.rwl " + big + "\n");
+            }
+            for (const char* name : {"a.rwl", "b.rwl", "c.rwl"})
+                EXPECT_EQ(text_of(name), std::string(name) + " " + big + "\n") << name;
+            EXPECT_EQ(stat_of("a.rwl").st_mode & 07777, 0640u);
+            EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl", "c.rwl"}));
+        }
     }
 }
 
@@ -917,7 +900,7 @@ TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
         core::saves::set_owner_call(nullptr); // the owner given, the mode refused by an I/O error
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
-        core::saves::set_owner_call(owner_fails); // the mode given, the owner refused by an I/O error
+        core::saves::set_owner_call(disk_owner); // the mode given, the owner refused by an I/O error
         core::saves::set_mode_call(nullptr);
         EXPECT_EQ(write_text("m.rwl", "lost\n", false), EIO);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -22,8 +23,10 @@
 #include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
+#include "testing/save_fixture.h"
 #include "testing/workdir.h"
 
 namespace {
@@ -70,6 +73,15 @@ void read_with(rawfmt::Problems& p, const std::string& file, int n, const std::s
     for (int k = 1; k <= n; ++k)
         p.say(file + " " + tag + " " + std::to_string(k));
     p.close();
+}
+
+// A block an earlier day's reading wrote: "Kesta 2026-12-16 09:00:00 - <file> - <m> problems"
+// and m lines "<file> old <k>", indented as the report writes them or not (an earlier release's).
+std::string earlier_block(const std::string& file, int m, bool indented) {
+    std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - " + std::to_string(m) + " problems\n";
+    for (int k = 1; k <= m; ++k)
+        b += (indented ? "  " : "") + file + " old " + std::to_string(k) + "\n";
+    return b;
 }
 
 // Each test hears core's messages and shows them nowhere, whatever display or test page an
@@ -355,6 +367,7 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
         std::size_t files_own; // texts the file said itself
     };
     int held = -1;
+    std::optional<testsupport::FileSizeLimit> limit;
     const Case cases[] = {
         {"a folder of its name", [] { std::filesystem::create_directory("problems.prn"); },
          "2 more problems in d.rwl: problems.prn not written (Is a directory)", 0},
@@ -371,6 +384,12 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
              ASSERT_EQ(::flock(held, LOCK_EX), 0);
          },
          "2 more problems in d.rwl: problems.prn not written - read d.rwl again to add its problems", 1},
+        {"cut part-way (a file-size limit)",
+         [&limit] {
+             fixtures::write_file("problems.prn", "mine\n");
+             limit.emplace(100);
+         },
+         "2 more problems in d.rwl: problems.prn not written (File too large)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,11 +399,16 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
         heard.clear();
         rawfmt::Problems p("", said.report());
         read_with(p, "d.rwl", 7);
+        limit.reset();
         ASSERT_EQ(said.texts.size(), 6u);
         EXPECT_EQ(said.texts.back(), c.closing);
         EXPECT_EQ(heard.said().size(), c.files_own) << (heard.said().empty() ? "" : heard.said().front());
         if (!std::filesystem::is_directory("problems.prn"))
             EXPECT_EQ(fixtures::slurp("problems.prn"), "mine\n");
+        std::vector<std::string> names; // nothing left beside it
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"problems.prn"});
         if (held >= 0)
             ::close(std::exchange(held, -1));
         std::filesystem::permissions("problems.prn", std::filesystem::perms::owner_all);
@@ -441,12 +465,8 @@ TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     std::string earlier = "my notes\n";
     std::vector<std::string> blocks;
     for (int f = 1; f <= 8; ++f) {
-        const std::string file = "f" + std::to_string(f) + ".rwl";
-        std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - 249 problems\n";
-        for (int k = 1; k <= 249; ++k)
-            b += file + " old " + std::to_string(k) + "\n";
-        blocks.push_back(b);
-        earlier += b;
+        blocks.push_back(earlier_block("f" + std::to_string(f) + ".rwl", 249, false));
+        earlier += blocks.back();
     }
     fixtures::write_file("problems.prn", earlier);
 
@@ -526,11 +546,8 @@ TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
 
     // One block removed where no note was (ten blocks of 200 lines and one of 7): named alone.
     std::string blocks;
-    for (int f = 1; f <= 10; ++f) {
-        blocks += "Kesta 2026-12-16 09:00:00 - g" + std::to_string(f) + ".rwl - 199 problems\n";
-        for (int k = 1; k <= 199; ++k)
-            blocks += "  g" + std::to_string(f) + " old\n";
-    }
+    for (int f = 1; f <= 10; ++f)
+        blocks += earlier_block("g" + std::to_string(f) + ".rwl", 199, true);
     fixtures::write_file("problems.prn", blocks);
     read_with(p, "a.rwl", 6);
     EXPECT_TRUE(
@@ -591,12 +608,8 @@ TEST_F(Problems, ACutNamesEveryBlockItRemoves) {
     Said said;
     rawfmt::Problems p("", said.report());
     std::string earlier;
-    for (int f = 1; f <= 20; ++f) {
-        const std::string file = "g" + std::to_string(f) + ".rwl";
-        earlier += "Kesta 2026-12-16 09:00:00 - " + file + " - 99 problems\n";
-        for (int k = 1; k <= 99; ++k)
-            earlier += "  " + file + " old " + std::to_string(k) + "\n";
-    }
+    for (int f = 1; f <= 20; ++f)
+        earlier += earlier_block("g" + std::to_string(f) + ".rwl", 99, true);
     fixtures::write_file("problems.prn", earlier);
     p.start("a.rwl");
     for (int k = 1; k <= 600; ++k)
@@ -678,62 +691,67 @@ TEST_F(Problems, UnnamedSeriesNamedAfterTheirFile) {
                                         "d/s.rwl - 3 series without a name are named s_<block number>"}));
 }
 
+// A reading of `file` (6 problems) in a process of its own: 0 where it says all its problems are
+// in the report and said nothing else (a refusal, "made meanwhile"), but that a mode the disk
+// cannot keep is said where `mode_said`; else 1 or 2.
+int read_at_once(const std::string& file, bool mode_said) {
+    bool failed = false;
+    core::set_message_display([&failed, mode_said](const std::string& text) {
+        failed = failed || !(mode_said && text.starts_with("problems.prn: could not keep its mode"));
+    });
+    Said said;
+    rawfmt::Problems p("", said.report());
+    read_with(p, file, 6);
+    const bool all =
+        !said.texts.empty() && said.texts.back() == "1 more problems in " + file + ": all 6 in problems.prn";
+    return failed ? 1 : all ? 0 : 2;
+}
+
 // Two programs' readings writing the report at once (two processes started by one signal): each
 // file's block is in the report after both, neither said a failure, the earlier text kept: over a
 // long report that takes a while to copy, and where there is no report yet, so that both set out
-// to make it (the second builds on the first's).
+// to make it (the second builds on the first's); on a local disk and on disks that refuse second
+// names, locks, or modes and owners (the readings then hold the report by its lock file, or say
+// the mode not kept), nothing left beside the report.
 TEST_F(Problems, TwoReadingsAtOnceKeepBothBlocks) {
     testsupport::WorkDir dir("problems");
     Clock clock;
-    struct Case {
+    struct Disk {
         const char* what;
-        std::string earlier; // "": no report
-        int rounds;
+        int link, lock, mode;
+        int rounds_long, rounds_none; // rounds over a long report and with none yet
     };
-    const Case cases[] = {{"a long report", std::string(400000, 'n') + "\n", 4}, {"no report yet", "", 10}};
-    for (const Case& c : cases) {
-        for (int round = 0; round < c.rounds; ++round) {
-            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
-            std::filesystem::remove("problems.prn");
-            if (!c.earlier.empty())
-                fixtures::write_file("problems.prn", c.earlier);
-            int go[2];
-            ASSERT_EQ(::pipe(go), 0);
-            std::vector<pid_t> pids;
-            for (const char* file : {"a.rwl", "b.rwl"}) {
-                const pid_t pid = ::fork();
-                if (pid == 0) {
-                    ::close(go[1]);
-                    char ch = 0;
-                    if (::read(go[0], &ch, 1) != 1)
-                        ::_exit(3);
-                    // Any text of the file's own (refused, made meanwhile) is a failure.
-                    bool failed = false;
-                    core::set_message_display([&failed](const std::string&) { failed = true; });
-                    Said said;
-                    rawfmt::Problems p("", said.report());
-                    read_with(p, file, 6);
-                    const bool all = !said.texts.empty() &&
-                                     said.texts.back() == "1 more problems in " + std::string(file) +
-                                                              ": all 6 in problems.prn";
-                    ::_exit(failed ? 1 : all ? 0 : 2);
-                }
-                pids.push_back(pid);
+    const Disk disks[] = {{"a local disk", 0, 0, 0, 4, 10},      {"no links (FUSE)", ENOSYS, 0, 0, 2, 4},
+                          {"no links (FAT)", EPERM, 0, 0, 2, 4}, {"no lock service", 0, ENOLCK, 0, 2, 4},
+                          {"neither", ENOSYS, ENOLCK, 0, 2, 4},  {"no mode or owner", 0, 0, ENOSYS, 2, 4}};
+    const std::string long_report = std::string(400000, 'n') + "\n";
+    for (const Disk& d : disks) {
+        const savetest::Disk disk(d.link, d.lock, d.mode);
+        for (const std::string& earlier : {long_report, std::string()}) {
+            const int rounds = earlier.empty() ? d.rounds_none : d.rounds_long;
+            for (int round = 0; round < rounds; ++round) {
+                SCOPED_TRACE(std::string(d.what) + (earlier.empty() ? ", no report yet" : ", a long report") +
+                             ", round " + std::to_string(round));
+                std::filesystem::remove("problems.prn");
+                if (!earlier.empty())
+                    fixtures::write_file("problems.prn", earlier);
+                const bool mode_said = d.mode != 0;
+                const std::vector<int> results =
+                    savetest::at_once({[mode_said] { return read_at_once("a.rwl", mode_said); },
+                                       [mode_said] { return read_at_once("b.rwl", mode_said); }});
+                EXPECT_EQ(results, (std::vector<int>{0, 0}));
+                const std::string got = fixtures::slurp("problems.prn");
+                EXPECT_TRUE(got.starts_with(earlier));
+                for (const char* file : {"a.rwl", "b.rwl"})
+                    EXPECT_NE(
+                        got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
+                        std::string::npos)
+                        << file;
+                std::vector<std::string> names;
+                for (const auto& e : std::filesystem::directory_iterator("."))
+                    names.push_back(e.path().filename().string());
+                EXPECT_EQ(names, std::vector<std::string>{"problems.prn"});
             }
-            ::close(go[0]);
-            ASSERT_EQ(::write(go[1], "gg", 2), 2);
-            ::close(go[1]);
-            for (const pid_t pid : pids) {
-                int st = 0;
-                ASSERT_EQ(::waitpid(pid, &st, 0), pid);
-                EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
-            }
-            const std::string got = fixtures::slurp("problems.prn");
-            EXPECT_TRUE(got.starts_with(c.earlier));
-            for (const char* file : {"a.rwl", "b.rwl"})
-                EXPECT_NE(got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
-                          std::string::npos)
-                    << file;
         }
     }
 }
@@ -774,26 +792,6 @@ TEST_F(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
     EXPECT_FALSE(std::filesystem::exists("problems.prn.lock"));
 }
 
-// Disks that refuse a save's calls (link, flock, fchmod and fchown answer with `err`, 0: the
-// system's own), as exFAT or sftp through FUSE, FAT and a network home without a lock service do.
-int disk_err = 0;
-int link_refused(const char*, const char*) {
-    errno = disk_err;
-    return -1;
-}
-int lock_refused(int, int) {
-    errno = disk_err;
-    return -1;
-}
-int mode_refused(int, mode_t) {
-    errno = disk_err;
-    return -1;
-}
-int owner_refused(int, uid_t, gid_t) {
-    errno = disk_err;
-    return -1;
-}
-
 // On a disk without second names, without locks, or keeping no mode or owner, the report is
 // made by a first reading and built on by the next, as on a local disk: each says where all its
 // problems are, and nothing is left beside the report; a mode the disk cannot keep is said, the
@@ -812,11 +810,7 @@ TEST_F(Problems, EveryDiskKeepsTheReport) {
         SCOPED_TRACE(c.what);
         testsupport::WorkDir dir("problems");
         Clock clock;
-        disk_err = c.err;
-        const auto link = core::saves::set_link_call(c.link ? link_refused : nullptr);
-        const auto lock = core::saves::set_save_lock(c.lock ? lock_refused : nullptr);
-        const auto mode = core::saves::set_mode_call(c.mode ? mode_refused : nullptr);
-        const auto owner = core::saves::set_owner_call(c.mode ? owner_refused : nullptr);
+        const savetest::Disk disk(c.link ? c.err : 0, c.lock ? c.err : 0, c.mode ? c.err : 0);
         testsupport::Heard heard;
         Said said;
         rawfmt::Problems p("", said.report());
@@ -824,10 +818,6 @@ TEST_F(Problems, EveryDiskKeepsTheReport) {
         EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
         read_with(p, "b.rwl", 6);
         EXPECT_EQ(said.texts.back(), "1 more problems in b.rwl: all 6 in problems.prn");
-        core::saves::set_link_call(link);
-        core::saves::set_save_lock(lock);
-        core::saves::set_mode_call(mode);
-        core::saves::set_owner_call(owner);
         std::string want = "Kesta 2026-12-17 14:05:09 - a.rwl - 7 problems\n";
         for (int k = 1; k <= 7; ++k)
             want += "  a.rwl p " + std::to_string(k) + "\n";

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/leftovers.h"
 #include "core/whole_file.h"
 #include "testing/workdir.h"
 
@@ -208,6 +210,85 @@ inline bool killed_part_way(const std::function<void()>& act, bool nobody) {
     child.kill();
     return reached;
 }
+
+// Runs each of `acts` at once, each in a process of its own that waits for one signal given to
+// all; their results (0..255) in order, -1 for one that did not end by itself. Like every child
+// here, forked only while the test runs one thread.
+inline std::vector<int> at_once(const std::vector<std::function<int()>>& acts) {
+    if (!one_thread()) {
+        ADD_FAILURE() << "a child is forked only while the test runs one thread";
+        return std::vector<int>(acts.size(), -1);
+    }
+    int go[2];
+    if (::pipe(go) != 0)
+        return std::vector<int>(acts.size(), -1);
+    std::vector<pid_t> pids;
+    for (const std::function<int()>& act : acts) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            char c = 0;
+            ::_exit(::read(go[0], &c, 1) == 1 ? act() & 0xff : 254);
+        }
+        pids.push_back(pid);
+    }
+    ::close(go[0]);
+    const std::string signal(acts.size(), 'g');
+    EXPECT_EQ(::write(go[1], signal.data(), signal.size()), static_cast<ssize_t>(signal.size()));
+    ::close(go[1]);
+    std::vector<int> results;
+    for (const pid_t pid : pids) {
+        int st = 0;
+        results.push_back(pid > 0 && ::waitpid(pid, &st, 0) == pid && WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+    }
+    return results;
+}
+
+// A disk imitated through the saves' seams while the Disk lives: link, flock, and fchmod with
+// fchown answer as such a disk does (exFAT or sftp through FUSE, FAT, a network home without a
+// lock service), each with its errno; 0 leaves the system's own call. Children forked meanwhile
+// see the same disk.
+inline int disk_link_err = 0, disk_lock_err = 0, disk_mode_err = 0;
+inline int disk_link(const char*, const char*) {
+    errno = disk_link_err;
+    return -1;
+}
+inline int disk_lock(int, int) {
+    errno = disk_lock_err;
+    return -1;
+}
+inline int disk_mode(int, mode_t) {
+    errno = disk_mode_err;
+    return -1;
+}
+inline int disk_owner(int, uid_t, gid_t) {
+    errno = disk_mode_err;
+    return -1;
+}
+class Disk {
+  public:
+    Disk(int link, int lock, int mode) {
+        disk_link_err = link, disk_lock_err = lock, disk_mode_err = mode;
+        link_ = core::saves::set_link_call(link != 0 ? disk_link : nullptr);
+        lock_ = core::saves::set_save_lock(lock != 0 ? disk_lock : nullptr);
+        mode_ = core::saves::set_mode_call(mode != 0 ? disk_mode : nullptr);
+        owner_ = core::saves::set_owner_call(mode != 0 ? disk_owner : nullptr);
+    }
+    Disk(const Disk&) = delete;
+    Disk& operator=(const Disk&) = delete;
+    ~Disk() {
+        core::saves::set_link_call(link_);
+        core::saves::set_save_lock(lock_);
+        core::saves::set_mode_call(mode_);
+        core::saves::set_owner_call(owner_);
+    }
+
+  private:
+    core::saves::LinkCall link_;
+    core::saves::LockAsk lock_;
+    core::saves::ModeCall mode_;
+    core::saves::OwnerCall owner_;
+};
 
 inline struct stat stat_of(const std::string& p) {
     struct stat st {};
