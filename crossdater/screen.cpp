@@ -49,7 +49,7 @@ void framed_box(int x1, int y1, int x2, int y2, int fill) {
 // edit table (to y 1640), the start menu's output-type row (to 1600), the list's note on files
 // it cannot show (to 1665) and the page buttons (to 1700): a message leaves the row it is about
 // in sight.
-constexpr int kStripX1 = 300, kStripY1 = kStripTop, kStripX2 = 2100, kStripY2 = 1760;
+constexpr int kStripX1 = 300, kStripY1 = kStripTop, kStripX2 = 2100, kStripY2 = kStripBottom;
 
 void clear_strip() {
     if (!gfx::output_open())
@@ -98,7 +98,7 @@ stand::Kit kit() {
     k.name_dx = 5; // a typed name stands where its label will, clear of the box's left border
     k.number_dx = 8;
     k.status = false;
-    k.strip_bottom = 1760;
+    k.strip_bottom = kStripBottom;
     k.strip_top = kStripTop;
     k.grid_top = 240;
     k.grid_right = 2700;

@@ -12,16 +12,16 @@
 
 namespace vimoutil {
 
-// The message strip's top edge and the place of its text, page units: below every list row,
-// table row, start-menu row and the page buttons under the lists (to y 1700), so that a message
-// hides none of them.
-inline constexpr int kStripTop = 1705;
+// The message strip's top and bottom edges and the place of its text, page units: below every
+// list row, table row, start-menu row and the page buttons under the lists (to y 1700), so that a
+// message hides none of them.
+inline constexpr int kStripTop = 1705, kStripBottom = 1760;
 inline constexpr int kStripTextX = 310, kStripTextY = kStripTop + 10;
 
 // Vimo's screen kit: its tables and cursor fields in vimodata and Vimo's rules (labels at x1 + 5,
 // names of 12 keys echoed at x1 + 5, numbers at x1 + 8, no status box, the strip cleared down to
-// 1760 from kStripTop, the name grid from y 240 in rows 46 high over 2500 units, showing entries sccc + 1 on,
-// chosen entries in 11 and the last in 4 unless chok), for the screen routines of stand.
+// kStripBottom from kStripTop, the name grid from y 240 in rows 46 high over 2500 units, showing entries sccc
+// + 1 on, chosen entries in 11 and the last in 4 unless chok), for the screen routines of stand.
 stand::Kit kit();
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in 14 (highlighted)

@@ -31,8 +31,6 @@ std::string number_label(int v) { return core::pad(core::fmt_i(v, 5), vimodata::
 
 namespace {
 
-constexpr int kStripBottom = 1760; // the message strip's bottom edge, page units
-
 // The ids of the cores whose working copies hold a change not saved back.
 std::string changed_copies() {
     using namespace vimodata;
