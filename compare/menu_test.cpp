@@ -76,6 +76,17 @@ class CompareMenu : public testsupport::ComparePage {
     template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
         return testsupport::add_crn(name, f, n, val, 3);
     }
+    // An empty climate list, and a chronology of 60 years from 1801 in hand (column 12 of the
+    // chronologies in hand, 12 series a year): what the saves of these tests write.
+    static void chronology_in_hand() {
+        std::ofstream("clim.fil") << "";
+        xfy = 1801;
+        xyr = 60;
+        for (int i = 1; i <= xyr; ++i) {
+            xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+            xnum(i, 12) = 12;
+        }
+    }
 };
 
 TEST_F(CompareMenu, DisplayPeriodAndClamps) {
@@ -366,13 +377,7 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
 // The comparison reads the file the save wrote, under whatever name, when the index writers have
 // since changed the save name (detdata::namc); the places looked are each named.
 TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
-    std::ofstream("clim.fil") << "";
-    xfy = 1801;
-    xyr = 60;
-    for (int i = 1; i <= xyr; ++i) {
-        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
-        xnum(i, 12) = 12;
-    }
+    chronology_in_hand();
     struct Case {
         std::string dir, stem, file;
     } const cases[] = {{"work", "mine", "work/mine.crn"}, {".", "s", "s.crn"}};
@@ -552,13 +557,7 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
 // it reads that file: appended after two others, the third; with another file in the folder,
 // the first.
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
-    std::ofstream("clim.fil") << "";
-    xfy = 1801;
-    xyr = 60;
-    for (int i = 1; i <= xyr; ++i) {
-        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
-        xnum(i, 12) = 12;
-    }
+    chronology_in_hand();
     testsupport::Heard heard;
     stand::CrnSave save;
     save.dir = "work";
@@ -591,13 +590,7 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
 // the readers read the file, and Chron's opens on it; after a stray year (2970 for 1910) no reader
 // reaches it, which the save says, and Chron's opens on the file's first as without a save.
 TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
-    std::ofstream("clim.fil") << "";
-    xfy = 1801;
-    xyr = 60;
-    for (int i = 1; i <= xyr; ++i) {
-        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
-        xnum(i, 12) = 12;
-    }
+    chronology_in_hand();
     const auto decade = [](const std::string& site, int year, const std::string& value) {
         std::string l = core::pad(site, 6) + std::to_string(year) + value + "  5";
         for (int k = 0; k < 9; ++k)
@@ -649,13 +642,7 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
 // The bank takes a file's first 120 chronologies: one appended as the 120th is the one the menu
 // opens on; appended as the 121st no reader reaches it, and the menu opens on the file's first.
 TEST_F(CompareMenu, OpensOnTheChronologyJustSavedUpToTheBanksLast) {
-    std::ofstream("clim.fil") << "";
-    xfy = 1801;
-    xyr = 60;
-    for (int i = 1; i <= xyr; ++i) {
-        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
-        xnum(i, 12) = 12;
-    }
+    chronology_in_hand();
     std::filesystem::create_directory("work");
     stand::CrnSave save;
     save.dir = "work";
