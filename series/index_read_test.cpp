@@ -28,6 +28,23 @@ struct GivenLines {
     }
 };
 
+// Walks the lines `read` gives, as the file `name`, to its first block (past damaged ones where
+// `past_damaged`) into `b`; what the walk said in `said`.
+void first_block(GivenLines& read, const char* name, const rawfmt::IndexRules& rules, bool past_damaged,
+                 rawfmt::IndexBlock& b, std::vector<std::string>& said) {
+    std::string in_hand;
+    rawfmt::IndexWalk walk(in_hand, std::ref(read), name, rules,
+                           [&](const std::string& t) { said.push_back(t); });
+    int status = 0;
+    ASSERT_TRUE(walk.begin(status));
+    if (past_damaged) {
+        while (walk.next(b) && b.met == rawfmt::IndexMet::damaged) {
+        }
+    } else {
+        ASSERT_TRUE(walk.next(b));
+    }
+}
+
 // A decade line of site `site`: the year, then ten pairs of value 1000 + k and depth `depth`.
 std::string idxr_decade(const std::string& site, int year, int depth = 12) {
     std::string s = site;
@@ -261,14 +278,8 @@ TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
         SCOPED_TRACE(c.what);
         GivenLines read{c.lines};
         std::vector<std::string> said;
-        std::string line;
-        rawfmt::IndexWalk walk(line, std::ref(read), "s.crn", rawfmt::kBankRules,
-                               [&](const std::string& t) { said.push_back(t); });
-        int status = 0;
-        ASSERT_TRUE(walk.begin(status));
         rawfmt::IndexBlock b;
-        while (walk.next(b) && b.met == rawfmt::IndexMet::damaged) {
-        }
+        ASSERT_NO_FATAL_FAILURE(first_block(read, "s.crn", rawfmt::kBankRules, true, b, said));
         ASSERT_EQ(b.met, rawfmt::IndexMet::read);
         EXPECT_EQ(b.name, c.name);
         EXPECT_EQ(b.first_line, c.first_line);
@@ -317,13 +328,8 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
                                                      rawfmt::IndexTail::last_rows, 100, false}}) {
             read.taken = 0;
             std::vector<std::string> said;
-            std::string in_hand;
-            rawfmt::IndexWalk walk(in_hand, std::ref(read), "d.crn", rules,
-                                   [&](const std::string& t) { said.push_back(t); });
-            int status = 0;
-            ASSERT_TRUE(walk.begin(status));
             rawfmt::IndexBlock b;
-            ASSERT_TRUE(walk.next(b));
+            ASSERT_NO_FATAL_FAILURE(first_block(read, "d.crn", rules, false, b, said));
             ASSERT_EQ(b.met, rawfmt::IndexMet::read);
             ASSERT_EQ(b.chron.first, 1950);
             ASSERT_GE(b.chron.rows.size(), 14u);
@@ -339,13 +345,8 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
         late += "1832  8";
     GivenLines read{{late, line(1960, whole)}};
     std::vector<std::string> said;
-    std::string in_hand;
-    rawfmt::IndexWalk walk(in_hand, std::ref(read), "d.crn", rawfmt::kBankRules,
-                           [&](const std::string& t) { said.push_back(t); });
-    int status = 0;
-    ASSERT_TRUE(walk.begin(status));
     rawfmt::IndexBlock b;
-    ASSERT_TRUE(walk.next(b));
+    ASSERT_NO_FATAL_FAILURE(first_block(read, "d.crn", rawfmt::kBankRules, false, b, said));
     ASSERT_EQ(b.met, rawfmt::IndexMet::read);
     ASSERT_EQ(b.chron.first, 1953);
     ASSERT_GE(b.chron.rows.size(), 2u);
