@@ -76,6 +76,17 @@ class CompareMenu : public testsupport::ComparePage {
     template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
         return testsupport::add_crn(name, f, n, val, 3);
     }
+    // A save of the chronology in hand (of the entry "oak.rwl") as `stem`.crn in `dir`, appended
+    // to the file there or replacing it.
+    static stand::CrnSave chron_save(const std::string& dir, const std::string& stem, bool append) {
+        stand::CrnSave save;
+        save.dir = dir;
+        save.stem = stem;
+        save.append = append;
+        save.chron = true;
+        save.entry = "oak.rwl";
+        return save;
+    }
     // An empty climate list, and a chronology of 60 years from 1801 in hand (column 12 of the
     // chronologies in hand, 12 series a year): what the saves of these tests write.
     static void chronology_in_hand() {
@@ -323,11 +334,7 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
         xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
         xnum(i, 12) = i == 40 ? 0 : 12; // 1840 without trees
     }
-    stand::CrnSave save;
-    save.dir = dirc;
-    save.stem = namc;
-    save.entry = "oak.rwl";
-    save.chron = true;
+    stand::CrnSave save = chron_save(dirc, namc, false);
     heard.clear();
     gfx::test::keys("  ");
     stand::save_crn(save);
@@ -386,11 +393,7 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
         SCOPED_TRACE(c.file);
         dirc = c.dir;
         namc = c.stem;
-        stand::CrnSave save;
-        save.dir = dirc;
-        save.stem = namc;
-        save.entry = "oak.rwl";
-        save.chron = true;
+        stand::CrnSave save = chron_save(dirc, namc, false);
         gfx::test::keys("  ");
         stand::save_crn(save);
         ASSERT_TRUE(std::filesystem::is_regular_file(c.file));
@@ -559,11 +562,7 @@ TEST_F(CompareMenu, DisplayPeriodFollowsTheLinesShown) {
 TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
     chronology_in_hand();
     testsupport::Heard heard;
-    stand::CrnSave save;
-    save.dir = "work";
-    save.stem = "crns";
-    save.append = true;
-    save.chron = true;
+    stand::CrnSave save = chron_save("work", "crns", true);
     for (const char* entry : {"aaa.rwl", "bbb.rwl", "oak.rwl"}) {
         save.entry = entry;
         gfx::test::keys(" ");
@@ -602,12 +601,7 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
                             decade("BAD", 1910, " 5x0") + decade("BAD", 1920, " 520");
     const std::string good = std::string(20, ' ') + "Good\n" + decade("GOOD", 1900, " 500");
     std::filesystem::create_directory("work");
-    stand::CrnSave save;
-    save.dir = "work";
-    save.stem = "crns";
-    save.append = true;
-    save.chron = true;
-    save.entry = "oak.rwl";
+    stand::CrnSave save = chron_save("work", "crns", true);
     struct Case {
         std::string earlier, said;
         int read, opens; // chronologies the bank reads, the one Chron's opens on
@@ -644,12 +638,7 @@ TEST_F(CompareMenu, OpensOnTheChronologyJustSavedAfterADamagedOne) {
 TEST_F(CompareMenu, OpensOnTheChronologyJustSavedUpToTheBanksLast) {
     chronology_in_hand();
     std::filesystem::create_directory("work");
-    stand::CrnSave save;
-    save.dir = "work";
-    save.stem = "crns";
-    save.append = true;
-    save.chron = true;
-    save.entry = "oak.rwl";
+    stand::CrnSave save = chron_save("work", "crns", true);
     for (const int before : {119, 120}) {
         SCOPED_TRACE(before);
         {
