@@ -60,6 +60,13 @@ class Raw : public ::testing::Test {
         gfx::test::keys(std::string(static_cast<std::size_t>(keys), ' '));
         return stand::read_rft(name);
     }
+    // `text` written to `name` and read into an empty store on a clear page (read).
+    static bool fresh_read(const std::string& name, const std::string& text) {
+        detdata::nc = 0;
+        gfx::erase();
+        write_file(name, text);
+        return read(name);
+    }
     // Texts of the message boxes shown (without the " - hit key to continue").
     static std::vector<std::string> messages() { return testsupport::messages(); }
     static std::vector<std::string> errors() {
@@ -927,11 +934,8 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
     // Under every line end; the file read again unchanged (as at every Detrend) is not told again.
     for (const std::string eol : {"\r\n", "\r", "\r\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(eol));
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("u.fh", "HEADER:" + eol + "KeyCode=U1" + eol + "DateBegin=1800" + eol + "Length=2" + eol +
-                               "DATA:Tree" + eol + "   250   273");
-        ASSERT_TRUE(read("u.fh"));
+        ASSERT_TRUE(fresh_read("u.fh", "HEADER:" + eol + "KeyCode=U1" + eol + "DateBegin=1800" + eol +
+                                           "Length=2" + eol + "DATA:Tree" + eol + "   250   273"));
         EXPECT_DOUBLE_EQ(ring(1, 2), 2.73);
         EXPECT_EQ(messages(), std::vector<std::string>{"u.fh - no Unit line, values of U1 read as 1/100 mm"});
         gfx::erase();
@@ -1107,10 +1111,7 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", c.text + b);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", c.text + b));
         ASSERT_EQ(detdata::nc, 1);
         expect_series(1, {"B", 1950, 1952, 3, 1});
         EXPECT_EQ(messages(), (std::vector<std::string>{"t.rwl - A not read: " + c.said,
@@ -1156,10 +1157,7 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", c.text);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
         const int n = c.text.find("AA01") == 0 ? 2 : 1; // the series after AA01
         ASSERT_EQ(detdata::nc, n);
         const int fy = n == 2 ? 1629 : 1627;
@@ -1224,10 +1222,7 @@ TEST_F(Raw, TucsonRightAlignedLineOneColumnShortIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", c.text);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
         ASSERT_GE(detdata::nc, 1);
         EXPECT_EQ(detdata::nam(1), "KR1329");
         EXPECT_DOUBLE_EQ(ring(1, c.year - 1614), c.v);
@@ -1295,11 +1290,8 @@ TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", "AA01    1950    10    20   999\n" + c.text);
         const testsupport::Heard heard;
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", "AA01    1950    10    20   999\n" + c.text));
         ASSERT_EQ(detdata::nc, 2);
         expect_series(2, {"AB01", 1956, c.last, c.last - 1955, 3});
         EXPECT_DOUBLE_EQ(ring(2, c.year - 1955), c.v);
@@ -1415,10 +1407,7 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
         {"CCC001", {1950, 22}}, {"CCC002", {1955, 7}}, {"CCC003", {1990, 2}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", k.text);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", k.text));
         ASSERT_EQ(detdata::nc, static_cast<int>(k.names.size()));
         for (std::size_t i = 0; i < k.names.size(); ++i) {
             const int s = static_cast<int>(i) + 1;
@@ -1428,10 +1417,7 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
         EXPECT_EQ(messages(), k.said);
     }
     // The values as written.
-    detdata::nc = 0;
-    gfx::erase();
-    write_file("t.rwl", carded(a + b + c, at80, all));
-    ASSERT_TRUE(read("t.rwl"));
+    ASSERT_TRUE(fresh_read("t.rwl", carded(a + b + c, at80, all)));
     expect_series(1, {"CCC001", 1950, 1971, 22, 1});
     expect_series(2, {"CCC002", 1955, 1961, 7, 23});
     expect_series(3, {"CCC003", 1990, 1991, 2, 30});
@@ -1452,10 +1438,7 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
                         at = text.find('\n', at) + 1;
                     std::string split = text;
                     split.insert(at + static_cast<std::size_t>(col) - 1, "\r");
-                    detdata::nc = 0;
-                    gfx::erase();
-                    write_file("t.rwl", crlf_ends ? crlf(split) : split);
-                    ASSERT_TRUE(read("t.rwl"));
+                    ASSERT_TRUE(fresh_read("t.rwl", crlf_ends ? crlf(split) : split));
                     ASSERT_EQ(detdata::nc, 3);
                     for (int i = 1; i <= 3; ++i)
                         EXPECT_EQ(detdata::nam(i), names[static_cast<std::size_t>(i - 1)]);
@@ -1489,11 +1472,8 @@ TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
             std::string text = first.substr(0, at) + "\r" + first.substr(at) + "\n" + rest;
             if (eol != "\n")
                 text = crlf(text);
-            detdata::nc = 0;
-            gfx::erase();
-            write_file("t.rwl", text);
             testsupport::Heard heard;
-            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_TRUE(fresh_read("t.rwl", text));
             ASSERT_EQ(detdata::nc, 2);
             expect_series(1, {"AAB001", 1956, 1969, 14, 1});
             for (int j = 1; j <= 4; ++j)
@@ -1527,11 +1507,8 @@ TEST_F(Raw, TucsonFirstDecadeLineSplitByACrIsReadAsOneLine) {
                 text.insert(at, "\r");
                 if (eol != "\n")
                     text = crlf(text);
-                detdata::nc = 0;
-                gfx::erase();
-                write_file("t.rwl", text);
                 testsupport::Heard heard;
-                ASSERT_TRUE(read("t.rwl"));
+                ASSERT_TRUE(fresh_read("t.rwl", text));
                 ASSERT_EQ(detdata::nc, 2);
                 expect_series(1, {"AAC001", 1950, 1969, 20, 1});
                 expect_series(2, {"B1", 1950, 1950, 1, 21});
@@ -1558,11 +1535,8 @@ TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {
             std::string text = head + "AA01    1996     7  \r   8   999\n" + rest;
             if (eol != "\n")
                 text = crlf(text);
-            detdata::nc = 0;
-            gfx::erase();
-            write_file("t.rwl", text);
             testsupport::Heard heard;
-            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_TRUE(fresh_read("t.rwl", text));
             ASSERT_EQ(detdata::nc, 2);
             expect_series(1, {"AA01", 1996, 1997, 2, 1});
             expect_series(2, {"BB02", 1953, 1960, 8, 3});
@@ -1619,11 +1593,8 @@ TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
     for (const auto& c : cases) {
         for (const std::string eol : {"\n", "\r\n", "\r"}) {
             SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + testing::PrintToString(eol));
-            detdata::nc = 0;
-            gfx::erase();
-            write_file("t.rwl", split_by_cr(four_series_lines(), c.line, c.col, eol));
             testsupport::Heard heard;
-            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_TRUE(fresh_read("t.rwl", split_by_cr(four_series_lines(), c.line, c.col, eol)));
             ASSERT_EQ(detdata::nc, 4);
             expect_series(1, {"AA01", 1945, 1974, 30, 1});
             expect_series(2, {"BB02", 1947, 1971, 25, 31});
@@ -1656,11 +1627,8 @@ TEST_F(Raw, TucsonSplitLineWhosePartPassesForAFirstLineIsJoined) {
     for (const auto& c : cases) {
         for (const std::string eol : {"\n", "\r\n"}) {
             SCOPED_TRACE(std::to_string(c.line) + testing::PrintToString(eol));
-            detdata::nc = 0;
-            gfx::erase();
-            write_file("t.rwl", split_by_cr(lines, c.line, c.col, eol));
             testsupport::Heard heard;
-            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_TRUE(fresh_read("t.rwl", split_by_cr(lines, c.line, c.col, eol)));
             ASSERT_EQ(detdata::nc, 2);
             expect_series(1, {"AA01", 1949, 1970, 22, 1});
             expect_series(2, {"BB02", 1951, 1962, 12, 23});
@@ -1722,11 +1690,8 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
             SCOPED_TRACE(c.text + testing::PrintToString(eol));
             std::vector<std::string> lines = four_series_lines();
             lines[static_cast<std::size_t>(c.line - 1)] = c.text;
-            detdata::nc = 0;
-            gfx::erase();
-            write_file("t.rwl", split_by_cr(lines, c.split, c.col, eol));
             testsupport::Heard heard;
-            ASSERT_TRUE(read("t.rwl"));
+            ASSERT_TRUE(fresh_read("t.rwl", split_by_cr(lines, c.split, c.col, eol)));
             ASSERT_EQ(detdata::nc, 3);
             std::vector<std::string> said = c.said;
             said.push_back("t.rwl - 1 of 4 series not read");
@@ -1771,10 +1736,7 @@ TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
     for (const auto& c : cases) {
         const std::string text = file(c.left, c.line, c.k, c.field);
         SCOPED_TRACE(text);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", text);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", text));
         ASSERT_EQ(detdata::nc, 1);
         EXPECT_EQ(detdata::yr(1), 25);
         const int year = c.line == 1 ? 1950 + c.k : 1950 + 10 * (c.line - 1) + c.k - 1;
@@ -1803,10 +1765,7 @@ TEST_F(Raw, AValueOutOfStepIsNamedByItsField) {
         at += static_cast<std::size_t>(6 + 6 * c.k);
         text = c.moved < 0 ? text.erase(at, 1) : text.insert(at, " ");
         SCOPED_TRACE(text);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", text);
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", text));
         ASSERT_EQ(detdata::nc, 1);
         ASSERT_EQ(detdata::yr(1), 25);
         for (int j = 1; j <= 25; ++j)
@@ -1837,10 +1796,7 @@ TEST_F(Raw, ASeriesAfterALostEndMarkerIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file("t.rwl", a + c.next + tucson("C", 1950, {7, 8, 9}, 999));
-        ASSERT_TRUE(read("t.rwl"));
+        ASSERT_TRUE(fresh_read("t.rwl", a + c.next + tucson("C", 1950, {7, 8, 9}, 999)));
         ASSERT_EQ(detdata::nc, 1);
         expect_series(1, {"C", 1950, 1952, 3, 1});
         EXPECT_EQ(messages(), c.said);
@@ -1922,10 +1878,7 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b));
-        ASSERT_TRUE(read(c.file));
+        ASSERT_TRUE(fresh_read(c.file, c.text + (c.file == "c.rwm" ? comp_b : heid_b)));
         const bool a = c.v2000 > 0.0;
         ASSERT_EQ(detdata::nc, a ? 2 : 1);
         if (a) {
@@ -1967,11 +1920,8 @@ TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        detdata::nc = 0;
-        gfx::erase();
-        write_file(c.file, c.text);
         testsupport::Heard heard;
-        ASSERT_TRUE(read(c.file));
+        ASSERT_TRUE(fresh_read(c.file, c.text));
         ASSERT_EQ(detdata::nc, 1);
         std::vector<std::string> said;
         for (const std::string* t : {&c.said, &c.unit})
