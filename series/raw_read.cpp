@@ -722,96 +722,82 @@ void take_lines_by_order(std::vector<PithRead>& lines, std::map<int, std::size_t
     }
 }
 
-} // namespace
-
-void read_pith(std::string_view name, int first, int last) {
+// Every series first..last as a tree without a pith line: pith the year before its first ring,
+// 0.1 cm from it.
+void pith_defaults(int first, int last) {
     using namespace detdata;
-    if (first > last)
-        return;
-    auto defaults = [](int i) {
+    for (int i = first; i <= last; ++i) {
         pth(i) = fy(i) - 1;
         pthr(i) = 0.1;
-    };
-    for (int i = first; i <= last; ++i)
-        defaults(i);
-    const PithFile pith = pith_file(name);
-    const std::string& pfile = pith.name;
-    std::ifstream in;
-    if (!pith.there || !read_open(in, pfile))
-        return;
-    FileScope scope(core::rtrim(name));
-    const std::string pname = core::pad(pfile, 60);
-    PithLines reader(in, pfile);
-    const StoreNames names(first, last);
-    int status = 0;
-    std::vector<PithRead> lines = all_pith_lines(reader, names, status);
-    in.close();
-    std::map<int, std::size_t> line_of; // the line each series takes
-    take_named_lines(lines, line_of, names);
-    take_lines_by_order(lines, line_of, first, last);
+    }
+}
 
-    // Series without a line: after the last series with one, where the file holds no line left
-    // over, the file ended before them (its error box, as for a file read line by line, once);
-    // else each is said.
+// The lines taken whose distance reads with its decimal point, in file order, with the column
+// it ends in; the series is set where one takes it (pith_from_line).
+std::vector<DistanceEnd> distance_ends(const std::vector<PithRead>& lines) {
+    std::vector<DistanceEnd> ends;
+    for (const PithRead& r : lines)
+        if (r.takes > 0 && pith_fields(r.line).reads &&
+            pith_fields(r.line).dist.find('.') != std::string::npos)
+            ends.push_back({r.at, static_cast<int>(core::rtrim(core::sub(r.line, 1, 24)).size()), 0,
+                            pith_fields(r.line).dist});
+    return ends;
+}
+
+// The first series whose line the file ended before: the one after the last series with a line,
+// where the file holds no line left over (or its read failed); past `last` where a line is left.
+int ended_from(const std::vector<PithRead>& lines, const std::map<int, std::size_t>& line_of, int first,
+               int last, int status) {
     int last_with = first - 1;
     for (const auto& [i, k] : line_of)
         last_with = std::max(last_with, i);
     bool lines_left = false;
     for (const PithRead& r : lines)
         lines_left = lines_left || (r.takes == 0 && !r.of_refused);
-    bool boxed = false;
-    std::vector<DistanceEnd> ends; // of the lines that read with a distance, in file order
-    for (const PithRead& r : lines)
-        if (r.takes > 0 && pith_fields(r.line).reads &&
-            pith_fields(r.line).dist.find('.') != std::string::npos)
-            ends.push_back({r.at, static_cast<int>(core::rtrim(core::sub(r.line, 1, 24)).size()), 0,
-                            pith_fields(r.line).dist});
-    for (int i = first; i <= last; ++i) {
-        const auto taken = line_of.find(i);
-        if (taken == line_of.end()) {
-            if (i > last_with && (!lines_left || status > 0)) {
-                if (!boxed)
-                    fail(status != 0 ? status : -1, "Read1", name12(i) + pfile);
-                boxed = true;
-            } else {
-                say(pfile + " - " + core::rtrim(nam(i)) + ": no line of its own, pith at the first ring");
-            }
-            continue;
-        }
-        const PithRead& r = lines[taken->second];
-        const std::string& line = r.line;
-        if (!r.joined.empty())
-            say(r.joined);
-        const PithLine p = pith_fields(line);
-        if (!p.reads) {
-            fail(EINVAL, "Read1", name12(i) + pfile);
-            continue;
-        }
-        if (r.names.empty()) { // a line of no tree's name, taken by order
-            say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
-        } else if (p.year >= fy(i)) {
-            say("8Pith after first ring " + name12(i) + pname);
-        } else {
-            pth(i) = p.year;
-            // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
-            pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
-            for (DistanceEnd& e : ends)
-                if (e.line == r.at)
-                    e.series = i;
-            // The writers always write the distance with its decimal point: one without it may have
-            // lost its point ("912" for 91.2).
-            if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
-                say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) +
-                    ": pith distance \"" + p.dist + "\" without a decimal point, read as " + p.dist + " cm");
-        }
+    return !lines_left || status > 0 ? last_with + 1 : last + 1;
+}
+
+// The pith of series i from the line `r` it took: its year and distance, or why not (a line that
+// does not read, one taken by order, a pith after the first ring); the line's join said first.
+void pith_from_line(int i, const PithRead& r, const std::string& pfile, std::vector<DistanceEnd>& ends) {
+    using namespace detdata;
+    const std::string pname = core::pad(pfile, 60);
+    const std::string& line = r.line;
+    if (!r.joined.empty())
+        say(r.joined);
+    const PithLine p = pith_fields(line);
+    if (!p.reads) {
+        fail(EINVAL, "Read1", name12(i) + pfile);
+        return;
     }
-    // Lines no series took: a second line of a tree, or a line naming no tree of the file. As
-    // many of the latter as series were not read without their lines found by name are taken for
-    // theirs, the first of them.
-    // Where every series took a line, lines after the last one taken are passed over unsaid: one
-    // pith file serves every raw file of its stem (S88.raw and S88.mxd), the twin may hold more
-    // trees, and a figure set's pith file ends with a line of column headings. Where a series has
-    // no line, they may hold its damaged line: said.
+    if (r.names.empty()) { // a line of no tree's name, taken by order
+        say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
+    } else if (p.year >= fy(i)) {
+        say("8Pith after first ring " + name12(i) + pname);
+    } else {
+        pth(i) = p.year;
+        // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
+        pthr(i) = p.cm > 0.0 ? p.cm : 0.1;
+        for (DistanceEnd& e : ends)
+            if (e.line == r.at)
+                e.series = i;
+        // The writers always write the distance with its decimal point: one without it may have
+        // lost its point ("912" for 91.2).
+        if (p.cm > 0.0 && p.dist.find('.') == std::string::npos)
+            say(pfile + " line " + std::to_string(r.at) + " - " + core::rtrim(nam(i)) + ": pith distance \"" +
+                p.dist + "\" without a decimal point, read as " + p.dist + " cm");
+    }
+}
+
+// Lines no series took: a second line of a tree, or a line naming no tree of the file. As many
+// of the latter as series were not read without their lines found by name are taken for theirs,
+// the first of them.
+// Where every series took a line, lines after the last one taken are passed over unsaid: one
+// pith file serves every raw file of its stem (S88.raw and S88.mxd), the twin may hold more
+// trees, and a figure set's pith file ends with a line of column headings. Where a series has
+// no line, they may hold its damaged line: said.
+void say_lines_left(const std::vector<PithRead>& lines, const std::map<int, std::size_t>& line_of, int first,
+                    int last, const std::string& pfile, std::string_view name) {
     const bool every_series = static_cast<int>(line_of.size()) == last - first + 1;
     int not_read = problems.not_read_count();
     int last_taken = 0;
@@ -833,10 +819,60 @@ void read_pith(std::string_view name, int first, int last) {
             say(shown.empty() ? pfile + " line " + std::to_string(r.at) + ": no tree's name, passed over"
                               : head + ": names no tree of " + core::rtrim(name) + ", passed over");
     }
+}
+
+// The distances taken that end before column 24 where the lines around them end there (a digit
+// lost), each said with its line.
+void say_ends_out_of_step(const std::vector<DistanceEnd>& ends, const std::string& pfile) {
     for (const DistanceEnd& e : ends_out_of_step(ends))
-        say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(nam(e.series)) +
+        say(pfile + " line " + std::to_string(e.line) + " - " + core::rtrim(detdata::nam(e.series)) +
             ": pith distance \"" + e.dist + "\" ends in column " + std::to_string(e.end) +
             ", the lines around it in column 24; read as " + e.dist + " cm");
+}
+
+} // namespace
+
+// The steps: defaults for every series; the file's lines read (split lines joined) and given to
+// series by name, then by order; each series' pith from its line, or why it has none; the lines
+// no series took and the distances out of step said; distances to mm.
+void read_pith(std::string_view name, int first, int last) {
+    using namespace detdata;
+    if (first > last)
+        return;
+    pith_defaults(first, last);
+    const PithFile pith = pith_file(name);
+    const std::string& pfile = pith.name;
+    std::ifstream in;
+    if (!pith.there || !read_open(in, pfile))
+        return;
+    FileScope scope(core::rtrim(name));
+    PithLines reader(in, pfile);
+    const StoreNames names(first, last);
+    int status = 0;
+    std::vector<PithRead> lines = all_pith_lines(reader, names, status);
+    in.close();
+    std::map<int, std::size_t> line_of; // the line each series takes
+    take_named_lines(lines, line_of, names);
+    take_lines_by_order(lines, line_of, first, last);
+
+    std::vector<DistanceEnd> ends = distance_ends(lines);
+    // Series without a line: where the file ended before them, its error box (as for a file read
+    // line by line), once; else each is said.
+    const int ended = ended_from(lines, line_of, first, last, status);
+    bool boxed = false;
+    for (int i = first; i <= last; ++i) {
+        if (const auto taken = line_of.find(i); taken != line_of.end()) {
+            pith_from_line(i, lines[taken->second], pfile, ends);
+        } else if (i >= ended) {
+            if (!boxed)
+                fail(status != 0 ? status : -1, "Read1", name12(i) + pfile);
+            boxed = true;
+        } else {
+            say(pfile + " - " + core::rtrim(nam(i)) + ": no line of its own, pith at the first ring");
+        }
+    }
+    say_lines_left(lines, line_of, first, last, pfile, name);
+    say_ends_out_of_step(ends, pfile);
     for (int i = first; i <= last; ++i)
         pthr(i) *= 10.0; // cm to mm
     scope.close();
