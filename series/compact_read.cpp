@@ -12,7 +12,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
-#include "series/tucson_read.h"
+#include "series/text_file.h"
 #include "series/width_doubt.h"
 
 namespace rawfmt {

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "series/heidel_file.h"
 #include "series/heidel_read.h"
-#include "series/tucson_read.h"
+#include "series/text_file.h"
 
 namespace rawfmt {
 

@@ -1,3 +1,6 @@
+// The blocks of a Heidelberg file as its parse takes them: each block's keys and values read,
+// the series placed in years, scaled to mm and taken, or the block passed over with why; the
+// store's room ending the reading.
 #include "series/heidel_read.h"
 
 #include <cmath>
@@ -10,7 +13,6 @@
 #include "series/heidel_file.h"
 #include "series/parsed.h"
 #include "series/text_file.h"
-#include "series/tucson_read.h"
 
 namespace rawfmt {
 namespace heidel {

@@ -206,6 +206,11 @@ bool JoiningLines::take_held(std::string& line) {
     return true;
 }
 
+std::string split_line_note(const std::string& file, int at, const std::string& name) {
+    return file + " line " + std::to_string(at) + " - " + name + ": line " + std::to_string(at + 1) +
+           " goes on with it (a line split in two: a CR inside it?), read as one line";
+}
+
 Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins) {
     Rest r;
     const auto count = [&](std::string_view l) {

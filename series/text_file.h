@@ -106,6 +106,11 @@ class JoiningLines {
     int joined_ = 0;
 };
 
+// What every raw-file reader says of two lines it reads as one, the line `at` of `file` (of the
+// series, tree or block `name`) split in two by a CR inside it: "<file> line <at> - <name>: line
+// <at + 1> goes on with it (a line split in two: a CR inside it?), read as one line".
+std::string split_line_note(const std::string& file, int at, const std::string& name);
+
 // What is left of a file where a reader stops: from `first` (a line not read as data; a blank
 // one is not counted) to the end of the file, the lines that are not blank and the series among
 // them, a line for which `begins` is true beginning one. `status` is that of the read that ended

@@ -158,11 +158,6 @@ std::string tucson_fault(std::string_view line, const TucsonLine& t) {
     return "a line that does not read";
 }
 
-std::string split_line_note(const std::string& file, int at, const std::string& name) {
-    return file + " line " + std::to_string(at) + " - " + name + ": line " + std::to_string(at + 1) +
-           " goes on with it (a line split in two: a CR inside it?), read as one line";
-}
-
 bool same_series(std::string& name, const std::string& line_name) {
     if (line_name == name)
         return true;

@@ -1,6 +1,7 @@
-// The Tucson reader's own routines shared between its files (tucson_line.cpp: the line grammar;
-// tucson_stand.cpp: how lines stand and the damage their columns show; tucson_parse.h: the
-// parse of a file's series). Not for other readers.
+// For the Tucson reader's own files only (not its callers, who include tucson_read.h, nor other
+// readers): the line routines they share, defined in tucson_line.cpp (the line grammar) and
+// tucson_stand.cpp (how lines stand and the damage their columns show), used by the parse
+// (tucson_parse.h) and by each other.
 #pragma once
 
 #include <string>

@@ -1,3 +1,7 @@
+// The run of a Tucson file's parse, series by series: each series begun at its first line, its
+// lines stored by position, and its end: taken (its notes said), refused (a blank value, longer
+// than the program's line buffer), or the reading ended (no end marker, a line without a name,
+// the store's room).
 #include "series/tucson_read.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The Tucson reader's header for its callers: the programs' readers (Kesta's and Sylvor's raw
+// reader, Vimo's), the layout finder and the pith reader include it for the line grammar
+// (parse_tucson, TucsonLine) and the file's parse (parse_tucson_file); the reader's own files
+// share tucson_parts.h (line routines) and tucson_parse.h (the parse class) besides.
+//
 // The one parse of the Tucson decadal raw layout, which Kesta, Sylvor and Vimo read with: name
 // in columns 1-8 (column 8 carries the sign of years <= -1000), year in 9-12, ten 6-column
 // values from 13; a series' first line runs to the end of its decade, each later line holds one
@@ -82,10 +87,6 @@ struct TucsonLine {
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
 };
 void parse_tucson(std::string_view line, TucsonLine& t);
-// What a reader says of two lines it reads as one, the line `at` of `file` (of the series or
-// tree `name`) split in two by a CR inside it: "<file> line <at> - <name>: line <at + 1> goes on
-// with it (a line split in two: a CR inside it?), read as one line". Pith and Tucson lines alike.
-std::string split_line_note(const std::string& file, int at, const std::string& name);
 // Whether a line named `line_name` continues the series named `name`: the same name, or one
 // whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
 // the line's column 8). A line that continues must also hold the next decade's year.

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "series/fields.h"
+#include "series/text_file.h"
 #include "series/tucson_parse.h"
 #include "series/tucson_parts.h"
 #include "series/tucson_read.h"
