@@ -105,10 +105,11 @@ void give_series(const std::string& file, ParsedSeries&& s, long n, Width&& widt
     }
     WidthTally t;
     long missing = 0; // widths that are not measured
+    double sum = 0.0; // t.sum, kept apart from the tally while the widths go
     for (int j = 1; j <= static_cast<int>(n); ++j) {
         const double w = width(j);
         if (w >= 0.0) {
-            t.sum += w;
+            sum += w;
             to(j) = w;
         } else if (w < 0.0 && 1000.0 * w > -0.5) {
             // The rounding of the ring flags: a width whose thousandths round to 0 or more
@@ -120,6 +121,7 @@ void give_series(const std::string& file, ParsedSeries&& s, long n, Width&& widt
             ++missing;
         }
     }
+    t.sum = sum;
     t.measured = n - missing;
     series_given(file, std::move(s), n, t, problems, out);
 }

@@ -341,12 +341,27 @@ bool read_rft(std::string_view name) {
     }
 
     // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided
-    // in floating point, so no value is too large for it).
-    for (int p = ad(nc0 + 1); p <= pool_used(); ++p)
-        xok(p) = 1000.0 * x(p) > -0.5 ? 1 : 0; // rounds to 0 or more (half away from 0)
+    // in floating point, so no value is too large for it); whether a ring of the store is missing,
+    // in the same pass. The rings are seen through views taken once: a flag written is an int, as
+    // the store's counts are, and would have them read again at every ring.
+    const int from = ad(nc0 + 1), read = pool_used() - from + 1;
     bool missing = false;
-    for (int p = 1; p <= pool_used() && !missing; ++p)
-        missing = xok(p) == 0;
+    for (const int ok : core::Span1<int>(xok, 1, from - 1))
+        if (ok == 0) {
+            missing = true;
+            break;
+        }
+    if (read > 0) {
+        const core::Span1<const double> w(x, from, read);
+        core::Span1<int> flag(xok, from, read);
+        int all = 1; // every ring read measured
+        for (int p = 1; p <= read; ++p) {
+            const int ok = 1000.0 * w(p) > -0.5 ? 1 : 0; // rounds to 0 or more (half away from 0)
+            flag(p) = ok;
+            all &= ok;
+        }
+        missing = missing || all == 0;
+    }
     if (missing)
         mdet_miss(1, nc);
     scope.close();

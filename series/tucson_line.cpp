@@ -167,11 +167,6 @@ bool same_series(std::string& name, const std::string& line_name) {
     return true;
 }
 
-void take_last(TucsonRun& s, const TucsonLine& l) {
-    std::copy(l.v.begin(), l.v.end(), s.last.begin());
-    s.lastp = s.p;
-}
-
 int last_marker(const core::Vec1<int>& v) {
     for (int j = v.size(); j >= 1; --j)
         if (is_marker(v(j)))

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -183,5 +184,32 @@ class TucsonParse {
     std::vector<std::pair<int, int>> card_spans_;
     bool card_run_ = false;
 };
+
+// Values by position. The first line's values past its decade are the next line's years:
+// when they are not zeros padding the line (a whole field), they are said as not read. The
+// usual line (right-aligned, in a series no line of which stood off so far, its first value
+// no end marker) is only counted for judge_lines; any other is looked at by stand. Defined
+// here, to be taken inline by the run over a series' lines: it is called at every line.
+inline bool TucsonParse::store(long p, const TucsonLine& x, std::string_view text) {
+    ++series_lines_;
+    last_at_ = line_no();
+    if (p > 1 && p <= 10 && spill_)
+        say_spill(p);
+    if (p > 1 && p == s_.second)
+        short_first(x, text);
+    if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)) && text.size() != 73)
+        ++lead_;
+    else
+        stand(p, x, text);
+    count_card(x, text);
+    if (x.past_at > 0 && x.card < 0)
+        note_past(x, text);
+    if (p + 9 <= buf_.size()) {
+        // A line's ten values and their fields: copies of a fixed size, made in place.
+        std::memcpy(core::Span1<int>(buf_.v, static_cast<int>(p), 10).data(), x.v.data(), 10 * sizeof(int));
+        std::memcpy(core::Span1<char>(buf_.f, static_cast<int>(p), 10).data(), x.f.data(), 10);
+    }
+    return true;
+}
 
 } // namespace rawfmt

@@ -85,31 +85,6 @@ void TucsonParse::start_series(const TucsonLine& x, bool again) {
     store(1, x, line_);
 }
 
-// Values by position. The first line's values past its decade are the next line's years:
-// when they are not zeros padding the line (a whole field), they are said as not read. The
-// usual line (right-aligned, in a series no line of which stood off so far, its first value
-// no end marker) is only counted for judge_lines; any other is looked at by stand.
-bool TucsonParse::store(long p, const TucsonLine& x, std::string_view text) {
-    ++series_lines_;
-    last_at_ = line_no();
-    if (p > 1 && p <= 10 && spill_)
-        say_spill(p);
-    if (p > 1 && p == second_line_pos(s_.first))
-        short_first(x, text);
-    if (p > 1 && !x.left && !stood_off_ && x.f(1) == kOk && !is_marker(x.v(1)) && text.size() != 73)
-        ++lead_;
-    else
-        stand(p, x, text);
-    count_card(x, text);
-    if (x.past_at > 0 && x.card < 0)
-        note_past(x, text);
-    if (p + 9 <= buf_.size()) {
-        std::copy(x.v.begin(), x.v.end(), core::Span1<int>(buf_.v, static_cast<int>(p), 10).begin());
-        std::copy(x.f.begin(), x.f.end(), core::Span1<char>(buf_.f, static_cast<int>(p), 10).begin());
-    }
-    return true;
-}
-
 // Whether the line read last (l_) repeats the series' line stored last, the line before it:
 // its name, year and values (a line copied twice). Each line of a series holds a decade of its
 // own, so the copy is no line of the series and begins none.

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -116,13 +117,14 @@ struct TucsonRun {
     core::Vec1<int> last{10}; // the values of the series' last line read into the buffer
     long lastp = 1;           // buffer position of its first value
     long p = 0;               // position the next line of the series would take
+    long second = 0;          // position of the first value of its second line
     // Starts a series at its first line, whose values take positions 1 .. 10.
     void start(const TucsonLine& t) {
         name = t.name;
         first = t.signed_year();
         std::copy(t.v.begin(), t.v.end(), last.begin());
         lastp = 1;
-        p = second_line_pos(first);
+        p = second = second_line_pos(first);
     }
 };
 // Why tucson_run stopped: a line that begins another series (left parsed in `l`), the end of
@@ -150,8 +152,12 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
 // the line's length.
 bool tucson_first(std::string_view line);
 
-// The line `l` becomes the series' last (tucson_run, after keep).
-void take_last(TucsonRun& s, const TucsonLine& l);
+// The line `l` becomes the series' last (tucson_run, after keep): at every line, so inline, its
+// ten values a copy of a fixed size, made in place.
+inline void take_last(TucsonRun& s, const TucsonLine& l) {
+    std::memcpy(s.last.data(), l.v.data(), 10 * sizeof(int));
+    s.lastp = s.p;
+}
 
 template <class Keep, class Spoiled, class Joined>
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, int& status, Keep&& keep,
