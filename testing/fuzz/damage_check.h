@@ -145,7 +145,17 @@ std::vector<const Silent*> covering(const Try& t, const Hit& h);
 // The known class of a wrong or lost reading (nullptr: none).
 const Silent* known_class(const Try& t, const Outcome& o);
 
-// A deterministic sweep: `tries` seeds (1 to tries) for each layout and damage.
+// Tries past the table's seeds that reach a reader rule none of its seeds reaches, each with
+// the rule: the sweep runs them too and the table keeps their verdicts, so that the rule turned
+// back moves a line of it.
+struct Pinned {
+    Try t;
+    const char* rule;
+};
+const std::vector<Pinned>& pinned_tries();
+
+// A deterministic sweep: `tries` seeds (1 to tries) for each layout and damage, then each pinned
+// try whose seed is past them.
 struct Sweep {
     // One row per layout and damage: tries, read as written, said (values kept), said without
     // the year, refused, silent wrong, silent lost, unseen (another digit, counted apart), the

@@ -49,6 +49,24 @@ std::vector<std::pair<std::string, std::string>> by_try(const std::string& table
 
 } // namespace
 
+const std::vector<Pinned>& pinned_tries() {
+    static const std::vector<Pinned> pinned{
+        // A one-value first line whose year runs on from its name (the padding blank lost): said
+        // as a damaged data line, not lost.
+        {{Written::tucson, Damage::deleted, 791}, "Tucson: a year run on from the name"},
+        {{Written::tucson, Damage::deleted, 817}, "Tucson: a year run on from the name"},
+        // A compact header's name touching "=I" (the blank before it lost or turned): said.
+        {{Written::compact, Damage::inserted, 264}, "compact: a name touching \"=I\""},
+        {{Written::compact, Damage::doubled, 260}, "compact: a name touching \"=I\""},
+        {{Written::compact, Damage::letter, 132}, "compact: a name touching \"=I\""},
+        // A compact header's minus and digit touching the format after a name without its blank
+        // ("AB164-2"): the exponent, said.
+        {{Written::compact, Damage::deleted, 295}, "compact: an exponent touching the name"},
+        {{Written::compact, Damage::letter, 125}, "compact: an exponent touching the name"},
+    };
+    return pinned;
+}
+
 Sweep sweep(int tries) {
     Sweep out;
     out.rates = fmt("%-11s %-14s %6s %8s %6s %8s %8s %6s %6s %7s %8s %7s %9s\n", "layout", "damage", "tries",
@@ -57,26 +75,30 @@ Sweep sweep(int tries) {
     out.verdicts = fmt(kLine, "layout", "damage", "seed", "verdict", "place", "line", "known") + "\n";
     const std::vector<Silent>& known = known_silent();
     std::vector<int> met(known.size(), 0); // tries each known silent class passed
+    // One try run: its verdict line kept, a silent one counted for its known class or kept as a
+    // fault.
+    const auto judge = [&](const Try& t) {
+        const Outcome o = run_try(t);
+        out.verdicts += verdict_line(t, o) + "\n";
+        if (o.verdict != Verdict::wrong && o.verdict != Verdict::lost)
+            return o.verdict;
+        if (const Silent* k = known_class(t, o); k != nullptr)
+            ++met[static_cast<std::size_t>(k - known.data())];
+        else
+            out.faults.push_back(
+                fmt("%s, %s, seed %u: ", written_name(t.layout), damage_name(t.damage), t.seed) +
+                (o.verdict == Verdict::wrong ? "read wrong" : "lost") + ", damage in the " + o.place +
+                fmt(" on line %d", o.line) +
+                (o.hit.field > 0 ? fmt(", field %d of %d", o.hit.field, o.hit.fields) : "") + " (\"" +
+                o.hit.before + "\" -> \"" + o.hit.after + "\"): " + o.detail);
+        return o.verdict;
+    };
     for (int l = 0; l < kWrittenCount; ++l)
         for (int d = 0; d < kDamageCount; ++d) {
             int count[7] = {0, 0, 0, 0, 0, 0, 0}; // by verdict
-            for (int i = 1; i <= tries; ++i) {
-                const Try t{static_cast<Written>(l), static_cast<Damage>(d), static_cast<std::uint32_t>(i)};
-                const Outcome o = run_try(t);
-                ++count[static_cast<int>(o.verdict)];
-                out.verdicts += verdict_line(t, o) + "\n";
-                if (o.verdict != Verdict::wrong && o.verdict != Verdict::lost)
-                    continue;
-                if (const Silent* k = known_class(t, o); k != nullptr)
-                    ++met[static_cast<std::size_t>(k - known.data())];
-                else
-                    out.faults.push_back(
-                        fmt("%s, %s, seed %d: ", written_name(t.layout), damage_name(t.damage), i) +
-                        (o.verdict == Verdict::wrong ? "read wrong" : "lost") + ", damage in the " + o.place +
-                        fmt(" on line %d", o.line) +
-                        (o.hit.field > 0 ? fmt(", field %d of %d", o.hit.field, o.hit.fields) : "") + " (\"" +
-                        o.hit.before + "\" -> \"" + o.hit.after + "\"): " + o.detail);
-            }
+            for (int i = 1; i <= tries; ++i)
+                ++count[static_cast<int>(judge(
+                    Try{static_cast<Written>(l), static_cast<Damage>(d), static_cast<std::uint32_t>(i)}))];
             const auto rate = [&](int n) { return 100.0 * n / std::max(tries, 1); };
             const auto n = [&](Verdict v) { return count[static_cast<int>(v)]; };
             out.rates += fmt("%-11s %-14s %6d %8d %6d %8d %8d %6d %6d %7d %7.1f%% %6.1f%% %8.1f%%\n",
@@ -86,6 +108,9 @@ Sweep sweep(int tries) {
                              rate(n(Verdict::wrong) + n(Verdict::lost)),
                              rate(n(Verdict::said) + n(Verdict::said_no_year)), rate(n(Verdict::refused)));
         }
+    for (const Pinned& p : pinned_tries())
+        if (p.t.seed > static_cast<std::uint32_t>(tries))
+            judge(p.t);
     // The known silent classes with the tries each passed: those at 0 are no longer met.
     out.rates += "known silent classes (tries passed):\n";
     for (std::size_t k = 0; k < known.size(); ++k) {
