@@ -221,12 +221,11 @@ Scale compact_scale(int e, int w, NoExponent rule) {
 }
 
 bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
-    // In a file whose lines all end with a lone CR, a CR inside a line cannot be told from a line
-    // end: the lines are read as they end, as the same file with LF line ends.
-    return lines_.ended_by_cr() &&
-           lines_.join(
-               line, [](std::string_view next, bool cr) { return !cr && !next_header(next); },
-               [&](std::string_view joined, std::size_t) { return whole(joined); });
+    // Only where the lines bear a CR inside a line (JoiningLines): a file whose lines all end
+    // with a lone CR is read as the same file with LF line ends.
+    return lines_.join(
+        line, [](std::string_view next) { return !next_header(next); },
+        [&](std::string_view joined, std::size_t) { return whole(joined); });
 }
 
 Rest CompactLines::rest(std::string_view first, const std::function<bool(std::string_view)>& begins) {

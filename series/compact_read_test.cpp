@@ -580,4 +580,22 @@ TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
     EXPECT_EQ(f.skip, 0);
 }
 
+// A short line of values goes on with the next only where a lone CR ends it in a file whose
+// lines end otherwise: in an LF file the last line, without a line end of its own, completes the
+// line a CR split; in a file of lone CRs the same lines are two (A refused, as with LF).
+TEST(CompactRead, AShortLineGoesOnOnlyWhereTheFileEndsLinesOtherwise) {
+    const std::string head = fixtures::compact_header(10, 1990, "A", " -2", "(5F4.0)");
+    const std::string lines = " 100 200 300 400 500\n 600 700 800\r 9001000";
+    const CompactGot lf = parse_text(head + lines);
+    EXPECT_EQ(widths_of(lf.out, 0), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(lf.said,
+              std::vector<std::string>{"c.rwm line 3 - A: line 4 goes on with it (a line split in two: "
+                                       "a CR inside it?), read as one line"});
+    std::string cr = head + lines;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const CompactGot r = parse_text(cr);
+    EXPECT_TRUE(r.out.series.empty());
+    EXPECT_EQ(r.said, std::vector<std::string>{"c.rwm - A not read: blank value in 1998"});
+}
+
 } // namespace
