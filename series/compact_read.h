@@ -41,6 +41,9 @@ struct CompactHead {
     std::string damaged_exponent;
     // The exponent read from the end of the name's word, no blank between them ("AB164w-2").
     bool exponent_joined = false;
+    // A blank between a minus and the digits of the first year ("- 1940=I", read as -1940) or
+    // of an exponent touching the format ("- 2(", read as -2): no number a writer writes so.
+    bool year_minus_apart = false, exponent_minus_apart = false;
 };
 enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and

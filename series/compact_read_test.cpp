@@ -598,4 +598,42 @@ TEST(CompactRead, AShortLineGoesOnOnlyWhereTheFileEndsLinesOtherwise) {
     EXPECT_EQ(r.said, std::vector<std::string>{"c.rwm - A not read: blank value in 1998"});
 }
 
+// A minus apart from the digits of the first year ("- 1940=I") is read as it stands, said; one
+// apart from an exponent touching the format ("- 2(") is the exponent's own sign: read as -2,
+// said. A minus before the digits says nothing.
+TEST(CompactRead, AMinusApartFromItsNumberIsSaid) {
+    const std::string values = " 100 200 300\n";
+    const std::string at = "c.rwm line 1 - ABC: ";
+    const struct {
+        std::string head;
+        int first;
+        double mm1;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"3=N- 1940=I ABC -2(3F4.0)",
+         -1940,
+         1.0,
+         {at + "a blank between the minus and the first year, read as -1940; check it"}},
+        {"3=N -1940=I ABC -2(3F4.0)", -1940, 1.0, {}},
+        {"3=N 1940=I ABC - 2(3F4.0)",
+         1940,
+         1.0,
+         {at + "a blank between the minus and the exponent, read as -2 (values in 1/100 mm); check it"}},
+        {"3=N 1940=I ABC  -  3(3F4.0)",
+         1940,
+         0.1,
+         {at + "a blank between the minus and the exponent, read as -3 (values in 1/1000 mm); check it"}},
+        {"3=N 1940=I ABC -2(3F4.0)", 1940, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        const CompactGot r = parse_text(c.head + "\n" + values);
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(r.out.series[0].name, "ABC");
+        EXPECT_EQ(r.out.series[0].first, c.first);
+        EXPECT_DOUBLE_EQ(widths_of(r.out, 0)[0], c.mm1);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace

@@ -163,6 +163,11 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
             }
             date = v;
             at = key_at_;
+            if (minus_apart(value))
+                problems_.say(file_ + " line " + std::to_string(key_at_) + " - \"" +
+                              core::rtrim(core::cut(line_, 32)) +
+                              "\": a blank between the minus and the year, read as " + std::to_string(v) +
+                              "; check it");
         } else {
             k.length = v;
             k.length_at = key_at_;

@@ -645,4 +645,34 @@ TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
     }
 }
 
+// A minus apart from the digits of a year ("DateBegin=- 1896") is no year BC as written: read as
+// it stands, said with its line; a minus before the digits is a year BC, nothing said.
+TEST_F(HeidelRead, AMinusApartFromItsYearIsSaid) {
+    const auto apart = [](int at, const std::string& line, int year) {
+        return "h.fh line " + std::to_string(at) + " - \"" + line +
+               "\": a blank between the minus and the year, read as " + std::to_string(year) + "; check it";
+    };
+    const struct {
+        std::string dates;
+        std::string name;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"DateBegin=- 1896\n", "A -1896", {apart(3, "DateBegin=- 1896", -1896)}},
+        {"DateBegin=-\t1896\n", "A -1896", {apart(3, "DateBegin=-\t1896", -1896)}},
+        {"DateBegin=-1896\n", "A -1896", {}},
+        {"DateBegin=1896\nDateEnd=-  1898\n",
+         "A 1896",
+         {apart(4, "DateEnd=-  1898", -1898),
+          "h.fh line 4 - A: DateEnd=-1898 disagrees with DateBegin=1896 (line 3) and 3 values: read as 1896 "
+          "to 1898"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dates);
+        const Read r =
+            parse("HEADER:\nKeyCode=A\n" + c.dates + "Length=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues);
+        EXPECT_EQ(names(r), std::vector<std::string>{c.name});
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace
