@@ -126,10 +126,20 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     h.e = 0;
     h.damaged_exponent.clear();
     h.exponent_joined = false;
+    h.exponent_minus_apart = false;
     const bool after_name = tok > 0 && !blank(mid_r.substr(0, tok));
     if (is_integer(last) && (touching || signed_after_name)) {
         core::parse_int(last, h.e);
         name_part = mid_r.substr(0, tok);
+        // A minus standing apart before the digits ("ABC - 2("): the exponent's own sign.
+        const std::string before = core::rtrim(name_part);
+        if (touching && std::isdigit(static_cast<unsigned char>(last[0])) && before.size() >= 2 &&
+            before.back() == '-' && (before[before.size() - 2] == ' ' || before[before.size() - 2] == '\t') &&
+            !blank(before.substr(0, before.size() - 1))) {
+            h.e = -h.e;
+            h.exponent_minus_apart = true;
+            name_part = before.substr(0, before.size() - 1);
+        }
     } else if (touching && after_name && last.size() <= 4 &&
                last.find_first_of("0123456789+-") != std::string::npos) {
         // An exponent with a character damaged ("q2", "-x", "x-2", "2-3"): the writers write -2 or
@@ -164,6 +174,7 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     if (int_text(s.substr(0, n_at), h.count) == kBad ||
         int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
         return Head::bad;
+    h.year_minus_apart = minus_apart(s.substr(n_at + 2, i_at - n_at - 2));
     if (h.name.empty())
         return Head::blank_name;
     if (h.count < 0 || !year_ok(h.year) || h.e < -300 || h.e > 300)
@@ -221,12 +232,11 @@ Scale compact_scale(int e, int w, NoExponent rule) {
 }
 
 bool CompactLines::join(std::string& line, const std::function<bool(std::string_view)>& whole) {
-    // In a file whose lines all end with a lone CR, a CR inside a line cannot be told from a line
-    // end: the lines are read as they end, as the same file with LF line ends.
-    return lines_.ended_by_cr() &&
-           lines_.join(
-               line, [](std::string_view next, bool cr) { return !cr && !next_header(next); },
-               [&](std::string_view joined, std::size_t) { return whole(joined); });
+    // Only where the lines bear a CR inside a line (JoiningLines): a file whose lines all end
+    // with a lone CR is read as the same file with LF line ends.
+    return lines_.join(
+        line, [](std::string_view next) { return !next_header(next); },
+        [&](std::string_view joined, std::size_t) { return whole(joined); });
 }
 
 Rest CompactLines::rest(std::string_view first, const std::function<bool(std::string_view)>& begins) {
@@ -696,6 +706,12 @@ class CompactParse {
             problems_.say(at + ": exponent \"" + h_.damaged_exponent + "\" damaged, read as " +
                           std::to_string(h_.e) + (others_e_ ? " as the file's other headers give it" : "") +
                           " (values in " + exponent_unit(h_.e) + ")");
+        if (h_.year_minus_apart)
+            problems_.say(at + ": a blank between the minus and the first year, read as " +
+                          std::to_string(h_.year) + "; check it");
+        if (h_.exponent_minus_apart)
+            problems_.say(at + ": a blank between the minus and the exponent, read as " +
+                          std::to_string(h_.e) + " (values in " + exponent_unit(h_.e) + "); check it");
     }
 
     // A header of no rings: refused; the values after it are said, never taken as the next

@@ -41,6 +41,9 @@ struct CompactHead {
     std::string damaged_exponent;
     // The exponent read from the end of the name's word, no blank between them ("AB164w-2").
     bool exponent_joined = false;
+    // A blank between a minus and the digits of the first year ("- 1940=I", read as -1940) or
+    // of an exponent touching the format ("- 2(", read as -2): no number a writer writes so.
+    bool year_minus_apart = false, exponent_minus_apart = false;
 };
 enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
@@ -57,8 +60,8 @@ std::string head_off_columns(const CompactHead& h);
 // Whether a line is a compact header, one that reads or not (its markers are there).
 bool is_compact_head(std::string_view line);
 // A header split in two by a CR inside it: whether `first`, a line that ended with a lone CR
-// and is no header that reads, and `next`, a line neither blank nor a header (and not ended by a
-// lone CR, CompactLines), make a header that reads (into `h`), as the parse joins them. Finding
+// and is no header that reads, and `next`, a line neither blank nor a header (and ended otherwise,
+// CompactLines), make a header that reads (into `h`), as the parse joins them. Finding
 // a file's layout takes its first header so.
 bool split_compact_head(std::string_view first, std::string_view next, CompactHead& h);
 // Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
@@ -76,17 +79,17 @@ Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
 
 // The lines of a compact file as its parse takes them. A CR inside a line ends it for the text
 // reader: where a line ends with a lone CR, the next line goes on with it to make a whole one
-// (join) and ends otherwise (LF, CR LF, the end of the file: a file of lines ended by lone CRs is
-// read as with LF), the two are read as one, and lines are numbered as the file counts them, the
-// two parts as one line.
+// (join) and ends otherwise (LF, CR LF, in a file whose lines end so: a file of lines ended by
+// lone CRs is read as with LF), the two are read as one, and lines are numbered as the file
+// counts them, the two parts as one line.
 class CompactLines {
   public:
     explicit CompactLines(TextFile& in) : in_(in), lines_(in) {}
     // The next line; status as read_line's.
     bool next(std::string& line, int& status) { return lines_.next(line, status); }
     // Joins the next line to `line` (the line next() gave last, ended by a lone CR) where that
-    // line, not ended by a lone CR, is neither blank nor a compact header and the two make what
-    // `whole` takes; else the next line is kept for next().
+    // line, ended otherwise in a file whose lines end so (JoiningLines), is neither blank nor a
+    // compact header and the two make what `whole` takes; else the next line is kept for next().
     bool join(std::string& line, const std::function<bool(std::string_view)>& whole);
     // The number of the line read last.
     int line_number() const { return lines_.line_number() - lines_.joined(); }

@@ -580,4 +580,60 @@ TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
     EXPECT_EQ(f.skip, 0);
 }
 
+// A short line of values goes on with the next only where a lone CR ends it in a file whose
+// lines end otherwise: in an LF file the last line, without a line end of its own, completes the
+// line a CR split; in a file of lone CRs the same lines are two (A refused, as with LF).
+TEST(CompactRead, AShortLineGoesOnOnlyWhereTheFileEndsLinesOtherwise) {
+    const std::string head = fixtures::compact_header(10, 1990, "A", " -2", "(5F4.0)");
+    const std::string lines = " 100 200 300 400 500\n 600 700 800\r 9001000";
+    const CompactGot lf = parse_text(head + lines);
+    EXPECT_EQ(widths_of(lf.out, 0), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(lf.said,
+              std::vector<std::string>{"c.rwm line 3 - A: line 4 goes on with it (a line split in two: "
+                                       "a CR inside it?), read as one line"});
+    std::string cr = head + lines;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const CompactGot r = parse_text(cr);
+    EXPECT_TRUE(r.out.series.empty());
+    EXPECT_EQ(r.said, std::vector<std::string>{"c.rwm - A not read: blank value in 1998"});
+}
+
+// A minus apart from the digits of the first year ("- 1940=I") is read as it stands, said; one
+// apart from an exponent touching the format ("- 2(") is the exponent's own sign: read as -2,
+// said. A minus before the digits says nothing.
+TEST(CompactRead, AMinusApartFromItsNumberIsSaid) {
+    const std::string values = " 100 200 300\n";
+    const std::string at = "c.rwm line 1 - ABC: ";
+    const struct {
+        std::string head;
+        int first;
+        double mm1;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"3=N- 1940=I ABC -2(3F4.0)",
+         -1940,
+         1.0,
+         {at + "a blank between the minus and the first year, read as -1940; check it"}},
+        {"3=N -1940=I ABC -2(3F4.0)", -1940, 1.0, {}},
+        {"3=N 1940=I ABC - 2(3F4.0)",
+         1940,
+         1.0,
+         {at + "a blank between the minus and the exponent, read as -2 (values in 1/100 mm); check it"}},
+        {"3=N 1940=I ABC  -  3(3F4.0)",
+         1940,
+         0.1,
+         {at + "a blank between the minus and the exponent, read as -3 (values in 1/1000 mm); check it"}},
+        {"3=N 1940=I ABC -2(3F4.0)", 1940, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        const CompactGot r = parse_text(c.head + "\n" + values);
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(r.out.series[0].name, "ABC");
+        EXPECT_EQ(r.out.series[0].first, c.first);
+        EXPECT_DOUBLE_EQ(widths_of(r.out, 0)[0], c.mm1);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace

@@ -96,6 +96,15 @@ Field int_text(std::string_view text, int& out) {
     return plain_int(text, out) ? kOk : int_rules(text, out, true);
 }
 
+bool minus_apart(std::string_view text) {
+    const std::size_t m = text.find_first_not_of(" \t");
+    if (m == std::string_view::npos || text[m] != '-' || m + 1 >= text.size() ||
+        (text[m + 1] != ' ' && text[m + 1] != '\t'))
+        return false;
+    const std::size_t d = text.find_first_not_of(" \t", m + 1);
+    return d != std::string_view::npos && text[d] >= '0' && text[d] <= '9';
+}
+
 Field int_at(std::string_view line, int col, int width, int& out) {
     return int_quick(columns(line, col, width), out);
 }

@@ -76,6 +76,10 @@ inline bool plain_int(std::string_view text, int& out) { return plain_int(text.d
 // An integer in free text (a key's value, a compact header's count): blanks around it, an
 // optional sign, then digits; a blank between digits is damage ("  1 23" does not read).
 Field int_text(std::string_view text, int& out);
+// Whether free text holds a minus apart from the digits after it ("- 1940", "-  2"): no negative
+// number a writer writes, but a minus put before a number written with blanks before it. int_text
+// reads it as negative; the readers say it.
+bool minus_apart(std::string_view text);
 // The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
 inline std::string_view columns(std::string_view line, int col, int width) {
     const std::size_t b = static_cast<std::size_t>(col - 1);

@@ -163,6 +163,11 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
             }
             date = v;
             at = key_at_;
+            if (minus_apart(value))
+                problems_.say(file_ + " line " + std::to_string(key_at_) + " - \"" +
+                              core::rtrim(core::cut(line_, 32)) +
+                              "\": a blank between the minus and the year, read as " + std::to_string(v) +
+                              "; check it");
         } else {
             k.length = v;
             k.length_at = key_at_;
@@ -175,10 +180,11 @@ void HeidelFile::take_key(Keys& k, const std::string& key, const std::string& va
     }
 }
 
-// A key line split in two by a CR inside it, with no blank at the split: a key the readers take
-// whose value goes on on a line that is no key, "HEADER:" or "DATA:" line ("KeyCode=AB" and
-// "C001", "Unit=1/10" and "0 mm", "DateBegin=18" and "77"), or the start of a key's name whose
-// line after holds the rest of the key ("DateB" and "egin=1877"). Joined into `line_`, said, where
+// A key line split in two by a CR inside it (ended by a lone CR in a file whose lines end
+// otherwise, JoiningLines), with no blank at the split: a key the readers take whose value goes
+// on on a line that is no key, "HEADER:" or "DATA:" line ("KeyCode=AB" and "C001", "Unit=1/10"
+// and "0 mm", "DateBegin=18" and "77"), or the start of a key's name whose line after holds the
+// rest of the key ("DateB" and "egin=1877"). Joined into `line_`, said, where
 // the two read as one (joined_reads); else the line after is held to be read next. A unit the
 // two would make that is understood but no usual one, or a unit key whose name is split, is not
 // joined but said: a damaged unit often still reads as one.
@@ -200,7 +206,7 @@ void HeidelFile::split_key() {
     if (blank_at(line_.back()))
         return;
     const std::string first = "\"" + core::rtrim(core::cut(line_, 32)) + "\"";
-    const auto goes_on = [&](std::string_view next, bool) {
+    const auto goes_on = [&](std::string_view next) {
         return !blank_at(next.front()) && (next.find('=') != std::string_view::npos) != keyed &&
                !starts_upper(next, "HEADER:") && !starts_upper(next, "DATA:");
     };

@@ -619,4 +619,60 @@ TEST_F(HeidelRead, KeysSwappedAndUnitsSplitAreSaid) {
               "h.fh line 2 - \"eKyCode=A\": no key the readers know, passed over: is it KeyCode=?");
 }
 
+// A key line goes on with the next only where a lone CR ends it in a file whose lines end
+// otherwise: a word after a KeyCode= line ended by LF or CR LF is a line of its own (the name
+// kept), and the start of a key's name split from its rest by a CR is joined, said.
+TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
+    const std::string rest = "Length=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    const struct {
+        std::string keys;
+        std::vector<std::string> names, said;
+    } cases[] = {
+        {"KeyCode=ABC\nRemark\nDateBegin=1900\n", {"ABC 1900"}, {}},
+        {"KeyCode=ABC\r\nRemark\r\nDateBegin=1900\r\n", {"ABC 1900"}, {}},
+        {"KeyCode=HABC0\nD\rateBegin=1900\n",
+         {"HABC0 1900"},
+         {"h.fh line 3 - \"D\": line 4 goes on with it (a line split in two: a CR inside it?), read as one "
+          "line"}},
+        // Two CRs inside a line: the part between them ends as the file's lines do not.
+        {"KeyCode=AB\rC\rD\nDateBegin=1900\n", {"AB 1900"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Read r = parse("HEADER:\n" + c.keys + rest);
+        EXPECT_EQ(names(r), c.names);
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A minus apart from the digits of a year ("DateBegin=- 1896") is no year BC as written: read as
+// it stands, said with its line; a minus before the digits is a year BC, nothing said.
+TEST_F(HeidelRead, AMinusApartFromItsYearIsSaid) {
+    const auto apart = [](int at, const std::string& line, int year) {
+        return "h.fh line " + std::to_string(at) + " - \"" + line +
+               "\": a blank between the minus and the year, read as " + std::to_string(year) + "; check it";
+    };
+    const struct {
+        std::string dates;
+        std::string name;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"DateBegin=- 1896\n", "A -1896", {apart(3, "DateBegin=- 1896", -1896)}},
+        {"DateBegin=-\t1896\n", "A -1896", {apart(3, "DateBegin=-\t1896", -1896)}},
+        {"DateBegin=-1896\n", "A -1896", {}},
+        {"DateBegin=1896\nDateEnd=-  1898\n",
+         "A 1896",
+         {apart(4, "DateEnd=-  1898", -1898),
+          "h.fh line 4 - A: DateEnd=-1898 disagrees with DateBegin=1896 (line 3) and 3 values: read as 1896 "
+          "to 1898"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dates);
+        const Read r =
+            parse("HEADER:\nKeyCode=A\n" + c.dates + "Length=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues);
+        EXPECT_EQ(names(r), std::vector<std::string>{c.name});
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
 } // namespace

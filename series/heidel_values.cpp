@@ -245,8 +245,8 @@ bool ValueLines::split(HeidelLine kind) {
     // The fields the two would make: as many as due, fewer only as the last the count leaves.
     const long due = per_ > 0 ? per_ : 10, left = count_ - read_n();
     const auto as_due = [&](long n) { return n > 0 && (n == due || (n < due && n == left)); };
-    const auto goes_on = [](std::string_view next, bool cr) {
-        return !cr && next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
+    const auto goes_on = [](std::string_view next) {
+        return next.find('=') == std::string_view::npos && !starts_upper(next, "HEADER:") &&
                !starts_upper(next, "DATA:");
     };
     const auto whole = [&](std::string_view joined, std::size_t part) {

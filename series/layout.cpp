@@ -99,7 +99,7 @@ bool Scan::by_first_line() {
         int status = 0;
         CompactHead joined;
         if (in_.next(next, status)) {
-            if (!in_.ended_by_cr() && split_compact_head(raw_, next, joined)) {
+            if (!in_.ended_by_cr() && in_.ends_otherwise() && split_compact_head(raw_, next, joined)) {
                 f_.head = joined;
                 f_.layout = Layout::compact;
                 return true;

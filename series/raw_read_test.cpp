@@ -1897,14 +1897,14 @@ TEST_F(Raw, OneDamagedCharacterInCompactOrHeidelbergIsSaid) {
 }
 
 // A damaged unit that gives widths no tree grows is said with the series' line, the series read
-// as written: an exponent "-2" become "- 2" (values 10,000 times too large), "Unit=1000 mm" and
-// "Unit=100" (rings of metres), each unit said besides as unusual. A unit that gives widths a
-// tree grows is not said.
+// as written: an exponent "-2" whose minus was lost (values 10,000 times too large),
+// "Unit=1000 mm" and "Unit=100" (rings of metres), each unit said besides as unusual. A unit that
+// gives widths a tree grows is not said.
 TEST_F(Raw, UnitsGivingWidthsNoTreeGrowsAreSaid) {
     const struct {
         std::string file, text, said, unit;
     } cases[] = {
-        {"c.rwm", compact_header(3, 1990, "A", "- 2", "(10F4.0)") + " 315 300 290\n",
+        {"c.rwm", compact_header(3, 1990, "A", "  2", "(10F4.0)") + " 315 300 290\n",
          "c.rwm line 1 - A: a mean ring width of 3.017e+04 mm, wider than any tree grows: is its unit "
          "right?",
          ""},

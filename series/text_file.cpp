@@ -49,6 +49,7 @@ bool TextFile::open(const std::string& path) {
     read_ = 0;
     lines_ = 0;
     cr_end_ = false;
+    other_end_ = false;
     fail_at_ = stand::file_data.fail_at;
     fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
@@ -70,6 +71,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         fail_err_ = o.fail_err_;
         lines_ = std::exchange(o.lines_, 0);
         cr_end_ = o.cr_end_;
+        other_end_ = o.other_end_;
     }
     return *this;
 }
@@ -134,6 +136,7 @@ bool TextFile::next(std::string_view& line, int& status) {
         if (after != std::string_view::npos) {
             line = rest.substr(0, stop);
             cr_end_ = after - stop == 1 && rest[stop] == '\r';
+            other_end_ = other_end_ || !cr_end_;
             begin_ += after;
             break;
         }
@@ -179,14 +182,14 @@ bool JoiningLines::next(std::string& line, int& status) {
     return true;
 }
 
-bool JoiningLines::join(std::string& line, const std::function<bool(std::string_view, bool)>& goes_on,
+bool JoiningLines::join(std::string& line, const std::function<bool(std::string_view)>& goes_on,
                         const std::function<bool(std::string_view, std::size_t)>& whole) {
     int status = 0; // a read that fails is met again by next()
-    if (held_ || !read_line(in_, held_line_, status))
+    if (held_ || !cr_ || !read_line(in_, held_line_, status))
         return false;
     held_ = true;
     held_cr_ = in_.ended_by_cr();
-    if (blank(held_line_) || !goes_on(held_line_, held_cr_))
+    if (held_cr_ || !in_.ends_otherwise() || blank(held_line_) || !goes_on(held_line_))
         return false;
     std::string joined = line + held_line_;
     if (!whole(joined, line.size()))

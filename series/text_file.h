@@ -41,6 +41,9 @@ class TextFile {
     // Whether the line next() gave last ended with a lone CR (not one of CR LF or CR CR LF): a
     // line that a CR inside it may have split in two.
     bool ended_by_cr() const { return cr_end_; }
+    // Whether a line read so far ended otherwise (LF, CR LF or CR CR LF; a last line without a
+    // line end does not count): where lines end so, a lone CR is a CR inside a line.
+    bool ends_otherwise() const { return other_end_; }
     // Takes back `line`, the line the last call of next() gave: the next call gives it again.
     void unread(std::string_view line) {
         begin_ = static_cast<std::size_t>(line.data() - buf_.get());
@@ -68,14 +71,18 @@ class TextFile {
     std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
     int fail_err_ = 0;
     int lines_ = 0;
-    bool cr_end_ = false; // the line given last ended with a lone CR
+    bool cr_end_ = false;    // the line given last ended with a lone CR
+    bool other_end_ = false; // a line ended otherwise (ends_otherwise)
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
 
 // The lines of a TextFile with one read ahead, for a reader that joins a line a CR inside it split
 // in two: join() reads the next line and joins it to the line at hand where the two make a whole
-// line of the reader's layout; else it holds the line, and next() gives it.
+// line of the reader's layout; else it holds the line, and next() gives it. A join needs its
+// evidence: the line at hand ended by a lone CR, the next line ended otherwise, in a file whose
+// lines end otherwise (TextFile::ends_otherwise). In a file whose lines all end with a lone CR,
+// a CR inside a line cannot be told from a line end: its lines are read as with LF.
 class JoiningLines {
   public:
     explicit JoiningLines(TextFile& in) : in_(in) {}
@@ -84,11 +91,11 @@ class JoiningLines {
     // Whether the line next() gave last ended with a lone CR (TextFile::ended_by_cr); of a joined
     // line, its second part.
     bool ended_by_cr() const { return cr_; }
-    // Joins the next line to `line` (the line next() gave last) where that line is not blank,
-    // `goes_on` takes it (`cr`: it ended with a lone CR itself) and `whole` takes the two joined
-    // (`part`: the length of the first); else the next line is held for next(), as it is where a
-    // line is held already. A read that fails is met again by next().
-    bool join(std::string& line, const std::function<bool(std::string_view next, bool cr)>& goes_on,
+    // Joins the next line to `line` (the line next() gave last) where the two bear a CR inside a
+    // line (above), the next line is not blank, `goes_on` takes it and `whole` takes the two
+    // joined (`part`: the length of the first); else the next line is held for next(), as it is
+    // where a line is held already. A read that fails is met again by next().
+    bool join(std::string& line, const std::function<bool(std::string_view next)>& goes_on,
               const std::function<bool(std::string_view whole, std::size_t part)>& whole);
     // The number the file gives the line next() gave last (TextFile::line_number), each part of
     // a joined line counted.

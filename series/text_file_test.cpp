@@ -13,15 +13,16 @@ namespace {
 
 struct JoinCase {
     const char* text;
-    bool join; // whether the predicates take the next line (goes_on: where it did not end by a lone CR)
+    bool join; // whether the predicates take the next line
     // What join gives, then the lines next() gives after it, each "<number>:<line>".
     bool joined;
     std::vector<std::string> after;
 };
 
-// A line split by a lone CR is joined with the next only where the next line is not blank and
-// both predicates take it; else the next line is held and comes next, numbered as the file counts
-// it. The predicates see the second part, whether it ended with a lone CR, and where it begins.
+// A line split by a lone CR is joined with the next only where the next line ended otherwise in a
+// file whose lines end so (a last line without a line end counts where an earlier one did), is
+// not blank and both predicates take it; else the next line is held and comes next, numbered as
+// the file counts it. The predicates see the second part and where it begins.
 TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
     const auto path = std::filesystem::temp_directory_path() / ("joining_" + std::to_string(getpid()));
     const JoinCase cases[] = {
@@ -29,7 +30,10 @@ TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
         {"12\r34\n5\n", false, false, {"2:34", "3:5"}},
         {"12\r \n5\n", true, false, {"2: ", "3:5"}},   // a blank line goes on with nothing
         {"12\r34\r5\n", true, false, {"2:34", "3:5"}}, // the part ended by a lone CR itself
-        {"12\r", true, false, {}},                     // no line after: met again by next()
+        {"12\r34\r\n", true, true, {"2:1234"}},        // CR LF ends it otherwise
+        {"12\r34", true, false, {"2:34"}},             // lone CRs alone: no CR inside a line
+        {"12\r34\r", true, false, {"2:34"}},
+        {"12\r", true, false, {}}, // no line after: met again by next()
     };
     for (const JoinCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -43,7 +47,7 @@ TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
         EXPECT_TRUE(lines.ended_by_cr());
         std::size_t part = 0;
         const bool joined = lines.join(
-            line, [&](std::string_view next, bool cr) { return c.join && !cr && !next.empty(); },
+            line, [&](std::string_view next) { return c.join && !next.empty(); },
             [&](std::string_view whole, std::size_t at) {
                 part = at;
                 return c.join && !whole.empty();
@@ -57,7 +61,7 @@ TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
             EXPECT_EQ(lines.line_number(), 1);
             // A line held already: join reads no further.
             EXPECT_FALSE(lines.join(
-                line, [](std::string_view, bool) { return true; },
+                line, [](std::string_view) { return true; },
                 [](std::string_view, std::size_t) { return true; }));
         }
         std::vector<std::string> after;
@@ -83,8 +87,7 @@ TEST(JoiningLines, TakesTheLineHeld) {
     ASSERT_TRUE(lines.next(line, status));
     EXPECT_FALSE(lines.take_held(held));
     EXPECT_FALSE(lines.join(
-        line, [](std::string_view, bool) { return true; },
-        [](std::string_view, std::size_t) { return false; }));
+        line, [](std::string_view) { return true; }, [](std::string_view, std::size_t) { return false; }));
     EXPECT_TRUE(lines.take_held(held));
     EXPECT_EQ(held, "b");
     EXPECT_FALSE(lines.take_held(held));
