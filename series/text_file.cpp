@@ -49,6 +49,7 @@ bool TextFile::open(const std::string& path) {
     read_ = 0;
     lines_ = 0;
     cr_end_ = false;
+    other_end_ = false;
     fail_at_ = stand::file_data.fail_at;
     fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
@@ -70,6 +71,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         fail_err_ = o.fail_err_;
         lines_ = std::exchange(o.lines_, 0);
         cr_end_ = o.cr_end_;
+        other_end_ = o.other_end_;
     }
     return *this;
 }
@@ -134,6 +136,7 @@ bool TextFile::next(std::string_view& line, int& status) {
         if (after != std::string_view::npos) {
             line = rest.substr(0, stop);
             cr_end_ = after - stop == 1 && rest[stop] == '\r';
+            other_end_ = other_end_ || !cr_end_;
             begin_ += after;
             break;
         }

@@ -41,6 +41,10 @@ class TextFile {
     // Whether the line next() gave last ended with a lone CR (not one of CR LF or CR CR LF): a
     // line that a CR inside it may have split in two.
     bool ended_by_cr() const { return cr_end_; }
+    // Whether a line given so far ended otherwise (LF, CR LF or CR CR LF): where one did, a line
+    // ended by a lone CR may be one that a CR inside it split; in a file whose lines all end with
+    // a lone CR, a CR inside a line cannot be told from a line end.
+    bool other_ends_seen() const { return other_end_; }
     // Takes back `line`, the line the last call of next() gave: the next call gives it again.
     void unread(std::string_view line) {
         begin_ = static_cast<std::size_t>(line.data() - buf_.get());
@@ -68,7 +72,8 @@ class TextFile {
     std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
     int fail_err_ = 0;
     int lines_ = 0;
-    bool cr_end_ = false; // the line given last ended with a lone CR
+    bool cr_end_ = false;    // the line given last ended with a lone CR
+    bool other_end_ = false; // a line given so far ended with LF, CR LF or CR CR LF
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);

@@ -217,25 +217,23 @@ void TucsonParse::note_past(const TucsonLine& x, std::string_view text) {
                core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
 }
 
-// A number alone past column 72 of a line of the series, counted. Card numbers stand on every
-// line of a series, never falling: a line without one among lines with one, or one below the
-// number before it, refuses the series (said with the line holding the number).
+// A number alone past column 72 of a line of the series, counted with its line and text:
+// settle_cards decides on them once the series is read.
 void TucsonParse::count_card(const TucsonLine& x, std::string_view text) {
     if (x.card < 0) {
         ++cards_.without;
-    } else {
-        const bool falls = cards_.with > 0 && x.card < cards_.last;
-        if (cards_.with == 0 || falls) {
-            cards_.line = line_no();
-            cards_.fault = past_number(text) + tab_note(text);
-        }
-        ++cards_.with;
-        cards_.last = x.card;
-        if (falls)
-            refuse_cards();
+        return;
     }
-    if (cards_.with > 0 && cards_.without > 0)
-        refuse_cards();
+    const bool falls = cards_.with > 0 && x.card < cards_.last;
+    if (cards_.with == 0 || (falls && !cards_.falls)) {
+        cards_.line = line_no();
+        cards_.fault = past_number(text) + tab_note(text);
+    }
+    cards_.falls = cards_.falls || falls;
+    cards_.tight = cards_.tight || text[72] != ' ';
+    ++cards_.with;
+    cards_.last = x.card;
+    cards_.numbers.emplace_back(line_no(), core::cut(core::trim(text.substr(72)), 12));
 }
 
 // The series' numbers past column 72 are no card numbers: the series is refused.
@@ -249,11 +247,13 @@ void TucsonParse::refuse_cards() {
 }
 
 // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
-// none), on every line of it: card numbers, passed over, where it has two lines or more, or
-// its one line holds its end marker among card-numbered lines (of a series before it or the
-// line after it) or is the file's only line of values (the file's first series, the file
-// ending after it); else damage (an eleventh value, an end marker pushed past the line), the
-// series refused.
+// none). On every line of it, never falling: card numbers, passed over, where it has two lines
+// or more, or its one line holds its end marker among card-numbered lines (of a series before it
+// or the line after it) or is the file's only line of values (the file's first series, the file
+// ending after it). On some of its lines only, or on its one line among lines without them,
+// after blanks and the series closed by its end marker: no card numbers, each passed over and
+// said with its line. Else (falling on every line, numbers with no blank before them not on
+// every line, a series without its end marker, which may stand there) the series is refused.
 void TucsonParse::settle_cards(RunEnd end, long k) {
     const bool run = card_run_;
     card_run_ = false;
@@ -261,8 +261,15 @@ void TucsonParse::settle_cards(RunEnd end, long k) {
         return;
     const bool among =
         card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0) || (ord_ == 1 && end == RunEnd::eof);
-    if (cards_.with == 1 && (k == 0 || !among))
-        return refuse_cards();
+    const bool every = cards_.without == 0 && !cards_.falls && (cards_.with > 1 || (k > 0 && among));
+    if (!every) {
+        if (k == 0 || cards_.tight || (cards_.without == 0 && cards_.falls))
+            return refuse_cards();
+        for (const auto& [line, number] : cards_.numbers)
+            notes_.emplace_back(line, file_ + " line " + std::to_string(line) + " - " + shown_name() +
+                                          ": a number past column 72 passed over: \"" + number + "\"");
+        return;
+    }
     card_lines_ += cards_.with;
     if (run)
         card_spans_.back().second = last_at_;

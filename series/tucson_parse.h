@@ -78,6 +78,7 @@ class TucsonParse {
     bool next_parsed(TucsonLine& x);
     bool join_split(std::string_view& v, TucsonLine& x, bool run);
     bool join_card(std::string_view& v, TucsonLine& x);
+    bool cr_split() const;
 
     // Series refused, their lines passed over (tucson_pass.cpp).
     void bad_line(const TucsonLine& x, std::string_view text);
@@ -123,6 +124,8 @@ class TucsonParse {
     int header_at_ = 0;    // and its line number (0 for none)
     std::string before_;   // the header line before it that is not blank
     int before_at_ = 0;    // and its line number (0 for none)
+    // Whether each of the two ended with a lone CR.
+    bool header_cr_ = false, before_cr_ = false;
     // The file's first line split in two (split_first): its second line, read, not yet stored.
     std::string second_;
     // While the line read last is line back_at_, the line at hand began back_ lines before it (a
@@ -169,11 +172,13 @@ class TucsonParse {
     bool left_keeps_ = false;
     std::vector<std::string> short_later_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
-    // the last number, the line that decides on them and what a refusal says of it.
+    // the last number, the line that decides on them and what a refusal says of it; whether one
+    // falls below the number before it, one stands with no blank before it; each with its line.
     struct Cards {
         int with = 0, without = 0, last = -1, line = 0;
         std::string fault;
-        bool refused = false;
+        bool refused = false, falls = false, tight = false;
+        std::vector<std::pair<int, std::string>> numbers;
     } cards_;
     // The lines whose card numbers were passed over: how many, and the spans of lines (first,
     // last) holding them, series after series; whether the series settled last holds them, no
