@@ -1166,6 +1166,40 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
     }
 }
 
+// The same on a series' first line: written left, its first value gained a character, so its
+// values stand right-aligned with a blank one column past its decade's end before lines written
+// left: said with its line and year. A first line written left as it stands, and one right-aligned
+// with a blank past it before right-aligned lines, read without a word.
+TEST_F(Raw, TucsonLeftWrittenFirstLineThatGainedACharacterIsSaid) {
+    const std::string left = "MP3538  1630 3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string right = "MP3538  1630  3921  1167   945  2258  2230  1995  1104  3488  1256  2064\n";
+    const struct {
+        std::string what, text;
+        double v1627;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit doubled",
+         "MP3538  1627 30229   579  3867 \n" + left + "MP3538  1640 1191  -9999\n",
+         30.229,
+         {"t.rwl line 1 - MP3538 1627: its values one column right of the series' lines written left, a "
+          "blank past column 30 (value 1 \" 30229\": a character added?), read as written"}},
+        {"as written", "MP3538  1627 3029   579  3867 \n" + left + "MP3538  1640 1191  -9999\n", 3.029, {}},
+        {"right-aligned throughout",
+         "MP3538  1627  3029   579  3867 \n" + right + "MP3538  1640  1191 -9999\n",
+         3.029,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"MP3538", 1627, 1640, 14, 1});
+        EXPECT_DOUBLE_EQ(ring(1, 1), c.v1627);
+        EXPECT_DOUBLE_EQ(ring(1, 4), 3.921);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
 // A right-aligned line that lost a character from its first value stands one column left
 // throughout, as a line written left does, but ends a column short of its last value's field:
 // where the file's lines written left keep their last blank (in its series or a later one), it is

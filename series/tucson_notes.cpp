@@ -75,7 +75,10 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
                    (ls.step ? " of the values before them, read as written"
                             : " of the line's other values, read as " + std::to_string(x.v(k))));
     }
-    const bool wide = text.size() == 73 && text[72] == ' ';
+    // Its text one column past its last field (a decade line's column 72, the first line's
+    // decade end), a blank there.
+    const std::size_t end = static_cast<std::size_t>(12 + 6 * own);
+    const bool wide = text.size() == end + 1 && text[end] == ' ';
     if (!stood_off_) {
         if (ls.off == 0) {
             ++lead_;
@@ -132,12 +135,13 @@ void TucsonParse::judge_lines() {
         const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
         off(i + 1) = shorted(i) ? 0 : s.wide && s.off == 0 && left > 0 ? left : s.off;
         if (s.wide && off_at(i) != s.off)
-            notes_.emplace_back(s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() +
-                                            " " + std::to_string(s.year) +
-                                            ": its values one column right of " +
-                                            "the series' lines written left, a blank past column 72 (value " +
-                                            std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
-                                            "\": a character added?), read as written");
+            notes_.emplace_back(
+                s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                            std::to_string(s.year) + ": its values one column right of " +
+                            "the series' lines written left, a blank past column " +
+                            std::to_string(12 + 6 * std::min(second_line_pos(s.year) - 1, 10L)) + " (value " +
+                            std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                            "\": a character added?), read as written");
     }
     // The offset of the first or last line's neighbours (`step` from it), where it stands left of
     // them: the two next to it alike, or its one neighbour right-aligned; -1 otherwise. A line

@@ -143,8 +143,9 @@ class TucsonParse {
         int k = 0;    // its first value counted, and its text
         std::array<char, 6> text{};
         std::size_t size = 0;
-        // Its text runs one column past a decade line's, a blank there: as a character added
-        // before its values leaves a line written left (" 3921  1167 " as " 39221  1167 ").
+        // Its text runs one column past its last field (column 72 of a decade line, the end of
+        // the first line's decade), a blank there: as a character added before its values leaves
+        // a line written left (" 3921  1167 " as " 39221  1167 ").
         bool wide = false;
         // Its values all one column left, its text ending with its last value's last digit a
         // column short of that field (ends_short): as a right-aligned line that lost a character
