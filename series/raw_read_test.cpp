@@ -1200,6 +1200,43 @@ TEST_F(Raw, TucsonLeftWrittenFirstLineThatGainedACharacterIsSaid) {
     }
 }
 
+// A series right-aligned up to a line written left whose first value gained a character: that
+// line stands right-aligned too, one column past column 72 with a blank there, after a decade
+// line that is not. Where the file's lines written left keep their last blank (a series before
+// or after it), it is said with its line and year; in a file without such lines it reads
+// without a word.
+TEST_F(Raw, TucsonWideLineAfterRightAlignedOnesIsSaidWhereLeftLinesKeepTheirBlank) {
+    const std::string series = "YK13    1609   330\n"
+                               "YK13    1610   311   174    19   137    68   336   276   216   283   365\n"
+                               "YK13    1620   211   340   373   347   211   312   210     9   132   364 \n"
+                               "YK13    1630   999\n";
+    const std::string left = "OB2127  1804 2198   188  1703  1737   925  1962 \nOB2127  1810  999\n";
+    const std::string right = "OB2127  1804  2198   188  1703  1737   925  1962\nOB2127  1810   999\n";
+    const auto said = [](int line) {
+        return "t.rwl line " + std::to_string(line) +
+               " - YK13 1620: its values one column right of the series' line before "
+               "it, a blank past column 72 where the file's lines written left keep their last "
+               "blank (value 1 \"   211\": a character added?), read as written";
+    };
+    const struct {
+        std::string what, text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"lines written left after it", series + left, {said(3)}},
+        {"lines written left before it", left + series, {said(5)}},
+        {"no line written left", series + right, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
+        ASSERT_EQ(detdata::nc, 2);
+        const int s = c.text.find("YK13") == 0 ? 1 : 2;
+        expect_series(s, {"YK13", 1609, 1629, 21, s == 1 ? 1 : 7});
+        EXPECT_DOUBLE_EQ(ring(s, 12), 2.11);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
 // A right-aligned line that lost a character from its first value stands one column left
 // throughout, as a line written left does, but ends a column short of its last value's field:
 // where the file's lines written left keep their last blank (in its series or a later one), it is

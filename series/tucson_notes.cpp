@@ -83,6 +83,10 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
         if (ls.off == 0) {
             ++lead_;
             if (wide) {
+                // After a decade line of ten values, right-aligned and not wide itself.
+                wide_after_ = p > 1 && s_.lastp + 10 == p &&
+                              (s_.lastp > 1 || second_line_pos(s_.first) == 11) &&
+                              !(wide_lead_.line > 0 && wide_lead_at_ == lead_ - 1);
                 wide_lead_ = Stand{0, n, static_cast<int>(s_.first + p - 1), ls.first, {}, 0, true};
                 wide_lead_.size =
                     columns(text, 7 + 6 * ls.first, 6).copy(wide_lead_.text.data(), wide_lead_.text.size());
@@ -118,11 +122,30 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
 //
 // A line ending short (Stand) where the file's lines written left keep their last blank is a
 // right-aligned one that lost a character from its first value: said, and judged right-aligned.
+// So is a wide line among right-aligned ones after a decade line that is not wide: one written
+// left whose first value gained a character.
 // Where no line read so far keeps it (an editor cuts every line's trailing blanks), it is said at
 // the file's end if a later line does, unless said already.
 void TucsonParse::judge_lines() {
-    if (!stood_off_)
-        return; // every line right-aligned
+    if (!stood_off_) {
+        // Every line right-aligned: a wide one after a decade line that is not is one written
+        // left whose first value gained a character, where the file's lines written left keep
+        // their last blank.
+        if (wide_lead_.line > 0 && wide_after_) {
+            const Stand& s = wide_lead_;
+            std::string note = file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                               std::to_string(s.year) +
+                               ": its values one column right of the series' line before it, a blank past "
+                               "column 72 where the file's lines written left keep their last blank (value " +
+                               std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                               "\": a character added?), read as written";
+            if (left_keeps_)
+                notes_.emplace_back(s.line, std::move(note));
+            else
+                short_later_.push_back(std::move(note));
+        }
+        return;
+    }
     const int m = static_cast<int>(stands_.size());
     core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
     const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };

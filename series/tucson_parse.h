@@ -160,7 +160,9 @@ class TucsonParse {
     int lead_ = 0;
     Stand wide_lead_;      // the last of them that is wide (line 0: none)
     int wide_lead_at_ = 0; // and its count among them
-    bool spill_ = false;   // the series' first line holds values past its decade (store)
+    // That wide line follows a right-aligned decade line of the series that is not (judge_lines).
+    bool wide_after_ = false;
+    bool spill_ = false; // the series' first line holds values past its decade (store)
     // The series' first line ends a column short of its last value's field, that value no end
     // marker (its position, 0 none): said when the series' lines written left keep their last
     // blank (short_first).
@@ -168,8 +170,8 @@ class TucsonParse {
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
     // A line of the file read so far written left keeps its last blank (keeps_blank); the notes
-    // on lines ending short (Stand) of series taken before one did, said at the file's end if a
-    // later line does.
+    // on lines ending short or wide among right-aligned lines (Stand) of series taken before one
+    // did, said at the file's end if a later line does.
     bool left_keeps_ = false;
     std::vector<std::string> short_later_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
