@@ -343,7 +343,7 @@ TEST_F(VimoRead, TucsonHeaderOfNumbersJoinsNoLine) {
                              readers_tucson("ABC001", 1950, readers_ramp(40, 100), 999) +
                              readers_tucson("ABC002", 1953, readers_ramp(30, 200), 999);
     gfx::erase();
-    vimotest::answer(1);
+    vimotest::answer(4); // the header lines refused as series, and their count
     write_file("t.rwl", text);
     ASSERT_TRUE(load("t.rwl"));
     gfx::test::clear_script();
