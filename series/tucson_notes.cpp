@@ -257,7 +257,7 @@ void TucsonParse::count_card(const TucsonLine& x, std::string_view text) {
         cards_.fault = past_number(text) + tab_note(text);
     }
     cards_.falls = cards_.falls || falls;
-    cards_.tight = cards_.tight || text[72] != ' ';
+    cards_.tight = cards_.tight || (text[72] != ' ' && text[72] != '\t');
     ++cards_.with;
     cards_.last = x.card;
     cards_.numbers.emplace_back(line_no(), core::cut(core::trim(text.substr(72)), 12));
