@@ -2095,12 +2095,12 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
 }
 
 // Tucson lines out of step with their series in both programs: text after blanks past column 72
-// is passed over (also on every line of a file, its first included), a number there refuses its series; a
-// value one column left of its line's other values ("   12 ", a last value ending early), a line one column
-// left of the series' other lines (a digit lost from its first value) or right of them, and a first line's
-// digit pushed past its decade are read as written and said with their line; a blank added to a name costs
-// its series only. A series written left from one line on, right again on its last line (tx042.rwl's habit),
-// reads without a word.
+// is passed over (also on every line of a file, its first included), and so is a number there on a one-line
+// series among lines without one, said with its line; a value one column left of its line's other values ("
+// 12 ", a last value ending early), a line one column left of the series' other lines (a digit lost from its
+// first value) or right of them, and a first line's digit pushed past its decade are read as written and said
+// with their line; a blank added to a name costs its series only. A series written left from one line on,
+// right again on its last line (tx042.rwl's habit), reads without a word.
 TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
     // AB01 from 1956, one line a decade, in 0.01 mm; line k of the file is lines[k - 1].
     std::vector<std::string> lines = {
@@ -2171,9 +2171,10 @@ TEST_F(Formats, TucsonLinesOutOfStepAreSaidWithTheirLine) {
     expect_both({
         both("past.rwl",
              edit(2, lines[1] + "          STD") + core::rtrim(cd) + std::string(42, ' ') + "   1234\n",
-             "read " + ab(w) +
-                 " {past.rwl line 2 - AB01: text past column 72 passed over: \"STD\"} {past.rwl - CD02 not "
-                 "read: line 4, a number past column 72 \"1234\"} {past.rwl - 1 of 2 series not read}"),
+             "read " + ab(w) + cd_read +
+                 " {past.rwl line 2 - AB01: text past column 72 passed over: \"STD\"} {past.rwl line 4 - "
+                 "CD02: a "
+                 "number past column 72 passed over: \"1234\"}"),
         // Every line so, the first too: the file is still found to be Tucson.
         both(
             "coded.rwl",

@@ -334,6 +334,28 @@ TEST_F(VimoRead, TucsonRawCardNumbersAndASplitOneLineFirstSeries) {
     }
 }
 
+// A header line of four numbers before title lines joins no line in an LF file: Vimo reads
+// every series, as Kesta does.
+TEST_F(VimoRead, TucsonHeaderOfNumbersJoinsNoLine) {
+    using namespace vimodata;
+    const std::string text = "ABC  1950 1989 100 200\nABC  2 Somewhere                   Pine\n"
+                             "ABC  3 Someone     1950 1989\n" +
+                             readers_tucson("ABC001", 1950, readers_ramp(40, 100), 999) +
+                             readers_tucson("ABC002", 1953, readers_ramp(30, 200), 999);
+    gfx::erase();
+    vimotest::answer(4); // the header lines refused as series, and their count
+    write_file("t.rwl", text);
+    ASSERT_TRUE(load("t.rwl"));
+    gfx::test::clear_script();
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(std::vector<std::string>(nam.begin(), nam.begin() + nc),
+              (std::vector<std::string>{"ABC001  ", "ABC002  "}));
+    EXPECT_EQ(std::vector<int>(yr.begin(), yr.begin() + nc), (std::vector<int>{40, 30}));
+    EXPECT_DOUBLE_EQ(width(1, 40), 1.39);
+    for (const std::string& m : messages())
+        EXPECT_EQ(m.find("goes on with it"), std::string::npos) << m;
+}
+
 TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
     // CR LF line ends and a last line without its line end give the series of the LF file.
     using namespace vimodata;

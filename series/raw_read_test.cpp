@@ -1087,7 +1087,6 @@ TEST_F(Raw, OneDamagedCharacterCostsItsSeriesOnly) {
         // A number after blanks past column 72 is no text passed over: the end marker written
         // after the decade's ten values, an eleventh value.
         {edit(l3 + 72, 19, "   999\n"), "line 3, a number past column 72 \"999\""},
-        {edit(l3 - 1, 0, "   188"), "line 2, a number past column 72 \"188\""},
         {edit(l3 + 11, 1, "8"), "line 3, year 1978 where 1970 is due"},
         // A damaged name where a decade is due: the series' lines of either name are passed
         // over through its end marker, on a middle line, on the line holding the marker, or
@@ -1163,6 +1162,77 @@ TEST_F(Raw, TucsonLeftWrittenLineThatGainedACharacterIsSaid) {
         const int fy = n == 2 ? 1629 : 1627;
         expect_series(n, {"MP3538", fy, 1640, 1641 - fy, n == 2 ? 3 : 1});
         EXPECT_DOUBLE_EQ(ring(n, 1631 - fy), c.v1630);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
+// The same on a series' first line: written left, its first value gained a character, so its
+// values stand right-aligned with a blank one column past its decade's end before lines written
+// left: said with its line and year. A first line written left as it stands, and one right-aligned
+// with a blank past it before right-aligned lines, read without a word.
+TEST_F(Raw, TucsonLeftWrittenFirstLineThatGainedACharacterIsSaid) {
+    const std::string left = "MP3538  1630 3921  1167   945  2258  2230  1995  1104  3488  1256  2064 \n";
+    const std::string right = "MP3538  1630  3921  1167   945  2258  2230  1995  1104  3488  1256  2064\n";
+    const struct {
+        std::string what, text;
+        double v1627;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a digit doubled",
+         "MP3538  1627 30229   579  3867 \n" + left + "MP3538  1640 1191  -9999\n",
+         30.229,
+         {"t.rwl line 1 - MP3538 1627: its values one column right of the series' lines written left, a "
+          "blank past column 30 (value 1 \" 30229\": a character added?), read as written"}},
+        {"as written", "MP3538  1627 3029   579  3867 \n" + left + "MP3538  1640 1191  -9999\n", 3.029, {}},
+        {"right-aligned throughout",
+         "MP3538  1627  3029   579  3867 \n" + right + "MP3538  1640  1191 -9999\n",
+         3.029,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"MP3538", 1627, 1640, 14, 1});
+        EXPECT_DOUBLE_EQ(ring(1, 1), c.v1627);
+        EXPECT_DOUBLE_EQ(ring(1, 4), 3.921);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
+// A series right-aligned up to a line written left whose first value gained a character: that
+// line stands right-aligned too, one column past column 72 with a blank there, after a decade
+// line that is not. Where the file's lines written left keep their last blank (a series before
+// or after it), it is said with its line and year; in a file without such lines it reads
+// without a word.
+TEST_F(Raw, TucsonWideLineAfterRightAlignedOnesIsSaidWhereLeftLinesKeepTheirBlank) {
+    const std::string series = "YK13    1609   330\n"
+                               "YK13    1610   311   174    19   137    68   336   276   216   283   365\n"
+                               "YK13    1620   211   340   373   347   211   312   210     9   132   364 \n"
+                               "YK13    1630   999\n";
+    const std::string left = "OB2127  1804 2198   188  1703  1737   925  1962 \nOB2127  1810  999\n";
+    const std::string right = "OB2127  1804  2198   188  1703  1737   925  1962\nOB2127  1810   999\n";
+    const auto said = [](int line) {
+        return "t.rwl line " + std::to_string(line) +
+               " - YK13 1620: its values one column right of the series' line before "
+               "it, a blank past column 72 where the file's lines written left keep their last "
+               "blank (value 1 \"   211\": a character added?), read as written";
+    };
+    const struct {
+        std::string what, text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"lines written left after it", series + left, {said(3)}},
+        {"lines written left before it", left + series, {said(5)}},
+        {"no line written left", series + right, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fresh_read("t.rwl", c.text));
+        ASSERT_EQ(detdata::nc, 2);
+        const int s = c.text.find("YK13") == 0 ? 1 : 2;
+        expect_series(s, {"YK13", 1609, 1629, 21, s == 1 ? 1 : 7});
+        EXPECT_DOUBLE_EQ(ring(s, 12), 2.11);
         EXPECT_EQ(messages(), c.said);
     }
 }
@@ -1300,11 +1370,12 @@ TEST_F(Raw, TucsonEndLineLeftOfTheLinesWrittenLeftIsSaid) {
 }
 
 // Card numbers in columns 73-80, one on every line as decks carried them (rising through the
-// file, or from 00001 in each series), are passed over, said once for the file, the series read.
-// A file of one line holding a number there is numbered on every line. A number past column 72
-// where no card number stands (a line of the series without one, one falling below the number
-// before it, a one-line series among lines without one, a number followed by text) is an
-// eleventh value or an end marker pushed past the line: its series is refused with that line.
+// file, or from 00001 in each series, equal or with no blank before them), are passed over, said
+// once for the file, the series read. A file of one line holding a number there is numbered on
+// every line. A number after blanks on some lines of a series only (or on a one-line series among
+// lines without one) is passed over, said with its line, the values read. Numbers falling on
+// every line, digits with no blank before them on some lines only, and a number followed by text
+// are an eleventh value or an end marker pushed past the line: the series is refused with it.
 TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     const std::string a = tucson("CCC001", 1950, ramp(22, 100), 999);                // lines 1-3
     const std::string b = tucson("CCC002", 1955, {50, 60, 70, 80, 90, 51, 52}, 999); // lines 4-5
@@ -1349,20 +1420,44 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          carded(a + b + c, at80, {1, 2, 3, 6}),
          {"CCC001", "CCC002", "CCC003"},
          {"t.rwl lines 1-3, 6: the number past column 72 on each line (a card number) passed over"}},
+        // On some lines of a series only: no card numbers; each passed over, said with its line,
+        // the values read (numbers falling among them too).
         {"a line of the series without one",
-         carded(a + c, at80, {1, 3}),
-         {"CCC003"},
-         {"t.rwl - CCC001 not read: line 1, a number past column 72 \"1\"",
-          "t.rwl - 1 of 2 series not read"}},
-        {"on a middle line only",
-         carded(a + c, at80, {2}),
-         {"CCC003"},
-         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"2\"",
-          "t.rwl - 1 of 2 series not read"}},
+         carded(a + c, [](int k) { return fixtures::fmt("%8d", 10 - k); }, {1, 3}),
+         {"CCC001", "CCC003"},
+         {"t.rwl line 1 - CCC001: a number past column 72 passed over: \"9\"",
+          "t.rwl line 3 - CCC001: a number past column 72 passed over: \"7\""}},
+        {"a year after one line's values",
+         carded(a + c, [](int) { return "  1984"; }, {2}),
+         {"CCC001", "CCC003"},
+         {"t.rwl line 2 - CCC001: a number past column 72 passed over: \"1984\""}},
+        {"on the series' last lines only",
+         carded(a + b + c, at80, {3, 5}),
+         {"CCC001", "CCC002", "CCC003"},
+         {"t.rwl line 3 - CCC001: a number past column 72 passed over: \"3\"",
+          "t.rwl line 5 - CCC002: a number past column 72 passed over: \"5\""}},
+        // Numbers equal to the one before are card numbers; one below it on every line is not.
+        {"equal on every line",
+         carded(
+             a + b + c, [](int) { return "       7"; }, all),
+         {"CCC001", "CCC002", "CCC003"},
+         {said}},
         {"falling",
          carded(a + c, [](int k) { return fixtures::fmt("%6d", 130 - k); }, {1, 2, 3}),
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 2, a number past column 72 \"128\"",
+          "t.rwl - 1 of 2 series not read"}},
+        // Eight digits in columns 73-80 with no blank before them: card numbers where every line
+        // of the series bears them, else a line that does not read.
+        {"no blank before them",
+         carded(
+             a + b + c, [](int k) { return fixtures::fmt("%08d", k); }, all),
+         {"CCC001", "CCC002", "CCC003"},
+         {said}},
+        {"no blank before them, on one line of a series",
+         carded(a + c, [](int k) { return fixtures::fmt("%08d", k); }, {2}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 2, a number past column 72 \"00000002\"",
           "t.rwl - 1 of 2 series not read"}},
         {"the file's one line",
          carded(c, at80, {1}),
@@ -1374,9 +1469,8 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"t.rwl line 2: the number past column 72 on each line (a card number) passed over"}},
         {"a one-line series after lines without one",
          carded(a + c, at80, {4}),
-         {"CCC001"},
-         {"t.rwl - CCC003 not read: line 4, a number past column 72 \"4\"",
-          "t.rwl - 1 of 2 series not read"}},
+         {"CCC001", "CCC003"},
+         {"t.rwl line 4 - CCC003: a number past column 72 passed over: \"4\""}},
         // An end marker followed by text is a number, not text passed over.
         {"an end marker and text",
          carded(a + c, [](int k) { return k == 2 ? "   999 end" : fixtures::fmt("%8d", k); }, {1, 2, 3}),
@@ -1577,7 +1671,7 @@ std::string split_by_cr(std::vector<std::string> lines, int at, int col, const s
 
 // A CR inside a later line of a Tucson file splits it in two lines: where they make the line of
 // the series being read, or a series' first line, they are read as one, said with the reader's
-// line numbers (the lines after it count one more), under every line end of the file.
+// line numbers (the lines after it count one more), under LF and CR LF line ends.
 TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
     const struct {
         int line, col;
@@ -1591,7 +1685,7 @@ TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
         {13, 40, "DD04"},                  // the last series' last line
     };
     for (const auto& c : cases) {
-        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
             SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + testing::PrintToString(eol));
             testsupport::Heard heard;
             ASSERT_TRUE(fresh_read("t.rwl", split_by_cr(four_series_lines(), c.line, c.col, eol)));
@@ -1608,6 +1702,74 @@ TEST_F(Raw, TucsonLineSplitByACrPastTheFirstIsReadAsOneLine) {
                                                              " goes on with it (a line split in two: a CR "
                                                              "inside it?), read as one line"});
         }
+    }
+}
+
+// A line is joined to the next only where a lone CR ended it in a file whose lines end
+// otherwise: a header line of any shape ahead of the series joins none under LF or CR LF, and a
+// file whose lines all end with a lone CR reads as the same file with LF (a CR inside a line is
+// then a line end), whatever its lines hold.
+TEST_F(Raw, TucsonLinesJoinOnlyWhereACrEndedOne) {
+    // What a reading gave: each series' name, span and values, and what was said.
+    const auto reading = [&] {
+        std::vector<std::string> r = messages();
+        for (int i = 1; i <= detdata::nc; ++i) {
+            std::string s = detdata::nam(i) + " " + std::to_string(detdata::fy(i)) + ":";
+            for (int j = 1; j <= detdata::yr(i); ++j)
+                s += " " + fixtures::fmt("%g", ring(i, j));
+            r.push_back(s);
+        }
+        return r;
+    };
+    const std::string series = tucson("ABC001", 1950, ramp(40, 100), 999) +
+                               tucson("ABC002", 1953, ramp(30, 200), 999) +
+                               tucson("ABC003", 1958, ramp(12, 300), 999);
+    const std::string titles = "ABC  2 Somewhere                   Pine\nABC  3 Someone     1950 1989\n";
+    for (const std::string first :
+         {"ABC  1950 1989 100 200", "ABC  1950 1989", "ABC  1950 1989 100", "ABC Pine site above the lake"}) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(first + testing::PrintToString(eol));
+            std::string text = first + "\n" + titles + series;
+            if (eol == "\r\n")
+                text = crlf(text);
+            else if (eol == "\r")
+                std::replace(text.begin(), text.end(), '\n', '\r');
+            ASSERT_TRUE(fresh_read("t.rwl", text));
+            ASSERT_GE(detdata::nc, 3);
+            const int s = detdata::nc - 2; // the header lines may read as refused series
+            expect_series(s, {"ABC001", 1950, 1989, 40, detdata::ad(s)});
+            expect_series(s + 1, {"ABC002", 1953, 1982, 30, detdata::ad(s) + 40});
+            expect_series(s + 2, {"ABC003", 1958, 1969, 12, detdata::ad(s) + 70});
+            EXPECT_DOUBLE_EQ(ring(s, 40), 1.39);
+            EXPECT_DOUBLE_EQ(ring(s + 2, 1), 3.00);
+            for (const std::string& m : messages())
+                EXPECT_EQ(m.find("goes on with it"), std::string::npos) << m;
+        }
+    }
+    // Lone CR files with a CR inside a line (a later line, a series' first line, the file's first
+    // line, a card number) against their LF twins.
+    std::string carded;
+    {
+        std::istringstream in(series);
+        int k = 0;
+        for (std::string l; std::getline(in, l);)
+            carded += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
+    }
+    std::string cases[] = {
+        split_by_cr(four_series_lines(), 3, 30, "\r"),
+        split_by_cr(four_series_lines(), 5, 20, "\r"),
+        split_by_cr(four_series_lines(), 1, 20, "\r"),
+        carded.substr(0, 150) + "\r" + carded.substr(150),
+    };
+    std::replace(cases[3].begin(), cases[3].end(), '\n', '\r');
+    for (const std::string& cr : cases) {
+        SCOPED_TRACE(testing::PrintToString(cr.substr(0, 200)));
+        std::string lf = cr;
+        std::replace(lf.begin(), lf.end(), '\r', '\n');
+        const bool read = fresh_read("t.rwl", lf);
+        const std::vector<std::string> twin = reading();
+        EXPECT_EQ(fresh_read("t.rwl", cr), read);
+        EXPECT_EQ(reading(), twin);
     }
 }
 
@@ -1656,13 +1818,13 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
         int split, col;   // the line a CR splits, and its column
         std::vector<std::string> said;
     } cases[] = {
-        // An eleventh value.
+        // An eleventh value pushed against the tenth.
         {3,
-         "AA01    1960   115   116   117   118   119   120   121   122   123   124   125",
+         "AA01    1960   115   116   117   118   119   120   121   122   123   124125",
          3,
          30,
          {"t.rwl line 3 - AA01: line 4" + note,
-          "t.rwl - AA01 not read: line 3, a number past column 72 \"125\""}},
+          "t.rwl - AA01 not read: line 3, text past column 72 \"125\""}},
         // A year not due.
         {7,
          "BB02    1961   213   214   215   216   217   218   219   220   221   222",
@@ -1686,7 +1848,7 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
           "t.rwl line 5 - BB02: line 6" + note}},
     };
     for (const auto& c : cases) {
-        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+        for (const std::string eol : {"\n", "\r\n"}) {
             SCOPED_TRACE(c.text + testing::PrintToString(eol));
             std::vector<std::string> lines = four_series_lines();
             lines[static_cast<std::size_t>(c.line - 1)] = c.text;

@@ -94,6 +94,15 @@ int lone_digits(std::string_view text) {
     return n;
 }
 
+// The card number a deck's line holds in columns 73-80 with no blank before it ("00000017"),
+// eight digits and nothing after them but blanks; else -1.
+int tight_card(std::string_view line) {
+    if (line.size() < 80 || !blank(line.substr(80)))
+        return -1;
+    const std::string_view digits = line.substr(72, 8);
+    return digits.find_first_not_of("0123456789") == std::string_view::npos ? lone_digits(digits) : -1;
+}
+
 } // namespace
 
 void parse_tucson(std::string_view line, TucsonLine& t) {
@@ -133,6 +142,8 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
                 t.over = true;
             else
                 t.past_at = static_cast<int>(at) + 1;
+        } else if ((t.card = tight_card(line)) >= 0) {
+            t.past_at = 73;
         } else {
             t.over = true;
         }
@@ -213,9 +224,9 @@ bool starts_series(const std::string& line) {
 
 bool tucson_first(std::string_view raw) {
     std::string line = core::rtrim(core::cut(raw, 85));
-    // Text after blanks past column 72 is passed over (the parse says it): the line is its first
-    // 72 columns.
-    if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t'))
+    // Text after blanks past column 72 is passed over (the parse says it), and so is a card
+    // number in columns 73-80 with no blank before it: the line is its first 72 columns.
+    if (line.size() > 72 && (line[72] == ' ' || line[72] == '\t' || tight_card(line) >= 0))
         line = core::rtrim(line.substr(0, 72));
     return starts_series(line);
 }

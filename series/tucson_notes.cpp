@@ -75,11 +75,18 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
                    (ls.step ? " of the values before them, read as written"
                             : " of the line's other values, read as " + std::to_string(x.v(k))));
     }
-    const bool wide = text.size() == 73 && text[72] == ' ';
+    // Its text one column past its last field (a decade line's column 72, the first line's
+    // decade end), a blank there.
+    const std::size_t end = static_cast<std::size_t>(12 + 6 * own);
+    const bool wide = text.size() == end + 1 && text[end] == ' ';
     if (!stood_off_) {
         if (ls.off == 0) {
             ++lead_;
             if (wide) {
+                // After a decade line of ten values, right-aligned and not wide itself.
+                wide_after_ = p > 1 && s_.lastp + 10 == p &&
+                              (s_.lastp > 1 || second_line_pos(s_.first) == 11) &&
+                              !(wide_lead_.line > 0 && wide_lead_at_ == lead_ - 1);
                 wide_lead_ = Stand{0, n, static_cast<int>(s_.first + p - 1), ls.first, {}, 0, true};
                 wide_lead_.size =
                     columns(text, 7 + 6 * ls.first, 6).copy(wide_lead_.text.data(), wide_lead_.text.size());
@@ -115,11 +122,30 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
 //
 // A line ending short (Stand) where the file's lines written left keep their last blank is a
 // right-aligned one that lost a character from its first value: said, and judged right-aligned.
+// So is a wide line among right-aligned ones after a decade line that is not wide: one written
+// left whose first value gained a character.
 // Where no line read so far keeps it (an editor cuts every line's trailing blanks), it is said at
 // the file's end if a later line does, unless said already.
 void TucsonParse::judge_lines() {
-    if (!stood_off_)
-        return; // every line right-aligned
+    if (!stood_off_) {
+        // Every line right-aligned: a wide one after a decade line that is not is one written
+        // left whose first value gained a character, where the file's lines written left keep
+        // their last blank.
+        if (wide_lead_.line > 0 && wide_after_) {
+            const Stand& s = wide_lead_;
+            std::string note = file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                               std::to_string(s.year) +
+                               ": its values one column right of the series' line before it, a blank past "
+                               "column 72 where the file's lines written left keep their last blank (value " +
+                               std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                               "\": a character added?), read as written";
+            if (left_keeps_)
+                notes_.emplace_back(s.line, std::move(note));
+            else
+                short_later_.push_back(std::move(note));
+        }
+        return;
+    }
     const int m = static_cast<int>(stands_.size());
     core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
     const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
@@ -132,12 +158,13 @@ void TucsonParse::judge_lines() {
         const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
         off(i + 1) = shorted(i) ? 0 : s.wide && s.off == 0 && left > 0 ? left : s.off;
         if (s.wide && off_at(i) != s.off)
-            notes_.emplace_back(s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() +
-                                            " " + std::to_string(s.year) +
-                                            ": its values one column right of " +
-                                            "the series' lines written left, a blank past column 72 (value " +
-                                            std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
-                                            "\": a character added?), read as written");
+            notes_.emplace_back(
+                s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                            std::to_string(s.year) + ": its values one column right of " +
+                            "the series' lines written left, a blank past column " +
+                            std::to_string(12 + 6 * std::min(second_line_pos(s.year) - 1, 10L)) + " (value " +
+                            std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                            "\": a character added?), read as written");
     }
     // The offset of the first or last line's neighbours (`step` from it), where it stands left of
     // them: the two next to it alike, or its one neighbour right-aligned; -1 otherwise. A line
@@ -217,25 +244,23 @@ void TucsonParse::note_past(const TucsonLine& x, std::string_view text) {
                core::cut(core::trim(text.substr(static_cast<std::size_t>(x.past_at - 1))), 12) + "\"");
 }
 
-// A number alone past column 72 of a line of the series, counted. Card numbers stand on every
-// line of a series, never falling: a line without one among lines with one, or one below the
-// number before it, refuses the series (said with the line holding the number).
+// A number alone past column 72 of a line of the series, counted with its line and text:
+// settle_cards decides on them once the series is read.
 void TucsonParse::count_card(const TucsonLine& x, std::string_view text) {
     if (x.card < 0) {
         ++cards_.without;
-    } else {
-        const bool falls = cards_.with > 0 && x.card < cards_.last;
-        if (cards_.with == 0 || falls) {
-            cards_.line = line_no();
-            cards_.fault = past_number(text) + tab_note(text);
-        }
-        ++cards_.with;
-        cards_.last = x.card;
-        if (falls)
-            refuse_cards();
+        return;
     }
-    if (cards_.with > 0 && cards_.without > 0)
-        refuse_cards();
+    const bool falls = cards_.with > 0 && x.card < cards_.last;
+    if (cards_.with == 0 || (falls && !cards_.falls)) {
+        cards_.line = line_no();
+        cards_.fault = past_number(text) + tab_note(text);
+    }
+    cards_.falls = cards_.falls || falls;
+    cards_.tight = cards_.tight || (text[72] != ' ' && text[72] != '\t');
+    ++cards_.with;
+    cards_.last = x.card;
+    cards_.numbers.emplace_back(line_no(), core::cut(core::trim(text.substr(72)), 12));
 }
 
 // The series' numbers past column 72 are no card numbers: the series is refused.
@@ -249,11 +274,13 @@ void TucsonParse::refuse_cards() {
 }
 
 // The numbers past column 72 of the series ended on `end` (its end marker at position k, 0
-// none), on every line of it: card numbers, passed over, where it has two lines or more, or
-// its one line holds its end marker among card-numbered lines (of a series before it or the
-// line after it) or is the file's only line of values (the file's first series, the file
-// ending after it); else damage (an eleventh value, an end marker pushed past the line), the
-// series refused.
+// none). On every line of it, never falling: card numbers, passed over, where it has two lines
+// or more, or its one line holds its end marker among card-numbered lines (of a series before it
+// or the line after it) or is the file's only line of values (the file's first series, the file
+// ending after it). On some of its lines only, or on its one line among lines without them,
+// after blanks and the series closed by its end marker: no card numbers, each passed over and
+// said with its line. Else (falling on every line, numbers with no blank before them not on
+// every line, a series without its end marker, which may stand there) the series is refused.
 void TucsonParse::settle_cards(RunEnd end, long k) {
     const bool run = card_run_;
     card_run_ = false;
@@ -261,8 +288,15 @@ void TucsonParse::settle_cards(RunEnd end, long k) {
         return;
     const bool among =
         card_lines_ > 0 || (end == RunEnd::next && l_.card >= 0) || (ord_ == 1 && end == RunEnd::eof);
-    if (cards_.with == 1 && (k == 0 || !among))
-        return refuse_cards();
+    const bool every = cards_.without == 0 && !cards_.falls && (cards_.with > 1 || (k > 0 && among));
+    if (!every) {
+        if (k == 0 || cards_.tight || (cards_.without == 0 && cards_.falls))
+            return refuse_cards();
+        for (const auto& [line, number] : cards_.numbers)
+            notes_.emplace_back(line, file_ + " line " + std::to_string(line) + " - " + shown_name() +
+                                          ": a number past column 72 passed over: \"" + number + "\"");
+        return;
+    }
     card_lines_ += cards_.with;
     if (run)
         card_spans_.back().second = last_at_;

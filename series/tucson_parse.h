@@ -80,6 +80,7 @@ class TucsonParse {
     bool next_parsed(TucsonLine& x);
     bool join_split(std::string_view& v, TucsonLine& x, bool run);
     bool join_card(std::string_view& v, TucsonLine& x);
+    bool cr_split() const;
 
     // Series refused, their lines passed over (tucson_pass.cpp).
     void bad_line(const TucsonLine& x, std::string_view text);
@@ -125,6 +126,8 @@ class TucsonParse {
     int header_at_ = 0;    // and its line number (0 for none)
     std::string before_;   // the header line before it that is not blank
     int before_at_ = 0;    // and its line number (0 for none)
+    // Whether each of the two ended with a lone CR.
+    bool header_cr_ = false, before_cr_ = false;
     // The file's first line split in two (split_first): its second line, read, not yet stored.
     std::string second_;
     // While the line read last is line back_at_, the line at hand began back_ lines before it (a
@@ -142,8 +145,9 @@ class TucsonParse {
         int k = 0;    // its first value counted, and its text
         std::array<char, 6> text{};
         std::size_t size = 0;
-        // Its text runs one column past a decade line's, a blank there: as a character added
-        // before its values leaves a line written left (" 3921  1167 " as " 39221  1167 ").
+        // Its text runs one column past its last field (column 72 of a decade line, the end of
+        // the first line's decade), a blank there: as a character added before its values leaves
+        // a line written left (" 3921  1167 " as " 39221  1167 ").
         bool wide = false;
         // Its values all one column left, its text ending with its last value's last digit a
         // column short of that field (ends_short): as a right-aligned line that lost a character
@@ -158,7 +162,9 @@ class TucsonParse {
     int lead_ = 0;
     Stand wide_lead_;      // the last of them that is wide (line 0: none)
     int wide_lead_at_ = 0; // and its count among them
-    bool spill_ = false;   // the series' first line holds values past its decade (store)
+    // That wide line follows a right-aligned decade line of the series that is not (judge_lines).
+    bool wide_after_ = false;
+    bool spill_ = false; // the series' first line holds values past its decade (store)
     // The series' first line ends a column short of its last value's field, that value no end
     // marker (its position, 0 none): said when the series' lines written left keep their last
     // blank (short_first).
@@ -166,16 +172,18 @@ class TucsonParse {
     // What was read out of step, by line number: said when the series is taken.
     std::vector<std::pair<int, std::string>> notes_;
     // A line of the file read so far written left keeps its last blank (keeps_blank); the notes
-    // on lines ending short (Stand) of series taken before one did, said at the file's end if a
-    // later line does.
+    // on lines ending short or wide among right-aligned lines (Stand) of series taken before one
+    // did, said at the file's end if a later line does.
     bool left_keeps_ = false;
     std::vector<std::string> short_later_;
     // Numbers alone past column 72 on the series' lines (count_card): lines with one and without,
-    // the last number, the line that decides on them and what a refusal says of it.
+    // the last number, the line that decides on them and what a refusal says of it; whether one
+    // falls below the number before it, one stands with no blank before it; each with its line.
     struct Cards {
         int with = 0, without = 0, last = -1, line = 0;
         std::string fault;
-        bool refused = false;
+        bool refused = false, falls = false, tight = false;
+        std::vector<std::pair<int, std::string>> numbers;
     } cards_;
     // The lines whose card numbers were passed over: how many, and the spans of lines (first,
     // last) holding them, series after series; whether the series settled last holds them, no

@@ -25,8 +25,9 @@
 // is read with the line after it where together they make the series' next line, or a series'
 // first line that it is not alone, or where it lacks values of its decade and the line after it
 // neither goes on with a series nor begins one; the two are then one line, numbered as the
-// first, and the usual rules read it (a fault of it refuses its series alone). The text alone
-// decides, so that a file reads alike under every line end.
+// first, and the usual rules read it (a fault of it refuses its series alone). Only a line ended
+// by a lone CR is joined, with one ended otherwise: a file whose lines all end with a lone CR
+// reads as with LF.
 //
 // Said with its line, the series read: text after blanks past column 72 (passed over; a number
 // alone there on every line of a series, never falling, is a card number, said once for the
@@ -38,7 +39,9 @@
 // one column left throughout that ends a column short of its last value's field where the
 // file's lines written left keep their last blank (a right-aligned line that lost a character
 // from its first value). A series written left inside its fields from one line on (a writer's
-// habit) is read as written.
+// habit) is read as written. Eight digits in columns 73-80 with no blank before them on every
+// line of a series are card numbers too; a number after blanks there on some of its lines only,
+// the series closed by its end marker, is passed over, said with each line.
 #pragma once
 
 #include <algorithm>
@@ -77,11 +80,11 @@ struct TucsonLine {
     bool over = false;
     int lost_at = 0;
     // The column text after blanks past column 72 begins in, no number (passed over, said), or a
-    // number alone there begins in; 0 none.
+    // number alone there begins in (eight digits in columns 73-80: 73); 0 none.
     int past_at = 0;
     // That number alone, digits only, -1 none: a card number where the lines around it carry one
-    // too (passed over, said once for the file), else an eleventh value or an end marker pushed
-    // past the line (damage: its series refused).
+    // too (passed over, said once for the file), a number on some lines only (passed over, said),
+    // or an eleventh value or an end marker pushed past the line (its series refused).
     int card = -1;
     bool values_ok() const;
     // The year with the sign of column 8.

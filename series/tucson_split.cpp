@@ -27,8 +27,10 @@ bool TucsonParse::skip_headers(int skip) {
         if (!blank(line_)) {
             before_.swap(header_);
             before_at_ = header_at_;
+            before_cr_ = header_cr_;
             header_ = line_;
             header_at_ = in_.line_number();
+            header_cr_ = in_.ended_by_cr();
         }
     }
     return true;
@@ -84,13 +86,15 @@ int TucsonParse::line_no() const {
 }
 
 // The last two lines passed over as headers, just before the first line read, one line split
-// in two (a CR inside it): together the first line of the series whose second line the line
+// in two by a CR inside it (the first part ended by a lone CR, the second otherwise): together
+// the first line of the series whose second line the line
 // read is, or a series of one line (its end marker on it) before the line read. The series
 // begins with them, said; the line read is kept as its second (second_), or read again as the
 // line after the series.
 bool TucsonParse::split_first() {
     const int n = in_.line_number();
-    if (header_at_ != n - 1 || before_at_ != n - 2)
+    if (header_at_ != n - 1 || before_at_ != n - 2 || before_at_ == 0 || !before_cr_ || header_cr_ ||
+        !in_.ends_otherwise())
         return false;
     const std::string joined = before_ + header_;
     if (!tucson_first(joined) || tucson_first(before_))
@@ -159,9 +163,12 @@ bool TucsonParse::next_parsed(TucsonLine& x) {
 // lacks values of its decade and the line after it, not blank, neither goes on with a series
 // nor begins one (the two then read by the usual rules: a fault refuses their series alone).
 // Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
-// Only the text decides, not the line ends, so that a file reads alike under every line end.
+// Only a line ended by a lone CR is joined, with a line ended otherwise, in a file holding such
+// line ends (cr_split): a file whose lines all end with a lone CR reads as with LF.
 // A line of 72 to 79 columns goes to join_card (one of 72 only where card numbers were seen).
 bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
+    if (!in_.ended_by_cr())
+        return false;
     if (v.size() >= 72)
         return v.size() < 80 && (v.size() > 72 || cards_.with > 0 || card_lines_ > 0) && join_card(v, x);
     if (last_marker(x.v) > 0)
@@ -181,6 +188,11 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
     std::string_view b;
     int status = 0;
     if (!in_.next(b, status)) {
+        v = split_;
+        return false;
+    }
+    if (!cr_split()) {
+        in_.unread(b);
         v = split_;
         return false;
     }
@@ -213,17 +225,22 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
     return true;
 }
 
+// Whether the line just read after a line ended by a lone CR goes on with it: it ends otherwise
+// (LF, CR LF, CR CR LF or the file's end), and the file holds such line ends. In a file whose
+// lines all end with a lone CR, a CR inside a line cannot be told from a line end.
+bool TucsonParse::cr_split() const { return !in_.ended_by_cr() && in_.ends_otherwise(); }
+
 // Whether the line `v` (parsed in `x`), 72 to 79 columns, and the line after it, digits alone
 // after blanks, make one line whose number past column 72 ends by column 80: a line of a
 // card-numbered file split by a CR inside its card number. Read as one line, said, as join_split.
 bool TucsonParse::join_card(std::string_view& v, TucsonLine& x) {
     std::string_view b;
     int status = 0;
-    if (!in_.next(b, status))
+    if (!in_.ended_by_cr() || !in_.next(b, status))
         return false;
     const std::string_view digits = rtrimmed(b);
     const std::size_t at = digits.find_first_not_of(" \t");
-    if (at == std::string_view::npos ||
+    if (!cr_split() || at == std::string_view::npos ||
         digits.find_first_not_of("0123456789", at) != std::string_view::npos ||
         v.size() + digits.size() > 80) {
         in_.unread(b);
