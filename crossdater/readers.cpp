@@ -325,6 +325,7 @@ bool read_ind() {
             return ok;
         },
         file, rules);
+    walk.lone_cr([&in] { return in.ended_by_cr(); });
     int status = 0;
     if (!walk.begin(status)) {
         read_failed(status, "Read2", file);

@@ -167,9 +167,11 @@ struct IndexChron {
 // In decades (IndexNext), a decade line shorter than 80 columns whose next line goes on with its
 // pairs (the two read as one decade line) is read as one line, and a line that is no line of
 // numbers between two decade lines of the chronology (the next decade due) is passed over; both
-// noted.
+// noted. `cr`, where given, says whether the line next() gave last ended with a lone CR: a line
+// that is no decade line of the chronology, ended so where the line after it ends otherwise, is
+// read with that line as one where the two make a decade line of its site (a CR inside it), noted.
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
-                 const IndexRules& rules, IndexChron& c);
+                 const IndexRules& rules, IndexChron& c, const std::function<bool()>& cr = {});
 
 // Whether a line reads as a decade line, its year right-aligned (column 10 not blank).
 bool is_decade_line(std::string_view line);
@@ -279,6 +281,9 @@ class IndexWalk {
               IndexSay say = index_say());
     IndexWalk(const IndexWalk&) = delete;
     IndexWalk& operator=(const IndexWalk&) = delete;
+    // Whether the line `read` gave last ended with a lone CR (TextFile::ended_by_cr), for the
+    // joins of a decade line a CR inside it split (index_chron); without it no line is joined so.
+    void lone_cr(std::function<bool()> cr) { cr_ = std::move(cr); }
     // Reads the file's first line; false for a file without one (status -1) or a failed read.
     bool begin(int& status);
     // Goes on from the line in hand, numbered `at`, where another reading of the file left it.
@@ -312,6 +317,7 @@ class IndexWalk {
     bool pass_damaged();
     std::string& line_;
     Read read_;
+    std::function<bool()> cr_;
     std::string file_;
     IndexRules rules_;
     IndexSay say_;

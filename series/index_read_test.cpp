@@ -355,6 +355,67 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
     EXPECT_EQ(said, std::vector<std::string>{});
 }
 
+// A decade line that a CR inside it split where its site or year stands (the part before the CR no
+// decade line) is read with the line after it as one, said with the line, where the CR ended its
+// part and the line after ends otherwise: no chronology of another site or invented years, no
+// decade lost. In a file whose lines all end with a lone CR a CR cannot be told from a line end:
+// nothing is joined there, nor where the part after the CR ends with a lone CR itself.
+TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
+    const std::string d1950 = idxr_decade("ABC", 1950), d1960 = idxr_decade("ABC", 1960);
+    const std::string next = idxr_decade("DEF", 1950);
+    const std::string joined =
+        "t.crn line 2 - the 1960 line goes on in line 3 (a line end inside it): read as one line";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t rows; // of ABC
+        std::string said; // of ABC ("" none)
+        int next_first;   // the line DEF's first decade line is read at (0: not read)
+    } cases[] = {
+        {"in the site", d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\n" + next + "\n", 20,
+         joined, 4},
+        {"in the year", d1950 + "\n" + d1960.substr(0, 8) + "\r" + d1960.substr(8) + "\n" + next + "\n", 20,
+         joined, 4},
+        {"the last line of the file", d1950 + "\r\n" + d1960.substr(0, 6) + "\r" + d1960.substr(6), 20,
+         joined, 0},
+        {"every line ended by a lone CR", d1950 + "\r" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r",
+         10, "", 0},
+        {"an LF in its place",
+         d1950 + "\n" + d1960.substr(0, 2) + "\n" + d1960.substr(2) + "\n" + next + "\n", 10, "", 4},
+        {"the part after it ended by a lone CR",
+         d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r" + next + "\n", 10, "", 4},
+    };
+    const std::string file = ::testing::TempDir() + "split_by_cr.crn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary) << c.text;
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open(file));
+        std::string in_hand;
+        std::vector<std::string> said;
+        rawfmt::IndexWalk walk(
+            in_hand, [&in](std::string& l, int& status) { return rawfmt::read_line(in, l, status); }, "t.crn",
+            rawfmt::kBankRules, [&](const std::string& t) { said.push_back(t); });
+        walk.lone_cr([&in] { return in.ended_by_cr(); });
+        int status = 0;
+        ASSERT_TRUE(walk.begin(status));
+        rawfmt::IndexBlock b;
+        ASSERT_TRUE(walk.next(b));
+        ASSERT_EQ(b.met, rawfmt::IndexMet::read);
+        EXPECT_EQ(b.chron.first, 1950);
+        EXPECT_EQ(b.chron.rows.size(), c.rows);
+        if (c.rows == 20)
+            EXPECT_EQ(b.chron.rows[10].value, 1000);
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        std::vector<int> after; // the first lines of the blocks read after ABC
+        while (walk.next(b))
+            if (b.met == rawfmt::IndexMet::read)
+                after.push_back(b.first_line);
+        EXPECT_EQ(after, c.next_first > 0 ? std::vector<int>{c.next_first} : std::vector<int>{});
+    }
+    std::remove(file.c_str());
+}
+
 TEST(IndexFileWalk, StopsAtItsLimit) {
     const std::string file = ::testing::TempDir() + "walk_limit.crn";
     {

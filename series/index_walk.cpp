@@ -182,9 +182,9 @@ bool IndexWalk::next(IndexBlock& b) {
     if (has_ahead_)
         index_chron(
             line_, [this](std::string& l, int& status) { return get(l, status) && (--at_, true); }, rules_,
-            b.chron);
+            b.chron, cr_);
     else
-        index_chron(line_, read_, rules_, b.chron);
+        index_chron(line_, read_, rules_, b.chron, cr_);
     at_ += b.chron.taken;
     if (b.chron.has_ahead) { // the line read ahead is the walk's next
         b.chron.has_ahead = false;
@@ -233,6 +233,7 @@ IndexFileWalk walk_index_file(const std::string& file, int limit) {
     IndexWalk walk(
         line, [&in](std::string& into, int& status) { return read_line(in, into, status); }, file, kBankRules,
         [](const std::string&) {});
+    walk.lone_cr([&in] { return in.ended_by_cr(); });
     int status = 0;
     bool ok = walk.begin(status) || status == -1;
     IndexBlock b;
