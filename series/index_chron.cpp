@@ -202,12 +202,17 @@ void IndexRows::note_line() {
         c_.notes.push_back({IndexNote::cut_short, c_.lines, decade_of(l_.year) + (len - 11) / 7, len, {}});
 }
 
-// A depth blank between two values in the decade line in hand (l_ read), noted.
+// A depth blank between two values, or a value blank beside its depth, in the decade line in hand
+// (l_ read), noted.
 void IndexRows::note_depth() {
     const int k = blank_depth(line_, l_);
     if (k >= 0)
         c_.notes.push_back({IndexNote::blank_depth, c_.lines, decade_of(l_.year) + k, 0,
                             std::string(columns(line_, 11 + 7 * k, 11))});
+    const int v = blank_value(line_);
+    if (v >= 0)
+        c_.notes.push_back({IndexNote::blank_value, c_.lines, decade_of(l_.year) + v, 0,
+                            std::string(columns(line_, 11 + 7 * v, 7))});
 }
 
 bool IndexRows::first_line() {

@@ -78,6 +78,24 @@ int blank_depth(std::string_view line, const IndexLine& l) {
     return -1;
 }
 
+int blank_value(std::string_view line) {
+    int found = -1;
+    bool written = false; // a pair of value and depth in another pair
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t v = static_cast<std::size_t>(10 + 7 * k); // the value's first column, from 0
+        if (v + 7 > line.size())
+            break;
+        const bool value = !blank(line.substr(v, 4)), depth = !blank(line.substr(v + 4, 3));
+        if (value && depth)
+            written = true;
+        else if (found < 0 && !value && depth)
+            found = k;
+        if (found >= 0 && written)
+            return found;
+    }
+    return -1;
+}
+
 std::string index_fault(std::string_view line) {
     int v = 0;
     if (!index_int<4>(line, 7, v))

@@ -215,6 +215,11 @@ void say_read(const IndexChron& c, const std::string& file, int first_line, cons
                 "\"): read as written, depth 0 and " +
                 core::trim(n.text.substr(std::min<std::size_t>(n.text.size(), 7))));
             break;
+        case IndexNote::blank_value:
+            say(at_line(n.at) + " - " + index_site_name(c.site) + ": the value of " + std::to_string(n.year) +
+                " blank beside its depth (\"" + n.text + "\"): read as written, value 0 and depth " +
+                core::trim(n.text.substr(std::min<std::size_t>(n.text.size(), 4))));
+            break;
         }
     for (const IndexGap& g : c.gaps)
         say(at_line(g.at) + " - no decade line for " + std::to_string(g.from) + " to " +

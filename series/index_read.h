@@ -122,16 +122,18 @@ struct IndexShift {
 // after column 80 or between two decade lines, a line that ends inside a pair, a line that goes
 // on in the next line (a line end inside it), a decade line that repeats the line before it
 // (passed over), a depth blank between two values (read as written: depth 0, the next value as
-// its columns hold it).
+// its columns hold it), a value blank beside its depth (read as written: value 0).
 struct IndexNote {
-    enum Kind { tail, cut_short, runs_on, between, repeated, blank_depth };
+    enum Kind { tail, cut_short, runs_on, between, repeated, blank_depth, blank_value };
     Kind kind = tail;
     int at = 0; // number of the line (1 the chronology's first)
-    // cut_short: the year of the pair cut; blank_depth: of the blank depth; runs_on, between,
-    // repeated: the year of the line (before)
+    // cut_short: the year of the pair cut; blank_depth, blank_value: of the blank field; runs_on,
+    // between, repeated: the year of the line (before)
     int year = 0;
-    int column = 0;   // cut_short: the line's last column
-    std::string text; // tail, between: the text passed over; blank_depth: the value, depth and next value
+    int column = 0; // cut_short: the line's last column
+    // tail, between: the text passed over; blank_depth: the value, depth and next value;
+    // blank_value: the pair
+    std::string text;
 };
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line

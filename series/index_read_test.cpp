@@ -293,8 +293,10 @@ TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
 // digit longer ("  8 832" as "   8832"): read as written and said with the line, the site, both
 // years and the columns. A blank depth of other shapes is no such damage and is read unsaid: a line
 // written without depths (values in 7-column fields), one beside 9990, and one before a value
-// that does not fill its columns.
-TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
+// that does not fill its columns. Likewise a value of one digit swapped with the blank after it
+// leaves the value blank beside a depth a digit longer ("   9 39" as "    939"): read as written,
+// said; a pair wholly blank is no such damage.
+TEST(IndexWalk, ADepthOrValueLeftBlankByADigitMovedIsSaid) {
     const auto line = [](int year, const std::string& pairs) {
         return "TST001" + std::to_string(year) + pairs;
     };
@@ -319,6 +321,11 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
         {"no depth on the line", bare, 1832, 0, ""},
         {"a blank depth beside 9990", with(25, "9990   8832"), 8832, 0, ""},
         {"a blank depth before a value not filling its columns", with(29, "    832"), 832, 0, ""},
+        {"a value's digit moved into its depth", with(25, "    939"), 832, 939,
+         "d.crn line 2 - TST001: the value of 1962 blank beside its depth (\"    939\"): read as written, "
+         "value 0 "
+         "and depth 939"},
+        {"a pair wholly blank", with(25, "       "), 832, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
