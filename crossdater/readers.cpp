@@ -340,8 +340,10 @@ bool read_ind() {
         }
         switch (b.met) {
         case rawfmt::IndexMet::damaged: // as the raw readers say a series refused
-            core::message(file + " - " + core::rtrim(b.name) + " not read: line " + std::to_string(b.bad_at) +
-                          ", " + b.why);
+            // Named by its site, as Vimo names the chronology it reads (a title's columns 21-40 may
+            // begin inside a word); by its title where it has none.
+            core::message(file + " - " + (b.site.empty() ? core::rtrim(b.name) : b.site) +
+                          " not read: line " + std::to_string(b.bad_at) + ", " + b.why);
             break;
         case rawfmt::IndexMet::failed:
             read_failed(b.status, b.chron.end == rawfmt::IndexEnd::read_error ? "Read3" : "Read2", file);

@@ -75,6 +75,7 @@ class IndexRows {
     bool peek();
     bool lone_cr() const { return cr_ && cr_(); }
     void split_by_cr();
+    void unshift();
     void runs_on(const std::string& site);
     void note_line();
     void note_depth();
@@ -189,6 +190,22 @@ void IndexRows::split_by_cr() {
     line_cr_ = false;
     held_ = false;
     ++c_.lines; // the first part; the second is counted as the line in hand
+}
+
+// A line in hand where the next decade is due that is no decade line of it, whose site and year
+// stand one column right of their fields (a blank added among columns 1-10): read without that
+// blank where it then is the site's line of that decade, noted.
+void IndexRows::unshift() {
+    int y = 0;
+    if (decade_year(line_, y) && same_site(line_, c_.site) && y == due_)
+        return;
+    std::string r;
+    const std::size_t p = added_blank(
+        line_, [&](const IndexLine& l) { return same_site(l.site, c_.site) && l.year == due_; }, r);
+    if (p == std::string::npos)
+        return;
+    c_.notes.push_back({IndexNote::shifted, c_.lines + 1, due_, static_cast<int>(p), line_});
+    line_.swap(r);
 }
 
 // Notes of the decade line in hand (l_ read; called for one with a tail or shorter than 80
@@ -402,6 +419,7 @@ bool IndexRows::next_line() {
         return false;
     }
     split_by_cr();
+    unshift();
     int y = 0;
     if (ends_before(y))
         return false;
