@@ -1676,10 +1676,10 @@ TEST_F(Formats, ChronologyLinesDamagedOrUnusualReadAlikeAndSaid) {
              refused(
                  "titled.crn",
                  "A site not read: line 4, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17"),
+         // Vimo names the chronology by its site: it keeps no titles.
          def_v +
-             refused(
-                 "titled.crn",
-                 "A site not read: line 4, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17")},
+             refused("titled.crn",
+                     "ABC not read: line 4, depth 1 (columns 15-17) \"  x\": no number, \"x\" at column 17")},
         {"run.crn", run + "\n" + abc60 + "\n" + abc70 + "\n" + def, true,
          def_k +
              refused("run.crn",
@@ -1755,10 +1755,13 @@ TEST_F(Formats, LinesRepeatedArePassedOverAndSaid) {
                       damaged_said =
                           " {damaged.crn - A site not read: line 5, depth 1 (columns 15-17) \"  x\": no "
                           "number, \"x\" at column 17}";
-    expect_both({{"damaged.crn",
-                  name + "Options\nMore options\nYet more\n" + bad50 + c60 + decade("DEF", 1900, {700, 701}),
-                  true, "read [DEF 1900: 0.700 0.701]" + past + damaged_said,
-                  "read [index 1900: 0.700 0.701]" + past + damaged_said}});
+    expect_both(
+        {{"damaged.crn",
+          name + "Options\nMore options\nYet more\n" + bad50 + c60 + decade("DEF", 1900, {700, 701}), true,
+          "read [DEF 1900: 0.700 0.701]" + past + damaged_said,
+          "read [index 1900: 0.700 0.701]" + past +
+              " {damaged.crn - ABC not read: line 5, depth 1 (columns 15-17) \"  x\": no number, \"x\" "
+              "at column 17}"}});
 }
 
 // Units by their size in both programs; two Unit lines of one block that disagree are said, the

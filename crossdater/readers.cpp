@@ -325,6 +325,7 @@ bool read_ind() {
             return ok;
         },
         file, rules);
+    walk.lone_cr([&in] { return in.ended_by_cr(); });
     int status = 0;
     if (!walk.begin(status)) {
         read_failed(status, "Read2", file);
@@ -339,8 +340,10 @@ bool read_ind() {
         }
         switch (b.met) {
         case rawfmt::IndexMet::damaged: // as the raw readers say a series refused
-            core::message(file + " - " + core::rtrim(b.name) + " not read: line " + std::to_string(b.bad_at) +
-                          ", " + b.why);
+            // Named by its site, as Vimo names the chronology it reads (a title's columns 21-40 may
+            // begin inside a word); by its title where it has none.
+            core::message(file + " - " + (b.site.empty() ? core::rtrim(b.name) : b.site) +
+                          " not read: line " + std::to_string(b.bad_at) + ", " + b.why);
             break;
         case rawfmt::IndexMet::failed:
             read_failed(b.status, b.chron.end == rawfmt::IndexEnd::read_error ? "Read3" : "Read2", file);

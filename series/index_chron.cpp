@@ -39,8 +39,8 @@ bool moved_site_or_year(std::string_view line, const std::string& site, int due)
 class IndexRows {
   public:
     IndexRows(std::string& line, const std::function<bool(std::string&, int&)>& next, const IndexRules& rules,
-              IndexChron& c)
-        : line_(line), next_(next), rules_(rules), c_(c), decades_(rules.next == IndexNext::decades),
+              IndexChron& c, const std::function<bool()>& cr)
+        : line_(line), next_(next), cr_(cr), rules_(rules), c_(c), decades_(rules.next == IndexNext::decades),
           cap_(static_cast<std::size_t>(std::max(rules.capacity, 0))),
           hold_(cap_ + (rules.tail == IndexTail::last_rows ? 11 : 10)) {}
 
@@ -73,6 +73,9 @@ class IndexRows {
     bool stray_decade(int y, bool& stray);
     bool follows_on(int y, bool stray);
     bool peek();
+    bool lone_cr() const { return cr_ && cr_(); }
+    void split_by_cr();
+    void unshift();
     void runs_on(const std::string& site);
     void note_line();
     void note_depth();
@@ -92,6 +95,7 @@ class IndexRows {
   private:
     std::string& line_;
     const std::function<bool(std::string&, int&)>& next_;
+    const std::function<bool()>& cr_;
     const IndexRules& rules_;
     IndexChron& c_;
     const bool decades_;
@@ -106,6 +110,8 @@ class IndexRows {
     // the next read.
     bool held_ = false, held_ok_ = false;
     int held_status_ = 0;
+    // Whether the line in hand, and the line held, ended with a lone CR.
+    bool line_cr_ = false, held_cr_ = false;
     std::string after_;
     // The decade line taken last and its number (c_.lines then): in line_ until the next read,
     // which moves it here (no copy per line).
@@ -141,6 +147,7 @@ bool IndexRows::peek() {
     if (!held_) {
         held_ok_ = next_(after_, held_status_);
         held_ = true;
+        held_cr_ = held_ok_ && lone_cr();
         c_.taken += held_ok_ ? 1 : 0;
     }
     return held_ok_;
@@ -165,6 +172,42 @@ void IndexRows::runs_on(const std::string& site) {
     ++c_.lines;
 }
 
+// A line in hand that is no decade line of the chronology, ended by a lone CR where the line after
+// it ends otherwise (a CR inside a line; in a file whose lines all end so, a CR cannot be told
+// from a line end): joined with that line where the two make a decade line of the chronology's
+// site (the CR among its site and year), read as one line, noted.
+void IndexRows::split_by_cr() {
+    int y = 0;
+    if (!line_cr_ || blank(line_) || (decade_year(line_, y) && same_site(line_, c_.site)) || !peek() ||
+        held_cr_ || blank(after_))
+        return;
+    std::string whole = line_ + after_;
+    IndexLine l;
+    if (!is_decade_line(whole) || !parse_index(whole, l) || l.tail || !same_site(whole, c_.site))
+        return;
+    c_.notes.push_back({IndexNote::runs_on, c_.lines + 1, l.year, 0, {}});
+    line_.swap(whole);
+    line_cr_ = false;
+    held_ = false;
+    ++c_.lines; // the first part; the second is counted as the line in hand
+}
+
+// A line in hand where the next decade is due that is no decade line of it, whose site and year
+// stand one column right of their fields (a blank added among columns 1-10): read without that
+// blank where it then is the site's line of that decade, noted.
+void IndexRows::unshift() {
+    int y = 0;
+    if (decade_year(line_, y) && same_site(line_, c_.site) && y == due_)
+        return;
+    std::string r;
+    const std::size_t p = added_blank(
+        line_, [&](const IndexLine& l) { return same_site(l.site, c_.site) && l.year == due_; }, r);
+    if (p == std::string::npos)
+        return;
+    c_.notes.push_back({IndexNote::shifted, c_.lines + 1, due_, static_cast<int>(p), line_});
+    line_.swap(r);
+}
+
 // Notes of the decade line in hand (l_ read; called for one with a tail or shorter than 80
 // columns): text after column 80 passed over, a line that ends inside a pair.
 void IndexRows::note_line() {
@@ -176,12 +219,17 @@ void IndexRows::note_line() {
         c_.notes.push_back({IndexNote::cut_short, c_.lines, decade_of(l_.year) + (len - 11) / 7, len, {}});
 }
 
-// A depth blank between two values in the decade line in hand (l_ read), noted.
+// A depth blank between two values, or a value blank beside its depth, in the decade line in hand
+// (l_ read), noted.
 void IndexRows::note_depth() {
     const int k = blank_depth(line_, l_);
     if (k >= 0)
         c_.notes.push_back({IndexNote::blank_depth, c_.lines, decade_of(l_.year) + k, 0,
                             std::string(columns(line_, 11 + 7 * k, 11))});
+    const int v = blank_value(line_);
+    if (v >= 0)
+        c_.notes.push_back({IndexNote::blank_value, c_.lines, decade_of(l_.year) + v, 0,
+                            std::string(columns(line_, 11 + 7 * v, 7))});
 }
 
 bool IndexRows::first_line() {
@@ -215,11 +263,13 @@ bool IndexRows::first_line() {
 bool IndexRows::read(std::string& into, int& status) {
     if (!held_) {
         const bool ok = next_(into, status);
+        line_cr_ = ok && lone_cr();
         c_.taken += ok ? 1 : 0;
         return ok;
     }
     held_ = false;
     into.swap(after_);
+    line_cr_ = held_cr_;
     status = held_status_;
     return held_ok_;
 }
@@ -368,6 +418,8 @@ bool IndexRows::next_line() {
         c_.end = IndexEnd::eof;
         return false;
     }
+    split_by_cr();
+    unshift();
     int y = 0;
     if (ends_before(y))
         return false;
@@ -424,9 +476,9 @@ void IndexRows::tail() {
 }
 
 void index_rows(std::string& line, const std::function<bool(std::string&, int&)>& next,
-                const IndexRules& rules, IndexChron& c) {
+                const IndexRules& rules, IndexChron& c, const std::function<bool()>& cr) {
     c = IndexChron();
-    IndexRows rows(line, next, rules, c);
+    IndexRows rows(line, next, rules, c, cr);
     if (rows.first_line()) {
         while (rows.next_line()) {
         }
@@ -439,8 +491,8 @@ void index_rows(std::string& line, const std::function<bool(std::string&, int&)>
 } // namespace
 
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
-                 const IndexRules& rules, IndexChron& c) {
-    index_rows(line, next, rules, c);
+                 const IndexRules& rules, IndexChron& c, const std::function<bool()>& cr) {
+    index_rows(line, next, rules, c, cr);
     // 9990 is a year without data whatever depth stands beside it.
     for (std::size_t r = 0; r < c.rows.size(); ++r)
         if (c.rows[r].value == kNoData && c.rows[r].depth != 0) {

@@ -35,6 +35,11 @@ struct IndexLine;
 // value's first column a digit, and a depth written in another pair of the line. -1 for none.
 // A line without any depth (a file of values in 7-column fields) has none.
 int blank_depth(std::string_view line, const IndexLine& l);
+// The pair (from 0) of a decade line whose value stands blank beside a depth, as a value's one
+// digit swapped with the blank after it leaves it ("   9 39" as "    939", depth 939): the value
+// wholly blank inside the line, its depth not blank, and a value and depth written in another pair
+// of the line. No writer leaves a value blank beside a depth. -1 for none.
+int blank_value(std::string_view line);
 
 // Whether a text is a decade line with a value other than 9990 in its pairs: the next line
 // joined to a line, as opposed to a label or a year written after it.

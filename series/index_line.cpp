@@ -78,6 +78,43 @@ int blank_depth(std::string_view line, const IndexLine& l) {
     return -1;
 }
 
+std::size_t added_blank(std::string_view line, const std::function<bool(const IndexLine&)>& fits,
+                        std::string& unshifted) {
+    IndexLine l;
+    for (std::size_t p = 0; p < 10 && p < line.size(); ++p) {
+        if (line[p] != ' ')
+            continue;
+        unshifted.assign(line.substr(0, p)).append(line.substr(p + 1));
+        if (is_decade_line(unshifted) && parse_index(unshifted, l) && !l.tail && fits(l))
+            return p;
+    }
+    return std::string::npos;
+}
+
+std::string added_blank_text(std::string_view line, std::size_t at, const std::string& site, int year) {
+    return "\"" + core::sub(line, 1, 11) +
+           "\": the site and year one column right of their fields (a blank " + "added at column " +
+           std::to_string(at + 1) + "?), read as " + site + "'s " + std::to_string(year) + " line";
+}
+
+int blank_value(std::string_view line) {
+    int found = -1;
+    bool written = false; // a pair of value and depth in another pair
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t v = static_cast<std::size_t>(10 + 7 * k); // the value's first column, from 0
+        if (v + 7 > line.size())
+            break;
+        const bool value = !blank(line.substr(v, 4)), depth = !blank(line.substr(v + 4, 3));
+        if (value && depth)
+            written = true;
+        else if (found < 0 && !value && depth)
+            found = k;
+        if (found >= 0 && written)
+            return found;
+    }
+    return -1;
+}
+
 std::string index_fault(std::string_view line) {
     int v = 0;
     if (!index_int<4>(line, 7, v))

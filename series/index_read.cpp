@@ -120,6 +120,18 @@ class TitleLines {
     std::string past_;                        // the text of the first line past the third, cut
 };
 
+// Whether a line of numbers in a title of the published layout is a title line of codes (such as
+// elevation, position and years) rather than a damaged decade line: the title's lines numbered in
+// column 8 after the site (columns 1-6, not blank, the same on each), the name line 1 and this line
+// the number of its place in the title (2 or 3), blanks in columns 7 and 9. `place` from 1, the
+// name line's.
+bool numbered_title_line(std::string_view line, std::string_view name_line, int place) {
+    const std::string_view site = columns(name_line, 1, 6);
+    return (place == 2 || place == 3) && !blank(site) && columns(line, 1, 6) == site &&
+           columns(name_line, 7, 3) == " 1 " &&
+           columns(line, 7, 3) == std::string{' ', char('0' + place), ' '};
+}
+
 } // namespace
 
 IndexSay index_say() {
@@ -151,6 +163,7 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
         return h;
     }
     const int name_at = at;
+    const std::string name_line = line;
     bool text = index_has_data(line); // more than no-data lines since the name line
     TitleLines title(line, at);
     while (true) {
@@ -169,7 +182,7 @@ IndexHead chronology_start(std::string& line, const int& at, const std::function
             title.say(file, say);
             return h;
         }
-        if (index_damaged(line)) {
+        if (index_damaged(line) && !numbered_title_line(line, name_line, at - name_at + 1)) {
             h.kind = IndexStart::damaged;
             if (h.name.empty())
                 h.name = index_site_name(line);
@@ -214,6 +227,16 @@ void say_read(const IndexChron& c, const std::string& file, int first_line, cons
                 " blank before the value of " + std::to_string(n.year + 1) + " (\"" + n.text +
                 "\"): read as written, depth 0 and " +
                 core::trim(n.text.substr(std::min<std::size_t>(n.text.size(), 7))));
+            break;
+        case IndexNote::shifted:
+            say(at_line(n.at) + " - " +
+                added_blank_text(n.text, static_cast<std::size_t>(n.column), index_site_name(c.site),
+                                 n.year));
+            break;
+        case IndexNote::blank_value:
+            say(at_line(n.at) + " - " + index_site_name(c.site) + ": the value of " + std::to_string(n.year) +
+                " blank beside its depth (\"" + n.text + "\"): read as written, value 0 and depth " +
+                core::trim(n.text.substr(std::min<std::size_t>(n.text.size(), 4))));
             break;
         }
     for (const IndexGap& g : c.gaps)

@@ -53,6 +53,15 @@ bool holds_numbers(std::string_view line);
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
 bool same_site(std::string_view line, const std::string& site);
+// A line whose site and year stand one column right of their fields (a blank added among columns
+// 1-10): the first blank among them (from 0) whose removal leaves a decade line with no digit past
+// column 80 that `fits` takes, that line in `unshifted`; npos for none.
+std::size_t added_blank(std::string_view line, const std::function<bool(const IndexLine&)>& fits,
+                        std::string& unshifted);
+// What is said of such a line read without the blank at `at` (from 0) as `site`'s `year` line:
+// "\"<columns 1-11>\": the site and year one column right of their fields (a blank added at column
+// <n>?), read as <site>'s <year> line".
+std::string added_blank_text(std::string_view line, std::size_t at, const std::string& site, int year);
 
 // Reading the decade lines of one chronology into rows from its first year. The two programs
 // differ in the rules below; index_chron takes them as arguments and says where it stopped, so
@@ -122,16 +131,19 @@ struct IndexShift {
 // after column 80 or between two decade lines, a line that ends inside a pair, a line that goes
 // on in the next line (a line end inside it), a decade line that repeats the line before it
 // (passed over), a depth blank between two values (read as written: depth 0, the next value as
-// its columns hold it).
+// its columns hold it), a value blank beside its depth (read as written: value 0), a line whose
+// site and year stand one column right of their fields (read without the blank added: added_blank).
 struct IndexNote {
-    enum Kind { tail, cut_short, runs_on, between, repeated, blank_depth };
+    enum Kind { tail, cut_short, runs_on, between, repeated, blank_depth, blank_value, shifted };
     Kind kind = tail;
     int at = 0; // number of the line (1 the chronology's first)
-    // cut_short: the year of the pair cut; blank_depth: of the blank depth; runs_on, between,
-    // repeated: the year of the line (before)
+    // cut_short: the year of the pair cut; blank_depth, blank_value: of the blank field; runs_on,
+    // between, repeated: the year of the line (before)
     int year = 0;
-    int column = 0;   // cut_short: the line's last column
-    std::string text; // tail, between: the text passed over; blank_depth: the value, depth and next value
+    int column = 0; // cut_short: the line's last column; shifted: the blank's (from 0)
+    // tail, between: the text passed over; blank_depth: the value, depth and next value;
+    // blank_value: the pair; shifted: the line as it stands
+    std::string text;
 };
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line
@@ -167,9 +179,13 @@ struct IndexChron {
 // In decades (IndexNext), a decade line shorter than 80 columns whose next line goes on with its
 // pairs (the two read as one decade line) is read as one line, and a line that is no line of
 // numbers between two decade lines of the chronology (the next decade due) is passed over; both
-// noted.
+// noted. A line where the next decade is due whose site and year stand one column right of their
+// fields is read without the blank added where it then is that decade's line of the site, noted.
+// `cr`, where given, says whether the line next() gave last ended with a lone CR: a line
+// that is no decade line of the chronology, ended so where the line after it ends otherwise, is
+// read with that line as one where the two make a decade line of its site (a CR inside it), noted.
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
-                 const IndexRules& rules, IndexChron& c);
+                 const IndexRules& rules, IndexChron& c, const std::function<bool()>& cr = {});
 
 // Whether a line reads as a decade line, its year right-aligned (column 10 not blank).
 bool is_decade_line(std::string_view line);
@@ -213,7 +229,9 @@ IndexSay index_say();
 // is said ("<file> line <n> - a name line without decade lines, not read") unless only no-data
 // lines follow. next(status) reads the next line into `line` and counts `at`: false at the end of
 // the file (status -1) or on a failed read. `line` and `at` start with the file's first line; at
-// the end of the file nothing is in hand.
+// the end of the file nothing is in hand. In a title of the published layout (the site in columns
+// 1-6 and the line's number in column 8 on each line, the name line 1) a line of numbers numbered
+// 2 or 3 in its place is a title line of codes, not a damaged decade line.
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
                            const std::string& file, const IndexSay& say = index_say());
 
@@ -259,7 +277,10 @@ struct IndexBlock {
     // damaged: the number of the line that does not read and which line of the chronology it is
     // (1 where its first decade line was due).
     int bad_at = 0, bad_row = 0;
-    std::string why;  // damaged: what in that line does not read (index_fault)
+    std::string why; // damaged: what in that line does not read (index_fault)
+    // damaged: the site code that names the chronology where no title names it whole (columns 1-6
+    // of its first decade line, or of the line that does not read where that is its first)
+    std::string site;
     int status = 0;   // failed: the status of the read (chron.end read_error: a read of its rows)
     IndexChron chron; // read: its rows and how it ended
 };
@@ -279,6 +300,9 @@ class IndexWalk {
               IndexSay say = index_say());
     IndexWalk(const IndexWalk&) = delete;
     IndexWalk& operator=(const IndexWalk&) = delete;
+    // Whether the line `read` gave last ended with a lone CR (TextFile::ended_by_cr), for the
+    // joins of a decade line a CR inside it split (index_chron); without it no line is joined so.
+    void lone_cr(std::function<bool()> cr) { cr_ = std::move(cr); }
     // Reads the file's first line; false for a file without one (status -1) or a failed read.
     bool begin(int& status);
     // Goes on from the line in hand, numbered `at`, where another reading of the file left it.
@@ -304,6 +328,9 @@ class IndexWalk {
 
   private:
     bool get(std::string& into, int& status);
+    // The line after the one in hand, read ahead (once) and handed out by the next get; false at
+    // the end of the file or on a failed read (met again by that get).
+    bool peek(std::string& after);
     // A damaged first decade line whose site and year stand one column right of their fields (a
     // blank added among columns 1-10): read without that blank, said, where it then reads as a
     // decade line of no digit past column 80 and the line after is its site's next decade line.
@@ -312,6 +339,7 @@ class IndexWalk {
     bool pass_damaged();
     std::string& line_;
     Read read_;
+    std::function<bool()> cr_;
     std::string file_;
     IndexRules rules_;
     IndexSay say_;

@@ -157,6 +157,59 @@ TEST(ChronologyStart, ADecadeLineJoinedToATitleLineIsReadFromWhereItBegins) {
     }
 }
 
+// A title line of codes that reads as numbers (no word among them) is a title line in a title of the
+// published layout (the site and the line's number before each line): the chronology is read with
+// its title's name, nothing said. A line of numbers not numbered in its place stays a damaged
+// decade line where the first was due.
+TEST(IndexWalk, ATitleLineOfCodesIsNoDamagedDecadeLine) {
+    const std::string d1950 = idxr_decade("SITE", 1950), d1960 = idxr_decade("SITE", 1960);
+    const std::string name = "SITE   1 A site     Pinus chronology", text = "SITE   3 Synthetic title";
+    // "SITE   2 ..." and "SITE   3 ...": numbered in column 8.
+    const std::string codes = "SITE   2 1050 6512 2401 1950 1969";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        rawfmt::IndexMet met;
+        int at; // the first decade line read, or the line that does not read
+    } cases[] = {
+        {"codes as the second line", {name, codes, text, d1950, d1960}, rawfmt::IndexMet::read, 4},
+        {"codes as the third line",
+         {name, text, std::string(codes).replace(7, 1, "3"), d1950, d1960},
+         rawfmt::IndexMet::read,
+         4},
+        {"codes as the second line, numbered 3",
+         {name, std::string(codes).replace(7, 1, "3"), text, d1960},
+         rawfmt::IndexMet::damaged,
+         2},
+        {"codes of another site",
+         {name, "OTHER  2" + codes.substr(8), text, d1960},
+         rawfmt::IndexMet::damaged,
+         2},
+        {"a damaged decade line",
+         {name, std::string(d1950).replace(12, 1, "x"), text, d1960},
+         rawfmt::IndexMet::damaged,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GivenLines read{c.lines};
+        std::vector<std::string> said;
+        rawfmt::IndexBlock b;
+        ASSERT_NO_FATAL_FAILURE(first_block(read, "t.crn", rawfmt::kBankRules, false, b, said));
+        ASSERT_EQ(b.met, c.met);
+        EXPECT_EQ(b.name, "Pinus chronology");
+        EXPECT_EQ(said, std::vector<std::string>{});
+        if (c.met == rawfmt::IndexMet::read) {
+            EXPECT_EQ(b.first_line, c.at);
+            EXPECT_EQ(b.chron.first, 1950);
+            EXPECT_EQ(b.chron.rows.size(), 20u);
+        } else {
+            EXPECT_EQ(b.bad_at, c.at);
+            EXPECT_EQ(b.site, c.lines[1].substr(0, c.lines[1].find(' '))); // the site of the line refused
+        }
+    }
+}
+
 // Where SITE's 1960 line is due after its 1950 line (both programs read by decades): a line
 // holding that site and year with a blank moved inside them is a damaged line of the chronology,
 // the second; a decade line of another site, a real code ending in a digit included, ends the
@@ -244,48 +297,94 @@ TEST(IndexLine, TextPastColumn80AndTheFieldThatBreaksALine) {
 
 // A writer that numbers what it adds reads a file's chronologies up to the limit it needs and no
 // further (no count of lines then); without a limit, the whole file.
-// A chronology's first decade line whose site and year stand one column right (a blank added
-// among columns 1-10) is read without that blank, said with its line, where the line after is its
-// site's next decade: no decade lost, no cut site. Otherwise it stays a damaged line, refused.
-TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
-    const std::string d1950 = idxr_decade("TST001", 1950), d1960 = idxr_decade("TST001", 1960);
-    const auto shifted = [&](std::size_t at) { return d1950.substr(0, at) + " " + d1950.substr(at); };
+// A decade line whose site and year stand one column right (a blank added among columns 1-10) is
+// read without that blank, said with its line: a chronology's first line where the line after is
+// its site's next decade (a title's name kept), a later line where it then is the decade due (one
+// chronology, as said). Otherwise it stays a damaged line, refused: the next chronology read.
+TEST(IndexWalk, ADecadeLineShiftedByABlankIsReadAndSaid) {
+    const std::string d1950 = idxr_decade("TST001", 1950), d1960 = idxr_decade("TST001", 1960),
+                      d1970 = idxr_decade("TST001", 1970);
+    const auto shifted = [](const std::string& d, std::size_t at) {
+        return d.substr(0, at) + " " + d.substr(at);
+    };
+    const auto said = [](int line, const std::string& cols, int at, int year) {
+        return "s.crn line " + std::to_string(line) + " - \"" + cols +
+               "\": the site and year one column right of their fields (a blank added at column " +
+               std::to_string(at) + "?), read as TST001's " + std::to_string(year) + " line";
+    };
     const struct {
         const char* what;
         std::vector<std::string> lines;
         std::string name;
         int first, first_line;
+        std::size_t rows;
         std::vector<std::string> said;
     } cases[] = {
-        {"a blank before the site",
-         {shifted(0), d1960},
+        {"a first line, a blank before the site",
+         {shifted(d1950, 0), d1960},
          "TST001",
          1950,
          1,
-         {"s.crn line 1 - \" TST0011950\": the site and year one column right of their fields (a blank added "
-          "at column 1?), read as TST001's 1950 line"}},
-        {"a blank inside the year",
-         {shifted(8), d1960},
+         20,
+         {said(1, " TST0011950", 1, 1950)}},
+        {"a first line, a blank inside the year",
+         {shifted(d1950, 8), d1960},
          "TST001",
          1950,
          1,
-         {"s.crn line 1 - \"TST00119 50\": the site and year one column right of their fields (a blank added "
-          "at column 9?), read as TST001's 1950 line"}},
+         20,
+         {said(1, "TST00119 50", 9, 1950)}},
+        {"a titled chronology's first line",
+         {std::string(20, ' ') + "Forest name", shifted(d1950, 0), d1960},
+         "Forest name",
+         1950,
+         2,
+         20,
+         {said(2, " TST0011950", 1, 1950)}},
+        {"a later line, a blank before the site",
+         {d1950, shifted(d1960, 0), d1970},
+         "TST001",
+         1950,
+         1,
+         30,
+         {said(2, " TST0011960", 1, 1960)}},
+        {"a later line, a blank after the site (year 196)",
+         {d1950, shifted(d1960, 6), d1970},
+         "TST001",
+         1950,
+         1,
+         30,
+         {said(2, "TST001 1960", 7, 1960)}},
+        {"a later line, a blank inside the year",
+         {d1950, shifted(d1960, 8), d1970},
+         "TST001",
+         1950,
+         1,
+         30,
+         {said(2, "TST00119 60", 9, 1960)}},
         // The line after is no next decade of the site: the line is refused, the next read.
-        {"not followed by its next decade", {shifted(0), idxr_decade("TST001", 1970)}, "TST001", 1970, 2, {}},
+        {"not followed by its next decade", {shifted(d1950, 0), d1970}, "TST001", 1970, 2, 10, {}},
+        {"followed by another site's decade",
+         {shifted(d1950, 0), idxr_decade("OTH001", 1960)},
+         "OTH001",
+         1960,
+         2,
+         10,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GivenLines read{c.lines};
-        std::vector<std::string> said;
+        std::vector<std::string> heard;
         rawfmt::IndexBlock b;
-        ASSERT_NO_FATAL_FAILURE(first_block(read, "s.crn", rawfmt::kBankRules, true, b, said));
+        ASSERT_NO_FATAL_FAILURE(first_block(read, "s.crn", rawfmt::kBankRules, true, b, heard));
         ASSERT_EQ(b.met, rawfmt::IndexMet::read);
         EXPECT_EQ(b.name, c.name);
         EXPECT_EQ(b.first_line, c.first_line);
         EXPECT_EQ(b.chron.first, c.first);
-        EXPECT_EQ(b.chron.rows.size(), c.first == 1950 ? 20u : 10u);
-        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(b.chron.rows.size(), c.rows);
+        EXPECT_EQ(b.chron.end, rawfmt::IndexEnd::eof);
+        EXPECT_EQ(heard, c.said);
     }
 }
 
@@ -293,8 +392,10 @@ TEST(IndexWalk, AFirstDecadeLineShiftedByABlankIsReadAndSaid) {
 // digit longer ("  8 832" as "   8832"): read as written and said with the line, the site, both
 // years and the columns. A blank depth of other shapes is no such damage and is read unsaid: a line
 // written without depths (values in 7-column fields), one beside 9990, and one before a value
-// that does not fill its columns.
-TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
+// that does not fill its columns. Likewise a value of one digit swapped with the blank after it
+// leaves the value blank beside a depth a digit longer ("   9 39" as "    939"): read as written,
+// said; a pair wholly blank is no such damage.
+TEST(IndexWalk, ADepthOrValueLeftBlankByADigitMovedIsSaid) {
     const auto line = [](int year, const std::string& pairs) {
         return "TST001" + std::to_string(year) + pairs;
     };
@@ -319,6 +420,11 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
         {"no depth on the line", bare, 1832, 0, ""},
         {"a blank depth beside 9990", with(25, "9990   8832"), 8832, 0, ""},
         {"a blank depth before a value not filling its columns", with(29, "    832"), 832, 0, ""},
+        {"a value's digit moved into its depth", with(25, "    939"), 832, 939,
+         "d.crn line 2 - TST001: the value of 1962 blank beside its depth (\"    939\"): read as written, "
+         "value 0 "
+         "and depth 939"},
+        {"a pair wholly blank", with(25, "       "), 832, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,6 +459,67 @@ TEST(IndexWalk, ADepthBlankBeforeAValueFillingItsColumnsIsSaid) {
     EXPECT_EQ(b.chron.rows[0].value, 1832);
     EXPECT_EQ(b.chron.rows[0].depth, 8);
     EXPECT_EQ(said, std::vector<std::string>{});
+}
+
+// A decade line that a CR inside it split where its site or year stands (the part before the CR no
+// decade line) is read with the line after it as one, said with the line, where the CR ended its
+// part and the line after ends otherwise: no chronology of another site or invented years, no
+// decade lost. In a file whose lines all end with a lone CR a CR cannot be told from a line end:
+// nothing is joined there, nor where the part after the CR ends with a lone CR itself.
+TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
+    const std::string d1950 = idxr_decade("ABC", 1950), d1960 = idxr_decade("ABC", 1960);
+    const std::string next = idxr_decade("DEF", 1950);
+    const std::string joined =
+        "t.crn line 2 - the 1960 line goes on in line 3 (a line end inside it): read as one line";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t rows; // of ABC
+        std::string said; // of ABC ("" none)
+        int next_first;   // the line DEF's first decade line is read at (0: not read)
+    } cases[] = {
+        {"in the site", d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\n" + next + "\n", 20,
+         joined, 4},
+        {"in the year", d1950 + "\n" + d1960.substr(0, 8) + "\r" + d1960.substr(8) + "\n" + next + "\n", 20,
+         joined, 4},
+        {"the last line of the file", d1950 + "\r\n" + d1960.substr(0, 6) + "\r" + d1960.substr(6), 20,
+         joined, 0},
+        {"every line ended by a lone CR", d1950 + "\r" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r",
+         10, "", 0},
+        {"an LF in its place",
+         d1950 + "\n" + d1960.substr(0, 2) + "\n" + d1960.substr(2) + "\n" + next + "\n", 10, "", 4},
+        {"the part after it ended by a lone CR",
+         d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r" + next + "\n", 10, "", 4},
+    };
+    const std::string file = ::testing::TempDir() + "split_by_cr.crn";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary) << c.text;
+        rawfmt::TextFile in;
+        ASSERT_TRUE(in.open(file));
+        std::string in_hand;
+        std::vector<std::string> said;
+        rawfmt::IndexWalk walk(
+            in_hand, [&in](std::string& l, int& status) { return rawfmt::read_line(in, l, status); }, "t.crn",
+            rawfmt::kBankRules, [&](const std::string& t) { said.push_back(t); });
+        walk.lone_cr([&in] { return in.ended_by_cr(); });
+        int status = 0;
+        ASSERT_TRUE(walk.begin(status));
+        rawfmt::IndexBlock b;
+        ASSERT_TRUE(walk.next(b));
+        ASSERT_EQ(b.met, rawfmt::IndexMet::read);
+        EXPECT_EQ(b.chron.first, 1950);
+        EXPECT_EQ(b.chron.rows.size(), c.rows);
+        if (c.rows == 20)
+            EXPECT_EQ(b.chron.rows[10].value, 1000);
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        std::vector<int> after; // the first lines of the blocks read after ABC
+        while (walk.next(b))
+            if (b.met == rawfmt::IndexMet::read)
+                after.push_back(b.first_line);
+        EXPECT_EQ(after, c.next_first > 0 ? std::vector<int>{c.next_first} : std::vector<int>{});
+    }
+    std::remove(file.c_str());
 }
 
 TEST(IndexFileWalk, StopsAtItsLimit) {

@@ -89,41 +89,42 @@ bool IndexWalk::pass_damaged() {
     return status == -1;
 }
 
-bool IndexWalk::unshift_first(std::string& name) {
-    if (has_ahead_)
-        return false;
-    int status = 0;
-    std::string next;
-    if (!get(next, status)) {
+bool IndexWalk::peek(std::string& after) {
+    if (!has_ahead_) {
+        int status = 0;
+        const bool got = get(ahead_, status);
+        if (got)
+            --at_; // the line after is handed out again
         has_ahead_ = true;
-        ahead_status_ = status;
-        return false;
+        ahead_status_ = got ? 0 : status;
     }
-    --at_; // the line after is handed out again
-    has_ahead_ = true;
-    ahead_status_ = 0;
-    ahead_ = next;
-    IndexLine l, n;
+    if (ahead_status_ != 0)
+        return false;
+    after = ahead_;
+    return true;
+}
+
+bool IndexWalk::unshift_first(std::string& name) {
+    std::string next;
+    if (!peek(next))
+        return false;
+    IndexLine n;
     if (!is_decade_line(next) || !parse_index(next, n))
         return false;
-    for (std::size_t p = 0; p < 10 && p < line_.size(); ++p) {
-        if (line_[p] != ' ')
-            continue;
-        std::string r = line_;
-        r.erase(p, 1);
-        if (!is_decade_line(r) || !parse_index(r, l) || l.tail || !same_site(next, core::sub(r, 1, 6)) ||
-            n.year != decade_of(l.year) + 10)
-            continue;
-        say_(file_ + " line " + std::to_string(at_) + " - \"" + core::sub(line_, 1, 11) +
-             "\": the site and year one column right of their fields (a blank added at column " +
-             std::to_string(p + 1) + "?), read as " + index_site_name(r) + "'s " + std::to_string(l.year) +
-             " line");
-        if (name == index_site_name(line_)) // named by its site, not by a title
-            name = index_site_name(r);
-        line_ = r;
-        return true;
-    }
-    return false;
+    std::string r;
+    const std::size_t p = added_blank(
+        line_,
+        [&](const IndexLine& l) { return same_site(next, l.site) && n.year == decade_of(l.year) + 10; }, r);
+    if (p == std::string::npos)
+        return false;
+    IndexLine l;
+    parse_index(r, l);
+    say_(file_ + " line " + std::to_string(at_) + " - " +
+         added_blank_text(line_, p, index_site_name(r), l.year));
+    if (name == index_site_name(line_)) // named by its site, not by a title
+        name = index_site_name(r);
+    line_ = r;
+    return true;
 }
 
 bool IndexWalk::more() {
@@ -169,6 +170,7 @@ bool IndexWalk::next(IndexBlock& b) {
         b.bad_at = at_;
         b.bad_row = 1;
         b.why = index_fault(line_);
+        b.site = index_site_name(line_);
         passing_ = core::sub(line_, 1, 6);
         return true;
     case IndexStart::decade:
@@ -182,9 +184,9 @@ bool IndexWalk::next(IndexBlock& b) {
     if (has_ahead_)
         index_chron(
             line_, [this](std::string& l, int& status) { return get(l, status) && (--at_, true); }, rules_,
-            b.chron);
+            b.chron, cr_);
     else
-        index_chron(line_, read_, rules_, b.chron);
+        index_chron(line_, read_, rules_, b.chron, cr_);
     at_ += b.chron.taken;
     if (b.chron.has_ahead) { // the line read ahead is the walk's next
         b.chron.has_ahead = false;
@@ -198,6 +200,7 @@ bool IndexWalk::next(IndexBlock& b) {
         b.bad_row = b.chron.at;
         b.bad_at = b.first_line + b.chron.at - 1;
         b.why = index_fault(line_);
+        b.site = index_site_name(site);
         passing_ = site;
         return true;
     case IndexEnd::read_error:
@@ -233,6 +236,7 @@ IndexFileWalk walk_index_file(const std::string& file, int limit) {
     IndexWalk walk(
         line, [&in](std::string& into, int& status) { return read_line(in, into, status); }, file, kBankRules,
         [](const std::string&) {});
+    walk.lone_cr([&in] { return in.ended_by_cr(); });
     int status = 0;
     bool ok = walk.begin(status) || status == -1;
     IndexBlock b;

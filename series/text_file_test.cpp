@@ -13,8 +13,10 @@ namespace {
 
 struct JoinCase {
     const char* text;
-    bool join; // whether the predicates take the next line
-    // What join gives, then the lines next() gives after it, each "<number>:<line>".
+    bool join; // whether the predicates take the next line (goes_on: where it did not end by a lone CR)
+    // What join gives, then the lines next() gives after it, each "<number>:<line>", " CR" after a
+    // line that ended with a lone CR (ended_by_cr: the held line's own end, a joined line's second
+    // part's).
     bool joined;
     std::vector<std::string> after;
 };
@@ -28,11 +30,11 @@ TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
     const JoinCase cases[] = {
         {"12\r34\n5\n", true, true, {"2:1234", "3:5"}},
         {"12\r34\n5\n", false, false, {"2:34", "3:5"}},
-        {"12\r \n5\n", true, false, {"2: ", "3:5"}},   // a blank line goes on with nothing
-        {"12\r34\r5\n", true, false, {"2:34", "3:5"}}, // the part ended by a lone CR itself
-        {"12\r34\r\n", true, true, {"2:1234"}},        // CR LF ends it otherwise
-        {"12\r34", true, false, {"2:34"}},             // lone CRs alone: no CR inside a line
-        {"12\r34\r", true, false, {"2:34"}},
+        {"12\r \n5\n", true, false, {"2: ", "3:5"}},      // a blank line goes on with nothing
+        {"12\r34\r5\n", true, false, {"2:34 CR", "3:5"}}, // the part ended by a lone CR itself
+        {"12\r34\r\n", true, true, {"2:1234"}},           // CR LF ends it otherwise
+        {"12\r34", true, false, {"2:34"}},                // lone CRs alone: no CR inside a line
+        {"12\r34\r", true, false, {"2:34 CR"}},
         {"12\r", true, false, {}}, // no line after: met again by next()
     };
     for (const JoinCase& c : cases) {
@@ -65,10 +67,14 @@ TEST(JoiningLines, JoinsOrHoldsTheNextLine) {
                 [](std::string_view, std::size_t) { return true; }));
         }
         std::vector<std::string> after;
+        const auto given = [&] {
+            after.push_back(std::to_string(lines.line_number()) + ":" + line +
+                            (lines.ended_by_cr() ? " CR" : ""));
+        };
         if (joined)
-            after.push_back(std::to_string(lines.line_number()) + ":" + line);
+            given();
         while (lines.next(line, status))
-            after.push_back(std::to_string(lines.line_number()) + ":" + line);
+            given();
         EXPECT_EQ(after, c.after);
         EXPECT_EQ(status, -1);
     }

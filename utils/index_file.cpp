@@ -281,6 +281,7 @@ void read_index(std::string_view name, int limit) {
     isrc.damaged.start(file);
     // The chronologies as every reader meets them, the line in hand in mess.
     rawfmt::IndexWalk walk(mess, read_next, file, kRules);
+    walk.lone_cr([] { return isrc.in.ended_by_cr(); });
     int status = 0;
     if (!walk.begin(status) && status != -1) {
         isrc.failed = true;
@@ -336,6 +337,7 @@ bool read_ind() {
         return false;
     // One chronology from the decade line in mess, as the walk reads it.
     rawfmt::IndexWalk walk(mess, read_next, isrc.file, kRules);
+    walk.lone_cr([] { return isrc.in.ended_by_cr(); });
     walk.resume(isrc.line);
     rawfmt::IndexBlock b;
     Chron c;
