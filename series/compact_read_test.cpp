@@ -355,8 +355,8 @@ TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
 
 // Headers of another field form say nothing of a damaged exponent: microns in 5-column fields
 // beside two series of 1/100 mm in 3-column ones keep the width's usual unit. A count of values a
-// line of three digits (the exponent's digit moved into it) stands on no line: the series is
-// refused, said, and the next read.
+// line of three digits (the exponent's digit moved into it) stands on no line: the series is read
+// by the count its lines bear, said.
 TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
     const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
                       c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
@@ -393,14 +393,15 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
     const CompactGot r =
         parse_text(a + fixtures::compact_header(17, 1990, "B", "  -", "(216F5.0)") +
                    fixtures::compact_values(std::vector<std::string>(17, "1000"), 16, 5) + c);
-    ASSERT_EQ(r.out.series.size(), 2u);
-    EXPECT_EQ(r.out.series[0].name, "A");
-    EXPECT_EQ(r.out.series[1].name, "C");
-    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.35}));
+    ASSERT_EQ(r.out.series.size(), 3u);
+    EXPECT_EQ(r.out.series[1].mm, std::vector<double>(17, 1.0));
+    EXPECT_EQ(r.out.series[2].mm, (std::vector<double>{1.0, 1.35}));
     EXPECT_EQ(r.said,
-              std::vector<std::string>{"c.rwm - B not read: line 3: its format (216F5.0) asks for 216 "
-                                       "values of 5 columns a line, more than a line holds; check "
-                                       "its header"});
+              (std::vector<std::string>{"c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in "
+                                        "1/1000 mm)",
+                                        "c.rwm line 3 - B: its format (216F5.0) asks for 216 values a "
+                                        "line, its lines hold 16 of 5 columns: read as they stand; "
+                                        "check its header"}));
 }
 
 // A full line written right whose last value lost or gained a digit is read by its blanks and the
@@ -578,6 +579,89 @@ TEST(CompactRead, AFilesFirstHeaderSplitByACrIsFoundWhole) {
     const rawfmt::Found f = rawfmt::find_layout(in);
     EXPECT_EQ(f.layout, rawfmt::Layout::tucson);
     EXPECT_EQ(f.skip, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A header whose count of values a line no line holds (a digit doubled, "(166F5.0)", or two
+// swapped, "(61F5.0)", over lines of 16): where every line of the series bears one count on the
+// header's width, the values are read as they stand, said with the header's line; else the
+// series is refused naming the header, and the next read. Series B, 40 values 100 + j in 1/100 mm
+// after A, its header on line 3.
+TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
+    const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
+                      c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
+    std::vector<int> v;
+    std::vector<double> mm;
+    for (int j = 0; j < 40; ++j) {
+        v.push_back(100 + j);
+        mm.push_back((100 + j) / 100.0);
+    }
+    std::string left; // written left inside the fields, 16 a line
+    for (std::size_t j = 0; j < v.size(); ++j)
+        left += fixtures::fmt("%-5d", v[j]) + ((j + 1) % 16 == 0 || j + 1 == v.size() ? "\n" : "");
+    std::string lost = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 5 one value short
+    lost.erase(lost.find("  120"), 5);
+    std::string ragged = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 4 off its grid
+    ragged.erase(ragged.find("  101") + 1, 1);
+    const std::string read = ": read as they stand; check its header";
+    const struct {
+        const char* what;
+        std::string header, values;
+        bool cr; // lines ended by a lone CR
+        std::vector<std::string> said;
+    } cases[] = {
+        {"two digits swapped",
+         fixtures::compact_header(40, 1800, "B", " -2", "(61F5.0)"),
+         fixtures::compact_values(fixtures::texts(v), 16, 5),
+         false,
+         {"c.rwm line 3 - B: its format (61F5.0) asks for 61 values a line, its lines hold 16 of 5 columns" +
+          read}},
+        {"a digit doubled, lines ended by a lone CR",
+         fixtures::compact_header(40, 1800, "B", " -2", "(166F5.0)"),
+         fixtures::compact_values(fixtures::texts(v), 16, 5),
+         true,
+         {"c.rwm line 3 - B: its format (166F5.0) asks for 166 values a line, its lines hold 16 of 5 "
+          "columns" +
+          read}},
+        {"values written left",
+         fixtures::compact_header_left(40, 1800, "B", -2, "(116F5.0)"),
+         left,
+         false,
+         {"c.rwm line 3 - B: its format (116F5.0) asks for 116 values a line, its lines hold 16 of 5 "
+          "columns" +
+          read}},
+        {"a line holding fewer",
+         fixtures::compact_header(40, 1800, "B", " -2", "(61F5.0)"),
+         lost,
+         false,
+         {"c.rwm - B not read: line 3: its format (61F5.0) asks for 61 values of 5 columns a line, line 4 "
+          "holds 16 and the lines after it not as many; check its header"}},
+        {"a first line off every grid",
+         fixtures::compact_header(40, 1800, "B", " -2", "(166F5.0)"),
+         ragged,
+         false,
+         {"c.rwm - B not read: line 3: its format (166F5.0) asks for 166 values of 5 columns a line, more "
+          "than a line holds; check its header"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string text = a + k.header + k.values + c;
+        if (k.cr)
+            std::replace(text.begin(), text.end(), '\n', '\r');
+        const CompactGot r = parse_text(text);
+        const bool taken = k.said.front().find(" not read") == std::string::npos;
+        ASSERT_EQ(r.out.series.size(), taken ? 3u : 2u);
+        EXPECT_EQ(r.out.series.back().name, "C");
+        EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{1.0, 1.35}));
+        if (taken) {
+            EXPECT_EQ(r.out.series[1].first, 1800);
+            EXPECT_EQ(r.out.series[1].mm, mm);
+        }
+        EXPECT_EQ(r.said, k.said);
+    }
 }
 
 } // namespace
