@@ -288,6 +288,8 @@ class SeriesValues {
             join_split(due);
             if (j == 0)
                 due = take_lines_count(due);
+            if (d_.per_lines > 0)
+                ++d_.per_lines_read;
             copies_.line(in_.line_number(), line_, j);
             check_grid(j, due);
             take_values(j, due);
@@ -669,20 +671,24 @@ class CompactParse {
 
     // Why a series whose header's count of values a line is not its lines' is refused: they do
     // not all bear the count read (a line holding another, a blank or broken value, a line off
-    // its grid, values short of the header's count or past it) and none holds the header's.
-    // Empty where they do, or where the header's count stands.
+    // its grid, values short of the header's count or past it), none holds the header's and more
+    // than one was read. Empty where they do, or where the header's count stands.
     std::string count_fault() const {
         if (vals_.per_lines == 0 && h_.per <= kMostPerLine)
             return {};
         if (static_cast<long>(vals_.values.size()) == h_.count && vals_.bad_at == 0 && vals_.blank_at == 0 &&
             vals_.by_blanks.count == 0 && vals_.more.empty() && vals_.copy.line == 0)
             return {};
-        // A line holding the header's count: the first line is one short of it (values lost), as
-        // a reading by the header's count finds it (a blank value, or a broken one on that line).
-        if (vals_.per_held && h_.per <= kMostPerLine)
+        // A line holding the header's count, or no line after the first: the first line is short
+        // of it (values lost), as a reading by the header's count finds it (values cut short, a
+        // blank value, or a broken one on that line).
+        if (h_.per <= kMostPerLine && (vals_.per_held || vals_.per_lines_read < 2)) {
+            if (vals_.per_lines_read < (h_.count + h_.per - 1) / h_.per)
+                return {}; // too few lines for the header's count either: cut short, said so
             return vals_.bad_at > 0 && vals_.bad_line == vals_.per_line_at
-                       ? std::string()
+                       ? bad_value()
                        : "blank value in " + std::to_string(h_.year + vals_.per_lines);
+        }
         const std::string asks = "line " + std::to_string(head_at_) + ": its format " + format_text() +
                                  " asks for " + std::to_string(h_.per) + " values of " +
                                  std::to_string(h_.w) + " columns a line, ";
@@ -821,6 +827,13 @@ class CompactParse {
         return fit.count;
     }
 
+    // The first value that is no finite number, with its year and line.
+    std::string bad_value() const {
+        return (vals_.bad_status == ERANGE ? "value out of range in " : "no number in ") +
+               std::to_string(h_.year + vals_.bad_at - 1) + " (line " + std::to_string(vals_.bad_line) + ")" +
+               (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what);
+    }
+
     // A line written twice whose values without it are too few.
     bool copy_left() const { return vals_.copy.line > 0 && !vals_.copy.passed; }
 
@@ -835,9 +848,7 @@ class CompactParse {
                    (vals_.grid_what.empty() ? "" : ": " + vals_.grid_what) + "; " +
                    words_due(vals_.grid_words, vals_.grid_due);
         if (vals_.bad_at > 0)
-            return (vals_.bad_status == ERANGE ? "value out of range in " : "no number in ") +
-                   std::to_string(h_.year + vals_.bad_at - 1) + " (line " + std::to_string(vals_.bad_line) +
-                   ")" + (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what);
+            return bad_value();
         if (vals_.blank_at > 0)
             return "blank value in " + std::to_string(h_.year + vals_.blank_at - 1);
         if (copy_left())

@@ -148,7 +148,8 @@ struct CompactData {
     // Where the first line of values holds fewer than the header's count a line, every field of
     // its width filled: that count, by which the series was read, and the line (0: the header's).
     int per_lines = 0, per_line_at = 0;
-    bool per_held = false; // a line of the series holds h.per values on their grid
+    int per_lines_read = 0; // lines of values read at that count
+    bool per_held = false;  // a line of the series holds h.per values on their grid
 };
 void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);
