@@ -409,7 +409,8 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
 // values) moves its end as a digit lost does: where the value read lies within its series' other
 // values and its digit put back would make it wider than all of them, the line alone is said, as
 // for a value ending late within them (a blank added before it); a value that a digit put back
-// leaves within them, one outside them, or one written with a leading zero is named.
+// leaves within them, one outside them, one its neighbours single out (0.95 beside 3.28 and 3.42
+// is not) or one written with a leading zero is named.
 TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
     const std::string line2 = "c.rwm - A: line 2 off its grid of 10 values of 4 columns: read by its blanks; "
                               "check 1990-1999",
@@ -444,7 +445,7 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
          2009,
          43.34,
          {line3, "c.rwm line 3 - A: 2009 read as 43.34: it ends a column late, a digit may be added"}},
-        {"a blank lost before a 2-digit value", 41, "  45", 0, 1, "", 1995, 0.45, {line2}},
+        {"a blank lost before a 2-digit value", 41, "  95", 0, 1, "", 1995, 0.95, {line2}},
         {"a digit lost, the value within its series",
          4,
          " 433",
@@ -469,7 +470,7 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
         SCOPED_TRACE(c.what);
         std::vector<int> v;
         for (int j = 0; j < 20; ++j)
-            v.push_back(j == 2 ? c.least : j == 5 ? 45 : 300 + 7 * j);
+            v.push_back(j == 2 ? c.least : j == 5 ? 95 : 300 + 7 * j);
         std::string text = fixtures::compact_header(20, 1990, "A", " -2", "(10F4.0)") +
                            fixtures::compact_values(fixtures::texts(v), 10, 4);
         const std::size_t at = text.find(c.was);
