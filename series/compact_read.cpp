@@ -269,6 +269,10 @@ bool begins_on_fields(std::string_view line, const std::vector<std::string_view>
     return begins > ends;
 }
 
+// The most values a line of a compact file holds: its header's format gives their count in two
+// digits.
+constexpr int kMostPerLine = 99;
+
 // Reads one series' values for compact_data, a line at a time: the lines of its count, then the
 // values past it.
 class SeriesValues {
@@ -283,13 +287,18 @@ class SeriesValues {
         d_.values.reserve(static_cast<std::size_t>(std::max(count_, 0L)));
         for (long j = 0; j < count_; j += per_) {
             long due = std::min<long>(per_, count_ - j);
-            if (!next_line())
+            if (!next_line()) {
+                if (j > 0 && j == d_.per_lines)
+                    back_to_header_count();
                 return;
+            }
             join_split(due);
             if (j == 0)
                 due = take_lines_count(due);
-            if (d_.per_lines > 0)
-                ++d_.per_lines_read;
+            else if (j == d_.per_lines && !fills_grid(line_, h_.w, per_, due)) {
+                j = back_to_header_count();
+                due = std::min<long>(per_, count_ - j);
+            }
             copies_.line(in_.line_number(), line_, j);
             check_grid(j, due);
             take_values(j, due);
@@ -326,7 +335,8 @@ class SeriesValues {
     // A header whose count of values a line no line holds ("(61F5.0)" or "(166F5.0)" over lines of
     // 16 values: a digit doubled, or two swapped): where the first line holds fewer values than
     // due, every field of the header's width filled and nothing after them, the series is read at
-    // that count a line (d_.per_lines), its lines bearing it or the reader refusing the series.
+    // that count a line (d_.per_lines), its lines bearing it or the reader refusing the series;
+    // for a count a line can hold, only where the second line bears it too (back_to_header_count).
     // The values now due on the first line.
     long take_lines_count(long due) {
         const std::size_t cols = line_.find('\t') == std::string::npos ? rtrimmed(line_).size() : 0;
@@ -343,6 +353,22 @@ class SeriesValues {
         return held;
     }
 
+    // The first line short of a count a line can hold, the second not bearing its count either (or
+    // none after it): the first is read as by the header's count, its fields past its values blank
+    // (values lost), and the reading goes on by that count. The ring the second line begins.
+    long back_to_header_count() {
+        if (h_.per > kMostPerLine)
+            return d_.per_lines;
+        const long due = std::min<long>(h_.per, count_);
+        for (long ring = static_cast<long>(d_.values.size()) + 1; ring <= due; ++ring)
+            d_.values.push_back(value(std::string_view(), ring));
+        per_ = h_.per;
+        grid_ = static_cast<std::size_t>(h_.per) * w_;
+        d_.per_lines = 0;
+        d_.per_line_at = 0;
+        return due;
+    }
+
     // A line of values ends on its grid, within h.per fields, or has its values written left
     // inside their own columns: a character lost or added (a value pushed past the line, two
     // lines joined, a tab for blanks) shifts its values. Such a line is read by its blanks where
@@ -350,9 +376,6 @@ class SeriesValues {
     void check_grid(long j, long due) {
         const std::size_t cols = rtrimmed(line_).size();
         by_blanks_ = false;
-        const std::size_t header_line = static_cast<std::size_t>(h_.per) * w_;
-        if (cols == header_line || (line_.size() == header_line && written_left(line_, h_.w, h_.per)))
-            d_.per_held = true;
         if ((cols % w_ == 0 && cols <= grid_) || written_left(line_, h_.w, per_))
             return;
         words_of(line_, words_);
@@ -558,10 +581,6 @@ int agreed_exponent(const std::string& file, int per, int w) {
 
 namespace {
 
-// The most values a line of a compact file holds: its header's format gives their count in two
-// digits.
-constexpr int kMostPerLine = 99;
-
 // The parse of one compact file: a header at a time, its series read, refused or said cut.
 class CompactParse {
   public:
@@ -671,24 +690,14 @@ class CompactParse {
 
     // Why a series whose header's count of values a line is not its lines' is refused: they do
     // not all bear the count read (a line holding another, a blank or broken value, a line off
-    // its grid, values short of the header's count or past it), none holds the header's and more
-    // than one was read. Empty where they do, or where the header's count stands.
+    // its grid, values short of the header's count or past it). Empty where they do, or where the
+    // header's count stands.
     std::string count_fault() const {
         if (vals_.per_lines == 0 && h_.per <= kMostPerLine)
             return {};
         if (static_cast<long>(vals_.values.size()) == h_.count && vals_.bad_at == 0 && vals_.blank_at == 0 &&
             vals_.by_blanks.count == 0 && vals_.more.empty() && vals_.copy.line == 0)
             return {};
-        // A line holding the header's count, or no line after the first: the first line is short
-        // of it (values lost), as a reading by the header's count finds it (values cut short, a
-        // blank value, or a broken one on that line).
-        if (h_.per <= kMostPerLine && (vals_.per_held || vals_.per_lines_read < 2)) {
-            if (vals_.per_lines_read < (h_.count + h_.per - 1) / h_.per)
-                return {}; // too few lines for the header's count either: cut short, said so
-            return vals_.bad_at > 0 && vals_.bad_line == vals_.per_line_at
-                       ? bad_value()
-                       : "blank value in " + std::to_string(h_.year + vals_.per_lines);
-        }
         const std::string asks = "line " + std::to_string(head_at_) + ": its format " + format_text() +
                                  " asks for " + std::to_string(h_.per) + " values of " +
                                  std::to_string(h_.w) + " columns a line, ";

@@ -146,10 +146,9 @@ struct CompactData {
     // clean: passed over (`values` and `more` without it), or the values without it too few.
     LineCopy copy;
     // Where the first line of values holds fewer than the header's count a line, every field of
-    // its width filled: that count, by which the series was read, and the line (0: the header's).
+    // its width filled, and the second bears that count too (or the header's count is more than
+    // a line holds): that count, by which the series was read, and the line (0: the header's).
     int per_lines = 0, per_line_at = 0;
-    int per_lines_read = 0; // lines of values read at that count
-    bool per_held = false;  // a line of the series holds h.per values on their grid
 };
 void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);

@@ -589,8 +589,9 @@ namespace {
 // A header whose count of values a line no line holds (a digit doubled, "(166F5.0)", or two
 // swapped, "(61F5.0)", over lines of 16): where every line of the series bears one count on the
 // header's width, the values are read as they stand, said with the header's line; else the
-// series is refused naming the header, and the next read. Series B, 40 values 100 + j in 1/100 mm
-// after A, its header on line 3.
+// series is refused naming the header, and the next read (a first line short of a count the
+// second line does not bear either is read by the header's count, as a value lost: the tests of
+// blank values). Series B, 40 values 100 + j in 1/100 mm after A, its header on line 3.
 TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
     const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
                       c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
@@ -603,8 +604,8 @@ TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
     std::string left; // written left inside the fields, 16 a line
     for (std::size_t j = 0; j < v.size(); ++j)
         left += fixtures::fmt("%-5d", v[j]) + ((j + 1) % 16 == 0 || j + 1 == v.size() ? "\n" : "");
-    std::string lost = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 5 one value short
-    lost.erase(lost.find("  120"), 5);
+    std::string lost = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 6 one value short
+    lost.erase(lost.find("  135"), 5);
     std::string ragged = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 4 off its grid
     ragged.erase(ragged.find("  101") + 1, 1);
     const std::string read = ": read as they stand; check its header";
