@@ -297,6 +297,10 @@ class SeriesValues {
                 due = take_lines_count(due);
             else if (j == d_.per_lines && !fills_grid(line_, h_.w, per_, due)) {
                 j = back_to_header_count();
+                if (j >= count_) { // the header's count ends on the first line: this one is past it
+                    past_held_ = true;
+                    break;
+                }
                 due = std::min<long>(per_, count_ - j);
             }
             copies_.line(in_.line_number(), line_, j);
@@ -449,9 +453,11 @@ class SeriesValues {
     // none. A field that is no number, or a value after a blank field, cannot be given its year:
     // the values past the count are then not taken (the reader says how many it did not read).
     void read_past_count() {
-        if (count_ > 0 && count_ % per_ != 0 && !by_blanks_) // a line read by its blanks holds no more
+        if (past_held_) // the first line's fields past the count are blank
+            gap_ = count_ % per_ != 0;
+        else if (count_ > 0 && count_ % per_ != 0 && !by_blanks_) // a line read by its blanks holds no more
             past_values(static_cast<int>(count_ % per_));
-        while (in_.next(line_, d_.status)) {
+        while (std::exchange(past_held_, false) || in_.next(line_, d_.status)) {
             if (blank(line_))
                 continue;
             if (!head_line(line_) && split_head()) {
@@ -535,6 +541,7 @@ class SeriesValues {
     std::vector<std::string_view> words_; // of `line_`, where it is read by its blanks
     bool by_blanks_ = false;              // the line at hand is
     bool gap_ = false;                    // a blank field past the count
+    bool past_held_ = false;              // `line_` is the first line past the count, not yet read
     std::vector<bool> in_doubt_;          // each of d_.widths written left or with a leading zero
     CopyWatch copies_;                    // a line of values written twice
 };
