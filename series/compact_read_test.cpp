@@ -664,6 +664,12 @@ TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
         }
         EXPECT_EQ(r.said, k.said);
     }
+    // A first line short of a count the second line (off every grid) does not bear, the count ending on
+    // the first: read by the header's count, the second line the first past it.
+    const CompactGot r = parse_text(a + fixtures::compact_header(8, 1800, "B", " -2", "(10F5.0)") +
+                                    "  100  101  102  103  104\n  105  106  107 108\n" + c);
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(r.said, std::vector<std::string>{"c.rwm - B not read: blank value in 1805"});
 }
 
 } // namespace
