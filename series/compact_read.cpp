@@ -279,6 +279,10 @@ bool begins_on_fields(std::string_view line, const std::vector<std::string_view>
     return begins > ends;
 }
 
+// The most values a line of a compact file holds: its header's format gives their count in two
+// digits.
+constexpr int kMostPerLine = 99;
+
 // Reads one series' values for compact_data, a line at a time: the lines of its count, then the
 // values past it.
 class SeriesValues {
@@ -286,16 +290,29 @@ class SeriesValues {
     SeriesValues(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                  CompactData& d)
         : in_(in), line_(line), h_(h), count_(count), scale_(scale), d_(d), w_(static_cast<std::size_t>(h.w)),
-          grid_(static_cast<std::size_t>(h.per * h.w)) {}
+          per_(h.per), grid_(static_cast<std::size_t>(h.per * h.w)) {}
 
     void read() {
         d_ = CompactData{};
         d_.values.reserve(static_cast<std::size_t>(std::max(count_, 0L)));
-        for (long j = 0; j < count_; j += h_.per) {
-            const long due = std::min<long>(h_.per, count_ - j);
-            if (!next_line())
+        for (long j = 0; j < count_; j += per_) {
+            long due = std::min<long>(per_, count_ - j);
+            if (!next_line()) {
+                if (j > 0 && j == d_.per_lines)
+                    back_to_header_count();
                 return;
+            }
             join_split(due);
+            if (j == 0)
+                due = take_lines_count(due);
+            else if (j == d_.per_lines && !fills_grid(line_, h_.w, per_, due)) {
+                j = back_to_header_count();
+                if (j >= count_) { // the header's count ends on the first line: this one is past it
+                    past_held_ = true;
+                    break;
+                }
+                due = std::min<long>(per_, count_ - j);
+            }
             copies_.line(in_.line_number(), line_, j);
             check_grid(j, due);
             take_values(j, due);
@@ -329,6 +346,43 @@ class SeriesValues {
             d_.joined.push_back(at);
     }
 
+    // A header whose count of values a line no line holds ("(61F5.0)" or "(166F5.0)" over lines of
+    // 16 values: a digit doubled, or two swapped): where the first line holds fewer values than
+    // due, every field of the header's width filled and nothing after them, the series is read at
+    // that count a line (d_.per_lines), its lines bearing it or the reader refusing the series;
+    // for a count a line can hold, only where the second line bears it too (back_to_header_count).
+    // The values now due on the first line.
+    long take_lines_count(long due) {
+        const std::size_t cols = line_.find('\t') == std::string::npos ? rtrimmed(line_).size() : 0;
+        long held = static_cast<long>(cols / w_);
+        if (cols % w_ != 0 && line_.size() % w_ == 0 &&
+            written_left(line_, h_.w, static_cast<int>(line_.size() / w_)))
+            held = static_cast<long>(line_.size() / w_);
+        if (held < 1 || held >= due || !fills_grid(line_, h_.w, static_cast<int>(held), held))
+            return due;
+        per_ = static_cast<int>(held);
+        grid_ = static_cast<std::size_t>(held) * w_;
+        d_.per_lines = per_;
+        d_.per_line_at = in_.line_number();
+        return held;
+    }
+
+    // The first line short of a count a line can hold, the second not bearing its count either (or
+    // none after it): the first is read as by the header's count, its fields past its values blank
+    // (values lost), and the reading goes on by that count. The ring the second line begins.
+    long back_to_header_count() {
+        if (h_.per > kMostPerLine)
+            return d_.per_lines;
+        const long due = std::min<long>(h_.per, count_);
+        for (long ring = static_cast<long>(d_.values.size()) + 1; ring <= due; ++ring)
+            d_.values.push_back(value(std::string_view(), ring));
+        per_ = h_.per;
+        grid_ = static_cast<std::size_t>(h_.per) * w_;
+        d_.per_lines = 0;
+        d_.per_line_at = 0;
+        return due;
+    }
+
     // A line of values ends on its grid, within h.per fields, or has its values written left
     // inside their own columns: a character lost or added (a value pushed past the line, two
     // lines joined, a tab for blanks) shifts its values. Such a line is read by its blanks where
@@ -336,7 +390,7 @@ class SeriesValues {
     void check_grid(long j, long due) {
         const std::size_t cols = rtrimmed(line_).size();
         by_blanks_ = false;
-        if ((cols % w_ == 0 && cols <= grid_) || written_left(line_, h_.w, h_.per))
+        if ((cols % w_ == 0 && cols <= grid_) || written_left(line_, h_.w, per_))
             return;
         words_of(line_, words_);
         if (static_cast<long>(words_.size()) == due) {
@@ -347,7 +401,7 @@ class SeriesValues {
             d_.bad_line = in_.line_number();
             d_.bad_status = EINVAL;
             d_.grid_cols = static_cast<int>(cols);
-            d_.grid_what = grid_fault(line_, h_.w, h_.per);
+            d_.grid_what = grid_fault(line_, h_.w, per_);
             d_.grid_words = static_cast<long>(words_.size());
             d_.grid_due = due;
         }
@@ -409,9 +463,11 @@ class SeriesValues {
     // none. A field that is no number, or a value after a blank field, cannot be given its year:
     // the values past the count are then not taken (the reader says how many it did not read).
     void read_past_count() {
-        if (count_ > 0 && count_ % h_.per != 0 && !by_blanks_) // a line read by its blanks holds no more
-            past_values(static_cast<int>(count_ % h_.per));
-        while (in_.next(line_, d_.status)) {
+        if (past_held_) // the first line's fields past the count are blank
+            gap_ = count_ % per_ != 0;
+        else if (count_ > 0 && count_ % per_ != 0 && !by_blanks_) // a line read by its blanks holds no more
+            past_values(static_cast<int>(count_ % per_));
+        while (std::exchange(past_held_, false) || in_.next(line_, d_.status)) {
             if (blank(line_))
                 continue;
             if (!head_line(line_) && split_head()) {
@@ -442,7 +498,7 @@ class SeriesValues {
 
     // The values past the count on the line at hand, from its field `from` (from 0).
     void past_values(int from) {
-        for (int k = from; k < h_.per; ++k) {
+        for (int k = from; k < per_; ++k) {
             double v = 0.0;
             const Field f = real_text(columns(line_, 1 + k * h_.w, h_.w), h_.d, v);
             if (f == kBlank) {
@@ -464,7 +520,7 @@ class SeriesValues {
         if (blank(l) || head_line(l))
             return false;
         bool any = false;
-        for (int k = 0; k < h_.per; ++k) {
+        for (int k = 0; k < per_; ++k) {
             const std::string_view t = columns(l, 1 + k * h_.w, h_.w);
             double v = 0.0;
             if (!blank(t) && !has_digit(t))
@@ -489,10 +545,13 @@ class SeriesValues {
     const long count_;
     const Scale& scale_;
     CompactData& d_;
-    const std::size_t w_, grid_;          // a field's columns and a whole line's
+    const std::size_t w_;                 // a field's columns
+    int per_;                             // values a line: the header's, or its lines' (take_lines_count)
+    std::size_t grid_;                    // a whole line's columns
     std::vector<std::string_view> words_; // of `line_`, where it is read by its blanks
     bool by_blanks_ = false;              // the line at hand is
     bool gap_ = false;                    // a blank field past the count
+    bool past_held_ = false;              // `line_` is the first line past the count, not yet read
     std::vector<bool> in_doubt_;          // each of d_.widths written left or with a leading zero
     CopyWatch copies_;                    // a line of values written twice
 };
@@ -539,10 +598,6 @@ int agreed_exponent(const std::string& file, int per, int w) {
 
 namespace {
 
-// The most values a line of a compact file holds: its header's format gives their count in two
-// digits.
-constexpr int kMostPerLine = 99;
-
 // The parse of one compact file: a header at a time, its series read, refused or said cut.
 class CompactParse {
   public:
@@ -560,11 +615,6 @@ class CompactParse {
             }
             if (st_ != Head::ok) {
                 if (!pass_bad_header())
-                    return;
-                continue;
-            }
-            if (h_.per > kMostPerLine) {
-                if (!refuse_format())
                     return;
                 continue;
             }
@@ -640,20 +690,38 @@ class CompactParse {
         return to_next_header();
     }
 
-    // A header whose count of values a line has more digits than the two a header holds for it
-    // ("(216F5.0)": a digit of the exponent moved into it?): no line of values holds so many, and
-    // the series is refused by name, its lines passed over. False at the end of the file.
-    bool refuse_format() {
-        head_at_ = in_.line_number();
-        name_ = core::rtrim(h_.name);
-        if (split_at_ > 0)
-            problems_.say(split_line_note(file_, split_at_, name_));
-        const std::string format =
-            "(" + std::to_string(h_.per) + "F" + std::to_string(h_.w) + "." + std::to_string(h_.d) + ")";
-        problems_.refuse(name_, "line " + std::to_string(head_at_) + ": its format " + format + " asks for " +
-                                    std::to_string(h_.per) + " values of " + std::to_string(h_.w) +
-                                    " columns a line, more than a line holds; check its header");
-        return to_next_header();
+    // The header's format as read: "(<per>F<w>.<d>)".
+    std::string format_text() const {
+        return "(" + std::to_string(h_.per) + "F" + std::to_string(h_.w) + "." + std::to_string(h_.d) + ")";
+    }
+
+    // The values a line the series' lines bear where its header's count is not theirs: the count
+    // its first line holds where that line held fewer (vals_.per_lines); for a count of three
+    // digits, which no line holds, the values of the one line they all stand on; 0 where the
+    // header's count stands.
+    long lines_count() const {
+        if (vals_.per_lines > 0)
+            return vals_.per_lines;
+        return h_.per > kMostPerLine ? static_cast<long>(vals_.values.size()) : 0;
+    }
+
+    // Why a series whose header's count of values a line is not its lines' is refused: they do
+    // not all bear the count read (a line holding another, a blank or broken value, a line off
+    // its grid, values short of the header's count or past it). Empty where they do, or where the
+    // header's count stands.
+    std::string count_fault() const {
+        if (vals_.per_lines == 0 && h_.per <= kMostPerLine)
+            return {};
+        if (static_cast<long>(vals_.values.size()) == h_.count && vals_.bad_at == 0 && vals_.blank_at == 0 &&
+            vals_.by_blanks.count == 0 && vals_.more.empty() && vals_.copy.line == 0)
+            return {};
+        const std::string asks = "line " + std::to_string(head_at_) + ": its format " + format_text() +
+                                 " asks for " + std::to_string(h_.per) + " values of " +
+                                 std::to_string(h_.w) + " columns a line, ";
+        if (vals_.per_lines == 0) // ("(216F5.0)": a digit of the exponent moved into it?)
+            return asks + "more than a line holds; check its header";
+        return asks + "line " + std::to_string(vals_.per_line_at) + " holds " +
+               std::to_string(vals_.per_lines) + " and the lines after it not as many; check its header";
     }
 
     // On to the next header line (held in `line_`); false at the end of the file.
@@ -756,7 +824,9 @@ class CompactParse {
             problems_.io(rules_.labels.values, file_ + " " + name_, vals_.status);
             return false;
         }
-        if (short_values)
+        if (const std::string why = count_fault(); !why.empty())
+            problems_.refuse(name_, why);
+        else if (short_values)
             problems_.refuse(name_, values_short(vals_.filled_to, h_.count, in_.line_number(), have_));
         else if (const std::string why = refusal(); !why.empty())
             problems_.refuse(name_, why);
@@ -781,12 +851,19 @@ class CompactParse {
             fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals_.more.size()),
                       h_.year, h_.year, std::nullopt, room_.rings - used_,
                       vals_.more_broken || vals_.by_blanks.count > 0, vals_.more_lines.front());
-        if (fit.note.empty() || vals_.bad_at != 0 || vals_.blank_at != 0 || copy_left() ||
-            static_cast<long>(vals_.values.size()) != cnt)
+        if (fit.note.empty() || lines_count() > 0 || vals_.bad_at != 0 || vals_.blank_at != 0 ||
+            copy_left() || static_cast<long>(vals_.values.size()) != cnt)
             return cnt;
         vals_.values.insert(vals_.values.end(), vals_.more.begin(), vals_.more.begin() + (fit.count - cnt));
         problems_.say(fit.said(file_, head_at_, name_));
         return fit.count;
+    }
+
+    // The first value that is no finite number, with its year and line.
+    std::string bad_value() const {
+        return (vals_.bad_status == ERANGE ? "value out of range in " : "no number in ") +
+               std::to_string(h_.year + vals_.bad_at - 1) + " (line " + std::to_string(vals_.bad_line) + ")" +
+               (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what);
     }
 
     // A line written twice whose values without it are too few.
@@ -803,9 +880,7 @@ class CompactParse {
                    (vals_.grid_what.empty() ? "" : ": " + vals_.grid_what) + "; " +
                    words_due(vals_.grid_words, vals_.grid_due);
         if (vals_.bad_at > 0)
-            return (vals_.bad_status == ERANGE ? "value out of range in " : "no number in ") +
-                   std::to_string(h_.year + vals_.bad_at - 1) + " (line " + std::to_string(vals_.bad_line) +
-                   ")" + (vals_.bad_what.empty() ? "" : ": " + vals_.bad_what);
+            return bad_value();
         if (vals_.blank_at > 0)
             return "blank value in " + std::to_string(h_.year + vals_.blank_at - 1);
         if (copy_left())
@@ -840,6 +915,11 @@ class CompactParse {
         if (h_.e == 0 && h_.w != 3 && h_.w != 4)
             problems_.note_repeat(file_ + " - no unit exponent, values of ", name_,
                                   scale_.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
+        if (const long per = lines_count(); per > 0)
+            problems_.say(file_ + " line " + std::to_string(head_at_) + " - " + name_ + ": its format " +
+                          format_text() + " asks for " + std::to_string(h_.per) +
+                          " values a line, its lines hold " + std::to_string(per) + " of " +
+                          std::to_string(h_.w) + " columns: read as they stand; check its header");
         if (vals_.by_blanks.count > 0 || vals_.blank_lines.count > 0) {
             const std::string grid_of =
                 "grid of " + std::to_string(h_.per) + " values of " + std::to_string(h_.w) + " columns";

@@ -10,9 +10,11 @@
 // blank line among the values passed over, said; a line split in two by a CR inside it is read as one where
 // the parts make a whole line of values or a header, said. A series whose values a header or the
 // end of the file cut short, or with a blank value, a field that is no number or a line off its
-// grid whose blanks give more or fewer values than due, is refused by name, and so is one whose
-// header asks for more values a line than a line holds; a header without a name ends the file,
-// and what it leaves unread is said.
+// grid whose blanks give more or fewer values than due, is refused by name. A header whose count
+// of values a line its lines do not hold (the first line holding fewer, or more than a line
+// holds) is read by the count its lines bear, said, where every line bears it; else its series is
+// refused naming the header. A header without a name ends the file, and what it leaves unread is
+// said.
 #pragma once
 
 #include <functional>
@@ -105,7 +107,8 @@ class CompactLines {
 // h.w columns, h.per a line, as numbers with h.d implied decimals (blanks ignored), scaled to
 // mm. Reading stops early at a line that is a compact header (left in `line`) or at the end of
 // the file or a read error. A line short of the values due that the next line completes on the
-// grid is read joined with it (split by a CR), said by the reader.
+// grid is read joined with it (split by a CR), said by the reader; a first line that holds fewer
+// values than h.per, on the grid of its own count, sets the count a line (per_lines).
 struct CompactData {
     std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
@@ -145,6 +148,10 @@ struct CompactData {
     // A line of values written twice (CopyWatch), where the values run past the count and read
     // clean: passed over (`values` and `more` without it), or the values without it too few.
     LineCopy copy;
+    // Where the first line of values holds fewer than the header's count a line, every field of
+    // its width filled, and the second bears that count too (or the header's count is more than
+    // a line holds): that count, by which the series was read, and the line (0: the header's).
+    int per_lines = 0, per_line_at = 0;
 };
 void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);

@@ -355,8 +355,8 @@ TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
 
 // Headers of another field form say nothing of a damaged exponent: microns in 5-column fields
 // beside two series of 1/100 mm in 3-column ones keep the width's usual unit. A count of values a
-// line of three digits (the exponent's digit moved into it) stands on no line: the series is
-// refused, said, and the next read.
+// line of three digits (the exponent's digit moved into it) stands on no line: the series is read
+// by the count its lines bear, said.
 TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
     const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
                       c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
@@ -393,14 +393,15 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
     const CompactGot r =
         parse_text(a + fixtures::compact_header(17, 1990, "B", "  -", "(216F5.0)") +
                    fixtures::compact_values(std::vector<std::string>(17, "1000"), 16, 5) + c);
-    ASSERT_EQ(r.out.series.size(), 2u);
-    EXPECT_EQ(r.out.series[0].name, "A");
-    EXPECT_EQ(r.out.series[1].name, "C");
-    EXPECT_EQ(r.out.series[1].mm, (std::vector<double>{1.0, 1.35}));
+    ASSERT_EQ(r.out.series.size(), 3u);
+    EXPECT_EQ(r.out.series[1].mm, std::vector<double>(17, 1.0));
+    EXPECT_EQ(r.out.series[2].mm, (std::vector<double>{1.0, 1.35}));
     EXPECT_EQ(r.said,
-              std::vector<std::string>{"c.rwm - B not read: line 3: its format (216F5.0) asks for 216 "
-                                       "values of 5 columns a line, more than a line holds; check "
-                                       "its header"});
+              (std::vector<std::string>{"c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in "
+                                        "1/1000 mm)",
+                                        "c.rwm line 3 - B: its format (216F5.0) asks for 216 values a "
+                                        "line, its lines hold 16 of 5 columns: read as they stand; "
+                                        "check its header"}));
 }
 
 // A full line written right whose last value lost or gained a digit is read by its blanks and the
@@ -408,7 +409,8 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
 // values) moves its end as a digit lost does: where the value read lies within its series' other
 // values and its digit put back would make it wider than all of them, the line alone is said, as
 // for a value ending late within them (a blank added before it); a value that a digit put back
-// leaves within them, one outside them, or one written with a leading zero is named.
+// leaves within them, one outside them, one its neighbours single out (0.95 beside 3.28 and 3.42
+// is not) or one written with a leading zero is named.
 TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
     const std::string line2 = "c.rwm - A: line 2 off its grid of 10 values of 4 columns: read by its blanks; "
                               "check 1990-1999",
@@ -443,7 +445,7 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
          2009,
          43.34,
          {line3, "c.rwm line 3 - A: 2009 read as 43.34: it ends a column late, a digit may be added"}},
-        {"a blank lost before a 2-digit value", 41, "  45", 0, 1, "", 1995, 0.45, {line2}},
+        {"a blank lost before a 2-digit value", 41, "  95", 0, 1, "", 1995, 0.95, {line2}},
         {"a digit lost, the value within its series",
          4,
          " 433",
@@ -468,7 +470,7 @@ TEST(CompactRead, AValueWhoseWidthChangedIsNamedWhereItIsInDoubt) {
         SCOPED_TRACE(c.what);
         std::vector<int> v;
         for (int j = 0; j < 20; ++j)
-            v.push_back(j == 2 ? c.least : j == 5 ? 45 : 300 + 7 * j);
+            v.push_back(j == 2 ? c.least : j == 5 ? 95 : 300 + 7 * j);
         std::string text = fixtures::compact_header(20, 1990, "A", " -2", "(10F4.0)") +
                            fixtures::compact_values(fixtures::texts(v), 10, 4);
         const std::size_t at = text.find(c.was);
@@ -634,6 +636,96 @@ TEST(CompactRead, AMinusApartFromItsNumberIsSaid) {
         EXPECT_DOUBLE_EQ(widths_of(r.out, 0)[0], c.mm1);
         EXPECT_EQ(r.said, c.said);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A header whose count of values a line no line holds (a digit doubled, "(166F5.0)", or two
+// swapped, "(61F5.0)", over lines of 16): where every line of the series bears one count on the
+// header's width, the values are read as they stand, said with the header's line; else the
+// series is refused naming the header, and the next read (a first line short of a count the
+// second line does not bear either is read by the header's count, as a value lost: the tests of
+// blank values). Series B, 40 values 100 + j in 1/100 mm after A, its header on line 3.
+TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
+    const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
+                      c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
+    std::vector<int> v;
+    std::vector<double> mm;
+    for (int j = 0; j < 40; ++j) {
+        v.push_back(100 + j);
+        mm.push_back((100 + j) / 100.0);
+    }
+    std::string left; // written left inside the fields, 16 a line
+    for (std::size_t j = 0; j < v.size(); ++j)
+        left += fixtures::fmt("%-5d", v[j]) + ((j + 1) % 16 == 0 || j + 1 == v.size() ? "\n" : "");
+    std::string lost = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 6 one value short
+    lost.erase(lost.find("  135"), 5);
+    std::string ragged = fixtures::compact_values(fixtures::texts(v), 16, 5); // line 4 off its grid
+    ragged.erase(ragged.find("  101") + 1, 1);
+    const std::string read = ": read as they stand; check its header";
+    const struct {
+        const char* what;
+        std::string header, values;
+        bool cr; // lines ended by a lone CR
+        std::vector<std::string> said;
+    } cases[] = {
+        {"two digits swapped",
+         fixtures::compact_header(40, 1800, "B", " -2", "(61F5.0)"),
+         fixtures::compact_values(fixtures::texts(v), 16, 5),
+         false,
+         {"c.rwm line 3 - B: its format (61F5.0) asks for 61 values a line, its lines hold 16 of 5 columns" +
+          read}},
+        {"a digit doubled, lines ended by a lone CR",
+         fixtures::compact_header(40, 1800, "B", " -2", "(166F5.0)"),
+         fixtures::compact_values(fixtures::texts(v), 16, 5),
+         true,
+         {"c.rwm line 3 - B: its format (166F5.0) asks for 166 values a line, its lines hold 16 of 5 "
+          "columns" +
+          read}},
+        {"values written left",
+         fixtures::compact_header_left(40, 1800, "B", -2, "(116F5.0)"),
+         left,
+         false,
+         {"c.rwm line 3 - B: its format (116F5.0) asks for 116 values a line, its lines hold 16 of 5 "
+          "columns" +
+          read}},
+        {"a line holding fewer",
+         fixtures::compact_header(40, 1800, "B", " -2", "(61F5.0)"),
+         lost,
+         false,
+         {"c.rwm - B not read: line 3: its format (61F5.0) asks for 61 values of 5 columns a line, line 4 "
+          "holds 16 and the lines after it not as many; check its header"}},
+        {"a first line off every grid",
+         fixtures::compact_header(40, 1800, "B", " -2", "(166F5.0)"),
+         ragged,
+         false,
+         {"c.rwm - B not read: line 3: its format (166F5.0) asks for 166 values of 5 columns a line, more "
+          "than a line holds; check its header"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string text = a + k.header + k.values + c;
+        if (k.cr)
+            std::replace(text.begin(), text.end(), '\n', '\r');
+        const CompactGot r = parse_text(text);
+        const bool taken = k.said.front().find(" not read") == std::string::npos;
+        ASSERT_EQ(r.out.series.size(), taken ? 3u : 2u);
+        EXPECT_EQ(r.out.series.back().name, "C");
+        EXPECT_EQ(r.out.series.back().mm, (std::vector<double>{1.0, 1.35}));
+        if (taken) {
+            EXPECT_EQ(r.out.series[1].first, 1800);
+            EXPECT_EQ(r.out.series[1].mm, mm);
+        }
+        EXPECT_EQ(r.said, k.said);
+    }
+    // A first line short of a count the second line (off every grid) does not bear, the count ending on
+    // the first: read by the header's count, the second line the first past it.
+    const CompactGot r = parse_text(a + fixtures::compact_header(8, 1800, "B", " -2", "(10F5.0)") +
+                                    "  100  101  102  103  104\n  105  106  107 108\n" + c);
+    ASSERT_EQ(r.out.series.size(), 2u);
+    EXPECT_EQ(r.said, std::vector<std::string>{"c.rwm - B not read: blank value in 1805"});
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST_F(HeidelRead, AValuePlausibleInItsSeriesIsNoDoubt) {
         double v1914;
         std::vector<std::string> said;
     } cases[] = {
-        {wide, "   200   210   220   1230   240   250   260   270   280   290", 12.3, {by_blanks}},
+        {wide, "   200   210   220   1030   240   250   260   270   280   290", 10.3, {by_blanks}},
         {wide,
          "   200   210   220   2301   240   250   260   270   280   290",
          23.01,
@@ -671,6 +671,43 @@ TEST_F(HeidelRead, AMinusApartFromItsYearIsSaid) {
         const Read r =
             parse("HEADER:\nKeyCode=A\n" + c.dates + "Length=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues);
         EXPECT_EQ(names(r), std::vector<std::string>{c.name});
+        EXPECT_EQ(r.said, c.said);
+    }
+}
+
+// A value whose width changed that its neighbours single out, five times above or below both,
+// is said with its year even where a blank could have moved it within its block's values:
+// 1914 read 12.3 (a digit added, or a blank before 1230?) between 2.2 and 2.4, 0.93 (5.93 lost
+// its first digit, or a blank lost before 93?) between 5.8 and 6.1; beside 4.2 it is not.
+TEST_F(HeidelRead, AValueItsNeighboursSingleOutIsSaidWithItsYear) {
+    const std::string head = "HEADER:\nKeyCode=A\nDateBegin=1901\nLength=20\nUnit=1/100 mm\nDATA:Tree\n";
+    const std::string by_blanks =
+        "h.fh - A: line 8 off its 6-column fields: read by its blanks; check 1911-1920";
+    const struct {
+        std::string line7, line8;
+        double v1914;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"   100   110   120   130   140   150   160  1700   180   190",
+         "   200   210   220   1230   240   250   260   270   280   290",
+         12.3,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 12.3: it ends a column late, a digit may be added"}},
+        {"   100   110   120   130   140   150   160    30   180   190",
+         "   200   210   580   93   610   250   260   270   280   290",
+         0.93,
+         {by_blanks, "h.fh line 8 - A: 1914 read as 0.93: it ends a column early, a digit may be lost"}},
+        {"   100   110   120   130   140   150   160    30   180   190",
+         "   200   210   420   93   610   250   260   270   280   290",
+         0.93,
+         {by_blanks}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line8);
+        const Read r = parse(head + c.line7 + "\n" + c.line8 + "\n");
+        ASSERT_EQ(names(r), std::vector<std::string>{"A 1901"});
+        ASSERT_EQ(r.series[0].mm.size(), 20u);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[13], c.v1914);
+        EXPECT_DOUBLE_EQ(r.series[0].mm[19], 2.9);
         EXPECT_EQ(r.said, c.said);
     }
 }

@@ -9,6 +9,32 @@
 
 namespace rawfmt {
 
+namespace {
+
+// How far off both its neighbours a value stands singled out: a digit lost or added moves a value
+// about tenfold, while neighbouring rings of a series seldom differ fivefold.
+constexpr double kSingledOut = 5.0;
+
+// Whether value `v` of ring `ring` (from 1) stands kSingledOut times below, or above, each of its
+// neighbours: the nearest value above 0 on each side whose width did not change (`changed` by
+// ring; missing rings passed over), one side alone at a series' end; false where it has none.
+bool singled_out(const std::vector<double>& values, const std::vector<bool>& changed, long ring, double v) {
+    bool below = true, above = true, any = false;
+    for (const long step : {-1L, 1L})
+        for (long k = ring + step; k >= 1 && k <= static_cast<long>(values.size()); k += step) {
+            const double n = values[static_cast<std::size_t>(k - 1)];
+            if (changed[static_cast<std::size_t>(k)] || !(n > 0.0))
+                continue;
+            below = below && v * kSingledOut <= n;
+            above = above && v >= kSingledOut * n;
+            any = true;
+            break;
+        }
+    return any && (below || above);
+}
+
+} // namespace
+
 void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>& values,
                        const std::vector<bool>& in_doubt) {
     if (widths.empty())
@@ -36,7 +62,7 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
         const bool held = doubt != in_doubt.end() && *doubt++;
         const bool within = r.value >= least && r.value <= widest;
         const bool blank_moved = within && (r.moved > 0 || r.value * std::pow(10.0, -r.moved) > widest);
-        if (held || !blank_moved)
+        if (held || !blank_moved || singled_out(values, changed, r.ring, r.value))
             kept.push_back(r);
     }
     widths.swap(kept);

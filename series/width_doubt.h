@@ -14,8 +14,10 @@ namespace rawfmt {
 // early and would be wider than all of them with its digits put back (a blank lost before a
 // narrower value). A digit lost often leaves a value within the span (a series spans tenfold),
 // so one ending early stays in doubt where its digit put back makes a value of the series too.
-// A true k-th flag of `in_doubt`, where given, keeps the k-th of `widths` whatever it reads as;
-// all are kept where no other value tells the span.
+// A value that its neighbours single out (five times below both, or above both: the nearest values
+// above 0 whose width did not change) stays in doubt wherever it lies. A true k-th flag of
+// `in_doubt`, where given, keeps the k-th of `widths` whatever it reads as; all are kept where no
+// other value tells the span.
 void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>& values,
                        const std::vector<bool>& in_doubt = {});
 
