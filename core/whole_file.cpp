@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +49,21 @@ bool no_second_names(int err) { return unsupported(err) || err == EPERM || err =
 // system that keeps none; an owner or group this user may not give): what is lost is said, the
 // save goes on. Any other errno refuses the save.
 bool keeps_none(int err) { return unsupported(err) || err == EPERM || err == EINVAL; }
+
+// The disks (device ids) already said in this run to keep no mode. Such a disk (FAT, exFAT) shows
+// every file with one mode of its own, so the loss is said at the first save onto it only.
+std::mutex modes_said_lock;
+std::set<dev_t> modes_said;
+
+// Whether the loss of a mode on the disk `dev` is still to be said in this run (and now is).
+bool mode_loss_to_say(dev_t dev) {
+    const std::lock_guard<std::mutex> hold(modes_said_lock);
+    return modes_said.insert(dev).second;
+}
+
+// Whether renameat2's errno says the folder's system does no rename that never replaces (older
+// kernels, some network and FUSE systems): the name is then looked at before a plain rename.
+bool no_rename_new(int err) { return unsupported(err) || err == EINVAL; }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -642,11 +659,11 @@ int WholeFile::finish() {
         if (err == 0 && saves::mode_file(fd, mode) != 0) {
             if (!keeps_none(errno))
                 err = errno;
-            else {
+            else if (const int why = errno; mode_loss_to_say(st.st_dev)) {
                 char was[16];
                 std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
                 lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was +
-                        " (the disk keeps none: " + std::strerror(errno) + ")";
+                        " (the disk keeps none: " + std::strerror(why) + "; not said again for this disk)";
             }
         }
         if (err == 0)
@@ -691,23 +708,29 @@ int WholeFile::check_hold() {
 
 // A new file held alone takes its name only where no other save made it meanwhile (a second name,
 // made only where none is), so that it never replaces a text it was not built on. On a system
-// that keeps no second names it takes it by a rename while none is there: its lock file, held since
-// its first look, keeps out every other save built on the file (a save anew that lands between
-// the look and the rename is replaced, as the later of two saves anew would be). 0, or the errno
-// (EBUSY, said, for a file made meanwhile).
+// that keeps no second names it takes it by a rename that never replaces a file (renameat2,
+// RENAME_NOREPLACE), which vfat, exFAT and many FUSE systems do; its lock file, held since its
+// first look, keeps out every other save built on the file. Only where the disk does no such
+// rename is the name looked at, then taken by a plain rename (a file another program puts there
+// between the two is replaced: such a disk offers nothing closer). 0, or the errno (EBUSY, said,
+// for a file made meanwhile).
 int WholeFile::make_new() {
     if (saves::link_file(temp_.c_str(), target_.c_str()) == 0) {
         ::unlink(temp_.c_str());
         return 0;
     }
     if (no_second_names(errno)) {
-        struct stat st {};
-        if (::lstat(target_.c_str(), &st) != 0) {
-            if (errno != ENOENT)
-                return errno;
-            return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+        if (saves::rename_new(temp_.c_str(), target_.c_str()) == 0)
+            return 0;
+        if (no_rename_new(errno)) {
+            struct stat st {};
+            if (::lstat(target_.c_str(), &st) != 0) {
+                if (errno != ENOENT)
+                    return errno;
+                return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+            }
+            errno = EEXIST;
         }
-        errno = EEXIST;
     }
     if (errno == EEXIST) {
         message(name_ +
@@ -991,6 +1014,11 @@ bool last_line_unended(const std::string& path) {
     }
     ::close(fd);
     return last != '\n' && last != '\r';
+}
+
+void forget_modes_said() {
+    const std::lock_guard<std::mutex> hold(modes_said_lock);
+    modes_said.clear();
 }
 
 } // namespace core
