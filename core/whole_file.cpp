@@ -840,119 +840,180 @@ int keep_copy_beside(const std::string& target, std::string& name, int& lock) {
 
 } // namespace
 
-int commit_together(const std::vector<WholeFile*>& files) {
+// The files of one commit_together, put in place step by step: each finished and its hold
+// checked; the earlier files kept meanwhile (a second name, else a copy beside, else put in place
+// last); the new files put in place in that order; on a failure those put in place given back;
+// then the names kept meanwhile removed and each file ended (forgotten, or abandoned on failure).
+class Together {
+  public:
+    explicit Together(const std::vector<WholeFile*>& files)
+        : files_(files), backup_(files.size()), backup_lock_(files.size(), -1) {}
+    int finish_all();
+    int keep_earlier();
+    int put_in_place();
+    void give_back_placed();
+    void end(int err);
+
+  private:
     using Way = WholeFile::Way;
+    // Whether w takes its name by a rename of the file beside it.
+    static bool renamed(const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; }
+    int second_name(std::size_t i);
+
+    const std::vector<WholeFile*>& files_;
+    std::vector<std::string> backup_; // each earlier file's second name or copy beside ("": none)
+    std::vector<int> backup_lock_;    // open on it, locked: a look for leftovers passes it over
+    std::vector<std::size_t> order_;  // the order the files are put in place
+    std::size_t placed_ = 0;          // how many of them are in place
+};
+
+// Flushes, syncs and closes every file (all of them, whatever one meets), then checks that each
+// still holds its file alone. 0, or the first errno.
+int Together::finish_all() {
     int err = 0;
-    for (WholeFile* w : files)
+    for (WholeFile* w : files_)
         if (const int e = w->finish(); e != 0 && err == 0)
             err = e;
-    for (WholeFile* w : files)
+    for (WholeFile* w : files_)
         if (err == 0)
             err = w->check_hold();
-    // Whether w takes its name by a rename of the file beside it.
-    const auto renamed = [](const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; };
-    // The earlier files stay reachable under a second name until every new one is in place, so
-    // that a rename that fails can give them back. A folder whose system keeps no second names
-    // (EPERM and the like) has its file put in place last: a failure there leaves it as it was.
-    std::vector<std::string> backup(files.size());
-    std::vector<int> backup_lock(files.size(), -1); // a look for leftovers passes them over
-    std::vector<std::size_t> order, last;
-    for (std::size_t i = 0; i < files.size() && err == 0; ++i) {
-        const WholeFile& w = *files[i];
-        if (files.size() == 1 || !renamed(w) || !w.existed_) {
-            order.push_back(i);
+    return err;
+}
+
+// Gives the earlier file of files_[i] a second name (a hard link) beside it, tried under a few
+// fresh names; its second name stays empty where the folder's system keeps none. 0, or the errno.
+int Together::second_name(std::size_t i) {
+    const WholeFile& w = *files_[i];
+    for (int tries = 0; tries < 20 && backup_[i].empty(); ++tries) {
+        std::string name;
+        const int fd = saves::make_beside(w.target_, name, 0600, saves::kEarlier);
+        if (fd < 0)
+            return errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+        if (saves::link_file(w.target_.c_str(), name.c_str()) == 0) {
+            backup_[i] = name;
+            // Shared, as the target's own lock (one file under two names): either marks the
+            // second name in use for the look for leftovers, until the set is in place.
+            if ((backup_lock_[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
+                ::flock(backup_lock_[i], LOCK_SH | LOCK_NB);
+        } else if (no_second_names(errno))
+            return 0;
+        else if (errno != EEXIST)
+            return errno;
+    }
+    return 0;
+}
+
+// The earlier files stay reachable until every new one is in place, so that a rename that fails
+// can give them back: under a second name; where the folder's system keeps none (EPERM and the
+// like), one such file is put in place last (a failure there leaves it as it was) and any others
+// are kept by a copy beside them (a full disk refuses the set here, before any is put in place).
+// Sets the order the files are put in place. 0, or the errno.
+int Together::keep_earlier() {
+    int err = 0;
+    std::vector<std::size_t> last;
+    for (std::size_t i = 0; i < files_.size() && err == 0; ++i) {
+        const WholeFile& w = *files_[i];
+        if (files_.size() == 1 || !renamed(w) || !w.existed_) {
+            order_.push_back(i);
             continue;
         }
-        for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
-            std::string name;
-            const int fd = saves::make_beside(w.target_, name, 0600, saves::kEarlier);
-            if (fd < 0) {
-                err = errno;
-                break;
-            }
-            ::unlink(name.c_str());
-            ::close(fd);
-            if (saves::link_file(w.target_.c_str(), name.c_str()) == 0) {
-                backup[i] = name;
-                // Shared, as the target's own lock (one file under two names): either marks the
-                // second name in use for the look for leftovers, until the set is in place.
-                if ((backup_lock[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
-                    ::flock(backup_lock[i], LOCK_SH | LOCK_NB);
-            } else if (no_second_names(errno))
-                break;
-            else if (errno != EEXIST)
-                err = errno;
-        }
-        (backup[i].empty() ? last : order).push_back(i);
+        err = second_name(i);
+        (backup_[i].empty() ? last : order_).push_back(i);
     }
-    // Where two or more earlier files have no second name, all but the last of them are kept
-    // by a copy beside them instead (a full disk refuses the set here, before any is put in
-    // place), so that a failure of a later one can give them back too.
     for (std::size_t k = 0; k + 1 < last.size() && err == 0; ++k) {
         const std::size_t i = last[k];
-        if (!renamed(*files[i]) || !files[i]->existed_)
+        if (!renamed(*files_[i]) || !files_[i]->existed_)
             continue;
-        err = keep_copy_beside(files[i]->target_, backup[i], backup_lock[i]);
+        err = keep_copy_beside(files_[i]->target_, backup_[i], backup_lock_[i]);
         if (err == 0)
-            order.push_back(i);
+            order_.push_back(i);
     }
-    std::erase_if(last, [&backup](std::size_t i) { return !backup[i].empty(); });
-    order.insert(order.end(), last.begin(), last.end());
-    std::size_t placed = 0;
-    for (; placed < order.size() && err == 0; ++placed) {
-        WholeFile& w = *files[order[placed]];
+    std::erase_if(last, [this](std::size_t i) { return !backup_[i].empty(); });
+    order_.insert(order_.end(), last.begin(), last.end());
+    return err;
+}
+
+// Puts the new files in place in order: a new file held alone only where no other save made it
+// meanwhile (make_new), any other by a rename over its earlier file; an append of nothing leaves
+// its target as it is. Stops at the first that fails. 0, or its errno.
+int Together::put_in_place() {
+    for (; placed_ < order_.size(); ++placed_) {
+        WholeFile& w = *files_[order_[placed_]];
+        int err = 0;
         if (renamed(w) && w.alone_ && !w.existed_)
             err = w.make_new();
         else if (renamed(w) && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
             err = errno != 0 ? errno : EIO;
         if (err != 0)
-            break;
+            return err;
         if (w.unchanged_)
-            ::unlink(w.temp_.c_str()); // an append of nothing: the target stays as it is
+            ::unlink(w.temp_.c_str());
         w.temp_.clear();
     }
-    if (err != 0) {
-        // Give back the earlier files of those put in place (files written in place get their
-        // earlier text back when abandoned below), and remove the new ones.
-        for (std::size_t k = 0; k < placed; ++k) {
-            const std::size_t i = order[k];
-            WholeFile& w = *files[i];
-            if (!renamed(w))
-                continue;
-            if (!backup[i].empty()) {
-                if (::rename(backup[i].c_str(), w.target_.c_str()) == 0)
-                    backup[i].clear();
-                else
-                    w.left_ = w.name_ + ": holds the new text; the earlier file is kept as " + backup[i];
-            } else if (!w.existed_) {
-                if (::unlink(w.target_.c_str()) != 0)
-                    w.left_ = w.name_ + ": holds the new text, which could not be removed";
-            } else {
-                w.left_ = w.name_ + ": holds the new text; the earlier file could not be kept";
-            }
-            w.active_ = false;
+    return 0;
+}
+
+// After a failure, gives back the earlier files of those put in place (files written in place get
+// their earlier text back when abandoned) and removes the new ones; what could not be is said in
+// the file's left_text().
+void Together::give_back_placed() {
+    for (std::size_t k = 0; k < placed_; ++k) {
+        const std::size_t i = order_[k];
+        WholeFile& w = *files_[i];
+        if (!renamed(w))
+            continue;
+        if (!backup_[i].empty()) {
+            if (::rename(backup_[i].c_str(), w.target_.c_str()) == 0)
+                backup_[i].clear();
+            else
+                w.left_ = w.name_ + ": holds the new text; the earlier file is kept as " + backup_[i];
+        } else if (!w.existed_) {
+            if (::unlink(w.target_.c_str()) != 0)
+                w.left_ = w.name_ + ": holds the new text, which could not be removed";
+        } else {
+            w.left_ = w.name_ + ": holds the new text; the earlier file could not be kept";
         }
+        w.active_ = false;
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        WholeFile& w = *files[i];
-        // A second name is removed once it is no longer needed; one still standing after a
-        // failed give-back is the only copy of the earlier file and stays (its name said).
-        if (!backup[i].empty() && (err == 0 || w.left_.empty()))
-            ::unlink(backup[i].c_str());
-        if (backup_lock[i] >= 0)
-            ::close(backup_lock[i]);
+}
+
+// Removes the names the earlier files were kept under and ends each file: abandoned after a
+// failure `err`, else its folder flushed to the disk and the file forgotten, and where it was
+// written anew whole, any copy a save of it cut short kept is removed (this text is later).
+void Together::end(int err) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        WholeFile& w = *files_[i];
+        // A second name still standing after a failed give-back is the only copy of the earlier
+        // file and stays (its name said).
+        if (!backup_[i].empty() && (err == 0 || w.left_.empty()))
+            ::unlink(backup_[i].c_str());
+        if (backup_lock_[i] >= 0)
+            ::close(backup_lock_[i]);
         if (err != 0) {
             w.abandon();
             continue;
         }
         saves::sync_folder(w.target_);
-        // A file written anew whole holds a later save than any copy a save of it cut short kept.
         const bool anew = w.way_ != Way::direct && !w.appended_;
         const std::string name = w.name_, target = w.target_;
         w.forget(true);
         if (anew)
             saves::drop_superseded(name, target);
     }
+}
+
+int commit_together(const std::vector<WholeFile*>& files) {
+    Together set(files);
+    int err = set.finish_all();
+    if (err == 0)
+        err = set.keep_earlier();
+    if (err == 0)
+        err = set.put_in_place();
+    if (err != 0)
+        set.give_back_placed();
+    set.end(err);
     return err;
 }
 

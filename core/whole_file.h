@@ -108,7 +108,7 @@ class WholeFile {
     std::string left_text() const;
 
   private:
-    friend int commit_together(const std::vector<WholeFile*>& files);
+    friend class Together; // the steps of commit_together
     enum class Way {
         beside,   // written under a fresh name beside the target, which it then replaces
         in_place, // written into the target itself, its earlier text kept to put back
