@@ -252,6 +252,9 @@ int WholeFile::open_alone(const std::string& name, bool append, bool crlf) {
     return open_as(name, append, crlf, true);
 }
 
+// Opens the file for one save, step by step: what the name leads to and what is there (a missing
+// file held alone from this first look), whether this user may write it, the earlier file's
+// state, the road it is written by (its lock taken), and the stream.
 int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alone) {
     abandon();
     crlf_ = crlf;
@@ -259,17 +262,31 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
     busy_ = false;
     name_ = name;
     left_.clear();
+    struct stat st {};
+    int fd = -1;
+    int err = look(st);
+    if (err == 0)
+        err = may_open(st);
+    if (err == 0) {
+        take_state(st, append);
+        err = open_road(st, fd);
+    }
+    return err != 0 ? err : start_stream(fd);
+}
+
+// Finds the file the name leads to (target_) and what is there (st; existed_). A missing file has
+// no lock to take: a save held alone holds it by its lock file from this first look, and looks at
+// it again once held (a save may have made it meanwhile: this one builds on it). 0, or the errno
+// (nothing held then).
+int WholeFile::look(struct stat& st) {
     int err = 0;
-    target_ = follow_links(name, err);
+    target_ = follow_links(name_, err);
     if (err != 0)
         return err;
-    struct stat st {};
     existed_ = ::stat(target_.c_str(), &st) == 0;
     if (!existed_ && errno != ENOENT)
         return errno;
     if (!existed_ && alone_) {
-        // A missing file has no lock to take: it is held by its lock file from this first look,
-        // and looked at again once held (a save may have made it meanwhile: this one builds on it).
         if ((err = folder_writable(target_)) != 0)
             return err;
         if ((err = hold_by_file()) != 0)
@@ -281,11 +298,24 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
             return err;
         }
     }
+    return 0;
+}
+
+// Whether this user may write the file found (st), or make it in its folder: 0, or the errno
+// (EACCES, EISDIR, ...), the hold given up.
+int WholeFile::may_open(const struct stat& st) {
+    int err = 0;
     if ((existed_ && (err = writable(target_, st)) != 0) ||
         (!existed_ && (err = folder_writable(target_)) != 0)) {
         forget(true);
         return err;
     }
+    return 0;
+}
+
+// Takes what the earlier file is (st), for the file that replaces it and for a failure to give
+// back: its mode, owner, group and length, and whether this save appends to it.
+void WholeFile::take_state(const struct stat& st, bool append) {
     mode_ = existed_ ? st.st_mode & 07777 : 0;
     uid_ = existed_ ? st.st_uid : 0;
     gid_ = existed_ ? st.st_gid : 0;
@@ -294,7 +324,12 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
     line_end_ = false;
     unchanged_ = false;
     appended_ = existed_ && append;
-    int fd = -1;
+}
+
+// Opens the descriptor this save writes (fd): a device or pipe as it is; a regular file or a new
+// one beside the target or in place, its lock taken first. 0, or the errno (the hold given up).
+int WholeFile::open_road(const struct stat& st, int& fd) {
+    int err = 0;
     if (existed_ && !S_ISREG(st.st_mode)) {
         // A device or pipe is written as it is: there is nothing to put beside it or give back.
         way_ = Way::direct;
@@ -316,17 +351,22 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
             return -fd;
         }
     }
-    f_ = ::fdopen(fd, "w"); // writes where the descriptor stands; cuts nothing
+    return 0;
+}
+
+// The stream over the descriptor opened (fd), writing where it stands (it cuts nothing); an
+// append's line end that ends the earlier last line goes first into it, and is taken back at the
+// commit when nothing followed it. 0, or the errno (everything undone).
+int WholeFile::start_stream(int fd) {
+    f_ = ::fdopen(fd, "w");
     if (f_ == nullptr) {
-        err = errno != 0 ? errno : EIO;
+        const int err = errno != 0 ? errno : EIO;
         ::close(fd);
         active_ = true;
         abandon();
         return err;
     }
     active_ = true;
-    // The line end goes first into what is appended, and is taken back at the commit when
-    // nothing followed it.
     if (line_end_)
         std::fputs(crlf_ ? "\r\n" : "\n", f_);
     return 0;

@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -115,6 +116,12 @@ class WholeFile {
         direct    // a device or pipe, written as it is
     };
     int open_as(const std::string& name, bool append, bool crlf, bool alone);
+    // The steps of open_as, each 0 or the errno of what failed.
+    int look(struct stat& st);
+    int may_open(const struct stat& st);
+    void take_state(const struct stat& st, bool append);
+    int open_road(const struct stat& st, int& fd);
+    int start_stream(int fd);
     // The target's lock for this road, on a descriptor open on the file the name holds; 0, or
     // EBUSY (said) while another save holds it.
     int lock_target();
