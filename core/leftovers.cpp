@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace core {
@@ -265,15 +267,37 @@ LinkCall link_call = nullptr;   // link
 ModeCall mode_call = nullptr;   // fchmod
 OwnerCall owner_call = nullptr; // fchown
 
+RenameCall rename_call = nullptr; // renameat2 with RENAME_NOREPLACE
+
+// The system's rename that never replaces a file (RENAME_NOREPLACE is declared with renameat2 by
+// a C library that has it, else the kernel is called); ENOSYS where the system has none.
+int rename_no_replace(const char* from, const char* to) {
+#if defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#elif defined(SYS_renameat2)
+    constexpr unsigned kNoReplace = 1; // RENAME_NOREPLACE
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, kNoReplace));
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 } // namespace
 
 LockAsk set_save_lock(LockAsk lock) { return std::exchange(save_lock, lock); }
 LinkCall set_link_call(LinkCall call) { return std::exchange(link_call, call); }
+RenameCall set_rename_call(RenameCall call) { return std::exchange(rename_call, call); }
 ModeCall set_mode_call(ModeCall call) { return std::exchange(mode_call, call); }
 OwnerCall set_owner_call(OwnerCall call) { return std::exchange(owner_call, call); }
 int lock_file(int fd, int operation) { return (save_lock != nullptr ? save_lock : ::flock)(fd, operation); }
 int link_file(const char* from, const char* to) {
     return (link_call != nullptr ? link_call : ::link)(from, to);
+}
+int rename_new(const char* from, const char* to) {
+    return (rename_call != nullptr ? rename_call : rename_no_replace)(from, to);
 }
 int mode_file(int fd, mode_t mode) { return (mode_call != nullptr ? mode_call : ::fchmod)(fd, mode); }
 int own_file(int fd, uid_t uid, gid_t gid) {

@@ -127,12 +127,19 @@ LockAsk set_lock_ask(LockAsk ask);
 LockAsk set_save_lock(LockAsk lock);
 using LinkCall = int (*)(const char* from, const char* to);
 LinkCall set_link_call(LinkCall call);
+// The rename by which a new file takes a name only where no file has it (renameat2 with
+// RENAME_NOREPLACE: EEXIST when one has; EINVAL, ENOSYS or EOPNOTSUPP where the disk does no such
+// rename): a test puts in one that answers as such a disk does, or makes the file meanwhile.
+// Returns the one it replaces; nullptr restores the system's own. Called through rename_new.
+using RenameCall = int (*)(const char* from, const char* to);
+RenameCall set_rename_call(RenameCall call);
 using ModeCall = int (*)(int fd, mode_t mode);
 ModeCall set_mode_call(ModeCall call);
 using OwnerCall = int (*)(int fd, uid_t uid, gid_t gid);
 OwnerCall set_owner_call(OwnerCall call);
 int lock_file(int fd, int operation);
 int link_file(const char* from, const char* to);
+int rename_new(const char* from, const char* to);
 int mode_file(int fd, mode_t mode);
 int own_file(int fd, uid_t uid, gid_t gid);
 // Whether two files hold the same bytes (false when either cannot be read); read in pieces.

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +49,21 @@ bool no_second_names(int err) { return unsupported(err) || err == EPERM || err =
 // system that keeps none; an owner or group this user may not give): what is lost is said, the
 // save goes on. Any other errno refuses the save.
 bool keeps_none(int err) { return unsupported(err) || err == EPERM || err == EINVAL; }
+
+// The disks (device ids) already said in this run to keep no mode. Such a disk (FAT, exFAT) shows
+// every file with one mode of its own, so the loss is said at the first save onto it only.
+std::mutex modes_said_lock;
+std::set<dev_t> modes_said;
+
+// Whether the loss of a mode on the disk `dev` is still to be said in this run (and now is).
+bool mode_loss_to_say(dev_t dev) {
+    const std::lock_guard<std::mutex> hold(modes_said_lock);
+    return modes_said.insert(dev).second;
+}
+
+// Whether renameat2's errno says the folder's system does no rename that never replaces (older
+// kernels, some network and FUSE systems): the name is then looked at before a plain rename.
+bool no_rename_new(int err) { return unsupported(err) || err == EINVAL; }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -235,6 +252,9 @@ int WholeFile::open_alone(const std::string& name, bool append, bool crlf) {
     return open_as(name, append, crlf, true);
 }
 
+// Opens the file for one save, step by step: what the name leads to and what is there (a missing
+// file held alone from this first look), whether this user may write it, the earlier file's
+// state, the road it is written by (its lock taken), and the stream.
 int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alone) {
     abandon();
     crlf_ = crlf;
@@ -242,17 +262,31 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
     busy_ = false;
     name_ = name;
     left_.clear();
+    struct stat st {};
+    int fd = -1;
+    int err = look(st);
+    if (err == 0)
+        err = may_open(st);
+    if (err == 0) {
+        take_state(st, append);
+        err = open_road(st, fd);
+    }
+    return err != 0 ? err : start_stream(fd);
+}
+
+// Finds the file the name leads to (target_) and what is there (st; existed_). A missing file has
+// no lock to take: a save held alone holds it by its lock file from this first look, and looks at
+// it again once held (a save may have made it meanwhile: this one builds on it). 0, or the errno
+// (nothing held then).
+int WholeFile::look(struct stat& st) {
     int err = 0;
-    target_ = follow_links(name, err);
+    target_ = follow_links(name_, err);
     if (err != 0)
         return err;
-    struct stat st {};
     existed_ = ::stat(target_.c_str(), &st) == 0;
     if (!existed_ && errno != ENOENT)
         return errno;
     if (!existed_ && alone_) {
-        // A missing file has no lock to take: it is held by its lock file from this first look,
-        // and looked at again once held (a save may have made it meanwhile: this one builds on it).
         if ((err = folder_writable(target_)) != 0)
             return err;
         if ((err = hold_by_file()) != 0)
@@ -264,11 +298,24 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
             return err;
         }
     }
+    return 0;
+}
+
+// Whether this user may write the file found (st), or make it in its folder: 0, or the errno
+// (EACCES, EISDIR, ...), the hold given up.
+int WholeFile::may_open(const struct stat& st) {
+    int err = 0;
     if ((existed_ && (err = writable(target_, st)) != 0) ||
         (!existed_ && (err = folder_writable(target_)) != 0)) {
         forget(true);
         return err;
     }
+    return 0;
+}
+
+// Takes what the earlier file is (st), for the file that replaces it and for a failure to give
+// back: its mode, owner, group and length, and whether this save appends to it.
+void WholeFile::take_state(const struct stat& st, bool append) {
     mode_ = existed_ ? st.st_mode & 07777 : 0;
     uid_ = existed_ ? st.st_uid : 0;
     gid_ = existed_ ? st.st_gid : 0;
@@ -277,7 +324,12 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
     line_end_ = false;
     unchanged_ = false;
     appended_ = existed_ && append;
-    int fd = -1;
+}
+
+// Opens the descriptor this save writes (fd): a device or pipe as it is; a regular file or a new
+// one beside the target or in place, its lock taken first. 0, or the errno (the hold given up).
+int WholeFile::open_road(const struct stat& st, int& fd) {
+    int err = 0;
     if (existed_ && !S_ISREG(st.st_mode)) {
         // A device or pipe is written as it is: there is nothing to put beside it or give back.
         way_ = Way::direct;
@@ -299,17 +351,22 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
             return -fd;
         }
     }
-    f_ = ::fdopen(fd, "w"); // writes where the descriptor stands; cuts nothing
+    return 0;
+}
+
+// The stream over the descriptor opened (fd), writing where it stands (it cuts nothing); an
+// append's line end that ends the earlier last line goes first into it, and is taken back at the
+// commit when nothing followed it. 0, or the errno (everything undone).
+int WholeFile::start_stream(int fd) {
+    f_ = ::fdopen(fd, "w");
     if (f_ == nullptr) {
-        err = errno != 0 ? errno : EIO;
+        const int err = errno != 0 ? errno : EIO;
         ::close(fd);
         active_ = true;
         abandon();
         return err;
     }
     active_ = true;
-    // The line end goes first into what is appended, and is taken back at the commit when
-    // nothing followed it.
     if (line_end_)
         std::fputs(crlf_ ? "\r\n" : "\n", f_);
     return 0;
@@ -642,11 +699,11 @@ int WholeFile::finish() {
         if (err == 0 && saves::mode_file(fd, mode) != 0) {
             if (!keeps_none(errno))
                 err = errno;
-            else {
+            else if (const int why = errno; mode_loss_to_say(st.st_dev)) {
                 char was[16];
                 std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
                 lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was +
-                        " (the disk keeps none: " + std::strerror(errno) + ")";
+                        " (the disk keeps none: " + std::strerror(why) + "; not said again for this disk)";
             }
         }
         if (err == 0)
@@ -691,23 +748,29 @@ int WholeFile::check_hold() {
 
 // A new file held alone takes its name only where no other save made it meanwhile (a second name,
 // made only where none is), so that it never replaces a text it was not built on. On a system
-// that keeps no second names it takes it by a rename while none is there: its lock file, held since
-// its first look, keeps out every other save built on the file (a save anew that lands between
-// the look and the rename is replaced, as the later of two saves anew would be). 0, or the errno
-// (EBUSY, said, for a file made meanwhile).
+// that keeps no second names it takes it by a rename that never replaces a file (renameat2,
+// RENAME_NOREPLACE), which vfat, exFAT and many FUSE systems do; its lock file, held since its
+// first look, keeps out every other save built on the file. Only where the disk does no such
+// rename is the name looked at, then taken by a plain rename (a file another program puts there
+// between the two is replaced: such a disk offers nothing closer). 0, or the errno (EBUSY, said,
+// for a file made meanwhile).
 int WholeFile::make_new() {
     if (saves::link_file(temp_.c_str(), target_.c_str()) == 0) {
         ::unlink(temp_.c_str());
         return 0;
     }
     if (no_second_names(errno)) {
-        struct stat st {};
-        if (::lstat(target_.c_str(), &st) != 0) {
-            if (errno != ENOENT)
-                return errno;
-            return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+        if (saves::rename_new(temp_.c_str(), target_.c_str()) == 0)
+            return 0;
+        if (no_rename_new(errno)) {
+            struct stat st {};
+            if (::lstat(target_.c_str(), &st) != 0) {
+                if (errno != ENOENT)
+                    return errno;
+                return ::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno != 0 ? errno : EIO;
+            }
+            errno = EEXIST;
         }
-        errno = EEXIST;
     }
     if (errno == EEXIST) {
         message(name_ +
@@ -817,119 +880,180 @@ int keep_copy_beside(const std::string& target, std::string& name, int& lock) {
 
 } // namespace
 
-int commit_together(const std::vector<WholeFile*>& files) {
+// The files of one commit_together, put in place step by step: each finished and its hold
+// checked; the earlier files kept meanwhile (a second name, else a copy beside, else put in place
+// last); the new files put in place in that order; on a failure those put in place given back;
+// then the names kept meanwhile removed and each file ended (forgotten, or abandoned on failure).
+class Together {
+  public:
+    explicit Together(const std::vector<WholeFile*>& files)
+        : files_(files), backup_(files.size()), backup_lock_(files.size(), -1) {}
+    int finish_all();
+    int keep_earlier();
+    int put_in_place();
+    void give_back_placed();
+    void end(int err);
+
+  private:
     using Way = WholeFile::Way;
+    // Whether w takes its name by a rename of the file beside it.
+    static bool renamed(const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; }
+    int second_name(std::size_t i);
+
+    const std::vector<WholeFile*>& files_;
+    std::vector<std::string> backup_; // each earlier file's second name or copy beside ("": none)
+    std::vector<int> backup_lock_;    // open on it, locked: a look for leftovers passes it over
+    std::vector<std::size_t> order_;  // the order the files are put in place
+    std::size_t placed_ = 0;          // how many of them are in place
+};
+
+// Flushes, syncs and closes every file (all of them, whatever one meets), then checks that each
+// still holds its file alone. 0, or the first errno.
+int Together::finish_all() {
     int err = 0;
-    for (WholeFile* w : files)
+    for (WholeFile* w : files_)
         if (const int e = w->finish(); e != 0 && err == 0)
             err = e;
-    for (WholeFile* w : files)
+    for (WholeFile* w : files_)
         if (err == 0)
             err = w->check_hold();
-    // Whether w takes its name by a rename of the file beside it.
-    const auto renamed = [](const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; };
-    // The earlier files stay reachable under a second name until every new one is in place, so
-    // that a rename that fails can give them back. A folder whose system keeps no second names
-    // (EPERM and the like) has its file put in place last: a failure there leaves it as it was.
-    std::vector<std::string> backup(files.size());
-    std::vector<int> backup_lock(files.size(), -1); // a look for leftovers passes them over
-    std::vector<std::size_t> order, last;
-    for (std::size_t i = 0; i < files.size() && err == 0; ++i) {
-        const WholeFile& w = *files[i];
-        if (files.size() == 1 || !renamed(w) || !w.existed_) {
-            order.push_back(i);
+    return err;
+}
+
+// Gives the earlier file of files_[i] a second name (a hard link) beside it, tried under a few
+// fresh names; its second name stays empty where the folder's system keeps none. 0, or the errno.
+int Together::second_name(std::size_t i) {
+    const WholeFile& w = *files_[i];
+    for (int tries = 0; tries < 20 && backup_[i].empty(); ++tries) {
+        std::string name;
+        const int fd = saves::make_beside(w.target_, name, 0600, saves::kEarlier);
+        if (fd < 0)
+            return errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+        if (saves::link_file(w.target_.c_str(), name.c_str()) == 0) {
+            backup_[i] = name;
+            // Shared, as the target's own lock (one file under two names): either marks the
+            // second name in use for the look for leftovers, until the set is in place.
+            if ((backup_lock_[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
+                ::flock(backup_lock_[i], LOCK_SH | LOCK_NB);
+        } else if (no_second_names(errno))
+            return 0;
+        else if (errno != EEXIST)
+            return errno;
+    }
+    return 0;
+}
+
+// The earlier files stay reachable until every new one is in place, so that a rename that fails
+// can give them back: under a second name; where the folder's system keeps none (EPERM and the
+// like), one such file is put in place last (a failure there leaves it as it was) and any others
+// are kept by a copy beside them (a full disk refuses the set here, before any is put in place).
+// Sets the order the files are put in place. 0, or the errno.
+int Together::keep_earlier() {
+    int err = 0;
+    std::vector<std::size_t> last;
+    for (std::size_t i = 0; i < files_.size() && err == 0; ++i) {
+        const WholeFile& w = *files_[i];
+        if (files_.size() == 1 || !renamed(w) || !w.existed_) {
+            order_.push_back(i);
             continue;
         }
-        for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
-            std::string name;
-            const int fd = saves::make_beside(w.target_, name, 0600, saves::kEarlier);
-            if (fd < 0) {
-                err = errno;
-                break;
-            }
-            ::unlink(name.c_str());
-            ::close(fd);
-            if (saves::link_file(w.target_.c_str(), name.c_str()) == 0) {
-                backup[i] = name;
-                // Shared, as the target's own lock (one file under two names): either marks the
-                // second name in use for the look for leftovers, until the set is in place.
-                if ((backup_lock[i] = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) >= 0)
-                    ::flock(backup_lock[i], LOCK_SH | LOCK_NB);
-            } else if (no_second_names(errno))
-                break;
-            else if (errno != EEXIST)
-                err = errno;
-        }
-        (backup[i].empty() ? last : order).push_back(i);
+        err = second_name(i);
+        (backup_[i].empty() ? last : order_).push_back(i);
     }
-    // Where two or more earlier files have no second name, all but the last of them are kept
-    // by a copy beside them instead (a full disk refuses the set here, before any is put in
-    // place), so that a failure of a later one can give them back too.
     for (std::size_t k = 0; k + 1 < last.size() && err == 0; ++k) {
         const std::size_t i = last[k];
-        if (!renamed(*files[i]) || !files[i]->existed_)
+        if (!renamed(*files_[i]) || !files_[i]->existed_)
             continue;
-        err = keep_copy_beside(files[i]->target_, backup[i], backup_lock[i]);
+        err = keep_copy_beside(files_[i]->target_, backup_[i], backup_lock_[i]);
         if (err == 0)
-            order.push_back(i);
+            order_.push_back(i);
     }
-    std::erase_if(last, [&backup](std::size_t i) { return !backup[i].empty(); });
-    order.insert(order.end(), last.begin(), last.end());
-    std::size_t placed = 0;
-    for (; placed < order.size() && err == 0; ++placed) {
-        WholeFile& w = *files[order[placed]];
+    std::erase_if(last, [this](std::size_t i) { return !backup_[i].empty(); });
+    order_.insert(order_.end(), last.begin(), last.end());
+    return err;
+}
+
+// Puts the new files in place in order: a new file held alone only where no other save made it
+// meanwhile (make_new), any other by a rename over its earlier file; an append of nothing leaves
+// its target as it is. Stops at the first that fails. 0, or its errno.
+int Together::put_in_place() {
+    for (; placed_ < order_.size(); ++placed_) {
+        WholeFile& w = *files_[order_[placed_]];
+        int err = 0;
         if (renamed(w) && w.alone_ && !w.existed_)
             err = w.make_new();
         else if (renamed(w) && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
             err = errno != 0 ? errno : EIO;
         if (err != 0)
-            break;
+            return err;
         if (w.unchanged_)
-            ::unlink(w.temp_.c_str()); // an append of nothing: the target stays as it is
+            ::unlink(w.temp_.c_str());
         w.temp_.clear();
     }
-    if (err != 0) {
-        // Give back the earlier files of those put in place (files written in place get their
-        // earlier text back when abandoned below), and remove the new ones.
-        for (std::size_t k = 0; k < placed; ++k) {
-            const std::size_t i = order[k];
-            WholeFile& w = *files[i];
-            if (!renamed(w))
-                continue;
-            if (!backup[i].empty()) {
-                if (::rename(backup[i].c_str(), w.target_.c_str()) == 0)
-                    backup[i].clear();
-                else
-                    w.left_ = w.name_ + ": holds the new text; the earlier file is kept as " + backup[i];
-            } else if (!w.existed_) {
-                if (::unlink(w.target_.c_str()) != 0)
-                    w.left_ = w.name_ + ": holds the new text, which could not be removed";
-            } else {
-                w.left_ = w.name_ + ": holds the new text; the earlier file could not be kept";
-            }
-            w.active_ = false;
+    return 0;
+}
+
+// After a failure, gives back the earlier files of those put in place (files written in place get
+// their earlier text back when abandoned) and removes the new ones; what could not be is said in
+// the file's left_text().
+void Together::give_back_placed() {
+    for (std::size_t k = 0; k < placed_; ++k) {
+        const std::size_t i = order_[k];
+        WholeFile& w = *files_[i];
+        if (!renamed(w))
+            continue;
+        if (!backup_[i].empty()) {
+            if (::rename(backup_[i].c_str(), w.target_.c_str()) == 0)
+                backup_[i].clear();
+            else
+                w.left_ = w.name_ + ": holds the new text; the earlier file is kept as " + backup_[i];
+        } else if (!w.existed_) {
+            if (::unlink(w.target_.c_str()) != 0)
+                w.left_ = w.name_ + ": holds the new text, which could not be removed";
+        } else {
+            w.left_ = w.name_ + ": holds the new text; the earlier file could not be kept";
         }
+        w.active_ = false;
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        WholeFile& w = *files[i];
-        // A second name is removed once it is no longer needed; one still standing after a
-        // failed give-back is the only copy of the earlier file and stays (its name said).
-        if (!backup[i].empty() && (err == 0 || w.left_.empty()))
-            ::unlink(backup[i].c_str());
-        if (backup_lock[i] >= 0)
-            ::close(backup_lock[i]);
+}
+
+// Removes the names the earlier files were kept under and ends each file: abandoned after a
+// failure `err`, else its folder flushed to the disk and the file forgotten, and where it was
+// written anew whole, any copy a save of it cut short kept is removed (this text is later).
+void Together::end(int err) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        WholeFile& w = *files_[i];
+        // A second name still standing after a failed give-back is the only copy of the earlier
+        // file and stays (its name said).
+        if (!backup_[i].empty() && (err == 0 || w.left_.empty()))
+            ::unlink(backup_[i].c_str());
+        if (backup_lock_[i] >= 0)
+            ::close(backup_lock_[i]);
         if (err != 0) {
             w.abandon();
             continue;
         }
         saves::sync_folder(w.target_);
-        // A file written anew whole holds a later save than any copy a save of it cut short kept.
         const bool anew = w.way_ != Way::direct && !w.appended_;
         const std::string name = w.name_, target = w.target_;
         w.forget(true);
         if (anew)
             saves::drop_superseded(name, target);
     }
+}
+
+int commit_together(const std::vector<WholeFile*>& files) {
+    Together set(files);
+    int err = set.finish_all();
+    if (err == 0)
+        err = set.keep_earlier();
+    if (err == 0)
+        err = set.put_in_place();
+    if (err != 0)
+        set.give_back_placed();
+    set.end(err);
     return err;
 }
 
@@ -991,6 +1115,11 @@ bool last_line_unended(const std::string& path) {
     }
     ::close(fd);
     return last != '\n' && last != '\r';
+}
+
+void forget_modes_said() {
+    const std::lock_guard<std::mutex> hold(modes_said_lock);
+    modes_said.clear();
 }
 
 } // namespace core

@@ -6,7 +6,8 @@
 // file whole. The target is the file a symbolic link leads to (the link stays). A file replaced
 // keeps the earlier file's mode, its owner where the system allows it, else its group, and its
 // extended attributes (access lists among them); what cannot be kept is said, once per save (a
-// disk that keeps no mode or owner, such as FAT through FUSE, is no reason to refuse it). A new file gets
+// disk that keeps no mode or owner, such as FAT through FUSE, is no reason to refuse it; that it
+// keeps no mode is said once a run for that disk). A new file gets
 // what the system gives a file made in its folder (the folder's group and default access list,
 // the process's mask).
 //
@@ -31,8 +32,9 @@
 // on the earlier text is refused in words. A new file made by such a save takes its name only where
 // no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
 // made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,
-// through FUSE or not; sftp and SMB mounts), by a rename while its lock file holds it and the name
-// is free. A file the user may not write (no
+// through FUSE or not; sftp and SMB mounts), by a rename that never replaces a file while its lock
+// file holds it (where the disk does no such rename, by a rename once the name is seen free). A
+// file the user may not write (no
 // write permission, or marked read-only for every user) is refused with EACCES, as opening it
 // would be; so is one to be written in place or appended to that the user may not read.
 //
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -106,13 +109,19 @@ class WholeFile {
     std::string left_text() const;
 
   private:
-    friend int commit_together(const std::vector<WholeFile*>& files);
+    friend class Together; // the steps of commit_together
     enum class Way {
         beside,   // written under a fresh name beside the target, which it then replaces
         in_place, // written into the target itself, its earlier text kept to put back
         direct    // a device or pipe, written as it is
     };
     int open_as(const std::string& name, bool append, bool crlf, bool alone);
+    // The steps of open_as, each 0 or the errno of what failed.
+    int look(struct stat& st);
+    int may_open(const struct stat& st);
+    void take_state(const struct stat& st, bool append);
+    int open_road(const struct stat& st, int& fd);
+    int start_stream(int fd);
     // The target's lock for this road, on a descriptor open on the file the name holds; 0, or
     // EBUSY (said) while another save holds it.
     int lock_target();
@@ -200,5 +209,9 @@ int append_line(const std::string& name, const std::string& line);
 // it): its last byte is there and is neither a CR nor an LF. False for a missing or empty file,
 // and for one that cannot be read (nothing is guessed). Changes nothing.
 bool last_line_unended(const std::string& path);
+
+// Forgets which disks were said in this run to keep no mode: the next save onto each says it
+// again (for tests, which imitate such disks one after another in one run).
+void forget_modes_said();
 
 } // namespace core

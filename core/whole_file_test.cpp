@@ -867,27 +867,28 @@ TEST_F(WholeFileTest, ACutSaveOnADiskThatKeepsNoneLeavesTheEarlierFile) {
     EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
 }
 
-// A disk that keeps no mode or owner (FAT through FUSE): a save anew and an append over an
-// earlier file go through and say once what mode was lost; a new file keeps nothing and says
+// A disk that keeps no mode or owner (FAT through FUSE, each answer it may give): a save anew and
+// an append over an earlier file go through; the first says what mode was lost, the second says
+// nothing (the disk was said to keep none in this run); a new file keeps nothing and says
 // nothing. Another failure to give the mode or the owner (an I/O error) refuses the save, the
 // file as it was.
 TEST_F(WholeFileTest, AModeTheDiskCannotKeepIsSaidNotRefused) {
-    for (const int err : {ENOSYS, EOPNOTSUPP, EPERM}) {
+    for (const int err : {ENOSYS, EOPNOTSUPP, EPERM, EINVAL}) {
         SCOPED_TRACE(std::strerror(err));
         put_text("m.rwl", "old\n");
         ASSERT_EQ(::chmod("m.rwl", 0640), 0);
         const Disk disk(0, 0, err);
+        core::forget_modes_said(); // a disk of its own for each answer
         testsupport::Heard heard;
         EXPECT_EQ(write_text("m.rwl", "new\n", false), 0);
-        EXPECT_EQ(heard.said(),
-                  std::vector<std::string>{"m.rwl: could not keep its mode 0640 (the disk keeps "
-                                           "none: " +
-                                           std::string(std::strerror(err)) + ")"});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                    "m.rwl: could not keep its mode 0640 (the disk keeps "
+                                    "none: " +
+                                    std::string(std::strerror(err)) + "; not said again for this disk)"});
         heard.clear();
         EXPECT_EQ(write_text("m.rwl", "more\n", true), 0);
         EXPECT_EQ(text_of("m.rwl"), "new\nmore\n");
-        ASSERT_EQ(heard.said().size(), 1u);
-        EXPECT_EQ(heard.said()[0].rfind("m.rwl: could not keep its mode 0", 0), 0u) << heard.said()[0];
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         heard.clear();
         fs::remove("n.rwl");
         EXPECT_EQ(write_text("n.rwl", "n\n", false), 0);
