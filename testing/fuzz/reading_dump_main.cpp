@@ -2,13 +2,18 @@
 // file as a raw measurement file (with the pith file of its stem beside it, where there is one)
 // and as a chronology file, by Kesta's and Vimo's readers, and prints every series (name, first
 // year, values, flags), pith and text said. Run before and after a reader change, the two
-// outputs' difference is what the change moved.
+// outputs' difference is what the change moved. `reading_dump --try LAYOUT DAMAGE SEED` (numbers,
+// as the damage check counts them from 0, and its seed) prints that try's verdict and what it
+// read and said around the damaged line.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "testing/fuzz/damage_check.h"
 #include "testing/fuzz/reader_check.h"
 
 namespace {
@@ -38,6 +43,16 @@ void print(const char* who, const fuzzcheck::Reading& r) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--try") {
+        const fuzzcheck::Try t{static_cast<fuzzcheck::Written>(std::atoi(argv[2])),
+                               static_cast<fuzzcheck::Damage>(std::atoi(argv[3])),
+                               static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10))};
+        const fuzzcheck::Outcome o = fuzzcheck::run_try(t);
+        std::printf("%s, %s, seed %u: %s, %s on line %d\n%s\n", fuzzcheck::written_name(t.layout),
+                    fuzzcheck::damage_name(t.damage), t.seed, fuzzcheck::verdict_name(o.verdict),
+                    o.place.c_str(), o.line, o.detail.c_str());
+        return 0;
+    }
     for (int a = 1; a < argc; ++a) {
         const std::filesystem::path path = std::filesystem::absolute(argv[a]);
         std::string text;
