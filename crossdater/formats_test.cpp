@@ -766,8 +766,10 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                   "mean curves: only single series are read - hit key to continue",
                                   "quadro.fh - 7 of 8 series not read - hit key to continue",
                                   "quadro.fh - every name in problems.prn - hit key to continue"}));
+            // The report's own first line aside.
+            const std::string report = fixtures::slurp("problems.prn");
             EXPECT_EQ(
-                fixtures::slurp("problems.prn"),
+                report.substr(report.find('\n') + 1),
                 "Kesta 2026-12-17 14:05:09 - quadro.fh - 1 problem\n  Heidelberg block not read M1, M2, M3, "
                 "M4, M5, M6, M7 (7 in all) - mean curves: only single series are read\n  quadro.fh - 7 of 8 "
                 "series not read\n");

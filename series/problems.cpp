@@ -242,6 +242,13 @@ const std::string kIndent = "  ";
 // not hold it.
 constexpr int kMakeTries = 3;
 
+// The report's first line: how its blocks are told from a user's lines, where the user types.
+std::string guide_line() {
+    return std::string(kProblemsFile) +
+           " - a file's block goes when the file is read again, with the lines under its heading that "
+           "begin with two blanks; any other line you write here stays where it is";
+}
+
 std::string cut_note_start() {
     return std::string(kProblemsFile) + " keeps at most " + std::to_string(kReportLines) + " lines: ";
 }
@@ -251,10 +258,37 @@ bool not_kept_line(std::string_view line, const std::string& file) {
     return line.starts_with(file + " - ") && line.find(" more problems not kept") != std::string_view::npos;
 }
 
+// "<file> - <k> of <n> series not read": the line that ends a block where series were refused.
+bool series_line(std::string_view line, const std::string& file) {
+    return line.starts_with(file + " - ") && line.ends_with(" series not read");
+}
+
+// Whether a line not indented is one a reading of `file` wrote under its heading (a block of an
+// earlier release): a problem begins with the file's name and a blank ("<file> - ...", "<file>
+// line <n> - ...", the not-kept line and the count of series not read too), is an I/O error's
+// text ("<label> <name> fail err = <status>"), or begins as the few problems that name the file
+// later or not at all. Any other line is a user's.
+bool problem_line(std::string_view line, const std::string& file) {
+    if (line.starts_with(file) && line.substr(file.size()).starts_with(' '))
+        return true;
+    if (line.find(" fail err =") != std::string_view::npos)
+        return true;
+    for (const char* lead : {"Bad end ", "Series too long in ", "Too many rings ", "File type unknown ",
+                             "Compact file unknown type "})
+        if (line.starts_with(std::string(lead) + file))
+            return true;
+    for (const char* lead : {"Too many trees - Last tree read ", "Heidelberg block not read ", "7Pith ",
+                             "8Pith after first ring "})
+        if (line.starts_with(lead))
+            return true;
+    return false;
+}
+
 // The report as read, line by line: each line belongs to a block (its index), is the note of
-// blocks removed, or is text the report did not write.
+// blocks removed or the report's first line, or is text the report did not write.
 constexpr int kOther = -1;
 constexpr int kCutNote = -2;
+constexpr int kGuide = -3;
 struct Line {
     std::string text;
     int owner = kOther;
@@ -267,8 +301,9 @@ struct Block {
 struct Read {
     std::vector<Line> lines;
     std::vector<Block> blocks;
-    std::string removed;           // the names the notes of blocks removed give, in order
-    std::size_t removed_count = 0; // how many blocks they are
+    std::vector<std::string> removed; // the first kCutNames names the notes of blocks removed give
+    bool more = false;                // more names than those
+    std::size_t removed_count = 0;    // how many blocks they are
 };
 
 // A block's heading, dated or of an earlier release: its file and problem count. A line a block
@@ -280,26 +315,34 @@ bool heading_line(std::string_view line, std::string& file, long& m) {
     return dated(line, rest) ? heading(rest, file, m) : heading(line, file, m);
 }
 
-// The names a note of blocks removed gives after its date ("problems.prn keeps at most <n>
-// lines: the block of <name> removed", "...: the blocks of <names> (<k> in all) removed"), as
-// written, and how many blocks they are; false for a line of another shape (a user's).
-bool removed_names(std::string_view rest, std::string& names, std::size_t& count) {
-    const std::string head = std::string(kProblemsFile) + " keeps at most ";
-    constexpr std::string_view kLines = " lines: the block";
-    if (!rest.starts_with(head))
+// A note of blocks removed after its date ("problems.prn keeps at most <n> lines: the block of
+// <name> removed", "...: the blocks of <names>[, ...] (<k> in all) removed"): `head` its text up
+// to "the block", the names it gives (split at ", "), whether it gave "..." for more, how many
+// blocks they are; false for a line of another shape (a user's).
+struct CutNote {
+    std::string head;
+    std::vector<std::string> names;
+    bool more = false;
+    std::size_t count = 0;
+};
+bool cut_note(std::string_view rest, CutNote& note) {
+    const std::string start = std::string(kProblemsFile) + " keeps at most ";
+    constexpr std::string_view kLines = " lines: ";
+    if (!rest.starts_with(start))
         return false;
-    const std::size_t at = rest.find(kLines, head.size());
-    if (at == std::string_view::npos || !digits(rest.substr(head.size(), at - head.size())))
+    const std::size_t at = rest.find(kLines, start.size());
+    if (at == std::string_view::npos || !digits(rest.substr(start.size(), at - start.size())))
         return false;
+    note.head = std::string(rest.substr(0, at + kLines.size()));
     rest.remove_prefix(at + kLines.size());
-    const bool several = rest.starts_with("s of ");
-    if (!several && !rest.starts_with(" of "))
+    const bool several = rest.starts_with("the blocks of ");
+    if (!several && !rest.starts_with("the block of "))
         return false;
-    rest.remove_prefix(several ? 5 : 4);
+    rest.remove_prefix(several ? 14 : 13);
     if (!rest.ends_with(" removed"))
         return false;
     rest.remove_suffix(8);
-    count = 1;
+    note.count = 1;
     if (several) {
         const std::size_t open = rest.rfind(" (");
         if (open == std::string_view::npos || !rest.ends_with(" in all)"))
@@ -307,11 +350,39 @@ bool removed_names(std::string_view rest, std::string& names, std::size_t& count
         const std::string_view k = rest.substr(open + 2, rest.size() - open - 2 - 8);
         if (!digits(k) || k.size() > 9)
             return false;
-        count = std::stoul(std::string(k));
+        note.count = std::stoul(std::string(k));
         rest = rest.substr(0, open);
     }
-    names = std::string(rest);
-    return !names.empty();
+    if (rest.empty())
+        return false;
+    note.names.clear();
+    note.more = false;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = rest.find(", ", from);
+        const std::string_view name =
+            rest.substr(from, comma == std::string_view::npos ? rest.npos : comma - from);
+        if (several && name == "..." && comma == std::string_view::npos)
+            note.more = true;
+        else
+            note.names.emplace_back(name);
+        if (comma == std::string_view::npos)
+            break;
+        from = comma + 2;
+    }
+    return true;
+}
+
+// What a note of blocks removed says after its head: "the block of <name>", or "the blocks of
+// <names> (<k> in all)" with the first kCutNames names, then "..." for the rest.
+std::string removed_text(const std::vector<std::string>& names, bool more, std::size_t count) {
+    if (count == 1 && names.size() == 1 && !more)
+        return "the block of " + names.front();
+    std::string text = "the blocks of ";
+    for (std::size_t k = 0; k < names.size() && k < std::size_t{kCutNames}; ++k)
+        text += (k > 0 ? ", " : "") + names[k];
+    if (more || names.size() > std::size_t{kCutNames})
+        text += ", ...";
+    return text + " (" + std::to_string(count) + " in all)";
 }
 
 // Whether the text's first line ends with CR LF (or CR CR LF): the report's lines then end so.
@@ -336,26 +407,62 @@ std::vector<std::string> split_lines(std::string_view text) {
     return lines;
 }
 
+// The lines of an earlier release's block (not indented) between its heading and `to`: those a
+// reading of its file wrote (problem_line), the m problems its heading names, then its not-kept
+// line and its count of series not read; the lines between of any other shape stay the user's.
+void take_unindented(Read& r, int b, long m, std::size_t from, std::size_t to) {
+    const std::string& file = r.blocks[b].file;
+    long k = 0;
+    bool cut = false;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::string& t = r.lines[i].text;
+        if (!problem_line(t, file))
+            continue;
+        const bool last = series_line(t, file);
+        if (!cut && not_kept_line(t, file))
+            cut = true;
+        else if (!last && (cut || k++ >= m))
+            return;
+        r.lines[i].owner = b;
+        ++r.blocks[b].lines;
+        if (last)
+            return;
+    }
+}
+
 // The report's lines and blocks, in order, each line read once or twice. A block is its heading
 // and the lines the report wrote under it: every indented line up to the next dated line or
-// heading (the lines between that are not indented are a user's and stay where they stand). A
-// block of an earlier release, whose lines are not indented, holds the m problems its heading
-// names (fewer where a dated line or its not-kept line comes first), its not-kept line and its
-// count of series not read.
+// heading (the lines between that are not indented are a user's and stay where they stand), or
+// for an earlier release's block, whose lines are not indented, those take_unindented takes. An
+// undated heading over no line of its file is a user's line of that shape. A note of blocks
+// removed that names more than kCutNames is cut to them in place.
 Read read_report(const std::string& text) {
     Read r;
     for (std::string& line : split_lines(text))
         r.lines.push_back({std::move(line), kOther});
     std::vector<Line>& lines = r.lines;
+    const std::string guide = guide_line();
     std::string_view rest;
-    std::string file, names;
+    std::string file;
+    CutNote note;
     long m = 0;
-    std::size_t count = 0;
     for (std::size_t i = 0; i < lines.size();) {
+        if (lines[i].text == guide) {
+            lines[i++].owner = kGuide;
+            continue;
+        }
         // A note of blocks removed, whatever bound it gave: its names go into the next note.
-        if (dated(lines[i].text, rest) && removed_names(rest, names, count)) {
-            r.removed += (r.removed.empty() ? "" : ", ") + names;
-            r.removed_count += count;
+        if (dated(lines[i].text, rest) && cut_note(rest, note)) {
+            for (std::string& name : note.names)
+                if (r.removed.size() < std::size_t{kCutNames})
+                    r.removed.push_back(name);
+                else
+                    r.more = true;
+            r.more = r.more || note.more;
+            r.removed_count += note.count;
+            if (note.names.size() > std::size_t{kCutNames})
+                lines[i].text = lines[i].text.substr(0, lines[i].text.size() - rest.size()) + note.head +
+                                removed_text(note.names, note.more, note.count) + " removed";
             lines[i++].owner = kCutNote;
             continue;
         }
@@ -363,7 +470,9 @@ Read read_report(const std::string& text) {
             ++i;
             continue;
         }
+        const bool undated = !dated(lines[i].text, rest);
         const int b = static_cast<int>(r.blocks.size());
+        const std::size_t head = i;
         r.blocks.push_back({file, 1, false});
         lines[i++].owner = b;
         std::size_t to = i; // the next dated line or heading
@@ -382,16 +491,12 @@ Read read_report(const std::string& text) {
                 }
             continue;
         }
-        const auto take = [&] {
-            lines[i++].owner = b;
-            ++r.blocks[b].lines;
-        };
-        for (long k = 0; k < m && i < to && !not_kept_line(lines[i].text, file); ++k)
-            take();
-        if (i < to && not_kept_line(lines[i].text, file))
-            take();
-        if (i < to && lines[i].text.starts_with(file + " - ") && lines[i].text.ends_with(" series not read"))
-            take();
+        take_unindented(r, b, m, i, to);
+        if (undated && r.blocks[b].lines == 1) {
+            lines[head].owner = kOther;
+            r.blocks.pop_back();
+        }
+        i = to;
     }
     return r;
 }
@@ -420,47 +525,60 @@ void put_indented(std::vector<std::string>& block, std::string_view text) {
         block.push_back(kIndent + line);
 }
 
-// The new report: the earlier one `r` without the blocks of `file` and, while the blocks would
-// hold more than kReportLines lines, without the oldest blocks of other files (every one named
-// in the note of blocks removed, first, after those its earlier notes named, in their place),
-// then `block`. Linear in the report's lines.
+// The new report: its first line (guide_line), then the earlier one `r` with `block` in place of
+// the last block of `file` (last where it had none) and without its other blocks and, while the
+// blocks would hold more than kReportLines lines, without the oldest blocks of other files (named
+// in the note of blocks removed, first after the guide, after those its earlier notes named, in
+// their place). Linear in the report's lines.
 std::vector<std::string> joined(Read& r, const std::vector<std::string>& block, const std::string& file,
                                 const std::string& when) {
-    for (Block& b : r.blocks)
-        b.gone = b.gone || b.file == file;
+    int place = -1;
+    for (std::size_t b = 0; b < r.blocks.size(); ++b)
+        if (r.blocks[b].file == file) {
+            r.blocks[b].gone = true;
+            place = static_cast<int>(b);
+        }
     std::size_t lines = block.size();
     for (const Block& b : r.blocks)
         lines += b.gone ? 0 : b.lines;
-    std::vector<std::string> removed;
+    std::vector<std::string> names = std::move(r.removed);
+    bool more = r.more;
+    std::size_t count = r.removed_count;
     std::unordered_set<std::string> named;
+    bool cut = false;
     for (Block& b : r.blocks) {
         if (lines <= std::size_t{kReportLines})
             break;
         if (b.gone)
             continue;
-        b.gone = true;
+        b.gone = cut = true;
         lines -= b.lines;
-        if (named.insert(b.file).second)
-            removed.push_back(b.file);
+        ++count;
+        if (!named.insert(b.file).second)
+            continue;
+        if (names.size() < std::size_t{kCutNames})
+            names.push_back(b.file);
+        else
+            more = true;
     }
     std::vector<std::string> out;
-    out.reserve(r.lines.size() + block.size() + 1);
-    if (!removed.empty()) {
-        std::string names = r.removed;
-        for (const std::string& name : removed)
-            names += (names.empty() ? "" : ", ") + name;
-        const std::size_t count = r.removed_count + removed.size();
-        out.push_back(when + " - " + cut_note_start() +
-                      (count == 1 ? "the block of " + names
-                                  : "the blocks of " + names + " (" + std::to_string(count) + " in all)") +
-                      " removed");
-    }
+    out.reserve(r.lines.size() + block.size() + 2);
+    out.push_back(guide_line());
+    if (cut)
+        out.push_back(when + " - " + cut_note_start() + removed_text(names, more, count) + " removed");
+    bool placed = false;
     for (Line& l : r.lines) {
-        const bool drop = l.owner == kCutNote ? !removed.empty() : l.owner >= 0 && r.blocks[l.owner].gone;
+        if (!placed && place >= 0 && l.owner == place) {
+            out.insert(out.end(), block.begin(), block.end());
+            placed = true;
+        }
+        const bool drop =
+            l.owner == kGuide || (l.owner == kCutNote && cut) || (l.owner >= 0 && r.blocks[l.owner].gone);
         if (!drop)
             out.push_back(std::move(l.text));
     }
-    out.insert(out.end(), block.begin(), block.end());
+    if (!placed)
+        out.insert(out.end(), block.begin(), block.end());
     return out;
 }
 

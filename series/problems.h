@@ -30,20 +30,29 @@ inline constexpr int kShownProblems = 5; // boxes per file before the rest are c
 // <hh:mm:ss> - <file> - <m> problems" (local time) and under it, each indented by two blanks, its
 // problems in the order they came (an error box as its text, a repeated one with every name; the
 // first kKeptProblems of them, then "<file> - <k> more problems not kept: <kKeptProblems> kept of
-// each file"), and "<file> - <k> of <n> series not read" where series were refused. A new reading
-// of a file, by any of the programs, replaces that file's earlier block (one whose lines are not
-// indented, as earlier releases wrote it, dated or "<file> - <m> problems", too: its heading and
-// the m lines under it) and goes last; other files' blocks keep their order. Readings of several
-// programs at once write the report one at a time, each building on the last. The blocks hold at
-// most kReportLines lines: the oldest blocks of other files are removed to keep that, every one
-// named by the report's first line "<program> <date> <time> - problems.prn keeps at most
-// <kReportLines> lines: the blocks of <files> (<k> in all) removed" after those its earlier note
-// named. Text the report did not write (a user's notes, any line not indented, among a block's
-// lines too) is kept where it stands. Its lines may end in LF, CR LF, CR CR LF or a lone CR;
-// the report is written with CR LF where its first line ends so, else LF.
+// each file"), and "<file> - <k> of <n> series not read" where series were refused. The report's
+// first line says how its blocks are told from a user's lines ("problems.prn - a file's block
+// goes when the file is read again, with the lines under its heading that begin with two blanks;
+// any other line you write here stays where it is"). A new reading of a file, by any of the
+// programs, takes the place of that file's earlier block (the last of them where an earlier
+// release left several; last in the report where there is none); other files' blocks keep their
+// order. A block an earlier release wrote (lines not indented, dated or "<file> - <m> problems")
+// is its heading and, among the lines up to the next heading, those of the shapes a reading
+// wrote (a problem begins with the file's name and a blank, or is an I/O error's text, or one of
+// the few that name the file later): its m problems, its not-kept line and its count of series
+// not read; an undated heading over none of them is a user's line. Readings of several programs
+// at once write the report one at a time, each building on the last. The blocks hold at most
+// kReportLines lines: the oldest blocks of other files are removed to keep that, named by the
+// line after the first "<program> <date> <time> - problems.prn keeps at most <kReportLines>
+// lines: the blocks of <files> (<k> in all) removed" after those its earlier notes named: the
+// first kCutNames names, then "..." (an earlier note naming more is cut so where it stands). Text the
+// report did not write (a user's notes, any line not indented, among a block's lines too) is
+// kept where it stands. Its lines may end in LF, CR LF, CR CR LF or a lone CR; the report is
+// written with CR LF where its first line ends so, else LF.
 inline constexpr const char* kProblemsFile = "problems.prn";
 inline constexpr int kKeptProblems = 500; // problems a block keeps
 inline constexpr int kReportLines = 2000; // lines the blocks hold in all
+inline constexpr int kCutNames = 10;      // names a note of blocks removed gives
 
 // The local date and time a block's heading gives: the system's clock, or `now` in its place (a
 // test's fixed time) until it is set back with an empty function.

@@ -84,6 +84,11 @@ std::string earlier_block(const std::string& file, int m, bool indented) {
     return b;
 }
 
+// The report's first line: the rule that tells a block's lines from a user's, where the user types.
+const std::string kGuide = "problems.prn - a file's block goes when the file is read again, with the lines "
+                           "under its heading that begin with two blanks; any other line you write here "
+                           "stays where it is\n";
+
 // Each test hears core's messages and shows them nowhere, whatever display or test page an
 // earlier test left: a message box there would wait for a key no test gives.
 class Problems : public ::testing::Test {
@@ -188,14 +193,15 @@ TEST_F(Problems, EveryProblemReachableInTheReport) {
     p.given();
     p.close();
     EXPECT_EQ(said.texts[said.texts.size() - 1], "1 more problems in c.fh: all 6 in problems.prn");
-    EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 9 problems\n"
-              "  problem 1\n  problem 2\n  problem 3\n  problem 4\n  problem 5\n  problem 6\n"
-              "  Read a.rwl fail err =     5: Input/output error\n"
-              "  a.rwl - B1 not read: blank value in 1901\n"
-              "  zeroed in C1\n"
-              "  a.rwl - 1 of 3 series not read\n"
-              "Kesta 2026-12-17 14:05:09 - c.fh - 6 problems\n  c 1\n  c 2\n  c 3\n  c 4\n  c 5\n  c 6\n");
+    EXPECT_EQ(
+        fixtures::slurp("problems.prn"),
+        kGuide + "Kesta 2026-12-17 14:05:09 - a.rwl - 9 problems\n"
+                 "  problem 1\n  problem 2\n  problem 3\n  problem 4\n  problem 5\n  problem 6\n"
+                 "  Read a.rwl fail err =     5: Input/output error\n"
+                 "  a.rwl - B1 not read: blank value in 1901\n"
+                 "  zeroed in C1\n"
+                 "  a.rwl - 1 of 3 series not read\n"
+                 "Kesta 2026-12-17 14:05:09 - c.fh - 6 problems\n  c 1\n  c 2\n  c 3\n  c 4\n  c 5\n  c 6\n");
     EXPECT_EQ(std::vector<std::string>(said.texts.begin() + 5, said.texts.begin() + 8),
               (std::vector<std::string>{"a note", "a.rwl - 1 of 3 series not read",
                                         "4 more problems in a.rwl: all 9 in problems.prn"}));
@@ -246,9 +252,10 @@ TEST_F(Problems, RepeatsSaidOnceWithTheirNames) {
     EXPECT_TRUE(said.texts.empty());
     // The report holds every name of a list cut on the screen.
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "Kesta 2026-12-17 09:30:00 - f.fh - 6 problems\n  problem 1\n  problem 2\n  problem 3\n"
-              "  blocks not read: A1, A2, A3, A4, A5, A6 (6 in all) - no DATA line\n"
-              "  blocks not read: B1 - mean curves\n  zeroed in C1  \n");
+              kGuide +
+                  "Kesta 2026-12-17 09:30:00 - f.fh - 6 problems\n  problem 1\n  problem 2\n  problem 3\n"
+                  "  blocks not read: A1, A2, A3, A4, A5, A6 (6 in all) - no DATA line\n"
+                  "  blocks not read: B1 - mean curves\n  zeroed in C1  \n");
 
     // Names cut, no problem beyond five: the report is written for the names. A note's names
     // (series read) are not kept.
@@ -266,13 +273,14 @@ TEST_F(Problems, RepeatsSaidOnceWithTheirNames) {
                               "no unit, values of D1, D2, D3, D4, D5, ... (6 in all) read as 1/1000 mm",
                               "blocks not read: E1, E2, E3, E4, E5, ... (6 in all)",
                               "g.fh - every name in problems.prn"}));
-    EXPECT_EQ(fixtures::slurp("problems.prn"), "Kesta 2026-12-17 09:30:00 - g.fh - 1 problem\n  blocks not "
-                                               "read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              kGuide + "Kesta 2026-12-17 09:30:00 - g.fh - 1 problem\n  blocks not "
+                       "read: E1, E2, E3, E4, E5, E6 (6 in all)\n");
 }
 
-// A new reading of a file, by any program, replaces that file's earlier block and goes last,
-// dated; other files' blocks stay, in their order: three readings of a.rwl leave one block, the
-// latest, and a reading of b.rwl between them keeps b.rwl's.
+// A new reading of a file, by any program, takes the place of that file's earlier block, dated
+// (a file read first goes last); other files' blocks stay, in their order: three readings of
+// a.rwl leave one block, the latest, above b.rwl's, read between them.
 TEST_F(Problems, EachFileKeepsOneBlockItsLatestReading) {
     testsupport::WorkDir dir("problems");
     Clock clock(14, 5, 9);
@@ -280,9 +288,10 @@ TEST_F(Problems, EachFileKeepsOneBlockItsLatestReading) {
     rawfmt::Problems p("", said.report());
     read_with(p, "a.rwl", 6, "first");
     const std::string first = fixtures::slurp("problems.prn");
-    EXPECT_EQ(first, "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
-                     "  a.rwl first 1\n  a.rwl first 2\n  a.rwl first 3\n  a.rwl first 4\n  a.rwl first 5\n"
-                     "  a.rwl first 6\n");
+    EXPECT_EQ(first,
+              kGuide + "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
+                       "  a.rwl first 1\n  a.rwl first 2\n  a.rwl first 3\n  a.rwl first 4\n  a.rwl first 5\n"
+                       "  a.rwl first 6\n");
     clock.at(14, 6, 10);
     core::set_program(core::Program::vimo);
     read_with(p, "b.rwl", 6);
@@ -290,61 +299,129 @@ TEST_F(Problems, EachFileKeepsOneBlockItsLatestReading) {
     core::set_program(core::Program::sylvor);
     read_with(p, "a.rwl", 7, "second");
     EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
-    EXPECT_TRUE(fixtures::slurp("problems.prn")
-                    .ends_with("Sylvor 2026-12-17 14:07:11 - a.rwl - 7 problems\n"
-                               "  a.rwl second 1\n  a.rwl second 2\n  a.rwl second 3\n"
-                               "  a.rwl second 4\n  a.rwl second 5\n  a.rwl second 6\n"
-                               "  a.rwl second 7\n"));
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              kGuide + "Sylvor 2026-12-17 14:07:11 - a.rwl - 7 problems\n"
+                       "  a.rwl second 1\n  a.rwl second 2\n  a.rwl second 3\n"
+                       "  a.rwl second 4\n  a.rwl second 5\n  a.rwl second 6\n  a.rwl second 7\n"
+                       "Vimo 2026-12-17 14:06:10 - b.rwl - 6 problems\n"
+                       "  b.rwl p 1\n  b.rwl p 2\n  b.rwl p 3\n  b.rwl p 4\n  b.rwl p 5\n  b.rwl p 6\n");
     clock.at(15, 0, 0);
     core::set_program(core::Program::kesta);
     read_with(p, "a.rwl", 6, "third");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "Vimo 2026-12-17 14:06:10 - b.rwl - 6 problems\n"
-              "  b.rwl p 1\n  b.rwl p 2\n  b.rwl p 3\n  b.rwl p 4\n  b.rwl p 5\n  b.rwl p 6\n"
-              "Kesta 2026-12-17 15:00:00 - a.rwl - 6 problems\n"
-              "  a.rwl third 1\n  a.rwl third 2\n  a.rwl third 3\n  a.rwl third 4\n  a.rwl third 5\n"
-              "  a.rwl third 6\n");
+              kGuide + "Kesta 2026-12-17 15:00:00 - a.rwl - 6 problems\n"
+                       "  a.rwl third 1\n  a.rwl third 2\n  a.rwl third 3\n  a.rwl third 4\n  a.rwl third 5\n"
+                       "  a.rwl third 6\n"
+                       "Vimo 2026-12-17 14:06:10 - b.rwl - 6 problems\n"
+                       "  b.rwl p 1\n  b.rwl p 2\n  b.rwl p 3\n  b.rwl p 4\n  b.rwl p 5\n  b.rwl p 6\n");
     // The report stays the size of one reading of each file.
     read_with(p, "a.rwl", 6, "first");
     read_with(p, "b.rwl", 6);
     read_with(p, "a.rwl", 6, "first");
-    // b.rwl's block is a.rwl's first less "irst" on each of its six lines.
-    EXPECT_EQ(fixtures::slurp("problems.prn").size(), 2 * first.size() - 6 * 4);
+    // b.rwl's block is a.rwl's first less "irst" on each of its six lines; the first line once.
+    EXPECT_EQ(fixtures::slurp("problems.prn").size(), 2 * first.size() - kGuide.size() - 6 * 4);
 
     // A file with no more problems than are shown leaves its earlier block as it was.
     read_with(p, "b.rwl", 5, "few");
     EXPECT_EQ(fixtures::slurp("problems.prn").find("few"), std::string::npos);
 }
 
-// A block an earlier release wrote (undated, "<file> - <m> problems") is replaced when its file is
-// read again; text the report did not write (a user's notes) stays where it stood, as does a block
-// a user shortened, without taking the lines after it; lines keep the file's CR LF ends.
-TEST_F(Problems, EarlierLayoutReplacedAndAUsersTextKept) {
+// A report of the earlier releases' forms, as their writer left it: each problem a line of its
+// own, not indented, under "<file> - <m> problems" (later dated), the count of series not read
+// last, CR LF ends. A reading of a file takes the place of its block with only the lines that
+// reading wrote (its problems, all beginning with the file's name and a blank, an error's text or
+// a reader's own words naming the file; no more than the m its heading names); every line a user
+// typed stays where it stands: above, inside, under and between blocks, a note beginning with the
+// file's name past the m problems, a heading-shaped line over notes, and the notes under a dated
+// heading whose problems were removed.
+TEST_F(Problems, EarlierReleasesBlocksTakeOnlyTheirOwnLines) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
     rawfmt::Problems p("", said.report());
-    fixtures::write_file("problems.prn", "my notes: a.rwl re-measured\r\n"
-                                         "a.rwl - 2 problems\r\n"
-                                         "old 1\r\nold 2\r\n"
-                                         "a.rwl - 1 of 3 series not read\r\n"
-                                         "\r\n"
-                                         "c.rwl - 1 problem\r\nc old\r\n"
-                                         "d.rwl - 3 problems\r\nd old\r\n" // two lines a user took out
-                                         "Vimo 2026-12-16 10:00:00 - e.rwl - 1 problem\r\ne old\r\n"
-                                         "a.rwl - 7 problems: see the second measurement"); // no line end
-    read_with(p, "a.rwl", 6);
-    read_with(p, "d.rwl", 6);
+    const std::vector<std::string> earlier = {
+        "my notes: every core re-measured in May",
+        "gpd.rwl - 5 problems",
+        "gpd.rwl line 12 - 01A: header off its columns, read as 1950",
+        "MY NOTE: 01B re-measured on 12 May",
+        "Read gpd.rwl fail err =     5: Input/output error",
+        "Bad end gpd.rwl 01C      1990 ring count",
+        "gpd.rwl - 01D not read: blank value in 1901",
+        "Too many rings gpd.rwl 01E, max=5000",
+        "gpd.rwl - 1 of 4 series not read",
+        "MY NOTE under: ask about 01D",
+        "gpd.rwl 02A is fine now", // the file's name first, past the m problems
+        "",
+        "site.rwl - 3 problems", // typed: no problem line of site.rwl under it
+        "to fix: 01A, 02B",
+        "Vimo 2026-12-16 10:00:00 - e.rwl - 2 problems",
+        "e.rwl line 3 - E1: values past column 72",
+        "checked on the bench",
+        "e.rwl - E2 not read: no rings",
+        "Kesta 2026-12-16 11:00:00 - f.rwl - 6 problems", // its problems removed by the user
+        "f.rwl: all six fixed by hand",
+        "cores 3 and 4 re-dated",
+        "Kesta 2026-12-16 12:00:00 - h.rwl - 1 problem",
+        "  h.rwl line 2 - H1: short",
+        "h's note",
+    };
+    std::string text;
+    for (const std::string& line : earlier)
+        text += line + "\r\n";
+    fixtures::write_file("problems.prn", text);
+    for (const char* file : {"site.rwl", "gpd.rwl", "e.rwl", "f.rwl"})
+        read_with(p, file, 6);
+    const auto block = [](const std::string& file) {
+        std::string b = "Kesta 2026-12-17 14:05:09 - " + file + " - 6 problems\r\n";
+        for (int k = 1; k <= 6; ++k)
+            b += "  " + file + " p " + std::to_string(k) + "\r\n";
+        return b;
+    };
+    std::string guide = kGuide;
+    guide.insert(guide.size() - 1, "\r");
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "my notes: a.rwl re-measured\r\n"
-              "\r\n"
-              "c.rwl - 1 problem\r\nc old\r\n"
-              "Vimo 2026-12-16 10:00:00 - e.rwl - 1 problem\r\ne old\r\n"
-              "a.rwl - 7 problems: see the second measurement\r\n"
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\r\n"
-              "  a.rwl p 1\r\n  a.rwl p 2\r\n  a.rwl p 3\r\n  a.rwl p 4\r\n  a.rwl p 5\r\n  a.rwl p 6\r\n"
-              "Kesta 2026-12-17 14:05:09 - d.rwl - 6 problems\r\n"
-              "  d.rwl p 1\r\n  d.rwl p 2\r\n  d.rwl p 3\r\n  d.rwl p 4\r\n  d.rwl p 5\r\n  d.rwl p 6\r\n");
+              guide + "my notes: every core re-measured in May\r\n" + block("gpd.rwl") +
+                  "MY NOTE: 01B re-measured on 12 May\r\n"
+                  "MY NOTE under: ask about 01D\r\n"
+                  "gpd.rwl 02A is fine now\r\n"
+                  "\r\n"
+                  "site.rwl - 3 problems\r\n"
+                  "to fix: 01A, 02B\r\n" +
+                  block("e.rwl") + "checked on the bench\r\n" + block("f.rwl") +
+                  "f.rwl: all six fixed by hand\r\n"
+                  "cores 3 and 4 re-dated\r\n"
+                  "Kesta 2026-12-16 12:00:00 - h.rwl - 1 problem\r\n"
+                  "  h.rwl line 2 - H1: short\r\n"
+                  "h's note\r\n" +
+                  block("site.rwl"));
+
+    // The oldest form, a block for each reading (no count of series not read, one cut short
+    // with its not-kept line): a file read again takes the place of its last block, every one
+    // of its blocks goes.
+    fixtures::write_file("problems.prn", "a.rwl - 2 problems\n"
+                                         "a.rwl line 1 - first reading\n"
+                                         "a.rwl line 2 - first reading\n"
+                                         "note on the first reading\n"
+                                         "b.rwl - 1 problem\n"
+                                         "b.rwl line 1 - b\n"
+                                         "a.rwl - 3 problems\n"
+                                         "a.rwl line 1 - second reading\n"
+                                         "a.rwl - 2 more problems not kept: 1 kept of each file\n"
+                                         "note on the second reading\n");
+    read_with(p, "a.rwl", 6);
+    EXPECT_EQ(
+        fixtures::slurp("problems.prn"), kGuide +
+                                             "note on the first reading\n"
+                                             "b.rwl - 1 problem\n"
+                                             "b.rwl line 1 - b\n" +
+                                             [] {
+                                                 std::string b =
+                                                     "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n";
+                                                 for (int k = 1; k <= 6; ++k)
+                                                     b += "  a.rwl p " + std::to_string(k) + "\n";
+                                                 return b;
+                                             }() +
+                                             "note on the second reading\n");
 }
 
 // A report that cannot be written is said once, by the closing message with the system's reason
@@ -416,9 +493,9 @@ TEST_F(Problems, AReportNotWrittenIsSaidOnceWithWhy) {
 }
 
 // Lines a user types among a block's own (under its heading, between its problems, after it)
-// are no part of it: when its file is read again, the block's lines go, every line of the user
-// stays where it stood, and nothing of the old block is left behind (a line of it shaped as a
-// heading too).
+// are no part of it: when its file is read again, the block's lines go, the new block takes its
+// place, every line of the user stays where it stood, under it, and nothing of the old block is
+// left behind (a line of it shaped as a heading too).
 TEST_F(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -437,25 +514,32 @@ TEST_F(Problems, AUsersLinesAmongABlocksStayWhereTheyStand) {
                                          "b's note\n"
                                          "  b.rwl old 1\n");
     read_with(p, "a.rwl", 6);
-    EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "checked: a.rwl re-measured\n"
-              "\n"
-              "see the lab sheet\n"
-              "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem\n"
-              "b's note\n"
-              "  b.rwl old 1\n"
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
-              "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
+    const std::string a = "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"
+                          "  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n";
+    EXPECT_EQ(fixtures::slurp("problems.prn"), kGuide + a +
+                                                   "checked: a.rwl re-measured\n"
+                                                   "\n"
+                                                   "see the lab sheet\n"
+                                                   "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem\n"
+                                                   "b's note\n"
+                                                   "  b.rwl old 1\n");
     read_with(p, "b.rwl", 6);
-    EXPECT_TRUE(fixtures::slurp("problems.prn")
-                    .starts_with("checked: a.rwl re-measured\n\nsee the lab sheet\nb's note\n"
-                                 "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n"));
+    EXPECT_EQ(fixtures::slurp("problems.prn"),
+              kGuide + a + "checked: a.rwl re-measured\n\nsee the lab sheet\n" +
+                  "Kesta 2026-12-17 14:05:09 - b.rwl - 6 problems\n"
+                  "  b.rwl p 1\n  b.rwl p 2\n  b.rwl p 3\n  b.rwl p 4\n  b.rwl p 5\n  b.rwl p 6\n"
+                  "b's note\n");
+    // The first line is the report's own: read again it is not doubled, and a user's copy of it
+    // moved elsewhere is taken for it.
+    fixtures::write_file("problems.prn", "mine\n" + kGuide + "  b.rwl old 1\n");
+    read_with(p, "a.rwl", 6);
+    EXPECT_EQ(fixtures::slurp("problems.prn"), kGuide + "mine\n  b.rwl old 1\n" + a);
 }
 
 // The report keeps its size: a block holds the first kKeptProblems (500) problems of its file and
 // says how many it left out, the closing message saying so too; the blocks hold kReportLines
 // (2000) lines at most, the oldest blocks of other files removed to keep that, named in the
-// report's first line, which stays until a later cut; a user's text is not removed.
+// line after the report's first, which stays until a later cut; a user's text is not removed.
 TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -486,7 +570,7 @@ TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     const std::string note =
         "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
         "f1.rwl, f2.rwl, f3.rwl (3 in all) removed\n";
-    std::string want = note + "my notes\n";
+    std::string want = kGuide + note + "my notes\n";
     for (int f = 4; f <= 8; ++f)
         want += blocks[f - 1];
     EXPECT_EQ(fixtures::slurp("problems.prn"), want + a);
@@ -508,16 +592,20 @@ TEST_F(Problems, ReportBoundedSaysWhatItCut) {
     read_with(p, "z.rwl", 600);
     const std::string text = fixtures::slurp("problems.prn");
     EXPECT_TRUE(
-        text.starts_with("Kesta 2026-12-17 14:20:00 - problems.prn keeps at most 2000 lines: the blocks of "
+        text.starts_with(kGuide +
+                         "Kesta 2026-12-17 14:20:00 - problems.prn keeps at most 2000 lines: the blocks of "
                          "f1.rwl, f2.rwl, f3.rwl, f4.rwl, f5.rwl (5 in all) removed\nmy notes\n" +
                          blocks[5]))
         << text.substr(0, 300);
 }
 
-// Files read one after another, each reading removing the oldest block: the first line names
-// every block removed by every reading (thirty files of 150 problems: a block of 151 lines,
-// thirteen of them kept), an earlier note of one name and one of an earlier bound among them.
-TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
+// Files read one after another, each reading removing the oldest block: the line after the
+// first names the blocks removed by every reading, the first ten names (thirty files of 150
+// problems: a block of 151 lines, thirteen of them kept; an earlier note of one name and one of
+// an earlier bound first), then "..." and the count of them all. An earlier note naming more
+// (every block, as an earlier release wrote it) is cut so where it stands, its date and bound
+// kept, and a later cut goes on from it.
+TEST_F(Problems, CutsOfSeveralReadingsNamedOnOneBoundedLine) {
     testsupport::WorkDir dir("problems");
     Clock clock;
     Said said;
@@ -528,21 +616,44 @@ TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
                          "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: the blocks of "
                          "old 2.rwl, old 3.rwl (2 in all) removed\n"
                          "Kesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n");
-    std::string names = "old 1.rwl, old 2.rwl, old 3.rwl";
-    for (int f = 1; f <= 30; ++f) {
+    for (int f = 1; f <= 30; ++f)
         read_with(p, "d" + std::to_string(f) + ".rwl", 150);
-        if (f <= 17)
-            names += ", d" + std::to_string(f) + ".rwl";
-    }
-    const std::string text = fixtures::slurp("problems.prn");
-    EXPECT_EQ(text.substr(0, text.find('\n')),
-              "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of " + names +
-                  " (20 in all) removed");
+    std::string text = fixtures::slurp("problems.prn");
+    ASSERT_TRUE(text.starts_with(kGuide));
+    EXPECT_EQ(text.substr(kGuide.size(), text.find('\n', kGuide.size()) - kGuide.size()),
+              "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of old 1.rwl, "
+              "old 2.rwl, old 3.rwl, d1.rwl, d2.rwl, d3.rwl, d4.rwl, d5.rwl, d6.rwl, d7.rwl, ... (20 in all) "
+              "removed");
     // A line of another shape is a user's, kept.
     EXPECT_NE(text.find("\nKesta 2026-12-16 09:00:00 - problems.prn keeps at most 2000 lines: my own words\n"
                         "Kesta 2026-12-17 14:05:09 - d18.rwl - 150 problems\n"),
               std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 13 * 151);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 13 * 151);
+
+    // An earlier note of 30 names, nothing more to cut: cut in place to ten and "...".
+    std::string names;
+    for (int f = 1; f <= 30; ++f)
+        names += (f > 1 ? ", n" : "n") + std::to_string(f) + ".rwl";
+    const std::string head = "Vimo 2026-12-16 09:00:00 - problems.prn keeps at most 1500 lines: ";
+    fixtures::write_file("problems.prn", "mine\n" + head + "the blocks of " + names +
+                                             " (31 in all) removed\n" + earlier_block("g.rwl", 2, true));
+    read_with(p, "a.rwl", 6);
+    text = fixtures::slurp("problems.prn");
+    const std::string ten =
+        "n1.rwl, n2.rwl, n3.rwl, n4.rwl, n5.rwl, n6.rwl, n7.rwl, n8.rwl, n9.rwl, n10.rwl, ...";
+    EXPECT_TRUE(text.starts_with(kGuide + "mine\n" + head + "the blocks of " + ten +
+                                 " (31 in all) removed\n" + earlier_block("g.rwl", 2, true)))
+        << text.substr(0, 400);
+    // A cut after it (g.rwl and a.rwl go: 3 + 7 + 1992 + 7 lines) names those ten, "..." and
+    // counts on.
+    fixtures::write_file("problems.prn", text + earlier_block("big.rwl", 1991, true));
+    read_with(p, "b.rwl", 6);
+    text = fixtures::slurp("problems.prn");
+    EXPECT_TRUE(text.starts_with(kGuide +
+                                 "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: "
+                                 "the blocks of " +
+                                 ten + " (33 in all) removed\nmine\nKesta 2026-12-16 09:00:00 - big.rwl"))
+        << text.substr(0, 400);
 
     // One block removed where no note was (ten blocks of 200 lines and one of 7): named alone.
     std::string blocks;
@@ -552,7 +663,8 @@ TEST_F(Problems, CutsOfSeveralReadingsNameEveryBlock) {
     read_with(p, "a.rwl", 6);
     EXPECT_TRUE(
         fixtures::slurp("problems.prn")
-            .starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the block "
+            .starts_with(kGuide +
+                         "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the block "
                          "of g1.rwl removed\nKesta 2026-12-16 09:00:00 - g2.rwl - 199 problems\n"));
 }
 
@@ -591,16 +703,18 @@ TEST_F(Problems, EveryLineEndReadBack) {
         fixtures::write_file("problems.prn", earlier);
         read_with(p, "a.rwl", 6);
         std::string want;
-        for (const char* line :
-             {"my notes", "checked", "", "Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem", "  b.rwl old 1",
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems", "  a.rwl p 1", "  a.rwl p 2", "  a.rwl p 3",
-              "  a.rwl p 4", "  a.rwl p 5", "  a.rwl p 6"})
-            want += std::string(line) + c.written;
+        for (const std::string& line :
+             {kGuide.substr(0, kGuide.size() - 1), std::string("my notes"),
+              std::string("Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems"), std::string("  a.rwl p 1"),
+              std::string("  a.rwl p 2"), std::string("  a.rwl p 3"), std::string("  a.rwl p 4"),
+              std::string("  a.rwl p 5"), std::string("  a.rwl p 6"), std::string("checked"), std::string(),
+              std::string("Vimo 2026-12-16 10:00:00 - b.rwl - 1 problem"), std::string("  b.rwl old 1")})
+            want += line + c.written;
         EXPECT_EQ(fixtures::slurp("problems.prn"), want);
     }
 }
 
-// Every block a cut removes is named, however many: twenty blocks of 100 lines and a block of
+// Every block a cut removes is named (ten at most): twenty blocks of 100 lines and a block of
 // 503 leave fourteen (six go: with five, 2003 lines).
 TEST_F(Problems, ACutNamesEveryBlockItRemoves) {
     testsupport::WorkDir dir("problems");
@@ -618,16 +732,16 @@ TEST_F(Problems, ACutNamesEveryBlockItRemoves) {
     p.refuse("S1", "line 3");
     p.close();
     const std::string text = fixtures::slurp("problems.prn");
-    EXPECT_TRUE(
-        text.starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
-                         "g1.rwl, g2.rwl, g3.rwl, g4.rwl, g5.rwl, g6.rwl (6 in all) removed\n"
-                         "Kesta 2026-12-16 09:00:00 - g7.rwl - 99 problems\n"))
+    EXPECT_TRUE(text.starts_with(
+        kGuide + "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks of "
+                 "g1.rwl, g2.rwl, g3.rwl, g4.rwl, g5.rwl, g6.rwl (6 in all) removed\n"
+                 "Kesta 2026-12-16 09:00:00 - g7.rwl - 99 problems\n"))
         << text.substr(0, 300);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 14 * 100 + 503);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 14 * 100 + 503);
 }
 
 // A large report of an earlier release (20,000 blocks of three lines) is cut to its bound in time
-// linear in its size: every block but the last 664 is removed and named, the rest kept.
+// linear in its size: every block but the last 664 is removed, counted, the first ten named.
 TEST_F(Problems, ALargeReportIsCutInLinearTime) {
     testsupport::WorkDir dir("problems");
     Clock clock;
@@ -647,15 +761,13 @@ TEST_F(Problems, ALargeReportIsCutInLinearTime) {
     // About a second with the sanitizers on a busy machine; cut block by block, nearly a minute.
     EXPECT_LT(seconds, 20.0);
     const std::string text = fixtures::slurp("problems.prn");
-    const std::string first = text.substr(0, text.find('\n') + 1);
-    EXPECT_TRUE(first.starts_with("Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the "
-                                  "blocks of g1.rwl, g2.rwl, g3.rwl, "))
-        << first.substr(0, 200);
-    EXPECT_TRUE(first.ends_with(", g19335.rwl, g19336.rwl (19336 in all) removed\n"))
-        << first.substr(first.size() - 200);
-    EXPECT_TRUE(
-        text.substr(first.size()).starts_with("Kesta 2026-12-16 09:00:00 - g19337.rwl - 2 problems\n"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 664 * 3 + 7);
+    EXPECT_TRUE(text.starts_with(
+        kGuide + "Kesta 2026-12-17 14:05:09 - problems.prn keeps at most 2000 lines: the blocks "
+                 "of g1.rwl, g2.rwl, g3.rwl, g4.rwl, g5.rwl, g6.rwl, g7.rwl, g8.rwl, g9.rwl, "
+                 "g10.rwl, ... (19336 in all) removed\n"
+                 "Kesta 2026-12-16 09:00:00 - g19337.rwl - 2 problems\n"))
+        << text.substr(0, 400);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 664 * 3 + 7);
 }
 
 // The name of the k-th series of a file that gives none: the file's name without folders,
@@ -741,7 +853,7 @@ TEST_F(Problems, TwoReadingsAtOnceKeepBothBlocks) {
                                        [mode_said] { return read_at_once("b.rwl", mode_said); }});
                 EXPECT_EQ(results, (std::vector<int>{0, 0}));
                 const std::string got = fixtures::slurp("problems.prn");
-                EXPECT_TRUE(got.starts_with(earlier));
+                EXPECT_TRUE(got.starts_with(kGuide + earlier));
                 for (const char* file : {"a.rwl", "b.rwl"})
                     EXPECT_NE(
                         got.find(std::string("Kesta 2026-12-17 14:05:09 - ") + file + " - 6 problems\n"),
@@ -785,9 +897,10 @@ TEST_F(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
     other.join();
     EXPECT_EQ(save_locks, 1);
     EXPECT_EQ(fixtures::slurp("problems.prn"),
-              "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n"
-              "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n"
-              "  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
+              kGuide +
+                  "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n"
+                  "Kesta 2026-12-17 14:05:09 - a.rwl - 6 problems\n  a.rwl p 1\n  a.rwl p 2\n  a.rwl p 3\n"
+                  "  a.rwl p 4\n  a.rwl p 5\n  a.rwl p 6\n");
     EXPECT_EQ(said.texts.back(), "1 more problems in a.rwl: all 6 in problems.prn");
     EXPECT_FALSE(std::filesystem::exists("problems.prn.lock"));
 }
@@ -818,7 +931,7 @@ TEST_F(Problems, EveryDiskKeepsTheReport) {
         EXPECT_EQ(said.texts.back(), "2 more problems in a.rwl: all 7 in problems.prn");
         read_with(p, "b.rwl", 6);
         EXPECT_EQ(said.texts.back(), "1 more problems in b.rwl: all 6 in problems.prn");
-        std::string want = "Kesta 2026-12-17 14:05:09 - a.rwl - 7 problems\n";
+        std::string want = kGuide + "Kesta 2026-12-17 14:05:09 - a.rwl - 7 problems\n";
         for (int k = 1; k <= 7; ++k)
             want += "  a.rwl p " + std::to_string(k) + "\n";
         want += "Kesta 2026-12-17 14:05:09 - b.rwl - 6 problems\n";

@@ -2293,7 +2293,8 @@ TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
     std::string report;
     for (const std::string& l : all)
         report += (report.empty() ? "" : "  ") + l + "\n";
-    EXPECT_EQ(fixtures::slurp("problems.prn"), report);
+    const std::string written = fixtures::slurp("problems.prn"); // its own first line aside
+    EXPECT_EQ(written.substr(written.find('\n') + 1), report);
     // The next file counts afresh.
     gfx::erase();
     write_file("u.rwl", "E1      1990   999\n" + tucson("Z", 1990, {2}, 999));

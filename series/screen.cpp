@@ -393,9 +393,12 @@ bool typed_number(const Kit& kit, int k, int& value, int lo, int hi, std::string
         taken = number && fit != nullptr && lo <= hi;
         if (taken)
             value = fit(v, lo, hi);
-        said += taken     ? " taken as " + std::to_string(value)
-                : lo > hi ? " not taken, " + std::to_string(value) + " kept"
-                          : std::string(" not taken");
+        // The value in force typed again where none fits is only said kept, never refused.
+        const bool same = number && lo > hi && v == value;
+        said = taken     ? said + " taken as " + std::to_string(value)
+               : same    ? std::string(what) + range + ": " + std::to_string(value) + " kept"
+               : lo > hi ? said + " not taken, " + std::to_string(value) + " kept"
+                         : said + " not taken";
     }
     // Said while the status box still shows the input, "Running" after.
     if (!said.empty())

@@ -215,7 +215,8 @@ void get_int(const Kit& kit, int k, int& value);
 // "<what> <lo> to <hi><unit>: <typed> not taken" or "...: <typed> taken as <value>" ("<lo><unit>
 // or more" when hi is INT_MAX, "<hi><unit> or less" when lo is INT_MIN, "<lo><unit> only" when
 // lo = hi). When lo > hi no value
-// fits, so nothing is taken, fit or not: "<what> (none fits): <typed> not taken, <value> kept".
+// fits, so nothing is taken, fit or not: "<what> (none fits): <typed> not taken, <value> kept"
+// ("<what> (none fits): <value> kept" where the number typed is the value in force).
 // Nothing typed keeps the value unsaid. True when a number was taken (fitted or not).
 // A bound that another field sets is named when the number misses it: `lo_set` or `hi_set`
 // ("above the Overlap 25") in parentheses after the range, or inside "(none fits ...)".

@@ -355,6 +355,9 @@ TEST_F(Screen, TypedNumberRule) {
         // Ends that cross: no value fits, so none is taken or fitted, and the value in force is said.
         {"1850\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},
         {"1850\r", 1900, 1890, true, 1800, false, "First Year (none fits): 1850 not taken, 1800 kept"},
+        // The value the field shows, typed again: kept, and only that said.
+        {"1800\r", 1900, 1890, true, 1800, false, "First Year (none fits): 1800 kept"},
+        {"01800\r", 1900, 1890, false, 1800, false, "First Year (none fits): 1800 kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -190,6 +190,41 @@ TEST_F(Kesta, TheFirstFileIsDetrended) {
     EXPECT_EQ(good, yr(1));
 }
 
+// A damaged current file's problems are said at the start, each once: leaving Curve-fit and
+// entering RCS read the file again, unchanged, and say none of them again.
+TEST_F(Kesta, ADamagedFilesProblemsSaidOnceWhileItIsUnchanged) {
+    demo(true);
+    std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
+    ASSERT_GT(rows.size(), 40u);
+    rows[30].replace(8, 4, "17!0"); // a decade's year
+    {
+        std::ofstream out("torn.rwl");
+        for (const std::string& r : rows)
+            out << r << '\n';
+    }
+    testsupport::Heard heard;
+    gfx::test::keys(std::string(6, ' ')); // the boxes' keys, and keys the start menu ignores
+    click(kCurveFit);
+    click(kRcsQuit);
+    click(kNowhere);
+    click(kRcs);
+    click(kRcsQuit);
+    click(kNowhere);
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    std::vector<std::string> told;
+    for (const std::string& t : heard.said())
+        if (t.find("torn.rwl") != std::string::npos)
+            told.push_back(t);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().ends_with(" series not read")) << told.back();
+    std::vector<std::string> once = told;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << told.size() << " said";
+    EXPECT_GE(nc, 1);
+}
+
 TEST_F(Kesta, TypedListNames) {
     demo(true);
     click(kListName);
@@ -272,17 +307,15 @@ TEST_F(Kesta, WithoutSeriesTheDetrendMenusSaySo) {
     std::ofstream("ars.fil") << "notes.txt\n";
     std::ofstream("notes.txt") << "some words\n";
     for (const auto& menu : {kRcs, kCurveFit}) {
-        gfx::test::keys(" "); // the reader's message at the start
+        gfx::test::keys(" "); // the reader's message at the start, said once (RCS reads the file again)
         click(menu);
-        if (menu == kRcs)
-            gfx::test::keys(" "); // the reader's message again
         const auto shown = waiting_message();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "No raw data loaded"), 1);
         EXPECT_EQ(gfx::test::find_text("Calc CRN"), nullptr);
     }
     gfx::test::keys(" ");
     click(kRcs);
-    gfx::test::keys("  ");
+    gfx::test::keys(" ");
     click(kCurveFit);
     gfx::test::keys(" ");
     click(kQuit);

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -13,6 +15,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -185,6 +188,27 @@ bool read_current() {
     }
     const RawSeries before = keep_raw();
     nc = 0;
+    // The file as it was when its problems were last said: read again, they are not.
+    const std::string stamp = stand::file_stamp(name);
+    struct Quiet {
+        bool on;
+        rawfmt::Problems kept;
+        explicit Quiet(bool told) : on(told) {
+            if (on)
+                kept = std::exchange(
+                    stand::file_data.problems,
+                    rawfmt::Problems(std::string(),
+                                     {[](const std::string&) {},
+                                      [](std::string_view, std::string_view, int) { return true; }, false}));
+        }
+        ~Quiet() {
+            if (on)
+                stand::file_data.problems = std::move(kept);
+        }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    } quiet(data.raw_told == stamp);
+    data.raw_told = stamp;
     if (stand::read_rft(name)) {
         // With pith offsets on, a file without its pith file is standardised with every pith at
         // the first ring: a note that needs no answer, on the strip until the next action.

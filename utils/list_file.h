@@ -52,6 +52,9 @@ void put_raw(const RawSeries& r);
 // On false the store (series, rings, current tree) is as it was before the call. With pith
 // offsets on (detdata::poo 1), a file read without a pith file beside it (stand::pith_file) is
 // noted, with no key wait: "<name> - no pith file <stem>pth read: pith at the first ring".
+// The reader's problems with the file are said once while it stays as it is: read again
+// unchanged (leaving Curve-fit, entering RCS) it says them no more, nor writes them to the
+// problems report again; read after it changed, or after another file was read, it says them.
 bool read_current();
 
 // Whether the store holds series to work on; when it holds none, says "No raw data loaded".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -600,6 +601,56 @@ TEST_F(ListFile, AFileThatGivesNoSeriesKeepsTheStoreAndTheCurrentTree) {
         EXPECT_EQ(bred, 1);
         gfx::test::clear_script();
     }
+}
+
+// The reader's problems with the current file are said once while the file stays as it is: read
+// again unchanged, it says nothing, waits for no key and writes no problems report; read after it
+// changed, or after another file was read, it says them all again, the same, and the series read
+// are the same each time.
+TEST_F(ListFile, AFilesProblemsSaidOnceWhileItIsUnchanged) {
+    // Seven series without rings: five boxes, the count of series not read, the rest counted.
+    std::string damaged = fixtures::tucson("A", 1990, {1}, 999);
+    for (int k = 1; k <= 7; ++k)
+        damaged += "E" + std::to_string(k) + "      1990   999\n";
+    fixtures::write_file("site.rwl", damaged + fixtures::tucson("Z", 1990, {2}, 999));
+    raw_file("good.rwl", 2, 10);
+    text_file("ars.fil", {"site.rwl", "good.rwl"});
+    crcsutil::read_list();
+    const std::vector<std::string> all = {"site.rwl - E1 not read: no rings",
+                                          "site.rwl - E2 not read: no rings",
+                                          "site.rwl - E3 not read: no rings",
+                                          "site.rwl - E4 not read: no rings",
+                                          "site.rwl - E5 not read: no rings",
+                                          "site.rwl - 7 of 9 series not read",
+                                          "2 more problems in site.rwl: all 7 in problems.prn"};
+    poo = 2; // pith offsets off: no note of a pith file beside
+    // Reads the current entry with `keys` keys queued: what it showed.
+    const auto read = [this](int keys) {
+        gfx::test::keys(std::string(static_cast<std::size_t>(keys), ' '));
+        shown.clear();
+        EXPECT_TRUE(crcsutil::read_current());
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(nc, 2); // A and Z, or the good file's two
+        return shown;
+    };
+    cf = 1;
+    EXPECT_EQ(read(7), all);
+    std::filesystem::remove("problems.prn");
+    EXPECT_TRUE(read(0).empty());
+    EXPECT_TRUE(read(0).empty());
+    EXPECT_FALSE(std::filesystem::exists("problems.prn"));
+    // The file changed (its time only).
+    std::filesystem::last_write_time("site.rwl",
+                                     std::filesystem::last_write_time("site.rwl") + std::chrono::seconds(2));
+    EXPECT_EQ(read(7), all);
+    EXPECT_TRUE(std::filesystem::exists("problems.prn"));
+    EXPECT_TRUE(read(0).empty());
+    // Another file read between.
+    cf = 2;
+    EXPECT_TRUE(read(0).empty());
+    cf = 1;
+    EXPECT_EQ(read(7), all);
+    EXPECT_EQ(core::trim(nam(1)), "A");
 }
 
 // With pith offsets on, a raw file read without its pith file is noted with what was taken, and

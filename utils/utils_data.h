@@ -31,7 +31,8 @@ struct IndexSource {
 };
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
-// arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
+// arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), read_current
+// (raw_told), the display menu
 // (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved, srcs_held),
 // read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it), zibbox
 // (last_panel).
@@ -45,6 +46,8 @@ struct Data {
     core::Vec1<double> eps_rcs{detdata::kRingCap};
     // The options file (path|size|time) whose lines that do not read were last said.
     std::string options_noted;
+    // The raw file read_current last read (path|size|time), its problems said then.
+    std::string raw_told;
     // The smoothing stiffness cdsp was chosen by the user: typed in the display menu, or read from
     // an options file that holds another value than the standard one (detdata::kSmoothStiffness).
     // A chosen stiffness stays through a rebuild of the chronology; otherwise each rebuild smooths

@@ -27,6 +27,7 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(data.minus_buf),
                                 TR_DIRT(data.eps_rcs),
                                 TR_DIRT(data.options_noted),
+                                TR_DIRT(data.raw_told),
                                 TR_DIRT(data.cdsp_chosen),
                                 TR_DIRT(data.figure_asked),
                                 TR_DIRT(data.srcs_unsaved),

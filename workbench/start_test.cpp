@@ -229,6 +229,38 @@ TEST_F(Sylvor, TheFirstReadingSaysWhatItRefusedInTheWindow) {
     EXPECT_GE(nc, 1);
 }
 
+// A damaged current file's problems are said at the start, each once: leaving Curve-fit and
+// entering RCS read the file again, unchanged, and say none of them again.
+TEST_F(Sylvor, ADamagedFilesProblemsSaidOnceWhileItIsUnchanged) {
+    demo();
+    std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
+    ASSERT_GT(rows.size(), 40u);
+    rows[30].replace(8, 4, "17!0"); // a decade's year
+    {
+        std::ofstream out("torn.rwl");
+        for (const std::string& r : rows)
+            out << r << '\n';
+    }
+    testsupport::Heard heard;
+    gfx::test::keys(std::string(6, ' ')); // the boxes' keys, and keys the main menu ignores
+    for (const int k : {455, 456}) {
+        start_menu(k);
+        start_click({2760, 52});
+        start_click(kNowhere);
+    }
+    run();
+    std::vector<std::string> told;
+    for (const std::string& t : heard.said())
+        if (t.find("torn.rwl") != std::string::npos)
+            told.push_back(t);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().ends_with(" series not read")) << told.back();
+    std::vector<std::string> once = told;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << told.size() << " said";
+    EXPECT_GE(nc, 1);
+}
+
 TEST_F(Sylvor, JournalSwitch) {
     demo();
     // The options file with the journal on: its first line style starts with T.
