@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/message.h"
 #include "testing/heard.h"
 
@@ -523,7 +525,7 @@ TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
 }
 
 TEST(IndexFileWalk, StopsAtItsLimit) {
-    const std::string file = ::testing::TempDir() + "walk_limit.crn";
+    const std::string file = ::testing::TempDir() + "walk_limit_" + std::to_string(getpid()) + ".crn";
     {
         std::ofstream out(file);
         for (const char* site : {"AAA", "BBB", "CCC"})

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "series/text_file.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::string decade(const std::string& site, int year) {
 }
 
 rawfmt::Found found_in(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "layout_test.crn";
+    const std::string path = ::testing::TempDir() + "layout_test_" + std::to_string(getpid()) + ".crn";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     rawfmt::TextFile in;
     EXPECT_TRUE(in.open(path));

@@ -63,6 +63,12 @@ const std::vector<Pinned>& pinned_tries() {
         // ("AB164-2"): the exponent, said.
         {{Written::compact, Damage::deleted, 295}, "compact: an exponent touching the name"},
         {{Written::compact, Damage::letter, 125}, "compact: an exponent touching the name"},
+        // A chronology value's digit swapped with the blank beside it, its pair's value left blank
+        // and its depth a digit longer ("   9 39" as "    939"): said.
+        {{Written::chronology, Damage::transposed, 2048}, "chronology: a value left blank beside its depth"},
+        // A chronology's decade line split by a CR in its site or year: joined, said.
+        {{Written::chronology, Damage::cr, 2229}, "chronology: a decade line split by a CR"},
+        {{Written::chronology, Damage::cr, 3926}, "chronology: a decade line split by a CR"},
     };
     return pinned;
 }
