@@ -336,7 +336,10 @@ int WholeFile::open_as(const std::string& name, bool append, bool crlf, bool alo
 // save. A lock taken on a file the name no longer holds (a save replaced it meanwhile) is given
 // up and taken on the file the name holds now, whose text is the one to build on. Where the
 // system keeps no locks, or the file cannot be opened to lock, a save to be held alone holds it
-// by its lock file (hold_by_file); a save anew goes on as before. A lock refused for want of
+// by its lock file (hold_by_file); so does a save anew where the system keeps no locks (else an
+// append held by its lock file would put its text over the save's), and any save that finds a
+// lock file there (another machine's, whose lock service this one's does not see) waits for it
+// as for the lock. Every road through the wait meets its end. A lock refused for want of
 // permission is said so (EACCES). An exclusive lock is asked on a descriptor open to read and
 // write (the road in place reads and writes the file through it), as a network system lends one
 // only so.
@@ -352,10 +355,6 @@ int WholeFile::lock_target() {
             return alone ? hold_by_file(alone_) : 0;
         if (saves::lock_file(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int why = errno;
-            if (why == EINTR) {
-                ::close(fd);
-                continue;
-            }
             if (why == EACCES || why == EPERM) {
                 ::close(fd);
                 message(name_ + ": may not be locked by this user for this save (" + std::strerror(why) +
@@ -364,8 +363,9 @@ int WholeFile::lock_target() {
                 busy_ = true;
                 return EACCES;
             }
-            if (why != EWOULDBLOCK) { // a system that keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP, ...)
-                if (!alone) {         // a save anew: held by the lock file too, as an append there would be
+            if (why != EWOULDBLOCK &&
+                why != EINTR) { // a system that keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP, ...)
+                if (!alone) {   // a save anew: held by the lock file too, as an append there would be
                     target_lock_ = fd;
                     return hold_by_file(false);
                 }
