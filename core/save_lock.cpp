@@ -90,6 +90,8 @@ bool parse_line(const std::string& text, HoldLine& l) {
 
 bool known(const std::string& s) { return !s.empty() && s != "-"; }
 
+std::string unreadable(int err) { return std::string("it cannot be read: ") + std::strerror(err); }
+
 // How long ago, from an age in seconds.
 std::string ago(std::time_t age) {
     if (age < 60)
@@ -189,7 +191,7 @@ Hold judge_hold(const std::string& text, const struct stat& st,
 Hold look_at_hold(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? Hold{} : Hold{Hold::unread, std::strerror(errno), ""};
+        return errno == ENOENT ? Hold{} : Hold{Hold::unread, unreadable(errno), ""};
     const auto odd = [](mode_t m) {
         return S_ISLNK(m) ? "a symbolic link" : S_ISDIR(m) ? "a folder" : "not a regular file";
     };
@@ -200,7 +202,7 @@ Hold look_at_hold(const std::string& path) {
     if (fd < 0)
         return errno == ENOENT ? Hold{}
                                : Hold{errno == ELOOP ? Hold::foreign : Hold::unread,
-                                      errno == ELOOP ? "a symbolic link" : std::strerror(errno), ""};
+                                      errno == ELOOP ? "a symbolic link" : unreadable(errno), ""};
     char buf[512];
     ssize_t got = 0;
     do
@@ -212,7 +214,7 @@ Hold look_at_hold(const std::string& path) {
     if (!regular)
         return {Hold::foreign, odd(st.st_mode), ""};
     if (got < 0)
-        return {Hold::unread, std::strerror(err), ""};
+        return {Hold::unread, unreadable(err), ""};
     return judge_hold(std::string(buf, static_cast<std::size_t>(got)), st,
                       [&path] { return disk_now(path); });
 }
