@@ -2,6 +2,7 @@
 
 #include "core/keep_folder.h"
 #include "core/message.h"
+#include "core/save_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,60 +116,6 @@ std::string name_stem(const std::string& path) {
     if (own.size() > 200)
         own.resize(200);
     return own;
-}
-
-std::string host_name() {
-    char buf[256] = {};
-    return ::gethostname(buf, sizeof buf - 1) == 0 ? std::string(buf) : std::string();
-}
-
-bool read_small(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    char buf[512];
-    ssize_t got = 0;
-    do
-        got = ::read(fd, buf, sizeof buf);
-    while (got < 0 && errno == EINTR);
-    const int err = errno;
-    ::close(fd);
-    if (got < 0) {
-        errno = err;
-        return false;
-    }
-    text.assign(buf, static_cast<std::size_t>(got));
-    return true;
-}
-
-std::string stale_hold(const std::string& text, const struct stat& st) {
-    const bool old = std::time(nullptr) - st.st_mtime > kStaleHoldS;
-    if (text.empty() && old) // a save cut short between making it and writing its line
-        return "empty, over " + std::to_string(kStaleHoldS / 60) + " minutes old";
-    if (text.rfind(kHoldMark, 0) != 0)
-        return "";
-    const std::size_t at = std::strlen(kHoldMark);
-    const std::size_t on = text.find(" on ", at);
-    const std::size_t end = on == std::string::npos ? on : text.find(' ', on + 4);
-    if (end == std::string::npos)
-        return "";
-    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
-    const std::string host = text.substr(on + 4, end - on - 4);
-    if (pid > 0 && host == host_name() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        return "its save (process " + std::to_string(pid) + ") is gone";
-    if (old)
-        return "made by process " + std::to_string(pid) + " on " + host + " over " +
-               std::to_string(kStaleHoldS / 60) + " minutes ago";
-    return "";
-}
-
-std::string taken_name(const std::string& lock, const std::string& mark) {
-    constexpr std::size_t kNameMax = 255;
-    std::string own = own_name(lock);
-    const std::size_t room = kNameMax - 1 - std::strlen(kTaken) - mark.size();
-    if (own.size() > room)
-        own.resize(room);
-    return in_folder(folder_of(lock), "." + own + kTaken + mark);
 }
 
 namespace {
@@ -435,14 +382,17 @@ void tell_leftover(const std::string& path, const std::string& target, LeftName:
             (left.state() == Leftover::unasked ? kUnasked : ""));
 }
 
-// The names in a folder starting with a dot (the leftovers beside a file), in order; none when
-// it cannot be read. Only those, so that a save into a folder of many files does not sort them
-// all each time.
-std::vector<std::string> hidden_names(const std::string& folder) {
+// Whether a file's own name is that of a lock file: "<name>.lock".
+bool lock_file_name(const std::string& name) { return name.size() > 5 && name.ends_with(".lock"); }
+
+// The names in a folder starting with a dot (the leftovers beside a file) and those of lock files,
+// in order; none when it cannot be read. Only those, so that a save into a folder of many files
+// does not sort them all each time.
+std::vector<std::string> save_names(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str()); d != nullptr) {
         while (const dirent* e = ::readdir(d))
-            if (e->d_name[0] == '.')
+            if (e->d_name[0] == '.' || lock_file_name(e->d_name))
                 names.emplace_back(e->d_name);
         ::closedir(d);
     }
@@ -466,27 +416,39 @@ std::vector<std::string> folders_in(const std::string& folder) {
     return names;
 }
 
-// Whether `name` is one a stale lock file was moved to while a save took it (taken_name): hidden,
-// ending in kTaken and the taker's digits and dashes.
-bool is_taken_name(const std::string& name) {
-    const std::size_t at = name.rfind(kTaken);
-    const std::size_t from = at + std::strlen(kTaken);
-    return name.size() > 1 && name[0] == '.' && at != std::string::npos && at > 1 && from < name.size() &&
-           name.find_first_not_of("0123456789-", from) == std::string::npos;
+// A lock file of these programs that a save which did not finish left: said and removed (where
+// this user may not move it, said with what to do). Running saves' lock files and files of that
+// name that these programs did not make are left alone, unsaid.
+void tell_lock_file(const std::string& path, bool again) {
+    const Hold h = look_at_hold(path);
+    if (h.kind != Hold::left)
+        return;
+    const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-0";
+    const int err = take_left(path, h.text, mark);
+    if (err == 0) {
+        message(shown(path) + ": left by a save that did not finish (" + h.what + "); removed");
+        return;
+    }
+    struct stat st {};
+    if (err != EAGAIN && err != ENOENT && ::lstat(path.c_str(), &st) == 0 && to_say(path, st, again))
+        message(shown(path) + ": left by a save that did not finish (" + h.what +
+                "); it could not be removed (" + std::strerror(err) +
+                ") - remove it, as no save of it is running");
 }
 
-// The leftovers beside the files of `folder`. A stale lock file a taking save left aside is
-// removed unsaid; one of a running save (moved aside for a moment by a save that took it for
-// stale, and given back) is not stale and stays.
+// The leftovers beside the files of `folder`. A lock file a taking save left aside is removed
+// unsaid once it was left (its save gone); one of a running save (moved aside for a moment by a
+// save that took it for left, and given back) stays.
 void tell_beside(const std::string& folder, bool again) {
-    for (const std::string& name : hidden_names(folder)) {
+    for (const std::string& name : save_names(folder)) {
         const std::string path = in_folder(folder, name);
         if (is_taken_name(name)) {
-            std::string text;
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && read_small(path, text) &&
-                !stale_hold(text, st).empty())
+            if (look_at_hold(path).kind == Hold::left)
                 ::unlink(path.c_str());
+            continue;
+        }
+        if (lock_file_name(name)) {
+            tell_lock_file(path, again);
             continue;
         }
         const LeftName l = left_name(name, true);

@@ -27,31 +27,13 @@ namespace core {
 // whose lock the system answers no question about (a network system without a lock service) is
 // said when it holds something (kUnasked after it), never removed. Each program calls it at its
 // start, when its window can show the texts; a save says, before it writes, only those of its
-// own folder not yet said in this run. A lock file a save cut short left while another save took
-// it (".<name>.lock.taken-<mark>", core/whole_file.h) holds nothing of the user's: removed unsaid.
+// own folder not yet said in this run. A lock file "<name>.lock" a save cut short left (judged by
+// its holder, core/save_lock.h) is said and removed; one a save left aside while another took it
+// (".<name>.lock.taken-<mark>") holds nothing of the user's: removed unsaid.
 void say_leftovers(const std::string& folder);
 
 // The parts the save roads, the keep folder and the look share.
 namespace saves {
-
-// A lock file "<name>.lock" by which a save holds a file alone (core/whole_file.h) holds one line,
-// "save lock: pid <pid> on <host> <mark>"; one older than kStaleHoldS seconds, or whose process is
-// gone from this machine, was left by a save cut short.
-inline constexpr char kHoldMark[] = "save lock: pid ";
-inline constexpr int kStaleHoldS = 600;
-// This machine's name ("" when it has none).
-std::string host_name();
-// Reads the first 512 bytes of a small file; false (errno set) when it cannot be opened or read
-// (a file that could not be read is never taken for an empty one).
-bool read_small(const std::string& path, std::string& text);
-// Why the lock file of text `text` and state `st` was left by a save that did not finish: its
-// process is gone from this machine, or it is older than kStaleHoldS (an empty one too); "" while
-// it may be held. A file of another kind under that name is never taken.
-std::string stale_hold(const std::string& text, const struct stat& st);
-// The name a stale lock file `lock` is moved to while a save takes it (`mark`: the taker's own
-// digits and dashes), hidden beside it and cut to fit the system's limit for one name.
-inline constexpr char kTaken[] = ".taken-";
-std::string taken_name(const std::string& lock, const std::string& mark);
 
 // Writes n bytes at once, again after an interruption; false (errno set) when they cannot be.
 bool write_all(int fd, const char* p, std::size_t n);

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/save_lock.h"
 #include "core/whole_file.h"
 #include "testing/heard.h"
 #include "testing/save_fixture.h"
@@ -359,6 +360,38 @@ TEST_F(LeftoversTest, ALockFileLeftAsideWhileTakenIsRemoved) {
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
+}
+
+// A lock file a save killed part-way left ("<name>.lock", its process gone) is named by a start's
+// look, in a folder directly within its own too, and removed; a running save's, another machine's
+// fresh one and files of that name these programs did not make stay, unsaid.
+TEST_F(LeftoversTest, ALockFileAKilledSaveLeftIsNamed) {
+    ASSERT_TRUE(fs::create_directory("work"));
+    ASSERT_TRUE(killed_part_way(
+        [] {
+            auto* held = new core::WholeFile; // alive while the child waits
+            if (held->open("work/new.rwl", true) != 0)
+                ::_exit(1);
+        },
+        false));
+    const std::string text = text_of("work/new.rwl.lock");
+    const std::string pid = text.substr(15, text.find(' ', 15) - 15);
+    put_text("gp.rwl.lock", core::saves::hold_line("1-1-1")); // this process's: running
+    put_text("b.rwl.lock", "save lock: pid 4163 on ws2 1-1-1\n");
+    put_text("notes.lock", "");
+    put_text("c.lock", "my notes\n");
+    const struct timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes("notes.lock", old), 0);
+    ASSERT_EQ(::utimes("c.lock", old), 0);
+    testsupport::Heard heard;
+    core::say_leftovers(".");
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"work/new.rwl.lock: left by a save that did not finish (its "
+                                       "save (process " +
+                                       pid + ") is gone); removed"});
+    EXPECT_EQ(names_here(),
+              (std::set<std::string>{"work", "gp.rwl.lock", "b.rwl.lock", "notes.lock", "c.lock"}));
+    EXPECT_EQ(names_here("work"), std::set<std::string>{});
 }
 
 // The names a save makes are read back as made, and only those: the kind and the file's own

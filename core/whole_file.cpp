@@ -5,11 +5,11 @@
 #include "core/message.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -64,6 +64,20 @@ bool mode_loss_to_say(dev_t dev) {
 // Whether renameat2's errno says the folder's system does no rename that never replaces (older
 // kernels, some network and FUSE systems): the name is then looked at before a plain rename.
 bool no_rename_new(int err) { return unsupported(err) || err == EINVAL; }
+
+// An unnamed file for a text written aside, open to read and write: in TMPDIR (else /tmp), gone
+// with its descriptor. -1 when none can be made, errno set.
+int stage_file() {
+    const char* env = std::getenv("TMPDIR");
+    const std::string dir = env != nullptr && *env != '\0' ? env : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) { // a system without unnamed files
+        std::string name = dir + "/.tree-ring-aside-XXXXXX";
+        if ((fd = ::mkostemp(name.data(), O_CLOEXEC)) >= 0)
+            ::unlink(name.c_str());
+    }
+    return fd;
+}
 
 // The file a chain of symbolic links ends at (the path itself when it is no link); err gets
 // ELOOP for a chain too long, or the errno of a link that cannot be read.
@@ -234,10 +248,9 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         target_lock_ = std::exchange(o.target_lock_, -1);
         keep_ = std::exchange(o.keep_, std::string());
         keep_lock_ = std::exchange(o.keep_lock_, -1);
-        hold_ = std::exchange(o.hold_, std::string());
-        hold_line_ = std::exchange(o.hold_line_, std::string());
-        hold_dev_ = o.hold_dev_;
-        hold_ino_ = o.hold_ino_;
+        hold_ = std::move(o.hold_);
+        place_fd_ = std::exchange(o.place_fd_, -1);
+        wrote_in_place_ = std::exchange(o.wrote_in_place_, false);
     }
     return *this;
 }
@@ -381,7 +394,10 @@ int WholeFile::start_stream(int fd) {
 // save. A lock taken on a file the name no longer holds (a save replaced it meanwhile) is given
 // up and taken on the file the name holds now, whose text is the one to build on. Where the
 // system keeps no locks, or the file cannot be opened to lock, a save to be held alone holds it
-// by its lock file (hold_by_file); a save anew goes on as before. A lock refused for want of
+// by its lock file (hold_by_file); so does a save anew where the system keeps no locks (else an
+// append held by its lock file would put its text over the save's), and any save that finds a
+// lock file there (another machine's, whose lock service this one's does not see) waits for it
+// as for the lock. Every road through the wait meets its end. A lock refused for want of
 // permission is said so (EACCES). An exclusive lock is asked on a descriptor open to read and
 // write (the road in place reads and writes the file through it), as a network system lends one
 // only so.
@@ -397,10 +413,6 @@ int WholeFile::lock_target() {
             return alone ? hold_by_file(alone_) : 0;
         if (saves::lock_file(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int why = errno;
-            if (why == EINTR) {
-                ::close(fd);
-                continue;
-            }
             if (why == EACCES || why == EPERM) {
                 ::close(fd);
                 message(name_ + ": may not be locked by this user for this save (" + std::strerror(why) +
@@ -409,10 +421,11 @@ int WholeFile::lock_target() {
                 busy_ = true;
                 return EACCES;
             }
-            if (why != EWOULDBLOCK) { // a system that keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP, ...)
-                if (!alone) {
+            if (why != EWOULDBLOCK &&
+                why != EINTR) { // a system that keeps no locks (ENOLCK, ENOSYS, EOPNOTSUPP, ...)
+                if (!alone) {   // a save anew: held by the lock file too, as an append there would be
                     target_lock_ = fd;
-                    return 0;
+                    return hold_by_file(false);
                 }
                 ::close(fd);
                 return hold_by_file(alone_);
@@ -442,113 +455,26 @@ int WholeFile::lock_target() {
             gid_ = held.st_gid;
         }
         target_lock_ = fd;
-        return 0;
+        // A lock file there (a save of a file not there yet; a machine whose lock service does not
+        // answer) is waited for as the lock would be.
+        struct stat there {};
+        return ::lstat(saves::lock_name(target_).c_str(), &there) == 0 ? hold_by_file(false) : 0;
     }
 }
 
-// Holds the file alone by its lock file "<target>.lock", made only where none is (O_EXCL), which
-// needs neither the system's locks nor second names; it holds one line, "save lock: pid <pid> on
-// <host> <mark>", and is removed at this save's commit or abandon while it is still this save's
-// own (forget). Another save's is waited for up to kHoldWaitMs, then this save is refused (EBUSY,
-// said); one a save cut short left (its process gone from this machine, or older than
-// kStaleHoldS) is said and taken. Where none can be made, a save built on the earlier text
-// (`required`) is refused in words (the errno, busy()); a save anew written in place goes on as
-// before, unheld. The file's mode and owner are read again once held:
-// another save may have replaced it meanwhile.
+// The file's mode and owner are read again once held: another save may have replaced it meanwhile.
 int WholeFile::hold_by_file(bool required) {
-    if (!hold_.empty())
+    if (hold_.held())
         return 0;
-    static std::atomic<unsigned> made{0};
-    // A name too long to take ".lock" after it is cut (two such names may share one lock file,
-    // which holds both alone).
-    std::string own = saves::own_name(target_);
-    if (own.size() > 250)
-        own.resize(250);
-    const std::string path = saves::in_folder(saves::folder_of(target_), own + ".lock");
-    const std::string mark =
-        std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
-    const std::string mine =
-        saves::kHoldMark + std::to_string(::getpid()) + " on " + saves::host_name() + " " + mark + "\n";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldWaitMs);
-    const auto refuse = [&](int err) {
-        if (!required)
-            return 0;
-        message(name_ + ": could not be held alone for this save (its lock file " + saves::shown(path) +
-                " could not be made: " + std::strerror(err) +
-                "); this save wrote nothing - save it in a folder you may write, or on a local disk");
-        busy_ = true;
-        return err != 0 ? err : EIO;
-    };
-    for (;;) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            struct stat made {};
-            const bool put = saves::write_all(fd, mine.data(), mine.size()) && ::fstat(fd, &made) == 0;
-            const int err = errno;
-            ::close(fd);
-            if (!put) {
-                ::unlink(path.c_str());
-                return refuse(err);
-            }
-            hold_ = path;
-            hold_line_ = mine;
-            hold_dev_ = made.st_dev;
-            hold_ino_ = made.st_ino;
-            struct stat st {};
-            if (::stat(target_.c_str(), &st) == 0) {
-                mode_ = st.st_mode & 07777;
-                uid_ = st.st_uid;
-                gid_ = st.st_gid;
-            }
-            return 0;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EEXIST)
-            return refuse(errno);
-        std::string text;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && saves::read_small(path, text)) {
-            if (const std::string why = saves::stale_hold(text, st); !why.empty()) {
-                // Moved aside before it is removed, and given back should it be another file (a
-                // save's made meanwhile): two saves that find one stale lock file never both take
-                // it. A program killed in between leaves the name aside, which a look removes.
-                const std::string aside = saves::taken_name(path, mark);
-                if (::rename(path.c_str(), aside.c_str()) == 0) {
-                    std::string moved;
-                    struct stat was {};
-                    if (::lstat(aside.c_str(), &was) == 0 && was.st_dev == st.st_dev &&
-                        was.st_ino == st.st_ino && saves::read_small(aside, moved) && moved == text) {
-                        ::unlink(aside.c_str());
-                        message(saves::shown(path) + ": left by a save that did not finish (" + why +
-                                "); taken for this save");
-                    } else {
-                        ::rename(aside.c_str(), path.c_str());
-                    }
-                    continue;
-                }
-                if (errno == ENOENT || errno == EINTR) // taken meanwhile by another save
-                    continue;
-                // The folder does not let this user move it (another user's lock file in a
-                // sticky folder, a folder the user may not write).
-                const int err = errno;
-                message(name_ + ": could not be held alone for this save (its lock file " +
-                        saves::shown(path) + " was left by a save that did not finish (" + why +
-                        ") and could not be taken: " + std::strerror(err) +
-                        "); this save wrote nothing - remove " + saves::shown(path) + ", then save again");
-                busy_ = true;
-                return err;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            message(name_ + ": being written by another save (its lock file " + saves::shown(path) +
-                    " is there); this save wrote nothing - save again once that one is done, or remove " +
-                    saves::shown(path) + " if no save of it is running");
-            busy_ = true;
-            return EBUSY;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldPollMs));
+    if (const int err = hold_.hold(target_, name_, required, kHoldWaitMs, busy_); err != 0 || !hold_.held())
+        return err;
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        mode_ = st.st_mode & 07777;
+        uid_ = st.st_uid;
+        gid_ = st.st_gid;
     }
+    return 0;
 }
 
 int WholeFile::locked_rw() const {
@@ -632,20 +558,36 @@ int WholeFile::open_in_place(bool append) {
     keep_lock_ = kept.lock;
     old_size_ = kept.size;
     line_end_ = append && kept.size > 0 && kept.last != '\n' && kept.last != '\r';
+    int fd = -1;
     if (held < 0) {
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
-        return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
+        fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+        if (fd < 0)
+            return -(errno != 0 ? errno : EIO);
+    } else {
+        // A second descriptor of the one locked, at the file's end for an append, else at its start.
+        fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0 || (append && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND) != 0) ||
+            ::lseek(fd, 0, append ? SEEK_END : SEEK_SET) < 0) {
+            const int err = errno != 0 ? errno : EIO;
+            if (fd >= 0)
+                ::close(fd);
+            return -err;
+        }
     }
-    // A second descriptor of the one locked, at the file's end for an append, else at its start.
-    const int fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0 || (append && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND) != 0) ||
-        ::lseek(fd, 0, append ? SEEK_END : SEEK_SET) < 0) {
+    if (!hold_.held()) {
+        wrote_in_place_ = true;
+        return fd;
+    }
+    // Held by a lock file, which another save may take from a save on another machine that runs
+    // long: the text is written aside, and put in place at the commit once the hold is checked.
+    const int stage = stage_file();
+    if (stage < 0) {
         const int err = errno != 0 ? errno : EIO;
-        if (fd >= 0)
-            ::close(fd);
+        ::close(fd);
         return -err;
     }
-    return fd;
+    place_fd_ = fd;
+    return stage;
 }
 
 int WholeFile::finish() {
@@ -655,6 +597,14 @@ int WholeFile::finish() {
     int err = 0;
     if (std::fflush(f_) != 0 || std::ferror(f_))
         err = errno != 0 ? errno : EIO;
+    if (place_fd_ >= 0) { // written aside: put in place now, while the hold is still this save's
+        if (err == 0)
+            err = place_staged();
+        if (std::fclose(f_) != 0 && err == 0)
+            err = errno != 0 ? errno : EIO;
+        f_ = nullptr;
+        return err;
+    }
     const int fd = ::fileno(f_);
     struct stat st {};
     if (err == 0 && ::fstat(fd, &st) != 0)
@@ -720,19 +670,33 @@ int WholeFile::finish() {
     return err;
 }
 
-int WholeFile::commit() { return commit_together({this}); }
-
-// Its line tells (a new one may be the same file number); where it cannot be read back (a network
-// disk's I/O error, its mode changed), the file does.
-bool WholeFile::own_hold() const {
-    if (hold_.empty())
-        return true;
-    std::string text;
+// The stream's text (line end first for an append of an unended file) into the target: at its end
+// for an append, else over it from its start, cut to its length. An append of nothing leaves it as
+// it was. From the first byte written a failure gives the earlier text back.
+int WholeFile::place_staged() {
+    if (const int err = check_hold(); err != 0)
+        return err;
+    const int stage = ::fileno(f_);
     struct stat st {};
-    return saves::read_small(hold_, text) ? text == hold_line_
-                                          : errno != ENOENT && ::lstat(hold_.c_str(), &st) == 0 &&
-                                                st.st_dev == hold_dev_ && st.st_ino == hold_ino_;
+    if (::fstat(stage, &st) != 0)
+        return errno;
+    if (appended_ && (st.st_size == 0 || (line_end_ && st.st_size == (crlf_ ? 2 : 1))))
+        return 0;
+    wrote_in_place_ = true;
+    if (!appended_ && ::lseek(place_fd_, 0, SEEK_SET) < 0)
+        return errno;
+    off_t size = 0;
+    char last = '\n';
+    bool reading = false;
+    int err = saves::copy_text(stage, place_fd_, size, last, reading);
+    if (err == 0 && !appended_ && ::ftruncate(place_fd_, size) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(place_fd_) != 0 && errno != EINVAL)
+        err = errno;
+    return err;
 }
+
+int WholeFile::commit() { return commit_together({this}); }
 
 // A save whose lock file another save took (judged stale, or moved aside while two saves took a
 // stale one) no longer holds the file alone: the other may be writing it, so this one is not put
@@ -740,7 +704,7 @@ bool WholeFile::own_hold() const {
 int WholeFile::check_hold() {
     if (own_hold())
         return 0;
-    message(name_ + ": its lock file " + saves::shown(hold_) +
+    message(name_ + ": its lock file " + saves::shown(hold_.path()) +
             " was taken by another save while this one wrote it; this save wrote nothing - save again");
     busy_ = true;
     return EBUSY;
@@ -807,7 +771,7 @@ void WholeFile::abandon() {
     if (active_) {
         if (!temp_.empty())
             ::unlink(temp_.c_str());
-        else if (way_ == Way::in_place && old_size_ >= 0)
+        else if (way_ == Way::in_place && old_size_ >= 0 && wrote_in_place_)
             give_back();
     }
     forget(left_.empty());
@@ -832,12 +796,13 @@ void WholeFile::forget(bool drop_keep) {
     if (target_lock_ >= 0)
         ::close(target_lock_);
     target_lock_ = -1;
-    // Removed only while it is still the one this save made: a save that ran past kStaleHoldS may
-    // have had it taken, and the name may now hold the lock file of the save that took it.
-    if (!hold_.empty() && own_hold())
-        ::unlink(hold_.c_str());
-    hold_.clear();
-    hold_line_.clear();
+    if (place_fd_ >= 0)
+        ::close(place_fd_);
+    place_fd_ = -1;
+    wrote_in_place_ = false;
+    // Removed only while it is still the one this save made: a save on another machine that ran
+    // past kStaleHoldS may have had it taken, and the name may now hold the taker's lock file.
+    hold_.give_up();
 }
 
 std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }

@@ -25,11 +25,16 @@
 // another. The lock is held on the file's open descriptor (flock, which the system frees with a
 // program that ends), and after it is taken the name is checked to still hold that file. A file
 // not there yet, and a file on a system that keeps no locks (a network home whose lock service
-// does not answer), is held by its lock file "<name>.lock" beside it, made only where none is
-// (O_EXCL) and removed at the commit or abandon; one a save cut short left (its process gone from
-// this machine, or over 10 minutes old) is said and taken, or, where this user may not move it,
-// the save is refused in words naming it; where none can be made, a save built
-// on the earlier text is refused in words. A new file made by such a save takes its name only where
+// does not answer), is held by its lock file "<name>.lock" beside it (core/save_lock.h), made only
+// where none is and removed at the commit or abandon; every save of a file whose lock file a save
+// holds waits for it or is refused in words, a save anew on such a system too. A lock file is
+// judged by its holder: one a save cut short left (its process gone from this machine; another
+// machine's older than 10 minutes by the disk's clock) is said and taken, or, where this user may
+// not move it, the save is refused in words naming it; a file of that name these programs did not
+// make is never taken. Where none can be made, a save built on the earlier text is refused in
+// words. A save held by its lock file and written in place writes its text aside first and puts it
+// in place only once its lock file is checked to be still its own: one whose lock file another
+// save took writes nothing and gives nothing back. A new file made by such a save takes its name only where
 // no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
 // made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,
 // through FUSE or not; sftp and SMB mounts), by a rename that never replaces a file while its lock
@@ -41,6 +46,8 @@
 // A save that did not finish leaves these names behind; the next save to the folder, and each
 // program's start in its folder, says what they hold (core/leftovers.h).
 #pragma once
+
+#include "core/save_lock.h"
 
 #include <cstdio>
 #include <string>
@@ -126,7 +133,8 @@ class WholeFile {
     // EBUSY (said) while another save holds it.
     int lock_target();
     // Holds the file by its lock file beside it, where no lock can be taken on the file; 0, or
-    // the errno (said, busy()). Without `required`, a lock file that cannot be made is passed over.
+    // the errno (said, busy()). Without `required`, a lock file that cannot be made, or a file of
+    // that name these programs did not make, is passed over.
     int hold_by_file(bool required = true);
     // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
     // the road in place reads and writes the file through it, the road beside an append reads it.
@@ -134,12 +142,13 @@ class WholeFile {
     int locked_readable() const;
     int open_beside(bool append);
     int open_in_place(bool append);
-    int finish();     // flush, sync and close the stream; 0 or errno
-    int make_new();   // a new file held alone takes its name; 0 or errno
-    void give_back(); // an in-place file: its earlier text back
+    int finish();       // flush, sync and close the stream; 0 or errno
+    int place_staged(); // in place, held by a lock file: the text written aside put in place
+    int make_new();     // a new file held alone takes its name; 0 or errno
+    void give_back();   // an in-place file: its earlier text back
     void forget(bool drop_keep);
-    bool own_hold() const; // the lock file this save made is still its own (none made: true)
-    int check_hold();      // before the file is put in place: 0, or EBUSY (said) if it was taken
+    bool own_hold() const { return hold_.own(); } // the lock file made is still this save's own
+    int check_hold(); // before the file is put in place: 0, or EBUSY (said) if it was taken
 
     std::string name_;   // as given
     std::string target_; // the file written: the end of any chain of links
@@ -158,15 +167,14 @@ class WholeFile {
     mode_t mode_ = 0;        // the earlier file's mode
     uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
-    std::string left_;      // what a failure left when the target is not as it was ("": as it was)
-    int lock_ = -1;         // holds the lock on the file beside the target while it is in use
-    int target_lock_ = -1;  // holds the lock on the target while it is written
-    std::string keep_;      // in place: the copy of the earlier text in the keep folder
-    int keep_lock_ = -1;    // and the lock on it while it is in use
-    std::string hold_;      // the lock file "<target>.lock" this save made and holds ("": none)
-    std::string hold_line_; // the line it holds (its process and mark: this save's own)
-    dev_t hold_dev_ = 0;    // and the file it is, for when that line cannot be read back
-    ino_t hold_ino_ = 0;
+    std::string left_;     // what a failure left when the target is not as it was ("": as it was)
+    int lock_ = -1;        // holds the lock on the file beside the target while it is in use
+    int target_lock_ = -1; // holds the lock on the target while it is written
+    std::string keep_;     // in place: the copy of the earlier text in the keep folder
+    int keep_lock_ = -1;   // and the lock on it while it is in use
+    saves::SaveLock hold_; // the lock file "<target>.lock" this save made and holds, if any
+    int place_fd_ = -1; // in place, held by hold_: the target, written at the commit from the stream's file
+    bool wrote_in_place_ = false; // the target itself was written (a failure gives its earlier text back)
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed

@@ -23,6 +23,7 @@
 #include "core/leftovers.h"
 #include "core/message.h"
 #include "core/program.h"
+#include "core/save_lock.h"
 #include "testing/file_limit.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
@@ -883,7 +884,7 @@ TEST_F(Problems, AReadingThatWaitedBuildsOnTheReportMadeMeanwhile) {
     Clock clock;
     Said said;
     rawfmt::Problems p("", said.report());
-    fixtures::write_file("problems.prn.lock", "held by the test\n");
+    fixtures::write_file("problems.prn.lock", core::saves::hold_line("1-1-1")); // held by this process
     std::thread other([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         fixtures::write_file("made.tmp", "Vimo 2026-12-17 14:00:00 - b.rwl - 1 problem\n  b.rwl old 1\n");
