@@ -197,11 +197,7 @@ TEST_F(Kesta, ADamagedFilesProblemsSaidOnceWhileItIsUnchanged) {
     std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
     ASSERT_GT(rows.size(), 40u);
     rows[30].replace(8, 4, "17!0"); // a decade's year
-    {
-        std::ofstream out("torn.rwl");
-        for (const std::string& r : rows)
-            out << r << '\n';
-    }
+    testsupport::write_lines("torn.rwl", rows);
     testsupport::Heard heard;
     gfx::test::keys(std::string(6, ' ')); // the boxes' keys, and keys the start menu ignores
     click(kCurveFit);

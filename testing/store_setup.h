@@ -68,6 +68,13 @@ inline std::vector<std::string> lines_of(const std::string& name) {
     return r;
 }
 
+// Writes `rows` as the text file `name`, each ended by LF.
+inline void write_lines(const std::string& name, const std::vector<std::string>& rows) {
+    std::ofstream out(name);
+    for (const std::string& r : rows)
+        out << r << '\n';
+}
+
 using detdata::ring_pos;
 
 // The texts of the message boxes shown on the page, without their " - hit key to continue"; a

@@ -190,20 +190,12 @@ TEST_F(Sylvor, TheFirstReadingSaysWhatItRefusedInTheWindow) {
     std::vector<std::string> options = testsupport::lines_of("RCSdefault.fil");
     ASSERT_GT(options.size(), 3u);
     options[1] = "abc";
-    {
-        std::ofstream out("RCSdefault.fil");
-        for (const std::string& r : options)
-            out << r << '\n';
-    }
+    testsupport::write_lines("RCSdefault.fil", options);
     std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
     ASSERT_GT(rows.size(), 40u);
     rows[2].replace(14, 6, " 3x71 "); // a ring of TN001A
     rows[30].replace(8, 4, "17!0");   // a decade's year
-    {
-        std::ofstream out("torn.rwl");
-        for (const std::string& r : rows)
-            out << r << '\n';
-    }
+    testsupport::write_lines("torn.rwl", rows);
     // Each box read at its wait, while the page shows no main menu yet.
     std::vector<std::string> before_menu;
     bool menu = false;
@@ -236,11 +228,7 @@ TEST_F(Sylvor, ADamagedFilesProblemsSaidOnceWhileItIsUnchanged) {
     std::vector<std::string> rows = testsupport::lines_of("torn.rwl");
     ASSERT_GT(rows.size(), 40u);
     rows[30].replace(8, 4, "17!0"); // a decade's year
-    {
-        std::ofstream out("torn.rwl");
-        for (const std::string& r : rows)
-            out << r << '\n';
-    }
+    testsupport::write_lines("torn.rwl", rows);
     testsupport::Heard heard;
     gfx::test::keys(std::string(6, ' ')); // the boxes' keys, and keys the main menu ignores
     for (const int k : {455, 456}) {
