@@ -264,8 +264,7 @@ int take_left(const std::string& path, const std::string& text, const std::strin
     // Another file (a save's, made meanwhile): given back where the name is still free; where a
     // third save made one meanwhile, that one stays and this stays aside (a look removes it once
     // its save is gone).
-    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 &&
-        errno != EEXIST) {
+    if (rename_new(aside.c_str(), path.c_str()) != 0 && errno != EEXIST) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
             ::rename(aside.c_str(), path.c_str()); // a disk without that call

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/array.h"
 #include "series/parsed.h"
 
 namespace rawfmt {
@@ -18,12 +19,12 @@ constexpr double kSingledOut = 5.0;
 // Whether value `v` of ring `ring` (from 1) stands kSingledOut times below, or above, each of its
 // neighbours: the nearest value above 0 on each side whose width did not change (`changed` by
 // ring; missing rings passed over), one side alone at a series' end; false where it has none.
-bool singled_out(const std::vector<double>& values, const std::vector<bool>& changed, long ring, double v) {
+bool singled_out(const core::Vec1<double>& values, const core::Vec1<char>& changed, int ring, double v) {
     bool below = true, above = true, any = false;
-    for (const long step : {-1L, 1L})
-        for (long k = ring + step; k >= 1 && k <= static_cast<long>(values.size()); k += step) {
-            const double n = values[static_cast<std::size_t>(k - 1)];
-            if (changed[static_cast<std::size_t>(k)] || !(n > 0.0))
+    for (const int step : {-1, 1})
+        for (int k = ring + step; k >= 1 && k <= values.size(); k += step) {
+            const double n = values(k);
+            if (changed(k) != 0 || !(n > 0.0))
                 continue;
             below = below && v * kSingledOut <= n;
             above = above && v >= kSingledOut * n;
@@ -39,16 +40,19 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
                        const std::vector<bool>& in_doubt) {
     if (widths.empty())
         return;
-    const long n = static_cast<long>(values.size());
-    std::vector<bool> changed(values.size() + 1, false);
+    // The values and the rings whose width changed, by ring.
+    const int n = static_cast<int>(values.size());
+    core::Vec1<double> by_ring(n);
+    std::copy(values.begin(), values.end(), by_ring.begin());
+    core::Vec1<char> changed(n, 0);
     for (const WidthRead& r : widths)
         if (r.ring >= 1 && r.ring <= n)
-            changed[static_cast<std::size_t>(r.ring)] = true;
+            changed(static_cast<int>(r.ring)) = 1;
     double least = 0.0, widest = 0.0;
     bool others = false;
-    std::size_t ring = 0;
+    int ring = 0;
     for (const double x : values) {
-        if (changed[++ring] || !(x > 0.0))
+        if (changed(++ring) != 0 || !(x > 0.0))
             continue;
         least = others ? std::min(least, x) : x;
         widest = others ? std::max(widest, x) : x;
@@ -62,7 +66,8 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
         const bool held = doubt != in_doubt.end() && *doubt++;
         const bool within = r.value >= least && r.value <= widest;
         const bool blank_moved = within && (r.moved > 0 || r.value * std::pow(10.0, -r.moved) > widest);
-        if (held || !blank_moved || singled_out(values, changed, r.ring, r.value))
+        if (held || !blank_moved ||
+            (r.ring >= 1 && r.ring <= n && singled_out(by_ring, changed, static_cast<int>(r.ring), r.value)))
             kept.push_back(r);
     }
     widths.swap(kept);

@@ -1,5 +1,5 @@
 // Every file the programs write goes through the one writing routine (core/whole_file.cpp, with
-// its keep folder and its look for leftovers beside it), so that a save is whole or leaves the
+// its keep folder, its look for leftovers and its lock file beside it), so that a save is whole or leaves the
 // user's file untouched: no other production source opens a
 // file for writing, renames, removes or cuts one, or has the plotting library write one by name.
 // Tests, test support, the helper programs and the benchmarks may.
@@ -51,9 +51,11 @@ const Allowed kAllowed[] = {
 };
 
 // The writing routine's files: the roads of a save, the copies kept of files written in place,
-// and the look that removes leftovers that hold nothing.
+// the look that removes leftovers that hold nothing, and the lock file that holds a file where
+// the disk keeps no locks.
 const char* const kRoutine = "core/whole_file.cpp";
-const char* const kRoutineFiles[] = {kRoutine, "core/keep_folder.cpp", "core/leftovers.cpp"};
+const char* const kRoutineFiles[] = {kRoutine, "core/keep_folder.cpp", "core/leftovers.cpp",
+                                     "core/save_lock.cpp"};
 
 bool outside_production(const fs::path& rel) {
     const std::string top = rel.begin()->string();

@@ -67,6 +67,19 @@ bool minus_before_left_header_year(const Hit& h) {
     return h.left && h.place == 'y' && h.after == "-" + h.before;
 }
 
+// A minus put before the DateBegin= of a Heidelberg block without DateEnd= ("-1896"): its only
+// year, a year BC.
+bool minus_before_sole_year(const Hit& h) {
+    return h.place == 'y' && h.sole_year && h.after == "-" + h.before;
+}
+
+// A digit lost from the first value of a Tucson series' first line written right-aligned: its
+// values one column left, as a line written left whose last blank is cut.
+bool first_value_of_right_first_line(const Hit& h) {
+    return h.place == 'v' && h.field == 3 && h.line == h.first_line && !h.left && h.put == 0 &&
+           h.was >= '0' && h.was <= '9';
+}
+
 const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
@@ -97,6 +110,16 @@ const std::vector<Silent> kKnown = {
      minus_before_left_header_year, "a minus put before the first year of a compact header written left",
      "lasting: the header's parts stand apart by blanks, and \"-1912=I\" is a year BC, which no reader can "
      "tell"},
+    {"sole-year-bc", Written::heidelberg, damage_bit(Damage::inserted), Verdict::wrong,
+     minus_before_sole_year, "a minus put before the DateBegin= of a Heidelberg block without DateEnd=",
+     "lasting: \"DateBegin=-1896\" is how a year BC is written, the block's only year, and its Length= and "
+     "values fit it, which no reader can tell (a minus standing apart from its year is said)"},
+    {"right-first-line-short", Written::tucson, damage_bit(Damage::deleted), Verdict::wrong,
+     first_value_of_right_first_line,
+     "a digit lost from the first value of a Tucson series' first line written right-aligned",
+     "lasting: its values stand one column left, as a valid first line written left whose last blank an "
+     "editor cut (\"  1340   799\" as \"  140   799\"); the columns cannot tell them apart, and a ring's "
+     "width alone no more than its neighbours'"},
 };
 
 } // namespace

@@ -499,6 +499,35 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
                  return h;
              }(),
              ""},
+            {"a minus put before the DateBegin= of a block without DateEnd=", Written::heidelberg,
+             Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 2, 2, 0, "1896", "-1896", "-1896");
+                 h.values = false;
+                 h.sole_year = true;
+                 return h;
+             }(),
+             "sole-year-bc"},
+            {"the same where the block has DateEnd=", Written::heidelberg, Damage::inserted,
+             [&] {
+                 Hit h = chars('y', 2, 2, 0, "1896", "-1896", "-1896");
+                 h.values = false;
+                 return h;
+             }(),
+             ""},
+            {"a digit lost from the first value of a right-aligned first line", Written::tucson, Damage::deleted,
+             first_line(chars('v', 3, 8, '3', "  1340", "  140", "  140 ")), "right-first-line-short"},
+            {"the same on a line written left", Written::tucson, Damage::deleted,
+             [&] {
+                 Hit h = first_line(chars('v', 3, 8, '3', "  1340", "  140", "  140 "));
+                 h.left = true;
+                 return h;
+             }(),
+             ""},
+            {"the same from the line's second value", Written::tucson, Damage::deleted,
+             first_line(chars('v', 4, 8, '3', "  1340", "  140", "  140 ")), ""},
+            {"the same on the series' second line", Written::tucson, Damage::deleted,
+             chars('v', 3, 8, '3', "  1340", "  140", "  140 "), ""},
             {"a chronology depth's digit swapped with the blank after it", Written::chronology,
              Damage::transposed, putting(' ', chars('d', 16, 22, '8', "  8", "   ", "   ")), ""},
             {"two digits of a chronology depth swapped", Written::chronology, Damage::transposed,
