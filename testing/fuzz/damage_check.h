@@ -87,6 +87,7 @@ struct Hit {
     bool inside = false;      // its characters (but blanks) stand inside its columns, nothing else there
     bool values = false;      // the damaged line holds values
     bool left = false;        // it is written left (values inside their fields, header parts apart)
+    bool first_left = false;  // its series' first line is written left
     bool edge = false;        // two characters swapped across the damaged field's last column
     bool at_name = false;     // the damage fell on a series' name or the character after it
     bool sole_year = false;   // the damaged line holds its series' only year (a block without DateEnd=)

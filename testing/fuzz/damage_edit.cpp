@@ -59,6 +59,7 @@ void line_facts(const Draft& d, const std::vector<std::size_t>& starts, int n, H
             year_lines += holds(l, 'y', 'y') ? 1 : 0;
         }
     h.sole_year = year_lines == 1 && holds(n, 'y', 'y');
+    h.first_left = h.first_line > 0 && d.left.contains(h.first_line);
     h.fields = 0;
     for (std::size_t i = starts[static_cast<std::size_t>(n - 1)]; i + 1 < starts[static_cast<std::size_t>(n)];
          ++i)

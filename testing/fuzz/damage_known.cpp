@@ -80,6 +80,14 @@ bool first_value_of_right_first_line(const Hit& h) {
            h.was >= '0' && h.was <= '9';
 }
 
+// A digit lost from the first value of a Tucson series' second line written left, its first line
+// one value right-aligned ("QJ32    1659    69" before "QJ32    1660   1    40 ..." for "   13 "):
+// the line's values one column left of the lines after it, with no line like them before it.
+bool first_value_of_left_second_line(const Hit& h) {
+    return h.place == 'v' && h.field == 3 && h.left && !h.first_left && h.line == h.first_line + 1 &&
+           h.put == 0 && h.was >= '0' && h.was <= '9';
+}
+
 const std::vector<Silent> kKnown = {
     {"full-lines-swapped", Written::compact, damage_bit(Damage::swapped), Verdict::wrong, full_lines_swapped,
      "two lines of values of one series swapped, as long as each other",
@@ -120,6 +128,12 @@ const std::vector<Silent> kKnown = {
      "lasting: its values stand one column left, as a valid first line written left whose last blank an "
      "editor cut (\"  1340   799\" as \"  140   799\"); the columns cannot tell them apart, and a ring's "
      "width alone no more than its neighbours'"},
+    {"left-second-line-short", Written::tucson, damage_bit(Damage::deleted), Verdict::wrong,
+     first_value_of_left_second_line,
+     "a digit lost from the first value of a Tucson series' second line written left",
+     "to mend: its values stand one column left of the lines written left after it, and the reader "
+     "compares a line's offset with two neighbours standing alike, which the series' first line, one value "
+     "right-aligned, is not (damage_fuzz met it: \"   13 \" read as 1)"},
 };
 
 } // namespace

@@ -480,7 +480,7 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
             {"the same on a line between two others", Written::tucson, Damage::deleted,
              [&] {
                  Hit h = chars('v', 3, 12, '3', "  113 ", "  11 ", "  11  ");
-                 h.left = true;
+                 h.left = h.first_left = true;
                  return h;
              }(),
              ""},
@@ -528,6 +528,39 @@ TEST(DamageCheck, KnownClassesCoverTheirPatternOnly) {
              first_line(chars('v', 4, 8, '3', "  1340", "  140", "  140 ")), ""},
             {"the same on the series' second line", Written::tucson, Damage::deleted,
              chars('v', 3, 8, '3', "  1340", "  140", "  140 "), ""},
+            {"a digit lost from the first value of a series' second line written left", Written::tucson,
+             Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 3, 12, '3', "   13 ", "   1 ", "   1  ");
+                 h.left = true;
+                 h.line = h.first_line + 1;
+                 return h;
+             }(),
+             "left-second-line-short"},
+            {"the same where the first line is written left too", Written::tucson, Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 3, 12, '3', "   13 ", "   1 ", "   1  ");
+                 h.left = h.first_left = true;
+                 h.line = h.first_line + 1;
+                 return h;
+             }(),
+             ""},
+            {"the same on its third line", Written::tucson, Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 3, 12, '3', "   13 ", "   1 ", "   1  ");
+                 h.left = true;
+                 h.line = h.first_line + 2;
+                 return h;
+             }(),
+             ""},
+            {"the same from its second value", Written::tucson, Damage::deleted,
+             [&] {
+                 Hit h = chars('v', 4, 12, '3', "   13 ", "   1 ", "   1  ");
+                 h.left = true;
+                 h.line = h.first_line + 1;
+                 return h;
+             }(),
+             ""},
             {"a chronology depth's digit swapped with the blank after it", Written::chronology,
              Damage::transposed, putting(' ', chars('d', 16, 22, '8', "  8", "   ", "   ")), ""},
             {"two digits of a chronology depth swapped", Written::chronology, Damage::transposed,

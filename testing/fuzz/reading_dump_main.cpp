@@ -48,9 +48,13 @@ int main(int argc, char** argv) {
                                static_cast<fuzzcheck::Damage>(std::atoi(argv[3])),
                                static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10))};
         const fuzzcheck::Outcome o = fuzzcheck::run_try(t);
-        std::printf("%s, %s, seed %u: %s, %s on line %d\n%s\n", fuzzcheck::written_name(t.layout),
-                    fuzzcheck::damage_name(t.damage), t.seed, fuzzcheck::verdict_name(o.verdict),
-                    o.place.c_str(), o.line, o.detail.c_str());
+        const fuzzcheck::Hit& h = o.hit;
+        std::printf("%s, %s, seed %u: %s, %s on line %d (field %d of %d, series lines %d-%d, left %d, "
+                    "\"%s\" -> \"%s\")\n%s\n",
+                    fuzzcheck::written_name(t.layout), fuzzcheck::damage_name(t.damage), t.seed,
+                    fuzzcheck::verdict_name(o.verdict), o.place.c_str(), o.line, h.field, h.fields,
+                    h.first_line, h.last_line, h.left ? 1 : 0, h.before.c_str(), h.after.c_str(),
+                    o.detail.c_str());
         return 0;
     }
     for (int a = 1; a < argc; ++a) {
