@@ -237,15 +237,10 @@ TEST_F(Sylvor, ADamagedFilesProblemsSaidOnceWhileItIsUnchanged) {
         start_click(kNowhere);
     }
     run();
-    std::vector<std::string> told;
-    for (const std::string& t : heard.said())
-        if (t.find("torn.rwl") != std::string::npos)
-            told.push_back(t);
+    const std::vector<std::string> told = testsupport::said_naming(heard, "torn.rwl");
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(told.back().ends_with(" series not read")) << told.back();
-    std::vector<std::string> once = told;
-    std::sort(once.begin(), once.end());
-    EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << told.size() << " said";
+    EXPECT_TRUE(testsupport::each_once(told)) << told.size() << " said";
     EXPECT_GE(nc, 1);
 }
 
