@@ -142,6 +142,9 @@ class WholeFile {
     int locked_readable() const;
     int open_beside(bool append);
     int open_in_place(bool append);
+    // In place, held by a lock file: the stream writes the text aside, the target (`fd`) is
+    // written at the commit. Returns the descriptor written aside or -errno (`fd` closed).
+    int open_staged(int fd);
     int finish();       // flush, sync and close the stream; 0 or errno
     int place_staged(); // in place, held by a lock file: the text written aside put in place
     int make_new();     // a new file held alone takes its name; 0 or errno

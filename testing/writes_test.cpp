@@ -50,11 +50,18 @@ const Allowed kAllowed[] = {
      "the comparison tools' own routine: takes series out of the store"},
 };
 
-// The writing routine's files: the roads of a save, the copies kept of files written in place,
-// the look that removes leftovers that hold nothing, and the lock file that holds a file where
-// the disk keeps no locks.
+// The writing routine's files: the roads of a save (its opening, its stream, a text written
+// aside, files put in place together), the copies kept of files written in place, the look that
+// removes leftovers that hold nothing, and the lock file that holds a file where the disk keeps no
+// locks.
 const char* const kRoutine = "core/whole_file.cpp";
-const char* const kRoutineFiles[] = {kRoutine, "core/keep_folder.cpp", "core/leftovers.cpp",
+const char* const kRoutineFiles[] = {kRoutine,
+                                     "core/whole_file_open.cpp",
+                                     "core/save_stream.cpp",
+                                     "core/whole_file_stage.cpp",
+                                     "core/whole_file_together.cpp",
+                                     "core/keep_folder.cpp",
+                                     "core/leftovers.cpp",
                                      "core/save_lock.cpp"};
 
 bool outside_production(const fs::path& rel) {
