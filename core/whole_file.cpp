@@ -117,6 +117,7 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         target_ = std::move(o.target_);
         temp_ = std::exchange(o.temp_, std::string());
         f_ = std::exchange(o.f_, nullptr);
+        out_ = std::exchange(o.out_, nullptr);
         way_ = o.way_;
         active_ = std::exchange(o.active_, false);
         appended_ = o.appended_;
@@ -138,90 +139,125 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         hold_ = std::move(o.hold_);
         place_fd_ = std::exchange(o.place_fd_, -1);
         wrote_in_place_ = std::exchange(o.wrote_in_place_, false);
+        lost_ = std::exchange(o.lost_, {});
+        lost_mode_ = std::exchange(o.lost_mode_, -1);
+        lost_disk_ = o.lost_disk_;
     }
     return *this;
 }
 
 WholeFile::~WholeFile() { abandon(); }
 
+// The stream flushed, then: a text written aside put in place (while the hold is still this
+// save's), or the file's text ended, beside its earlier file's owner, mode and attributes given,
+// and the file synced; the stream closed whatever failed.
 int WholeFile::finish() {
     if (f_ == nullptr)
         return active_ ? 0 : EBADF;
-    errno = 0;
-    int err = 0;
-    if (std::fflush(f_) != 0 || std::ferror(f_))
-        err = errno != 0 ? errno : EIO;
-    if (place_fd_ >= 0) { // written aside: put in place now, while the hold is still this save's
-        if (err == 0)
-            err = place_staged();
-        if (std::fclose(f_) != 0 && err == 0)
-            err = errno != 0 ? errno : EIO;
-        f_ = nullptr;
-        return err;
-    }
-    const int fd = ::fileno(f_);
+    int err = flush_stream();
+    if (place_fd_ >= 0)
+        return close_stream(err != 0 ? staging_failed(err) : place_staged());
+    const int fd = out_->fd;
     struct stat st {};
     if (err == 0 && ::fstat(fd, &st) != 0)
         err = errno;
-    if (err == 0 && line_end_ && st.st_size == old_size_ + (crlf_ ? 2 : 1)) {
-        // Only the line end added at open was written: the file is left as it was.
+    if (err == 0)
+        err = end_text(fd, st);
+    if (err == 0 && way_ == Way::beside && existed_ && !unchanged_)
+        err = keep_owner(fd, st);
+    if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    return close_stream(err);
+}
+
+// The errno of the stream's first write that failed (a full disk), else of the flush.
+int WholeFile::flush_stream() {
+    errno = 0;
+    if (std::fflush(f_) == 0 && !std::ferror(f_))
+        return 0;
+    if (out_ != nullptr && out_->first_error != 0)
+        return out_->first_error;
+    return errno != 0 ? errno : EIO;
+}
+
+// An append that wrote only the line end put first at open leaves the file as it was (beside it
+// is marked unchanged and not put in place; in place the line end is cut off again), as does one
+// beside that wrote nothing; a text written anew in place, shorter than the earlier one, leaves no
+// earlier bytes after it.
+int WholeFile::end_text(int fd, struct stat& st) {
+    if (line_end_ && st.st_size == old_size_ + (crlf_ ? 2 : 1)) {
         if (way_ == Way::beside)
             unchanged_ = true;
         else if (::ftruncate(fd, old_size_) != 0)
-            err = errno;
-    } else if (err == 0 && appended_ && way_ == Way::beside && st.st_size == old_size_) {
+            return errno;
+    } else if (appended_ && way_ == Way::beside && st.st_size == old_size_) {
         unchanged_ = true;
     }
-    if (err == 0 && way_ == Way::in_place && !appended_) {
-        // A text shorter than the earlier one leaves no earlier bytes after it.
+    if (way_ == Way::in_place && !appended_) {
         const off_t end = ::lseek(fd, 0, SEEK_CUR);
         if (end < 0 || (end < st.st_size && ::ftruncate(fd, end) != 0))
-            err = errno != 0 ? errno : EIO;
+            return errno != 0 ? errno : EIO;
     }
-    if (err == 0 && way_ == Way::beside && existed_ && !unchanged_) {
-        // The earlier file's owner where the system allows it, else its group where this user
-        // may give it; then its mode (a change of owner clears the set-id bits, which the mode
-        // then gives back) and its attributes. A file left to this user keeps no set-user or
-        // set-group bit of a file that was another's.
-        // What cannot be kept is said (open takes the road in place where it sees beforehand
-        // that the group could not be given).
-        mode_t mode = mode_;
-        std::string lost;
-        // A disk that keeps no mode or owner (FAT through FUSE answers "not implemented") loses
-        // them: said, not a reason to refuse the save.
-        if (saves::own_file(fd, uid_, gid_) != 0) {
-            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    return 0;
+}
+
+// The earlier file's owner where the system allows it, else its group where this user may give
+// it; then its mode (a change of owner clears the set-id bits, which the mode then gives back) and
+// its attributes. A file left to this user keeps no set-user or set-group bit of a file that was
+// another's. A disk that keeps no mode or owner (FAT through FUSE answers "not implemented") loses
+// them: what cannot be kept is noted, to be said once the file is in place (say_lost), not a
+// reason to refuse the save (open takes the road in place where it sees beforehand that the group
+// could not be given).
+int WholeFile::keep_owner(int fd, struct stat& st) {
+    mode_t mode = mode_;
+    lost_.clear();
+    lost_mode_ = -1;
+    if (saves::own_file(fd, uid_, gid_) != 0) {
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        if (!keeps_none(errno))
+            return errno;
+        if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0) {
             if (!keeps_none(errno))
-                err = errno;
-            else if (saves::own_file(fd, static_cast<uid_t>(-1), gid_) != 0) {
-                if (!keeps_none(errno))
-                    err = errno;
-                else if (::fstat(fd, &st) == 0 && st.st_gid != gid_)
-                    lost = "its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")";
-            }
+                return errno;
+            if (::fstat(fd, &st) == 0 && st.st_gid != gid_)
+                lost_.push_back("its group " + group_name(gid_) + " (now " + group_name(st.st_gid) + ")");
         }
-        if (err == 0 && saves::mode_file(fd, mode) != 0) {
-            if (!keeps_none(errno))
-                err = errno;
-            else if (const int why = errno; mode_loss_to_say(st.st_dev)) {
-                char was[16];
-                std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
-                lost += std::string(lost.empty() ? "" : "; ") + "its mode " + was +
-                        " (the disk keeps none: " + std::strerror(why) + "; not said again for this disk)";
-            }
-        }
-        if (err == 0)
-            if (const std::string attrs = copy_attributes(target_, fd); !attrs.empty())
-                lost += (lost.empty() ? "" : "; ") + attrs;
-        if (err == 0 && !lost.empty())
-            message(name_ + ": could not keep " + lost);
     }
-    if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
-        err = errno;
+    if (saves::mode_file(fd, mode) != 0) {
+        const int why = errno;
+        if (!keeps_none(why))
+            return why;
+        char was[16];
+        std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(mode));
+        lost_mode_ = static_cast<int>(lost_.size());
+        lost_disk_ = st.st_dev;
+        lost_.push_back(std::string("its mode ") + was + " (the disk keeps none: " + std::strerror(why) +
+                        "; not said again for this disk)");
+    }
+    if (const std::string attrs = copy_attributes(target_, fd); !attrs.empty())
+        lost_.push_back(attrs);
+    return 0;
+}
+
+int WholeFile::close_stream(int err) {
     if (std::fclose(f_) != 0 && err == 0)
         err = errno != 0 ? errno : EIO;
     f_ = nullptr;
+    out_ = nullptr;
     return err;
+}
+
+// Said once the file is in place, so that a box that waits for a key leaves no text of this save
+// beside the file; a mode lost is said once a run for its disk.
+void WholeFile::say_lost() {
+    std::string said;
+    for (std::size_t i = 0; i < lost_.size(); ++i)
+        if (static_cast<int>(i) != lost_mode_ || mode_loss_to_say(lost_disk_))
+            said += (said.empty() ? "" : "; ") + lost_[i];
+    lost_.clear();
+    lost_mode_ = -1;
+    if (!said.empty())
+        message(name_ + ": could not keep " + said);
 }
 
 int WholeFile::commit() { return commit_together({this}); }
@@ -265,9 +301,8 @@ int WholeFile::make_new() {
         }
     }
     if (errno == EEXIST) {
-        message(name_ +
-                ": made by another save while this one wrote it; this save wrote nothing - save again "
-                "to add to it");
+        message(name_ + ": a file of that name appeared while this save wrote it (another program's or "
+                        "another save's); it is kept and this save wrote nothing - save again to add to it");
         busy_ = true;
         return EBUSY;
     }
@@ -296,6 +331,7 @@ void WholeFile::abandon() {
     if (f_ != nullptr)
         std::fclose(f_);
     f_ = nullptr;
+    out_ = nullptr;
     if (active_) {
         if (!temp_.empty())
             ::unlink(temp_.c_str());
@@ -311,6 +347,8 @@ void WholeFile::abandon() {
 void WholeFile::forget(bool drop_keep) {
     active_ = false;
     line_end_ = false;
+    lost_.clear();
+    lost_mode_ = -1;
     temp_.clear();
     if (lock_ >= 0)
         ::close(lock_);

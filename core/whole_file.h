@@ -5,9 +5,9 @@
 // it the same way, so that a save cut short (a full disk, a killed program) leaves the earlier
 // file whole. The target is the file a symbolic link leads to (the link stays). A file replaced
 // keeps the earlier file's mode, its owner where the system allows it, else its group, and its
-// extended attributes (access lists among them); what cannot be kept is said, once per save (a
-// disk that keeps no mode or owner, such as FAT through FUSE, is no reason to refuse it; that it
-// keeps no mode is said once a run for that disk). A new file gets
+// extended attributes (access lists among them); what cannot be kept is said, once per save and
+// once the file is in place (a disk that keeps no mode or owner, such as FAT through FUSE, is no
+// reason to refuse it; that it keeps no mode is said once a run for that disk). A new file gets
 // what the system gives a file made in its folder (the folder's group and default access list,
 // the process's mask).
 //
@@ -32,22 +32,23 @@
 // machine's older than 10 minutes by the disk's clock) is said and taken, or, where this user may
 // not move it, the save is refused in words naming it; a file of that name these programs did not
 // make is never taken. Where none can be made, a save built on the earlier text is refused in
-// words. A save held by its lock file and written in place writes its text aside first and puts it
-// in place only once its lock file is checked to be still its own: one whose lock file another
-// save took writes nothing and gives nothing back. A new file made by such a save takes its name only where
-// no other save made it meanwhile (refused and said otherwise): by a second name (a hard link)
-// made only where none is, or, on a system that keeps no second names (FAT and exFAT disks,
-// through FUSE or not; sftp and SMB mounts), by a rename that never replaces a file while its lock
-// file holds it (where the disk does no such rename, by a rename once the name is seen free). A
-// file the user may not write (no
-// write permission, or marked read-only for every user) is refused with EACCES, as opening it
-// would be; so is one to be written in place or appended to that the user may not read.
+// words. A save held by its lock file and written in place writes its text aside first, unnamed
+// in the keep folder beside the earlier text (the user's own disk), and puts it in place only once
+// its lock file is checked to be still its own: one whose lock file another save took writes
+// nothing and gives nothing back; one whose text could not be written aside says where and why. A new file
+// made by such a save takes its name only where no other save made it meanwhile (refused and said otherwise):
+// by a second name (a hard link) made only where none is, or, on a system that keeps no second names (FAT and
+// exFAT disks, through FUSE or not; sftp and SMB mounts), by a rename that never replaces a file while its
+// lock file holds it (where the disk does no such rename, by a rename once the name is seen free). A file the
+// user may not write (no write permission, or marked read-only for every user) is refused with EACCES, as
+// opening it would be; so is one to be written in place or appended to that the user may not read.
 //
 // A save that did not finish leaves these names behind; the next save to the folder, and each
 // program's start in its folder, says what they hold (core/leftovers.h).
 #pragma once
 
 #include "core/save_lock.h"
+#include "core/save_stream.h"
 
 #include <cstdio>
 #include <string>
@@ -145,10 +146,18 @@ class WholeFile {
     // In place, held by a lock file: the stream writes the text aside, the target (`fd`) is
     // written at the commit. Returns the descriptor written aside or -errno (`fd` closed).
     int open_staged(int fd);
-    int finish();       // flush, sync and close the stream; 0 or errno
-    int place_staged(); // in place, held by a lock file: the text written aside put in place
-    int make_new();     // a new file held alone takes its name; 0 or errno
-    void give_back();   // an in-place file: its earlier text back
+    // Flushes, syncs and closes the stream, the file ready to take its place; 0 or errno. Its
+    // steps, each 0 or the errno of what failed:
+    int finish();
+    int flush_stream();                      // the stream's text onto its descriptor
+    int end_text(int fd, struct stat& st);   // an append of nothing left as it was; a text cut to its length
+    int keep_owner(int fd, struct stat& st); // beside: the earlier file's owner, mode and attributes
+    int close_stream(int err);               // closes it; err, else the errno of the close
+    int place_staged();          // in place, held by a lock file: the text written aside put in place
+    int staging_failed(int err); // says where and why the text could not be written aside; err
+    void say_lost();             // once in place: says what the file could not keep
+    int make_new();              // a new file held alone takes its name; 0 or errno
+    void give_back();            // an in-place file: its earlier text back
     void forget(bool drop_keep);
     bool own_hold() const { return hold_.own(); } // the lock file made is still this save's own
     int check_hold(); // before the file is put in place: 0, or EBUSY (said) if it was taken
@@ -157,6 +166,7 @@ class WholeFile {
     std::string target_; // the file written: the end of any chain of links
     std::string temp_;   // the file beside it (Way::beside) until it takes the target's name
     std::FILE* f_ = nullptr;
+    saves::StreamTarget* out_ = nullptr; // what f_ writes to, while it is open
     Way way_ = Way::beside;
     bool active_ = false;   // opened and neither committed nor abandoned
     bool appended_ = false; // opened to append
@@ -178,6 +188,11 @@ class WholeFile {
     saves::SaveLock hold_; // the lock file "<target>.lock" this save made and holds, if any
     int place_fd_ = -1; // in place, held by hold_: the target, written at the commit from the stream's file
     bool wrote_in_place_ = false; // the target itself was written (a failure gives its earlier text back)
+    // What the file put beside could not keep of the earlier one, said once it is in place: the
+    // pieces in order, the one that is its mode (-1: none; said once a run for its disk).
+    std::vector<std::string> lost_;
+    int lost_mode_ = -1;
+    dev_t lost_disk_ = 0;
 };
 
 // Several files put in place together: all, or none of them. Each is flushed and closed

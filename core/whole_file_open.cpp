@@ -148,7 +148,7 @@ int WholeFile::open_road(const struct stat& st, int& fd) {
 // append's line end that ends the earlier last line goes first into it, and is taken back at the
 // commit when nothing followed it. 0, or the errno (everything undone).
 int WholeFile::start_stream(int fd) {
-    f_ = ::fdopen(fd, "w");
+    f_ = saves::open_save_stream(fd, out_);
     if (f_ == nullptr) {
         const int err = errno != 0 ? errno : EIO;
         ::close(fd);

@@ -4,6 +4,7 @@
 #include "core/whole_file.h"
 
 #include "core/leftovers.h"
+#include "core/message.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ class Rename {
 class WholeFileDiskTest : public SaveTest {};
 
 const std::string kMade =
-    "f.rwl: made by another save while this one wrote it; this save wrote nothing - save again "
-    "to add to it";
+    "f.rwl: a file of that name appeared while this save wrote it (another program's or another "
+    "save's); it is kept and this save wrote nothing - save again to add to it";
 
 // An append to a missing file on a disk without second names (FAT answers EPERM to link), its
 // rename the system's own or refused as such disks refuse it: with the name free it is saved; with
@@ -180,6 +181,50 @@ TEST_F(WholeFileDiskTest, AModeLostIsSaidOnceForEachDisk) {
     EXPECT_EQ(text_of(o), "new\n");
     std::error_code ec;
     fs::remove_all(other, ec);
+}
+
+// On a disk that keeps no mode, the loss is said once the file is in place, so that a box that waits
+// for a key leaves no text of the save beside the file (a user who closes the program there loses
+// nothing): for a save alone and for a set of files put in place together, whose second file on
+// the same disk says nothing.
+TEST_F(WholeFileDiskTest, AModeLostIsSaidOnceTheFileIsInPlace) {
+    for (const char* name : {"a.rwl", "b.rwl"}) {
+        put_text(name, "old\n");
+        ASSERT_EQ(::chmod(name, 0640), 0);
+    }
+    const Disk disk(0, 0, ENOSYS);
+    struct Seen {
+        std::string said;
+        std::set<std::string> names;
+        std::string a, b;
+    };
+    std::vector<Seen> seen;
+    core::set_message_listener([&seen](const std::string& t) {
+        seen.push_back({t, names_here(), text_of("a.rwl"), text_of("b.rwl")});
+    });
+    core::forget_modes_said();
+    EXPECT_EQ(write_text("a.rwl", "alone\n", false), 0);
+    ASSERT_EQ(::chmod("a.rwl", 0640), 0); // the disk imitated kept none: the file has the new file's mode
+    core::forget_modes_said();
+    core::WholeFile a, b;
+    ASSERT_EQ(a.open("a.rwl", false), 0);
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("set a\n", a.stream());
+    std::fputs("set b\n", b.stream());
+    EXPECT_EQ(core::commit_together({&a, &b}), 0);
+    core::set_message_listener({});
+    const std::string lost =
+        "a.rwl: could not keep its mode 0640 (the disk keeps none: " + std::string(std::strerror(ENOSYS)) +
+        "; not said again for this disk)";
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.said, lost);
+        EXPECT_EQ(s.names, (std::set<std::string>{"a.rwl", "b.rwl"}));
+    }
+    EXPECT_EQ(seen[0].a, "alone\n");
+    EXPECT_EQ(seen[0].b, "old\n");
+    EXPECT_EQ(seen[1].a, "set a\n");
+    EXPECT_EQ(seen[1].b, "set b\n");
 }
 
 } // namespace

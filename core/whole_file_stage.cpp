@@ -4,10 +4,12 @@
 #include "core/whole_file.h"
 
 #include "core/leftovers.h"
+#include "core/message.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -18,14 +20,14 @@ namespace core {
 
 namespace {
 
-// An unnamed file for a text written aside, open to read and write: in TMPDIR (else /tmp), gone
-// with its descriptor. -1 when none can be made, errno set.
-int stage_file() {
-    const char* env = std::getenv("TMPDIR");
-    const std::string dir = env != nullptr && *env != '\0' ? env : "/tmp";
+// An unnamed file for a text written aside in the folder `dir`, open to read and write, gone with
+// its descriptor; on a system without unnamed files, one named as a copy still being made
+// (`stem` and kSaving: a look for leftovers removes it) and unnamed at once. -1 when none can be
+// made, errno set.
+int stage_file(const std::string& dir, const std::string& stem) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) { // a system without unnamed files
-        std::string name = dir + "/.tree-ring-aside-XXXXXX";
+    if (fd < 0) {
+        std::string name = dir + "/" + stem + saves::kSaving + "XXXXXX";
         if ((fd = ::mkostemp(name.data(), O_CLOEXEC)) >= 0)
             ::unlink(name.c_str());
     }
@@ -34,16 +36,27 @@ int stage_file() {
 
 } // namespace
 
-// The descriptor `fd` is the target, open to be written; the stream writes the file aside.
+// The text is written aside in the keep folder, beside the copy of the earlier text: on the
+// user's own disk, which the copy just showed takes the file's length, and not in a folder for
+// temporary files, which may be missing or small. The descriptor `fd` is the target, open to be
+// written at the commit.
 int WholeFile::open_staged(int fd) {
-    const int stage = stage_file();
+    const int stage = stage_file(saves::folder_of(keep_), saves::name_stem(target_));
     if (stage < 0) {
-        const int err = errno != 0 ? errno : EIO;
+        const int err = staging_failed(errno != 0 ? errno : EIO);
         ::close(fd);
         return -err;
     }
     place_fd_ = fd;
     return stage;
+}
+
+int WholeFile::staging_failed(int err) {
+    message(name_ + ": its new text could not be written aside in " + saves::shown(saves::folder_of(keep_)) +
+            " (" + std::strerror(err) +
+            "); this save wrote nothing - save again once that folder can take it");
+    busy_ = true;
+    return err;
 }
 
 // The stream's text (line end first for an append of an unended file) into the target: at its end
@@ -52,7 +65,7 @@ int WholeFile::open_staged(int fd) {
 int WholeFile::place_staged() {
     if (const int err = check_hold(); err != 0)
         return err;
-    const int stage = ::fileno(f_);
+    const int stage = out_->fd;
     struct stat st {};
     if (::fstat(stage, &st) != 0)
         return errno;

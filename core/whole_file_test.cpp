@@ -39,7 +39,9 @@ class WholeFileTest : public SaveTest {
   protected:
     // A save cut short by the file-size limit (a full disk), anew or appended, over a file holding
     // `earlier` or where none was: the earlier file stays byte for byte, or no file where none was,
-    // and nothing is left beside it; the same save within the limit then goes through.
+    // and nothing is left beside it; the same save within the limit then goes through. The save
+    // says why it failed whether the text is cut at the flush at its end or, longer than a
+    // stream's buffer, at a write while it is written (the stream keeps the first failure's errno).
     static void expect_cut_saves_leave_the_earlier_file(const std::string& earlier) {
         struct Case {
             const char* what;
@@ -52,9 +54,9 @@ class WholeFileTest : public SaveTest {
             if (c.there)
                 put_text("f.rwl", earlier);
             const auto before = names_here();
-            {
+            for (const std::size_t size : {4000, 200000}) {
                 const testsupport::FileSizeLimit limit(1000);
-                EXPECT_EQ(write_text("f.rwl", std::string(4000, 'x'), c.append), EFBIG);
+                EXPECT_EQ(write_text("f.rwl", std::string(size, 'x'), c.append), EFBIG) << size;
             }
             EXPECT_EQ(names_here(), before);
             if (c.there) {
@@ -578,8 +580,8 @@ TEST_F(WholeFileTest, TwoSavesOfOneFileAtOnceDoNotMix) {
 
 // A save built on the file's earlier text: appends `line` (append), or reads the file once it is
 // held and writes that text anew with `line` after it (open_alone). 0 when saved (saying at most
-// that the disk kept no mode); 1 when refused as held or made by another save, which it said once,
-// naming the file; 2 otherwise.
+// that the disk kept no mode); 1 when refused as held, or as a file of its name appeared meanwhile,
+// which it said once, naming the file; 2 otherwise.
 int add_line(const std::string& name, const std::string& line, bool append) {
     testsupport::Heard heard;
     core::WholeFile f;

@@ -197,26 +197,30 @@ void Together::give_back_placed() {
     }
 }
 
-// Removes the names the earlier files were kept under and ends each file: abandoned after a
-// failure `err`, else its folder flushed to the disk and the file forgotten, and where it was
-// written anew whole, any copy a save of it cut short kept is removed (this text is later).
+// Removes the names the earlier files were kept under, then ends each file: abandoned after a
+// failure `err`, else its folder flushed to the disk, what it could not keep said (the set now in
+// place, nothing of it beside), and the file forgotten; where it was written anew whole, any copy
+// a save of it cut short kept is removed (this text is later).
 void Together::end(int err) {
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        WholeFile& w = *files_[i];
         // A second name still standing after a failed give-back is the only copy of the earlier
         // file and stays (its name said).
-        if (!backup_[i].empty() && (err == 0 || w.left_.empty()))
+        if (!backup_[i].empty() && (err == 0 || files_[i]->left_.empty()))
             ::unlink(backup_[i].c_str());
         if (backup_lock_[i] >= 0)
             ::close(backup_lock_[i]);
+        if (err == 0)
+            saves::sync_folder(files_[i]->target_);
+    }
+    for (WholeFile* w : files_) {
         if (err != 0) {
-            w.abandon();
+            w->abandon();
             continue;
         }
-        saves::sync_folder(w.target_);
-        const bool anew = w.way_ != Way::direct && !w.appended_;
-        const std::string name = w.name_, target = w.target_;
-        w.forget(true);
+        const bool anew = w->way_ != Way::direct && !w->appended_;
+        const std::string name = w->name_, target = w->target_;
+        w->say_lost();
+        w->forget(true);
         if (anew)
             saves::drop_superseded(name, target);
     }

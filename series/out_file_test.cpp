@@ -66,8 +66,9 @@ TEST_F(OutFileTest, ASaveRefusedForAnotherSaveSaysItOnce) {
         out.close();
         if (*made != '\0') {
             EXPECT_EQ(heard.said(),
-                      std::vector<std::string>{"b.crn: made by another save while this one wrote it; this "
-                                               "save wrote nothing - save again to add to it"});
+                      std::vector<std::string>{"b.crn: a file of that name appeared while this save wrote "
+                                               "it (another program's or another save's); it is kept and "
+                                               "this save wrote nothing - save again to add to it"});
             EXPECT_EQ(detdata::ios, EBUSY);
             EXPECT_EQ(fixtures::slurp("b.crn"), made);
             std::remove("b.crn");
