@@ -98,8 +98,9 @@ class WholeFile {
     std::FILE* stream() const { return f_; }
     bool is_open() const { return f_ != nullptr; }
     // Flushes the stream to the disk, closes it and puts the file in place. Returns 0, or the
-    // errno of what failed: everything written is then undone and the target is as it was
-    // (left_text() says otherwise where it could not be).
+    // errno of what failed (a text cut short by a full disk: that of the first write that failed):
+    // everything written is then undone and the target is as it was (left_text() says otherwise
+    // where it could not be).
     int commit();
     // Undoes what was written: the file beside the target is removed, a file written in place
     // gets its earlier text back.
