@@ -36,9 +36,9 @@ int stage_file(const std::string& dir, const std::string& stem) {
 
 } // namespace
 
-// The text is written aside in the keep folder, beside the copy of the earlier text: on the
-// user's own disk, which the copy just showed takes the file's length, and not in a folder for
-// temporary files, which may be missing or small. The descriptor `fd` is the target, open to be
+// The text is written aside in the keep folder, beside the copy of the earlier text just made
+// there: on the user's own disk, not in a folder for temporary files, which may be missing or
+// small. The descriptor `fd` is the target, open to be
 // written at the commit.
 int WholeFile::open_staged(int fd) {
     const int stage = stage_file(saves::folder_of(keep_), saves::name_stem(target_));
