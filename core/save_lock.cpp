@@ -51,14 +51,22 @@ const std::string& boot_id() {
     return id;
 }
 
+// This process's pid space: the link text of /proc/self/ns/pid ("pid:[4026531836]"), one word.
+std::string read_pid_space() {
+    char buf[256] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf - 1);
+    const std::string s = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    return s.empty() || s.find_first_of(" \n") != std::string::npos ? std::string("-") : s;
+}
+
 // A host name as a lock file's line holds it: one word, "-" for none.
 std::string host_word(const std::string& host) { return host.empty() ? "-" : host; }
 
 // A lock file's line read: its process, machine, and (not in the lines of earlier releases) the
-// machine's identity, its boot and the process's start ("-": unknown).
+// machine's identity, its boot, the process's start and its pid space ("-" or "": unknown).
 struct HoldLine {
     long pid = 0;
-    std::string host, machine, boot, start;
+    std::string host, machine, boot, start, space;
 };
 
 bool parse_line(const std::string& text, HoldLine& l) {
@@ -80,11 +88,15 @@ bool parse_line(const std::string& text, HoldLine& l) {
     l.host = w[2];
     if (w.size() == 4) // an earlier release's line: pid, host and mark
         return l.pid > 0;
-    if (w.size() != 10 || w[3] != "machine" || w[5] != "boot" || w[7] != "start")
+    // Without the pid space (an earlier release's) or with it.
+    if ((w.size() != 10 && w.size() != 12) || w[3] != "machine" || w[5] != "boot" || w[7] != "start" ||
+        (w.size() == 12 && w[9] != "pidns"))
         return false;
     l.machine = w[4];
     l.boot = w[6];
     l.start = w[8];
+    if (w.size() == 12)
+        l.space = w[10];
     return l.pid > 0;
 }
 
@@ -99,6 +111,40 @@ std::string ago(std::time_t age) {
     const long m = static_cast<long>(age / 60);
     return std::to_string(m) + (m == 1 ? " minute ago" : " minutes ago");
 }
+
+std::string count_of(long n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+}
+
+// A span of time in words, from seconds: days past two days, else hours and minutes.
+std::string span(std::time_t s) {
+    if (s < 60)
+        return "under a minute";
+    const long m = static_cast<long>(s / 60), h = m / 60;
+    if (h >= 48)
+        return count_of(h / 24, "day");
+    if (h == 0)
+        return count_of(m, "minute");
+    return count_of(h, "hour") + (m % 60 != 0 ? " " + count_of(m % 60, "minute") : "");
+}
+
+// A lock file's age on the disk's clock, from its time `stamp` there, in words; `age` gets it (in
+// seconds; false when the disk's time cannot be read).
+bool disk_age(std::time_t stamp, const std::function<std::time_t()>& disk_now, std::time_t& age,
+              std::string& words) {
+    const std::time_t now = disk_now();
+    if (now < 0) {
+        words = "its age on the disk cannot be read";
+        return false;
+    }
+    age = now - stamp;
+    words = ago(age) + " by the disk's clock";
+    return true;
+}
+
+StatCall stat_call = nullptr; // fstat
+
+int stat_file(int fd, struct stat* st) { return (stat_call != nullptr ? stat_call : ::fstat)(fd, st); }
 
 } // namespace
 
@@ -148,13 +194,20 @@ std::string lock_name(const std::string& target) {
     return in_folder(folder_of(target), own + ".lock");
 }
 
+std::string pid_space() {
+    static const std::string space = read_pid_space();
+    return space;
+}
+
 std::string hold_line(const std::string& mark) {
     const pid_t me = ::getpid();
     const std::string start = start_of(me);
     return kHoldMark + std::to_string(me) + " on " + host_word(host_name()) + " machine " + machine_id() +
-           " boot " + boot_id() + " start " + (start.empty() ? "-" : start) + " " + mark + "\n";
+           " boot " + boot_id() + " start " + (start.empty() ? "-" : start) + " pidns " + pid_space() + " " +
+           mark + "\n";
 }
 
+// A minute's difference is a clock's drift, not a date ahead.
 Hold judge_hold(const std::string& text, const struct stat& st,
                 const std::function<std::time_t()>& disk_now) {
     if (text.empty())
@@ -163,15 +216,18 @@ Hold judge_hold(const std::string& text, const struct stat& st,
     if (!parse_line(text, l))
         return {Hold::foreign, "it holds other text", text};
     const std::string pid = std::to_string(l.pid);
-    const std::string who = "process " + pid + " on " + l.host;
     const bool ids = known(l.machine) && known(machine_id());
     const bool here = l.host == host_word(host_name()) && (!ids || l.machine == machine_id());
     // Another boot of a machine of this name: this one before it last started where the identity
-    // tells so, else judged as another machine's.
+    // tells so, else judged as another machine's. Another pid space of this boot: its number
+    // names no process here, so it is judged as another machine's too.
     const bool other_boot = known(l.boot) && known(boot_id()) && l.boot != boot_id();
+    const bool other_space = known(l.space) && known(pid_space()) && l.space != pid_space();
+    const std::string who =
+        "process " + pid + (here && other_space ? " in another pid space" : "") + " on " + l.host;
     if (here && other_boot && ids)
         return {Hold::left, "made by " + who + " before it last started", text};
-    if (here && !other_boot) {
+    if (here && !other_boot && !other_space) {
         if (::kill(static_cast<pid_t>(l.pid), 0) != 0 && errno == ESRCH)
             return {Hold::left, "its save (process " + pid + ") is gone", text};
         const std::string now = start_of(static_cast<pid_t>(l.pid));
@@ -180,13 +236,45 @@ Hold judge_hold(const std::string& text, const struct stat& st,
                     text};
         return {Hold::held, "held by " + who + ", which is running", text};
     }
-    const std::time_t now = disk_now();
-    if (now < 0)
-        return {Hold::held, "made by " + who + "; its age on the disk cannot be read", text};
-    const std::time_t age = now - st.st_mtime;
-    return {age > kStaleHoldS ? Hold::left : Hold::held,
-            "made by " + who + " " + ago(age) + " by the disk's clock", text};
+    std::time_t age = 0;
+    std::string words;
+    if (!disk_age(st.st_mtime, disk_now, age, words))
+        return {Hold::held, "made by " + who + "; " + words, text};
+    if (age <= -60)
+        return {
+            Hold::held,
+            "made by " + who + ", dated " + span(-age) +
+                " ahead of the disk's clock (a clock or time zone set apart from the disk's), so it holds " +
+                span(kStaleHoldS - age) + " more",
+            text, -age};
+    return {age > kStaleHoldS ? Hold::left : Hold::held, "made by " + who + " " + words, text};
 }
+
+Hold judge_unread(int err, const struct stat& st, const std::function<std::time_t()>& disk_now) {
+    std::time_t age = 0;
+    std::string words;
+    const bool aged = disk_age(st.st_mtime, disk_now, age, words);
+    if (aged && age > kStaleHoldS)
+        return {Hold::stray, unreadable(err) + "; made " + words + ", so it holds no save", ""};
+    return {Hold::unread, unreadable(err) + (aged ? "; made " : "; ") + words, ""};
+}
+
+namespace {
+
+// A lock file `path` that could not be read (errno `err`; st: as lstat found it), judged by its
+// time on the disk, which needs no right to read it.
+Hold judge_unread_at(const std::string& path, int err, struct stat st) {
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat now {};
+        if (stat_file(fd, &now) == 0)
+            st = now;
+        ::close(fd);
+    }
+    return judge_unread(err, st, [&path] { return disk_now(path); });
+}
+
+} // namespace
 
 Hold look_at_hold(const std::string& path) {
     struct stat st {};
@@ -200,21 +288,21 @@ Hold look_at_hold(const std::string& path) {
     // Read through the file judged: a name given a link meanwhile is not followed.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
-        return errno == ENOENT ? Hold{}
-                               : Hold{errno == ELOOP ? Hold::foreign : Hold::unread,
-                                      errno == ELOOP ? "a symbolic link" : unreadable(errno), ""};
+        return errno == ENOENT  ? Hold{}
+               : errno == ELOOP ? Hold{Hold::foreign, "a symbolic link", ""}
+                                : judge_unread_at(path, errno, st);
     char buf[512];
     ssize_t got = 0;
     do
         got = ::read(fd, buf, sizeof buf);
     while (got < 0 && errno == EINTR);
     const int err = errno;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = stat_file(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular)
         return {Hold::foreign, odd(st.st_mode), ""};
     if (got < 0)
-        return {Hold::unread, unreadable(err), ""};
+        return judge_unread(err, st, [&path] { return disk_now(path); });
     return judge_hold(std::string(buf, static_cast<std::size_t>(got)), st,
                       [&path] { return disk_now(path); });
 }
@@ -225,11 +313,13 @@ std::time_t disk_now(const std::string& path) {
     if (fd < 0)
         return -1;
     struct stat st {};
-    const bool got = ::fstat(fd, &st) == 0;
+    const bool got = stat_file(fd, &st) == 0;
     ::unlink(made.c_str());
     ::close(fd);
     return got ? st.st_mtime : -1;
 }
+
+StatCall set_stat_call(StatCall call) { return std::exchange(stat_call, call); }
 
 std::string taken_name(const std::string& lock, const std::string& mark) {
     constexpr std::size_t kNameMax = 255;
@@ -285,88 +375,173 @@ SaveLock& SaveLock::operator=(SaveLock&& o) noexcept {
     return *this;
 }
 
-int SaveLock::hold(const std::string& target, const std::string& name, bool required, int wait_ms,
-                   bool& busy) {
+namespace {
+
+// One save's attempt to hold a file by its lock file: what it is for, and how it says it.
+struct Attempt {
+    std::string path, lock, name, mark, mine; // the lock file, as shown; the file; the line to put
+    bool required, locked;
+    bool& busy;
+    Hold last; // the lock file found at the last look
+
+    int refuse(int err, const std::string& text) const {
+        message(text);
+        busy = true;
+        return err != 0 ? err : EIO;
+    }
+    // Refuses a save that must be held alone; one that need not be goes on unheld.
+    int unheld(int err, const std::string& why, const std::string& advice) const {
+        return required ? refuse(err, name + ": could not be held alone for this save (" + why +
+                                          "); this save wrote nothing - " + advice)
+                        : 0;
+    }
+    int cannot_make(int err) const {
+        return unheld(err, "its lock file " + lock + " could not be made: " + std::strerror(err),
+                      "save it in a folder you may write, or on a local disk");
+    }
+    int not_ours(const std::string& what) const {
+        return unheld(EEXIST, lock + " is there and is no lock file of these programs: " + what,
+                      "remove " + lock + " if no program uses it, then save again");
+    }
+};
+
+// What an attempt does next.
+enum class Next {
+    done,  // `result` is the answer
+    again, // looked at again at once
+    wait,  // looked at again after a moment, until the wait ends
+};
+
+// Makes the lock file where no file has its name and puts the save's line in it: done (`made`, with
+// `st` the file made; else the errno or, where the save need not be held, 0), again
+// (interrupted), or wait (a file has the name).
+Next make(const Attempt& a, struct stat& st, bool& made, int& result) {
+    const int fd = ::open(a.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EINTR || err == EEXIST)
+            return err == EINTR ? Next::again : Next::wait;
+        result = a.cannot_make(err);
+        return Next::done;
+    }
+    const bool put = write_all(fd, a.mine.data(), a.mine.size()) && ::fstat(fd, &st) == 0;
+    const int err = errno;
+    ::close(fd);
+    made = put;
+    result = 0;
+    if (!put) {
+        ::unlink(a.path.c_str());
+        result = a.cannot_make(err);
+    }
+    return Next::done;
+}
+
+// Goes past a lock file that cannot be read and holds the save no longer (a save the disk's own
+// lock holds, or one past its age), said once in a run.
+int go_past(const Attempt& a) {
+    struct stat st {};
+    if (::lstat(a.path.c_str(), &st) == 0 && to_say(a.path, st, false))
+        message(a.name + ": goes on past its lock file " + a.lock + " (" + a.last.what + ")" +
+                (a.locked
+                     ? ", held by the disk's own lock - remove " + a.lock + " if no save of it is running"
+                     : " - remove " + a.lock));
+    return 0;
+}
+
+// Takes a lock file left by a save that did not finish: said, and looked at again; where this user
+// may not move it (another user's lock file in a sticky folder, a folder the user may not write),
+// the save is refused naming it.
+Next take(const Attempt& a, int& result) {
+    const int e = take_left(a.path, a.last.text, a.mark);
+    if (e == 0)
+        message(a.lock + ": left by a save that did not finish (" + a.last.what + "); taken for this save");
+    else if (e != ENOENT && e != EAGAIN && e != EINTR) {
+        result = a.refuse(e, a.name + ": could not be held alone for this save (its lock file " + a.lock +
+                                 " was left by a save that did not finish (" + a.last.what +
+                                 ") and could not be taken: " + std::strerror(e) +
+                                 "); this save wrote nothing - remove " + a.lock + ", then save again");
+        return Next::done;
+    }
+    return Next::again;
+}
+
+// What the file under the lock file's name means for the save, as it is now: a file that holds no
+// save is gone past at once where the save need not be held by it.
+Next judge_found(Attempt& a, int& result) {
+    a.last = look_at_hold(a.path);
+    result = 0;
+    switch (a.last.kind) {
+    case Hold::gone:
+        return Next::again;
+    case Hold::left:
+        return take(a, result);
+    case Hold::foreign:
+        result = a.not_ours(a.last.what);
+        return Next::done;
+    case Hold::empty: // waited for where the save needs it: a save may be about to write its line
+        return a.required ? Next::wait : Next::done;
+    case Hold::stray:
+        if (a.required)
+            result = a.unheld(
+                EEXIST, "its lock file " + a.lock + " is there: " + a.last.what + ", but is not taken unread",
+                "remove " + a.lock + ", then save again");
+        else
+            result = go_past(a);
+        return Next::done;
+    case Hold::unread:
+        if (!a.locked)
+            return Next::wait;
+        result = go_past(a);
+        return Next::done;
+    case Hold::held:
+        return Next::wait;
+    }
+    return Next::wait;
+}
+
+// The save refused once the wait for a lock file has ended.
+int give_in(const Attempt& a) {
+    if (a.last.kind == Hold::empty)
+        return a.not_ours(a.last.what);
+    const std::string there = a.last.what.empty() ? "" : ": " + a.last.what;
+    return a.refuse(EBUSY, a.name + ": being written by another save (its lock file " + a.lock + " is there" +
+                               there + "); this save wrote nothing - " +
+                               (a.last.ahead > 0
+                                    ? "remove " + a.lock + " if no save of it is running, then save again"
+                                    : "save again once that one is done, or remove " + a.lock +
+                                          " if no save of it is running"));
+}
+
+} // namespace
+
+int SaveLock::hold(const std::string& target, const std::string& name, bool required, int wait_ms, bool& busy,
+                   bool locked) {
     if (held())
         return 0;
     static std::atomic<unsigned> made{0};
     const std::string path = lock_name(target);
     const std::string mark =
         std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
-    const std::string mine = hold_line(mark);
-    const std::string lock = shown(path);
-    const std::string unheld = name + ": could not be held alone for this save (";
-    const std::string nothing = "); this save wrote nothing - ";
-    const auto refuse = [&busy](int err, const std::string& text) {
-        message(text);
-        busy = true;
-        return err != 0 ? err : EIO;
-    };
-    const auto not_ours = [&](const std::string& what) {
-        return required ? refuse(EEXIST,
-                                 unheld + lock + " is there and is no lock file of these programs: " + what +
-                                     nothing + "remove " + lock + " if no program uses it, then save again")
-                        : 0;
-    };
+    Attempt a{path, shown(path), name, mark, hold_line(mark), required, locked, busy, {}};
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    Hold last;
     for (;;) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
-            struct stat st {};
-            const bool put = write_all(fd, mine.data(), mine.size()) && ::fstat(fd, &st) == 0;
-            const int err = errno;
-            ::close(fd);
-            if (!put) {
-                ::unlink(path.c_str());
-                return required ? refuse(err, unheld + "its lock file " + lock +
-                                                  " could not be made: " + std::strerror(err) + nothing +
-                                                  "save it in a folder you may write, or on a local disk")
-                                : 0;
-            }
+        int result = 0;
+        struct stat st {};
+        bool made = false;
+        Next next = make(a, st, made, result);
+        if (made) {
             path_ = path;
-            line_ = mine;
+            line_ = a.mine;
             dev_ = st.st_dev;
             ino_ = st.st_ino;
-            return 0;
         }
-        const int err = errno;
-        bool again = err == EINTR; // looked at again at once
-        if (err != EEXIST && err != EINTR)
-            return required ? refuse(err, unheld + "its lock file " + lock +
-                                              " could not be made: " + std::strerror(err) + nothing +
-                                              "save it in a folder you may write, or on a local disk")
-                            : 0;
-        if (err == EEXIST) {
-            last = look_at_hold(path);
-            if (last.kind == Hold::foreign)
-                return not_ours(last.what);
-            if (last.kind == Hold::gone)
-                again = true;
-            if (last.kind == Hold::left) {
-                const int e = take_left(path, last.text, mark);
-                if (e == 0)
-                    message(lock + ": left by a save that did not finish (" + last.what +
-                            "); taken for this save");
-                else if (e != ENOENT && e != EAGAIN && e != EINTR)
-                    // The folder does not let this user move it (another user's lock file in a
-                    // sticky folder, a folder the user may not write).
-                    return refuse(e, unheld + "its lock file " + lock +
-                                         " was left by a save that did not finish (" + last.what +
-                                         ") and could not be taken: " + std::strerror(e) + nothing +
-                                         "remove " + lock + ", then save again");
-                again = true;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            if (last.kind == Hold::empty)
-                return not_ours(last.what);
-            return refuse(EBUSY, name + ": being written by another save (its lock file " + lock +
-                                     " is there" + (last.what.empty() ? "" : ": " + last.what) + nothing +
-                                     "save again once that one is done, or remove " + lock +
-                                     " if no save of it is running");
-        }
-        if (!again)
+        if (next == Next::wait)
+            next = judge_found(a, result);
+        if (next == Next::done)
+            return result;
+        if (std::chrono::steady_clock::now() >= until)
+            return give_in(a);
+        if (next == Next::wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(kHoldPollMs));
     }
 }

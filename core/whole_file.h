@@ -136,8 +136,9 @@ class WholeFile {
     int lock_target();
     // Holds the file by its lock file beside it, where no lock can be taken on the file; 0, or
     // the errno (said, busy()). Without `required`, a lock file that cannot be made, or a file of
-    // that name these programs did not make, is passed over.
-    int hold_by_file(bool required = true);
+    // that name these programs did not make, is passed over; `locked`: the file's own lock holds it
+    // already (saves::SaveLock::hold).
+    int hold_by_file(bool required = true, bool locked = false);
     // The descriptor of the target's lock when it was opened to read and write (-1 otherwise):
     // the road in place reads and writes the file through it, the road beside an append reads it.
     int locked_rw() const;

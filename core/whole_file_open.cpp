@@ -235,15 +235,16 @@ int WholeFile::lock_target() {
         // A lock file there (a save of a file not there yet; a machine whose lock service does not
         // answer) is waited for as the lock would be.
         struct stat there {};
-        return ::lstat(saves::lock_name(target_).c_str(), &there) == 0 ? hold_by_file(false) : 0;
+        return ::lstat(saves::lock_name(target_).c_str(), &there) == 0 ? hold_by_file(false, true) : 0;
     }
 }
 
 // The file's mode and owner are read again once held: another save may have replaced it meanwhile.
-int WholeFile::hold_by_file(bool required) {
+int WholeFile::hold_by_file(bool required, bool locked) {
     if (hold_.held())
         return 0;
-    if (const int err = hold_.hold(target_, name_, required, kHoldWaitMs, busy_); err != 0 || !hold_.held())
+    if (const int err = hold_.hold(target_, name_, required, kHoldWaitMs, busy_, locked);
+        err != 0 || !hold_.held())
         return err;
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
