@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -45,12 +48,19 @@ std::string host() {
 const std::string kMachine = system_word("/etc/machine-id");
 const std::string kBoot = system_word("/proc/sys/kernel/random/boot_id");
 
-// A lock file's line as a save writes it; one of an earlier release without machine, boot and start.
+// A lock file's line as a save writes it (with its pid space, or without as an earlier release's); one
+// of an earlier release without machine, boot and start.
 std::string line(long pid, const std::string& on, const std::string& machine, const std::string& boot,
-                 const std::string& start) {
+                 const std::string& start, const std::string& space = "") {
     return "save lock: pid " + std::to_string(pid) + " on " + on + " machine " + machine + " boot " + boot +
-           " start " + start + " 1-1-1\n";
+           " start " + start + (space.empty() ? "" : " pidns " + space) + " 1-1-1\n";
 }
+// This process's pid space, read here apart from the code under test.
+const std::string kSpace = [] {
+    std::error_code ec;
+    const std::string s = fs::read_symlink("/proc/self/ns/pid", ec).string();
+    return ec || s.empty() ? std::string("-") : s;
+}();
 std::string earlier_line(long pid, const std::string& on) {
     return "save lock: pid " + std::to_string(pid) + " on " + on + " 1-1-1\n";
 }
@@ -88,6 +98,7 @@ TEST(SaveLockJudge, ALockFileIsJudgedByItsHolder) {
         Hold::Kind kind;
         std::string why;
         bool asks_disk;
+        std::time_t ahead = 0; // how far it is dated ahead, as said
     };
     const std::time_t behind = machine_now - 3600, ahead = machine_now + 1800; // a server's clock
     std::vector<Case> cases = {
@@ -113,6 +124,26 @@ TEST(SaveLockJudge, ALockFileIsJudgedByItsHolder) {
          "made by process 4163 on ws2 11 minutes ago by the disk's clock", true},
         {"elsewhere, the disk's time unread", earlier_line(4163, "ws2"), -1, 3600, Hold::held,
          "made by process 4163 on ws2; its age on the disk cannot be read", true},
+        // Dated ahead of the disk's clock (another time zone, a folder unpacked from an archive):
+        // said so, held until it is 600 s old; under a minute ahead is a clock's drift.
+        {"elsewhere, dated ahead", line(4163, "ws2", "ab", "cd", "5"), ahead, -7500, Hold::held,
+         "made by process 4163 on ws2, dated 2 hours 5 minutes ahead of the disk's clock (a clock or time "
+         "zone "
+         "set apart from the disk's), so it holds 2 hours 15 minutes more",
+         true, 7500},
+        {"elsewhere, dated a minute ahead", line(4163, "ws2", "ab", "cd", "5"), behind, -60, Hold::held,
+         "made by process 4163 on ws2, dated 1 minute ahead of the disk's clock (a clock or time zone set "
+         "apart "
+         "from the disk's), so it holds 11 minutes more",
+         true, 60},
+        {"elsewhere, dated days ahead", line(4163, "ws2", "ab", "cd", "5"), behind, -3 * 86400 - 5,
+         Hold::held,
+         "made by process 4163 on ws2, dated 3 days ahead of the disk's clock (a clock or time zone set "
+         "apart "
+         "from the disk's), so it holds 3 days more",
+         true, 3 * 86400 + 5},
+        {"elsewhere, drifted ahead", line(4163, "ws2", "ab", "cd", "5"), behind, -59, Hold::held,
+         "made by process 4163 on ws2 under a minute ago by the disk's clock", true},
         {"empty", "", behind, 3600, Hold::empty, "empty", false},
         {"a user's text", "my notes\n", behind, 3600, Hold::foreign, "it holds other text", false},
         {"no process", "save lock: pid 0 on ws2 1-1-1\n", behind, 3600, Hold::foreign, "it holds other text",
@@ -127,6 +158,25 @@ TEST(SaveLockJudge, ALockFileIsJudgedByItsHolder) {
         cases.push_back({"before the last start", line(me, h, kMachine, "another-boot", start), behind, 0,
                          Hold::left, "made by " + mine + " before it last started", false});
     }
+    if (kMachine != "-" && kBoot != "-" && kSpace != "-") {
+        // Another pid space of this machine and boot (a sandbox, a container): its number names no
+        // process here, so it is judged by its age as another machine's; one of this pid space by
+        // its process.
+        const std::string other = "process " + std::to_string(me) + " in another pid space on " + h;
+        cases.push_back({"another pid space, fresh", line(me, h, kMachine, kBoot, start, "pid:[1]"), behind,
+                         60, Hold::held, "made by " + other + " 1 minute ago by the disk's clock", true});
+        cases.push_back({"another pid space, its number gone here",
+                         line(kGone, h, kMachine, kBoot, "1", "pid:[1]"), behind, 59, Hold::held,
+                         "made by process 99999999 in another pid space on " + h +
+                             " under a minute ago by the disk's clock",
+                         true});
+        cases.push_back({"another pid space, old", line(me, h, kMachine, kBoot, start, "pid:[1]"), behind,
+                         601, Hold::left, "made by " + other + " 10 minutes ago by the disk's clock", true});
+        cases.push_back({"this pid space, running", line(me, h, kMachine, kBoot, start, kSpace), behind, 660,
+                         Hold::held, "held by " + mine + ", which is running", false});
+        cases.push_back({"this pid space, gone", line(kGone, h, kMachine, kBoot, "1", kSpace), behind, 0,
+                         Hold::left, "its save (process 99999999) is gone", false});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         struct stat st {};
@@ -140,6 +190,7 @@ TEST(SaveLockJudge, ALockFileIsJudgedByItsHolder) {
         EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(got.what, c.why);
         EXPECT_EQ(asked, c.asks_disk ? 1 : 0);
+        EXPECT_EQ(got.ahead, c.ahead);
     }
     // A save's own line is judged held by its own process.
     const Hold own =
@@ -147,6 +198,65 @@ TEST(SaveLockJudge, ALockFileIsJudgedByItsHolder) {
     EXPECT_EQ(own.kind, Hold::held);
     EXPECT_EQ(own.what, "held by " + mine + ", which is running");
 }
+
+// A save's line names its process, machine, boot, the process's start and its pid space, each read
+// here by its own rule, then the save's mark.
+TEST(SaveLockJudge, ASavesLineNamesItsProcessMachineBootStartAndPidSpace) {
+    EXPECT_EQ(core::saves::hold_line("7-8-9"), "save lock: pid " + std::to_string(::getpid()) + " on " +
+                                                   host() + " machine " + kMachine + " boot " + kBoot +
+                                                   " start " + own_start() + " pidns " + kSpace + " 7-8-9\n");
+}
+
+// A lock file that cannot be read is judged by its age on the disk's clock: up to 600 s it may be
+// a running save's; past that it holds no save; its age unknown, it may.
+TEST(SaveLockJudge, ALockFileThatCannotBeReadIsJudgedByItsAge) {
+    const std::time_t disk = std::time(nullptr) - 3600; // the disk's clock an hour behind this machine's
+    struct Case {
+        const char* what;
+        std::time_t disk_now, age;
+        Hold::Kind kind;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", disk, 60, Hold::unread,
+         "it cannot be read: Permission denied; made 1 minute ago by the disk's clock"},
+        {"at the bound", disk, 600, Hold::unread,
+         "it cannot be read: Permission denied; made 10 minutes ago by the disk's clock"},
+        {"past the bound", disk, 601, Hold::stray,
+         "it cannot be read: Permission denied; made 10 minutes ago by the disk's clock, so it holds no "
+         "save"},
+        {"the disk's time unread", -1, 3600, Hold::unread,
+         "it cannot be read: Permission denied; its age on the disk cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat st {};
+        st.st_mode = S_IFREG | 0600;
+        st.st_mtime = (c.disk_now < 0 ? std::time(nullptr) : c.disk_now) - c.age;
+        const Hold got = core::saves::judge_unread(EACCES, st, [&] { return c.disk_now; });
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.what, c.why);
+    }
+}
+
+// A disk whose clock runs an hour behind this machine's: a file made now is dated an hour ago (the
+// files a test dates itself are dated by that clock already).
+int an_hour_behind(int fd, struct stat* st) {
+    const int r = ::fstat(fd, st);
+    if (r == 0 && std::abs(st->st_mtime - std::time(nullptr)) < 5)
+        st->st_mtime -= 3600;
+    return r;
+}
+class ClockBehind {
+  public:
+    ClockBehind() : was_(core::saves::set_stat_call(an_hour_behind)) {}
+    ClockBehind(const ClockBehind&) = delete;
+    ClockBehind& operator=(const ClockBehind&) = delete;
+    ~ClockBehind() { core::saves::set_stat_call(was_); }
+
+  private:
+    core::saves::StatCall was_;
+};
 
 // A lock file found beside the file where the system keeps no locks: one a killed save left, one
 // whose number is now a later process's and another machine's old on the disk's clock are said and
@@ -288,6 +398,7 @@ TEST_F(SaveLockTest, ALockFileThatIsNoRegularFileIsRefusedAtOnce) {
         ASSERT_EQ(::lstat("crns.crn.lock", &st), 0);
         EXPECT_EQ(S_ISLNK(st.st_mode), c.link);
         EXPECT_EQ(text_of("old"), "");
+        put_text("crns.crn", "earlier\n");
         EXPECT_EQ(write_text("crns.crn", "anew\n", false), 0);
         EXPECT_EQ(text_of("crns.crn"), "anew\n");
         fs::remove("crns.crn");
@@ -558,6 +669,215 @@ TEST_F(SaveLockTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
     EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "anew\n", false); }), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "anew\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
+}
+
+// The disk's time is that of a file made in the folder, not this machine's; the file is removed.
+TEST_F(SaveLockTest, TheDisksTimeIsThatOfAFileMadeThere) {
+    const ClockBehind disk;
+    EXPECT_NEAR(static_cast<double>(core::saves::disk_now("gp.rwl")),
+                static_cast<double>(std::time(nullptr) - 3600), 5.0);
+    EXPECT_EQ(names_here(), std::set<std::string>{});
+}
+
+// On a disk whose locks work a save holds the file by its lock, and looks at its lock file all the
+// same for a save on a machine whose locks this one does not see: another machine's lock file that
+// may be a running save's is waited for, then the save is refused naming it (one dated ahead of
+// the disk's clock says so, and how long it would hold), the file and the lock file left as they
+// were. Its age is read on the disk's clock: on a disk an hour behind this machine, one made 5
+// minutes ago by it still holds.
+TEST_F(SaveLockTest, OnADiskWhoseLocksWorkAnotherMachinesLockFileIsWaitedFor) {
+    const std::string other = line(4163, "ws2", "ab", "cd", "5");
+    const std::string again =
+        "save again once that one is done, or remove gp.rwl.lock if no save of it is running";
+    struct Case {
+        const char* what;
+        bool append, behind;
+        std::time_t age; // by the disk's clock
+        std::string whose, advice;
+    };
+    const std::vector<Case> cases = {
+        {"an append, fresh", true, false, 60, "made by process 4163 on ws2 1 minute ago by the disk's clock",
+         again},
+        {"a save anew, fresh", false, false, 60,
+         "made by process 4163 on ws2 1 minute ago by the disk's clock", again},
+        {"the disk's clock behind", false, true, 300,
+         "made by process 4163 on ws2 5 minutes ago by the disk's clock", again},
+        {"dated ahead", true, false, -7530,
+         "made by process 4163 on ws2, dated 2 hours 5 minutes ahead of the disk's clock (a clock or time "
+         "zone "
+         "set apart from the disk's), so it holds 2 hours 15 minutes more",
+         "remove gp.rwl.lock if no save of it is running, then save again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<ClockBehind> clock;
+        if (c.behind)
+            clock.emplace();
+        put_text("gp.rwl", "earlier\n");
+        put_text("gp.rwl.lock", other);
+        age("gp.rwl.lock", c.age + (c.behind ? 3600 : 0));
+        testsupport::Heard heard;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(write_text("gp.rwl", "mine\n", c.append), EBUSY);
+        EXPECT_GE(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(core::WholeFile::kHoldWaitMs));
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"gp.rwl: being written by another save (its lock file "
+                                           "gp.rwl.lock is there: " +
+                                           c.whose + "); this save wrote nothing - " + c.advice});
+        EXPECT_EQ(text_of("gp.rwl"), "earlier\n");
+        EXPECT_EQ(text_of("gp.rwl.lock"), other);
+        EXPECT_EQ(names_here(), (std::set<std::string>{"gp.rwl", "gp.rwl.lock"}));
+    }
+}
+
+// An empty lock file (a script's, flock(1)'s) holds no save: a save that needs no hold by it (any
+// save where the disk's locks work, a save anew where they do not) goes on at once and unsaid, and
+// the file stays.
+TEST_F(SaveLockTest, AnEmptyLockFileCostsASaveThatNeedsNoHoldByItNoWait) {
+    for (const bool locks : {true, false})
+        for (const bool append : {true, false}) {
+            if (!locks && append)
+                continue; // held by the lock file alone: refused naming it (above)
+            SCOPED_TRACE(std::string(locks ? "locks work, " : "no locks, ") +
+                         (append ? "an append" : "a save anew"));
+            std::optional<Disk> disk;
+            if (!locks)
+                disk.emplace(0, ENOLCK, 0);
+            put_text("gp.rwl", "earlier\n");
+            put_text("gp.rwl.lock", "");
+            testsupport::Heard heard;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(write_text("gp.rwl", "mine\n", append), 0);
+            EXPECT_LT(std::chrono::steady_clock::now() - start,
+                      std::chrono::milliseconds(core::WholeFile::kHoldWaitMs / 2));
+            EXPECT_EQ(heard.said(), std::vector<std::string>{});
+            EXPECT_EQ(text_of("gp.rwl"), append ? "earlier\nmine\n" : "mine\n");
+            EXPECT_EQ(text_of("gp.rwl.lock"), "");
+        }
+}
+
+// Two saves of `name` one after the other in one process of the user nobody: for each, its errno
+// and what it said.
+struct Said {
+    int err = -1;
+    std::vector<std::string> texts;
+    bool operator==(const Said&) const = default;
+};
+std::vector<Said> two_saves_as_nobody(const std::string& name, bool append) {
+    const int r = as_nobody([&] {
+        std::ofstream out("heard.txt");
+        for (int k = 0; k < 2; ++k) {
+            testsupport::Heard heard;
+            out << write_text(name, "mine\n", append) << "\n";
+            for (const std::string& t : heard.said())
+                out << t << "\n";
+            out << "--\n";
+        }
+        return 0;
+    });
+    EXPECT_EQ(r, 0);
+    std::vector<Said> got;
+    std::ifstream in("heard.txt");
+    for (std::string l; std::getline(in, l);) {
+        Said s;
+        s.err = std::atoi(l.c_str());
+        while (std::getline(in, l) && l != "--")
+            s.texts.push_back(l);
+        got.push_back(s);
+    }
+    fs::remove("heard.txt");
+    return got;
+}
+
+// Another user's lock file, private to that user (a colleague whose save was killed, in a shared
+// folder where this user may not remove it), cannot be read: it is judged by its age on the disk's
+// clock. A save the disk's own lock holds goes past it, said once in a run; where the disk keeps no
+// locks, a fresh one is waited for, then the save refused, and an old one holds no save: a save
+// anew goes past it, said once, and an append, which must be held by a lock file of its own, is
+// refused at once, the one there not being taken unread.
+TEST_F(SaveLockTest, ALockFileThatCannotBeReadIsJudgedByItsAgeOnTheDisk) {
+    SAVETEST_NEEDS_ROOT();
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    ASSERT_TRUE(fs::create_directory("sticky"));
+    ASSERT_EQ(::chmod("sticky", 01777), 0);
+    const std::string lock = "sticky/gp.rwl.lock";
+    const std::string past =
+        "sticky/gp.rwl: goes on past its lock file " + lock + " (it cannot be read: Permission denied; made ";
+    const std::string by_lock =
+        ", held by the disk's own lock - remove " + lock + " if no save of it is running";
+    struct Case {
+        const char* what;
+        bool locks, append;
+        std::time_t age;
+        Said first, second;
+        const char* text;
+    };
+    const Said quiet{0, {}};
+    const std::vector<Case> cases = {
+        {"locks work, fresh, an append",
+         true,
+         true,
+         60,
+         {0, {past + "1 minute ago by the disk's clock)" + by_lock}},
+         quiet,
+         "earlier\nmine\nmine\n"},
+        {"locks work, old, a save anew",
+         true,
+         false,
+         660,
+         {0, {past + "11 minutes ago by the disk's clock, so it holds no save)" + by_lock}},
+         quiet,
+         "mine\n"},
+        {"no locks, fresh, an append",
+         false,
+         true,
+         60,
+         {EBUSY,
+          {"sticky/gp.rwl: being written by another save (its lock file " + lock +
+           " is there: it cannot be read: Permission denied; made 1 minute ago by the disk's clock); this "
+           "save wrote "
+           "nothing - save again once that one is done, or remove " +
+           lock + " if no save of it is running"}},
+         {},
+         "earlier\n"},
+        {"no locks, old, an append",
+         false,
+         true,
+         660,
+         {EEXIST,
+          {"sticky/gp.rwl: could not be held alone for this save (its lock file " + lock +
+           " is there: it cannot be read: Permission denied; made 11 minutes ago by the disk's clock, so it "
+           "holds "
+           "no save, but is not taken unread); this save wrote nothing - remove " +
+           lock + ", then save again"}},
+         {},
+         "earlier\n"},
+        {"no locks, old, a save anew",
+         false,
+         false,
+         660,
+         {0, {past + "11 minutes ago by the disk's clock, so it holds no save) - remove " + lock}},
+         quiet,
+         "mine\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Disk> disk;
+        if (!c.locks)
+            disk.emplace(0, ENOLCK, 0);
+        put_text("sticky/gp.rwl", "earlier\n");
+        ASSERT_EQ(::chown("sticky/gp.rwl", 65534, 65534), 0);
+        put_text(lock, line(4163, "ws2", "ab", "cd", "5"));
+        ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+        age(lock, c.age);
+        const std::vector<Said> got = two_saves_as_nobody("sticky/gp.rwl", c.append);
+        // A refusal is said at every save.
+        EXPECT_EQ(got, (std::vector<Said>{c.first, c.second.err < 0 ? c.first : c.second}));
+        EXPECT_EQ(text_of("sticky/gp.rwl"), c.text);
+        EXPECT_EQ(text_of(lock), line(4163, "ws2", "ab", "cd", "5"));
+        EXPECT_EQ(names_here("sticky"), (std::set<std::string>{"gp.rwl", "gp.rwl.lock"}));
+    }
 }
 
 } // namespace
