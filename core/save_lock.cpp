@@ -1,7 +1,7 @@
 #include "core/save_lock.h"
 
-#include "core/leftovers.h"
 #include "core/message.h"
+#include "core/save_parts.h"
 
 #include <atomic>
 #include <cerrno>
@@ -360,6 +360,30 @@ int take_left(const std::string& path, const std::string& text, const std::strin
             ::rename(aside.c_str(), path.c_str()); // a disk without that call
     }
     return EAGAIN;
+}
+
+// Running saves' lock files, files of that name these programs did not make, and lock files that
+// cannot be read are left alone, unsaid.
+void tell_lock_file(const std::string& path, bool again) {
+    const Hold h = look_at_hold(path);
+    if (h.kind != Hold::left)
+        return;
+    const std::string mark = std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-0";
+    const int err = take_left(path, h.text, mark);
+    if (err == 0) {
+        message(shown(path) + ": left by a save that did not finish (" + h.what + "); removed");
+        return;
+    }
+    struct stat st {};
+    if (err != EAGAIN && err != ENOENT && ::lstat(path.c_str(), &st) == 0 && to_say(path, st, again))
+        message(shown(path) + ": left by a save that did not finish (" + h.what +
+                "); it could not be removed (" + std::strerror(err) +
+                ") - remove it, as no save of it is running");
+}
+
+void tidy_taken(const std::string& path) {
+    if (look_at_hold(path).kind == Hold::left)
+        ::unlink(path.c_str());
 }
 
 SaveLock::SaveLock(SaveLock&& o) noexcept { *this = std::move(o); }

@@ -98,6 +98,15 @@ bool is_taken_name(const std::string& name);
 // ENOENT: removed meanwhile).
 int take_left(const std::string& path, const std::string& text, const std::string& mark);
 
+// Says a lock file `path` that a save which did not finish left, and removes it (where this user
+// may not move it, says what to do), said again when `again` (else only once in a run); the look
+// for leftovers (core/leftovers.h) calls it for each "<name>.lock".
+void tell_lock_file(const std::string& path, bool again);
+// Removes a lock file a taking save left aside (`path`, a name taken_name gives) once it was left
+// (its save gone), unsaid: it holds nothing of the user's. One of a running save (moved aside for a
+// moment by a save that took it for left, and given back) stays.
+void tidy_taken(const std::string& path);
+
 // A save's hold by a lock file, from hold() to give_up() (or its end); moved, the hold goes along.
 class SaveLock {
   public:
