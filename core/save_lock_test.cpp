@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -669,6 +672,60 @@ TEST_F(SaveLockTest, AnAppendThatCannotBeHeldIsRefusedInWords) {
     EXPECT_EQ(as_nobody([] { return write_text("shut/gp.rwl", "anew\n", false); }), 0);
     EXPECT_EQ(text_of("shut/gp.rwl"), "anew\n");
     EXPECT_EQ(names_here("shut"), std::set<std::string>{"gp.rwl"});
+}
+
+// In a pid space of its own (a sandbox or container of this machine: the same host, machine and
+// boot, its own /proc), as the process numbered 1 there; false where this system lets none be
+// made. Run in a child that goes on in the new space's first process.
+bool into_own_pid_space() {
+    if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0)
+        return false;
+    const pid_t first = ::fork();
+    if (first < 0)
+        return false;
+    if (first > 0) { // waits for it, and ends as it ends
+        int st = 0;
+        ::_exit(::waitpid(first, &st, 0) == first && WIFEXITED(st) ? WEXITSTATUS(st) : 4);
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("proc", "/proc", "proc", 0, nullptr) == 0;
+}
+
+// A running save in another pid space of this machine holds its lock file (its number names
+// another process here, or none): a save here waits for it and is refused naming it, the other
+// save then goes through.
+TEST_F(SaveLockTest, ARunningSaveInAnotherPidSpaceHoldsItsLockFile) {
+    if (at_once({[] { return into_own_pid_space() && getpid() == 1 ? 0 : 1; }}) != std::vector<int>{0})
+        GTEST_SKIP()
+            << "no pid space of its own can be made here (it needs root, and a system that lets /proc "
+               "be mounted)";
+    const Disk disk(0, ENOLCK, 0);
+    put_text("gp.rwl", "earlier\n");
+    core::WholeFile* running = nullptr;
+    Child other(
+        [&] {
+            if (!into_own_pid_space())
+                ::_exit(5);
+            running = new core::WholeFile; // alive while the child waits
+            if (running->open("gp.rwl", true) != 0)
+                ::_exit(1);
+            std::fputs("theirs\n", running->stream());
+        },
+        false, [&] { ::_exit(running->commit() == 0 ? 0 : 2); });
+    ASSERT_TRUE(other.reached());
+    ASSERT_EQ(text_of("gp.rwl.lock").rfind("save lock: pid 1 on ", 0), 0u) << text_of("gp.rwl.lock");
+    testsupport::Heard heard;
+    EXPECT_EQ(write_text("gp.rwl", "mine\n", true), EBUSY);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"gp.rwl: being written by another save (its lock file gp.rwl.lock "
+                                       "is there: made by process 1 in another pid space on " +
+                                       host() +
+                                       " under a minute ago by the disk's clock); this save wrote "
+                                       "nothing - save again once that one is done, or remove "
+                                       "gp.rwl.lock if no save of it is running"});
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(text_of("gp.rwl"), "earlier\ntheirs\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{"gp.rwl"});
 }
 
 // The disk's time is that of a file made in the folder, not this machine's; the file is removed.
