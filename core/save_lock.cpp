@@ -51,14 +51,6 @@ const std::string& boot_id() {
     return id;
 }
 
-// This process's pid space: the link text of /proc/self/ns/pid ("pid:[4026531836]"), one word.
-std::string read_pid_space() {
-    char buf[256] = {};
-    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf - 1);
-    const std::string s = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
-    return s.empty() || s.find_first_of(" \n") != std::string::npos ? std::string("-") : s;
-}
-
 // A host name as a lock file's line holds it: one word, "-" for none.
 std::string host_word(const std::string& host) { return host.empty() ? "-" : host; }
 
@@ -128,18 +120,25 @@ std::string span(std::time_t s) {
     return count_of(h, "hour") + (m % 60 != 0 ? " " + count_of(m % 60, "minute") : "");
 }
 
-// A lock file's age on the disk's clock, from its time `stamp` there, in words; `age` gets it (in
-// seconds; false when the disk's time cannot be read).
-bool disk_age(std::time_t stamp, const std::function<std::time_t()>& disk_now, std::time_t& age,
-              std::string& words) {
+// The age of a lock file dated `stamp` on the disk's clock, in seconds; false when the disk's time
+// cannot be read.
+bool disk_age(std::time_t stamp, const std::function<std::time_t()>& disk_now, std::time_t& age) {
     const std::time_t now = disk_now();
-    if (now < 0) {
-        words = "its age on the disk cannot be read";
+    if (now < 0)
         return false;
-    }
     age = now - stamp;
-    words = ago(age) + " by the disk's clock";
     return true;
+}
+constexpr char kAgeUnread[] = "its age on the disk cannot be read";
+
+// Whether a lock file of age `age` is dated ahead of the disk's clock: by more than a minute, as
+// clocks drift that far.
+bool dated_ahead(std::time_t age) { return age <= -60; }
+// A lock file dated ahead, how far and how long it holds still (its offset and kStaleHoldS).
+std::string ahead_words(std::time_t age) {
+    return "dated " + span(-age) +
+           " ahead of the disk's clock (a clock or time zone set apart from the disk's), so it holds " +
+           span(kStaleHoldS - age) + " more";
 }
 
 StatCall stat_call = nullptr; // fstat
@@ -194,9 +193,13 @@ std::string lock_name(const std::string& target) {
     return in_folder(folder_of(target), own + ".lock");
 }
 
+// Read at each call, not kept: a process forked after its parent entered a pid space of its own
+// counts in that one.
 std::string pid_space() {
-    static const std::string space = read_pid_space();
-    return space;
+    char buf[256] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf - 1);
+    const std::string s = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    return s.empty() || s.find_first_of(" \n") != std::string::npos ? std::string("-") : s;
 }
 
 std::string hold_line(const std::string& mark) {
@@ -207,7 +210,6 @@ std::string hold_line(const std::string& mark) {
            mark + "\n";
 }
 
-// A minute's difference is a clock's drift, not a date ahead.
 Hold judge_hold(const std::string& text, const struct stat& st,
                 const std::function<std::time_t()>& disk_now) {
     if (text.empty())
@@ -237,26 +239,23 @@ Hold judge_hold(const std::string& text, const struct stat& st,
         return {Hold::held, "held by " + who + ", which is running", text};
     }
     std::time_t age = 0;
-    std::string words;
-    if (!disk_age(st.st_mtime, disk_now, age, words))
-        return {Hold::held, "made by " + who + "; " + words, text};
-    if (age <= -60)
-        return {
-            Hold::held,
-            "made by " + who + ", dated " + span(-age) +
-                " ahead of the disk's clock (a clock or time zone set apart from the disk's), so it holds " +
-                span(kStaleHoldS - age) + " more",
-            text, -age};
-    return {age > kStaleHoldS ? Hold::left : Hold::held, "made by " + who + " " + words, text};
+    if (!disk_age(st.st_mtime, disk_now, age))
+        return {Hold::held, "made by " + who + "; " + kAgeUnread, text};
+    if (dated_ahead(age))
+        return {Hold::held, "made by " + who + ", " + ahead_words(age), text, -age};
+    return {age > kStaleHoldS ? Hold::left : Hold::held,
+            "made by " + who + " " + ago(age) + " by the disk's clock", text};
 }
 
 Hold judge_unread(int err, const struct stat& st, const std::function<std::time_t()>& disk_now) {
     std::time_t age = 0;
-    std::string words;
-    const bool aged = disk_age(st.st_mtime, disk_now, age, words);
-    if (aged && age > kStaleHoldS)
-        return {Hold::stray, unreadable(err) + "; made " + words + ", so it holds no save", ""};
-    return {Hold::unread, unreadable(err) + (aged ? "; made " : "; ") + words, ""};
+    if (!disk_age(st.st_mtime, disk_now, age))
+        return {Hold::unread, unreadable(err) + "; " + kAgeUnread, ""};
+    if (dated_ahead(age))
+        return {Hold::unread, unreadable(err) + "; " + ahead_words(age), "", -age};
+    const std::string made = unreadable(err) + "; made " + ago(age) + " by the disk's clock";
+    return age > kStaleHoldS ? Hold{Hold::stray, made + ", so it holds no save", ""}
+                             : Hold{Hold::unread, made, ""};
 }
 
 namespace {

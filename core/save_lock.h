@@ -67,7 +67,7 @@ struct Hold {
     } kind = gone;
     std::string what;
     std::string text;      // what it holds (a regular file read)
-    std::time_t ahead = 0; // held: how far another machine's is dated ahead of the disk's clock, in s
+    std::time_t ahead = 0; // held or unread: how far it is dated ahead of the disk's clock, in s
 };
 // Judges the lock file of text `text` and state `st`; `disk_now` gives the disk's time (-1 when
 // it cannot), asked only for another machine's or pid space's.

@@ -230,6 +230,10 @@ TEST(SaveLockJudge, ALockFileThatCannotBeReadIsJudgedByItsAge) {
          "save"},
         {"the disk's time unread", -1, 3600, Hold::unread,
          "it cannot be read: Permission denied; its age on the disk cannot be read"},
+        {"dated ahead", disk, -3600, Hold::unread,
+         "it cannot be read: Permission denied; dated 1 hour ahead of the disk's clock (a clock or time zone "
+         "set "
+         "apart from the disk's), so it holds 1 hour 10 minutes more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +243,7 @@ TEST(SaveLockJudge, ALockFileThatCannotBeReadIsJudgedByItsAge) {
         const Hold got = core::saves::judge_unread(EACCES, st, [&] { return c.disk_now; });
         EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(got.what, c.why);
+        EXPECT_EQ(got.ahead, c.age < 0 ? -c.age : 0);
     }
 }
 
