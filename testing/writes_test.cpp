@@ -52,8 +52,8 @@ const Allowed kAllowed[] = {
 
 // The writing routine's files: the roads of a save (its opening, its stream, a text written
 // aside, files put in place together), the copies kept of files written in place, the look that
-// removes leftovers that hold nothing, and the lock file that holds a file where the disk keeps no
-// locks.
+// removes leftovers that hold nothing, the lock file that holds a file where the disk keeps no
+// locks, and the parts they share (files made under a name of their own, writing whole).
 const char* const kRoutine = "core/whole_file.cpp";
 const char* const kRoutineFiles[] = {kRoutine,
                                      "core/whole_file_open.cpp",
@@ -62,7 +62,8 @@ const char* const kRoutineFiles[] = {kRoutine,
                                      "core/whole_file_together.cpp",
                                      "core/keep_folder.cpp",
                                      "core/leftovers.cpp",
-                                     "core/save_lock.cpp"};
+                                     "core/save_lock.cpp",
+                                     "core/save_parts.cpp"};
 
 bool outside_production(const fs::path& rel) {
     const std::string top = rel.begin()->string();
