@@ -364,7 +364,8 @@ TEST_F(LeftoversTest, ALockFileLeftAsideWhileTakenIsRemoved) {
 
 // A lock file a save killed part-way left ("<name>.lock", its process gone) is named by a start's
 // look, in a folder directly within its own too, and removed; a running save's, another machine's
-// fresh one and files of that name these programs did not make stay, unsaid.
+// fresh one, a fresh one of another pid space of this machine (whose number names no process here)
+// and files of that name these programs did not make stay, unsaid.
 TEST_F(LeftoversTest, ALockFileAKilledSaveLeftIsNamed) {
     ASSERT_TRUE(fs::create_directory("work"));
     ASSERT_TRUE(killed_part_way(
@@ -378,6 +379,12 @@ TEST_F(LeftoversTest, ALockFileAKilledSaveLeftIsNamed) {
     const std::string pid = text.substr(15, text.find(' ', 15) - 15);
     put_text("gp.rwl.lock", core::saves::hold_line("1-1-1")); // this process's: running
     put_text("b.rwl.lock", "save lock: pid 4163 on ws2 1-1-1\n");
+    // This machine's line, of another pid space and a number no process has here.
+    std::string other_space = core::saves::hold_line("1-1-1");
+    other_space.replace(15, other_space.find(' ', 15) - 15, "99999999");
+    const std::size_t space = other_space.find(" pidns ") + 7;
+    other_space.replace(space, other_space.find(' ', space) - space, "pid:[1]");
+    put_text("d.rwl.lock", other_space);
     put_text("notes.lock", "");
     put_text("c.lock", "my notes\n");
     const struct timeval old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
@@ -389,8 +396,8 @@ TEST_F(LeftoversTest, ALockFileAKilledSaveLeftIsNamed) {
               std::vector<std::string>{"work/new.rwl.lock: left by a save that did not finish (its "
                                        "save (process " +
                                        pid + ") is gone); removed"});
-    EXPECT_EQ(names_here(),
-              (std::set<std::string>{"work", "gp.rwl.lock", "b.rwl.lock", "notes.lock", "c.lock"}));
+    EXPECT_EQ(names_here(), (std::set<std::string>{"work", "gp.rwl.lock", "b.rwl.lock", "d.rwl.lock",
+                                                   "notes.lock", "c.lock"}));
     EXPECT_EQ(names_here("work"), std::set<std::string>{});
 }
 
