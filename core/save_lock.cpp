@@ -402,7 +402,7 @@ namespace {
 
 // One save's attempt to hold a file by its lock file: what it is for, and how it says it.
 struct Attempt {
-    std::string path, lock, name, mark, mine; // the lock file, as shown; the file; the line to put
+    std::string path, lock, name, mark, mine; // the lock file and as shown; the file as named; the line
     bool required, locked;
     bool& busy;
     Hold last; // the lock file found at the last look
