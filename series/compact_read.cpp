@@ -789,7 +789,8 @@ class CompactParse {
     // count (compact_data's LinesUnit; back to the header's unit for its own count). An exponent
     // damaged past reading a digit is agreed with the headers of the lines' count; and where the
     // header's count is the lines' count with one digit before it ("-(216F5.0)" over lines of 16)
-    // and the exponent is a lone minus, that digit is the exponent's, moved into the count.
+    // and the exponent is a lone minus, that digit is the exponent's, moved into the count. The
+    // exponent is kept in h_.e for the header's notes (compact_data reads none from it).
     Scale lines_unit(int per) {
         h_.e = head_e_;
         others_e_ = head_others_;
