@@ -369,8 +369,15 @@ class SeriesValues {
         if (cols % w_ != 0 && line_.size() % w_ == 0 &&
             written_left(line_, h_.w, static_cast<int>(line_.size() / w_)))
             held = static_cast<long>(line_.size() / w_);
-        if (held < 1 || held >= due || !fills_grid(line_, h_.w, static_cast<int>(held), held))
+        if (held < 1 || held > due || !fills_grid(line_, h_.w, static_cast<int>(held), held))
             return due;
+        if (held == due) {
+            // The whole count on one line: under a count no line holds, that line's count tells
+            // the unit too.
+            if (h_.per > kMostPerLine && count_ == due && unit_)
+                scale_ = unit_(static_cast<int>(held));
+            return due;
+        }
         per_ = static_cast<int>(held);
         grid_ = static_cast<std::size_t>(held) * w_;
         d_.per_lines = per_;
@@ -792,6 +799,7 @@ class CompactParse {
     // and the exponent is a lone minus, that digit is the exponent's, moved into the count. The
     // exponent is kept in h_.e for the header's notes (compact_data reads none from it).
     Scale lines_unit(int per) {
+        lines_per_ = per;
         h_.e = head_e_;
         others_e_ = head_others_;
         moved_digit_ = 0;
@@ -849,7 +857,7 @@ class CompactParse {
         if (moved_digit_ == 0)
             return {};
         return " from the " + std::to_string(moved_digit_) + " its format " + format_text() +
-               " holds before its lines' count " + std::to_string(vals_.per_lines) +
+               " holds before its lines' count " + std::to_string(lines_per_) +
                (other_e_ != 0 ? ", where the file's other headers give " + std::to_string(other_e_) : "");
     }
 
@@ -1031,6 +1039,7 @@ class CompactParse {
     bool head_others_ = false;
     int moved_digit_ = 0; // the exponent's digit read from before its lines' count, 0 none
     int other_e_ = 0;     // and the exponent other headers of that count give where it differs
+    int lines_per_ = 0;   // the count a line its lines bear, as lines_unit took it last
     // The exponent the headers of each field form agree on (agreed_exponent), read once a form.
     struct Agreed {
         int per = 0, w = 0, e = 0;

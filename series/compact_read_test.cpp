@@ -462,17 +462,25 @@ TEST(CompactRead, AnExponentsDigitMovedIntoTheCountIsReadBack) {
                                  " values a line, its lines hold 16 of 5 columns: read as they stand; check "
                                  "its header");
     }
-    // A series on one line under a count of three digits: that line's count said, the unit of the
-    // header's own form kept (no line tells the count a line).
-    const CompactGot r =
-        parse_text(fixtures::compact_header(10, 1800, "B", "  -", "(216F5.0)") +
-                   fixtures::compact_values(fixtures::texts(std::vector<int>(10, 392)), 16, 5));
-    ASSERT_EQ(r.out.series.size(), 1u);
-    EXPECT_EQ(r.out.series[0].mm, std::vector<double>(10, 0.392));
-    EXPECT_EQ(r.said, (std::vector<std::string>{
-                          "c.rwm line 1 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)",
-                          "c.rwm line 1 - B: its format (216F5.0) asks for 216 values a line, its one line "
-                          "holds 10 of 5 columns: read as they stand; check its header"}));
+    // A series on one line under a count of three digits: that line's count said, and the digit
+    // before it read back where it is that count (16); 10 values tell no count a line, the width's
+    // usual unit kept.
+    for (const int n : {16, 10}) {
+        SCOPED_TRACE(n);
+        const CompactGot r =
+            parse_text(fixtures::compact_header(n, 1800, "B", "  -", "(216F5.0)") +
+                       fixtures::compact_values(fixtures::texts(std::vector<int>(n, 392)), 16, 5));
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(r.out.series[0].mm, std::vector<double>(n, n == 16 ? 3.92 : 0.392));
+        EXPECT_EQ(r.said,
+                  (std::vector<std::string>{
+                      n == 16 ? "c.rwm line 1 - B: exponent \"-\" damaged, read as -2 from the 2 its "
+                                "format (216F5.0) holds before its lines' count 16 (values in 1/100 mm)"
+                              : "c.rwm line 1 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)",
+                      "c.rwm line 1 - B: its format (216F5.0) asks for 216 values a line, its one line "
+                      "holds " +
+                          std::to_string(n) + " of 5 columns: read as they stand; check its header"}));
+    }
 }
 
 // A full line written right whose last value lost or gained a digit is read by its blanks and the
