@@ -99,6 +99,68 @@ std::size_t exponent_at_end(std::string_view word) {
     return c - 1;
 }
 
+// The value of an exponent with a character damaged ("q2", "-x", "x-2", "2-3"): the writers write
+// -2 or -3, so a minus with its digits is read as it stands, other digits with a minus, and
+// without a digit the usual unit of fields of `w` columns.
+int damaged_exponent_value(std::string_view word, int w) {
+    const std::size_t minus = word.find('-');
+    const std::size_t from = minus != std::string_view::npos && minus + 1 < word.size() &&
+                                     std::isdigit(static_cast<unsigned char>(word[minus + 1]))
+                                 ? minus + 1
+                                 : 0;
+    std::string digits;
+    for (std::size_t c = from;
+         c < word.size() && (from == 0 || std::isdigit(static_cast<unsigned char>(word[c]))); ++c)
+        if (std::isdigit(static_cast<unsigned char>(word[c])))
+            digits += word[c];
+    int e = 0;
+    return !digits.empty() && core::parse_int(digits, e) ? -e : (w == 3 ? -2 : -3);
+}
+
+// Reads the exponent from `mid`, the text between "=I" and the format, into h.e and its flags:
+// an integer touching the format or a signed one after the name, a damaged one touching the
+// format, or one joined to the end of the name's word. The name's part of `mid`.
+std::string head_exponent(const std::string& mid, CompactHead& h) {
+    const std::string mid_r = core::rtrim(mid);
+    const std::size_t sp = mid_r.find_last_of(" \t");
+    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
+    const std::string last = mid_r.substr(tok);
+    const bool touching = mid_r.size() == mid.size();
+    const bool after_name = tok > 0 && !blank(mid_r.substr(0, tok));
+    const bool signed_after_name = after_name && (last[0] == '-' || last[0] == '+');
+    h.e = 0;
+    h.damaged_exponent.clear();
+    h.exponent_joined = false;
+    h.exponent_minus_apart = false;
+    if (is_integer(last) && (touching || signed_after_name)) {
+        core::parse_int(last, h.e);
+        // A minus standing apart before the digits ("ABC - 2("): the exponent's own sign.
+        const std::string before = core::rtrim(mid_r.substr(0, tok));
+        if (touching && std::isdigit(static_cast<unsigned char>(last[0])) && before.size() >= 2 &&
+            before.back() == '-' && (before[before.size() - 2] == ' ' || before[before.size() - 2] == '\t') &&
+            !blank(before.substr(0, before.size() - 1))) {
+            h.e = -h.e;
+            h.exponent_minus_apart = true;
+            return before.substr(0, before.size() - 1);
+        }
+        return mid_r.substr(0, tok);
+    }
+    if (touching && after_name && last.size() <= 4 &&
+        last.find_first_of("0123456789+-") != std::string::npos) {
+        h.damaged_exponent = last;
+        h.e = damaged_exponent_value(last, h.w);
+        return mid_r.substr(0, tok);
+    }
+    if (const std::size_t at = exponent_at_end(last); touching && !after_name && at > 0) {
+        // The blank between the name and the exponent lost or turned into a letter ("AB164-2",
+        // "AB164w-2"): the signed digits touching the format are the exponent.
+        core::parse_int(std::string_view(last).substr(at), h.e);
+        h.exponent_joined = true;
+        return mid_r.substr(0, tok + at);
+    }
+    return mid_r;
+}
+
 } // namespace
 
 Head compact_head(std::string_view raw, CompactHead& h) {
@@ -112,60 +174,9 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     const std::size_t open = s.rfind('(');
     if (open == std::string::npos || open < i_at + 2 || !compact_format(std::string_view(s).substr(open), h))
         return blank(s.substr(i_at + 2)) ? Head::blank_name : Head::bad;
-    // Between "=I" and the format: the name, then the exponent (an integer touching the format,
-    // or a signed one after the name).
+    // Between "=I" and the format: the name, then the exponent.
     const std::string mid = s.substr(i_at + 2, open - i_at - 2);
-    const std::string mid_r = core::rtrim(mid);
-    const std::size_t sp = mid_r.find_last_of(" \t");
-    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
-    const std::string last = mid_r.substr(tok);
-    const bool touching = mid_r.size() == mid.size();
-    const bool signed_after_name =
-        tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
-    std::string name_part = mid_r;
-    h.e = 0;
-    h.damaged_exponent.clear();
-    h.exponent_joined = false;
-    h.exponent_minus_apart = false;
-    const bool after_name = tok > 0 && !blank(mid_r.substr(0, tok));
-    if (is_integer(last) && (touching || signed_after_name)) {
-        core::parse_int(last, h.e);
-        name_part = mid_r.substr(0, tok);
-        // A minus standing apart before the digits ("ABC - 2("): the exponent's own sign.
-        const std::string before = core::rtrim(name_part);
-        if (touching && std::isdigit(static_cast<unsigned char>(last[0])) && before.size() >= 2 &&
-            before.back() == '-' && (before[before.size() - 2] == ' ' || before[before.size() - 2] == '\t') &&
-            !blank(before.substr(0, before.size() - 1))) {
-            h.e = -h.e;
-            h.exponent_minus_apart = true;
-            name_part = before.substr(0, before.size() - 1);
-        }
-    } else if (touching && after_name && last.size() <= 4 &&
-               last.find_first_of("0123456789+-") != std::string::npos) {
-        // An exponent with a character damaged ("q2", "-x", "x-2", "2-3"): the writers write -2 or
-        // -3, so a minus with its digits is read as it stands, other digits with a minus, and
-        // without a digit the width's usual unit.
-        h.damaged_exponent = last;
-        const std::size_t minus = last.find('-');
-        const std::size_t from = minus != std::string::npos && minus + 1 < last.size() &&
-                                         std::isdigit(static_cast<unsigned char>(last[minus + 1]))
-                                     ? minus + 1
-                                     : 0;
-        std::string digits;
-        for (std::size_t c = from;
-             c < last.size() && (from == 0 || std::isdigit(static_cast<unsigned char>(last[c]))); ++c)
-            if (std::isdigit(static_cast<unsigned char>(last[c])))
-                digits += last[c];
-        int e = 0;
-        h.e = !digits.empty() && core::parse_int(digits, e) ? -e : (h.w == 3 ? -2 : -3);
-        name_part = mid_r.substr(0, tok);
-    } else if (const std::size_t at = exponent_at_end(last); touching && !after_name && at > 0) {
-        // The blank between the name and the exponent lost or turned into a letter ("AB164-2",
-        // "AB164w-2"): the signed digits touching the format are the exponent.
-        core::parse_int(std::string_view(last).substr(at), h.e);
-        h.exponent_joined = true;
-        name_part = mid_r.substr(0, tok + at);
-    }
+    const std::string name_part = head_exponent(mid, h);
     h.n_col = static_cast<int>(n_at) + 1;
     h.i_col = static_cast<int>(i_at) + 1;
     const std::size_t name_at = mid.find_first_not_of(" \t");
@@ -288,9 +299,9 @@ constexpr int kMostPerLine = 99;
 class SeriesValues {
   public:
     SeriesValues(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
-                 CompactData& d)
-        : in_(in), line_(line), h_(h), count_(count), scale_(scale), d_(d), w_(static_cast<std::size_t>(h.w)),
-          per_(h.per), grid_(static_cast<std::size_t>(h.per * h.w)) {}
+                 CompactData& d, const LinesUnit& unit)
+        : in_(in), line_(line), h_(h), count_(count), scale_(scale), unit_(unit), d_(d),
+          w_(static_cast<std::size_t>(h.w)), per_(h.per), grid_(static_cast<std::size_t>(h.per * h.w)) {}
 
     void read() {
         d_ = CompactData{};
@@ -358,12 +369,21 @@ class SeriesValues {
         if (cols % w_ != 0 && line_.size() % w_ == 0 &&
             written_left(line_, h_.w, static_cast<int>(line_.size() / w_)))
             held = static_cast<long>(line_.size() / w_);
-        if (held < 1 || held >= due || !fills_grid(line_, h_.w, static_cast<int>(held), held))
+        if (held < 1 || held > due || !fills_grid(line_, h_.w, static_cast<int>(held), held))
             return due;
+        if (held == due) {
+            // The whole count on one line: under a count no line holds, that line's count tells
+            // the unit too.
+            if (h_.per > kMostPerLine && count_ == due && unit_)
+                scale_ = unit_(static_cast<int>(held));
+            return due;
+        }
         per_ = static_cast<int>(held);
         grid_ = static_cast<std::size_t>(held) * w_;
         d_.per_lines = per_;
         d_.per_line_at = in_.line_number();
+        if (unit_)
+            scale_ = unit_(per_);
         return held;
     }
 
@@ -380,6 +400,8 @@ class SeriesValues {
         grid_ = static_cast<std::size_t>(h_.per) * w_;
         d_.per_lines = 0;
         d_.per_line_at = 0;
+        if (unit_)
+            scale_ = unit_(h_.per);
         return due;
     }
 
@@ -543,7 +565,8 @@ class SeriesValues {
     std::string& line_;
     const CompactHead& h_;
     const long count_;
-    const Scale& scale_;
+    Scale scale_; // the header's unit, or that of its lines' count (unit_)
+    const LinesUnit& unit_;
     CompactData& d_;
     const std::size_t w_;                 // a field's columns
     int per_;                             // values a line: the header's, or its lines' (take_lines_count)
@@ -559,8 +582,8 @@ class SeriesValues {
 } // namespace
 
 void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
-                  CompactData& d) {
-    SeriesValues(in, line, h, count, scale, d).read();
+                  CompactData& d, const LinesUnit& unit) {
+    SeriesValues(in, line, h, count, scale, d, unit).read();
 }
 
 namespace {
@@ -619,8 +642,8 @@ class CompactParse {
                 continue;
             }
             take_exponent();
-            say_header();
             if (h_.count == 0) {
+                say_header();
                 if (!no_rings())
                     return;
                 continue;
@@ -734,24 +757,68 @@ class CompactParse {
     }
 
     // The series' unit: an exponent damaged past reading a digit takes the one the file's other
-    // headers of its field form agree on (others_e_), each series in its own header's unit.
+    // headers of its field form agree on (others_e_), each series in its own header's unit; its
+    // lines may tell it otherwise (lines_unit).
     void take_exponent() {
         others_e_ = false;
-        if (!h_.damaged_exponent.empty() &&
-            h_.damaged_exponent.find_first_of("0123456789") == std::string::npos) {
-            auto known = std::find_if(agreed_.begin(), agreed_.end(),
-                                      [&](const Agreed& a) { return a.per == h_.per && a.w == h_.w; });
-            if (known == agreed_.end())
-                known = agreed_.insert(agreed_.end(), {h_.per, h_.w, agreed_exponent(file_, h_.per, h_.w)});
-            const int agreed = known->e;
-            if (agreed != 0) {
+        moved_digit_ = 0;
+        other_e_ = 0;
+        if (digitless_exponent()) {
+            if (const int agreed = agreed_e(h_.per); agreed != 0) {
                 h_.e = agreed;
                 others_e_ = true;
             }
         }
+        head_e_ = h_.e;
+        head_others_ = others_e_;
         scale_ = compact_scale(h_.e, h_.w, rules_.no_exponent);
         head_at_ = in_.line_number();
         name_ = core::rtrim(h_.name);
+    }
+
+    // The header's exponent is damaged past reading a digit ("-", "-q").
+    bool digitless_exponent() const {
+        return !h_.damaged_exponent.empty() &&
+               h_.damaged_exponent.find_first_of("0123456789") == std::string::npos;
+    }
+
+    // The exponent the file's headers of `per` values of the header's width a line agree on
+    // (agreed_exponent, read once a form), 0 none.
+    int agreed_e(int per) {
+        auto known = std::find_if(agreed_.begin(), agreed_.end(),
+                                  [&](const Agreed& a) { return a.per == per && a.w == h_.w; });
+        if (known == agreed_.end())
+            known = agreed_.insert(agreed_.end(), {per, h_.w, agreed_exponent(file_, per, h_.w)});
+        return known->e;
+    }
+
+    // The unit of the series' values where its lines bear `per` values a line, not the header's
+    // count (compact_data's LinesUnit; back to the header's unit for its own count). An exponent
+    // damaged past reading a digit is agreed with the headers of the lines' count; and where the
+    // header's count is the lines' count with one digit before it ("-(216F5.0)" over lines of 16)
+    // and the exponent is a lone minus, that digit is the exponent's, moved into the count. The
+    // exponent is kept in h_.e for the header's notes (compact_data reads none from it).
+    Scale lines_unit(int per) {
+        lines_per_ = per;
+        h_.e = head_e_;
+        others_e_ = head_others_;
+        moved_digit_ = 0;
+        other_e_ = 0;
+        if (per != h_.per && digitless_exponent()) {
+            const std::string whole = std::to_string(h_.per), lines = std::to_string(per);
+            const int agreed = agreed_e(per);
+            others_e_ = false;
+            h_.e = damaged_exponent_value(h_.damaged_exponent, h_.w);
+            if (h_.damaged_exponent == "-" && whole.size() == lines.size() + 1 && whole.substr(1) == lines) {
+                moved_digit_ = whole[0] - '0';
+                h_.e = -moved_digit_;
+                other_e_ = agreed != h_.e ? agreed : 0;
+            } else if (agreed != 0) {
+                h_.e = agreed;
+                others_e_ = true;
+            }
+        }
+        return compact_scale(h_.e, h_.w, rules_.no_exponent);
     }
 
     // What the header shows: its two parts joined, a character lost or added before its name, a
@@ -772,14 +839,26 @@ class CompactParse {
                           "); check them");
         if (!h_.damaged_exponent.empty())
             problems_.say(at + ": exponent \"" + h_.damaged_exponent + "\" damaged, read as " +
-                          std::to_string(h_.e) + (others_e_ ? " as the file's other headers give it" : "") +
-                          " (values in " + exponent_unit(h_.e) + ")");
+                          std::to_string(h_.e) + exponent_source() + " (values in " + exponent_unit(h_.e) +
+                          ")");
         if (h_.year_minus_apart)
             problems_.say(at + ": a blank between the minus and the first year, read as " +
                           std::to_string(h_.year) + "; check it");
         if (h_.exponent_minus_apart)
             problems_.say(at + ": a blank between the minus and the exponent, read as " +
                           std::to_string(h_.e) + " (values in " + exponent_unit(h_.e) + "); check it");
+    }
+
+    // Where a damaged exponent was taken from: the file's other headers, or the digit its format
+    // holds before its lines' count (other headers of that count that differ named).
+    std::string exponent_source() const {
+        if (others_e_)
+            return " as the file's other headers give it";
+        if (moved_digit_ == 0)
+            return {};
+        return " from the " + std::to_string(moved_digit_) + " its format " + format_text() +
+               " holds before its lines' count " + std::to_string(lines_per_) +
+               (other_e_ != 0 ? ", where the file's other headers give " + std::to_string(other_e_) : "");
     }
 
     // A header of no rings: refused; the values after it are said, never taken as the next
@@ -804,6 +883,7 @@ class CompactParse {
     bool room_for_series() {
         if (static_cast<int>(out_.series.size()) < room_.series && h_.count <= room_.rings - used_)
             return true;
+        say_header();
         say_no_room(file_, name_, h_.count, head_at_, in_.rest(line_, is_compact_head), room_, used_,
                     problems_, out_);
         return false;
@@ -812,7 +892,9 @@ class CompactParse {
     // The series' values read, then the series given or refused; false where the file ends, a
     // read error stops it or the store's room for series is taken.
     bool read_series() {
-        compact_data(in_, line_, h_, h_.count, scale_, vals_);
+        // The header said once its lines told the unit of its values.
+        compact_data(in_, line_, h_, h_.count, scale_, vals_, [this](int per) { return lines_unit(per); });
+        say_header();
         for (const int at : vals_.joined)
             problems_.say(split_line_note(file_, at, name_));
         const long cnt = count_past();
@@ -917,9 +999,10 @@ class CompactParse {
                                   scale_.f == 1000.0 ? " read as 1/1000 mm" : " read as 1/100 mm");
         if (const long per = lines_count(); per > 0)
             problems_.say(file_ + " line " + std::to_string(head_at_) + " - " + name_ + ": its format " +
-                          format_text() + " asks for " + std::to_string(h_.per) +
-                          " values a line, its lines hold " + std::to_string(per) + " of " +
-                          std::to_string(h_.w) + " columns: read as they stand; check its header");
+                          format_text() + " asks for " + std::to_string(h_.per) + " values a line, " +
+                          (vals_.per_lines > 0 ? "its lines hold " : "its one line holds ") +
+                          std::to_string(per) + " of " + std::to_string(h_.w) +
+                          " columns: read as they stand; check its header");
         if (vals_.by_blanks.count > 0 || vals_.blank_lines.count > 0) {
             const std::string grid_of =
                 "grid of " + std::to_string(h_.per) + " values of " + std::to_string(h_.w) + " columns";
@@ -951,6 +1034,12 @@ class CompactParse {
     CompactData vals_;
     long used_ = 0;         // rings taken
     bool others_e_ = false; // the series' exponent taken from the other headers
+    // The header's exponent as taken by its own count, and whether from the other headers.
+    int head_e_ = 0;
+    bool head_others_ = false;
+    int moved_digit_ = 0; // the exponent's digit read from before its lines' count, 0 none
+    int other_e_ = 0;     // and the exponent other headers of that count give where it differs
+    int lines_per_ = 0;   // the count a line its lines bear, as lines_unit took it last
     // The exponent the headers of each field form agree on (agreed_exponent), read once a form.
     struct Agreed {
         int per = 0, w = 0, e = 0;

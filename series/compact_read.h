@@ -153,8 +153,12 @@ struct CompactData {
     // a line holds): that count, by which the series was read, and the line (0: the header's).
     int per_lines = 0, per_line_at = 0;
 };
+// The unit of a series' values by the count a line its lines bear, where the header's count is
+// not theirs (CompactData::per_lines, or the header's own count where the reading goes back to
+// it): an exponent damaged past reading a digit may be told by the lines.
+using LinesUnit = std::function<Scale(int per)>;
 void compact_data(CompactLines& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
-                  CompactData& d);
+                  CompactData& d, const LinesUnit& unit = {});
 
 // The error-box labels of a program's reader: a header line, the values.
 struct CompactLabels {
@@ -171,8 +175,10 @@ struct CompactRules {
 // Parses the compact file open on `in` (no line read yet) into `out`, within `room`; the
 // problems are said through `problems`. A header whose exponent is damaged past reading a digit
 // ("-", "-q") takes the exponent the file's other headers of its field form (values a line and
-// their width) agree on, for which the file is read again by its name `file`; where they give
-// none or differ, the width's usual unit.
+// their width; the count a line its lines bear where that is not the header's) agree on, for
+// which the file is read again by its name `file`; where they give none or differ, the width's
+// usual unit. A lone minus whose digit stands before the lines' count in the header's count
+// ("-(216F5.0)" over lines of 16) takes that digit.
 void parse_compact(TextFile& in, const std::string& file, const CompactRules& rules, const StoreRoom& room,
                    Problems& problems, Parsed& out);
 

@@ -356,7 +356,7 @@ TEST(CompactRead, ADamagedExponentTakesTheOneTheOtherHeadersAgreeOn) {
 // Headers of another field form say nothing of a damaged exponent: microns in 5-column fields
 // beside two series of 1/100 mm in 3-column ones keep the width's usual unit. A count of values a
 // line of three digits (the exponent's digit moved into it) stands on no line: the series is read
-// by the count its lines bear, said.
+// by the count its lines bear, said, the digit before that count its exponent's.
 TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
     const std::string a = fixtures::compact_header(2, 1990, "A", " -2", "(26F3.0)") + "391405\n",
                       c = fixtures::compact_header(2, 1990, "C", " -2", "(26F3.0)") + "100135\n";
@@ -394,14 +394,93 @@ TEST(CompactRead, AnExponentIsAgreedOnlyAmongHeadersOfItsForm) {
         parse_text(a + fixtures::compact_header(17, 1990, "B", "  -", "(216F5.0)") +
                    fixtures::compact_values(std::vector<std::string>(17, "1000"), 16, 5) + c);
     ASSERT_EQ(r.out.series.size(), 3u);
-    EXPECT_EQ(r.out.series[1].mm, std::vector<double>(17, 1.0));
+    EXPECT_EQ(r.out.series[1].mm, std::vector<double>(17, 10.0));
     EXPECT_EQ(r.out.series[2].mm, (std::vector<double>{1.0, 1.35}));
-    EXPECT_EQ(r.said,
-              (std::vector<std::string>{"c.rwm line 3 - B: exponent \"-\" damaged, read as -3 (values in "
-                                        "1/1000 mm)",
-                                        "c.rwm line 3 - B: its format (216F5.0) asks for 216 values a "
-                                        "line, its lines hold 16 of 5 columns: read as they stand; "
-                                        "check its header"}));
+    EXPECT_EQ(r.said, (std::vector<std::string>{
+                          "c.rwm line 3 - B: exponent \"-\" damaged, read as -2 from the 2 its "
+                          "format (216F5.0) holds before its lines' count 16 (values in 1/100 mm)",
+                          "c.rwm line 3 - B: its format (216F5.0) asks for 216 values a "
+                          "line, its lines hold 16 of 5 columns: read as they stand; "
+                          "check its header"}));
+}
+
+// An exponent damaged past reading a digit, over lines whose count a line is not the header's, is
+// told by the lines: agreed with the file's headers of the lines' count and width, or, where the
+// header's count is the lines' count with a digit before it and the exponent a lone minus, that
+// digit moved out of the exponent (other headers of the lines' count that differ named). Series
+// B, 20 values of 5 columns 16 a line ("  392" ...), between A and C of `form`.
+TEST(CompactRead, AnExponentsDigitMovedIntoTheCountIsReadBack) {
+    std::vector<int> v;
+    for (int j = 0; j < 20; ++j)
+        v.push_back(392 + j);
+    const std::string values = fixtures::compact_values(fixtures::texts(v), 16, 5);
+    auto around = [&](const std::string& e, const std::string& form) {
+        const std::string two = form.find("F5") != std::string::npos ? "  391  405\n" : "391405\n";
+        return std::pair{fixtures::compact_header(2, 1990, "A", e, form) + two,
+                         fixtures::compact_header(2, 1990, "C", e, form) + two};
+    };
+    const std::string note = "c.rwm line 3 - B: exponent ";
+    const struct {
+        const char* what;
+        std::string e, form; // A's and C's
+        std::string b_e, b_form;
+        double unit; // B's, in mm
+        std::string said;
+    } cases[] = {
+        {"the digit moved, others of the lines' form agreeing", " -2", "(16F5.0)", "  -", "(216F5.0)", 0.01,
+         note + "\"-\" damaged, read as -2 from the 2 its format (216F5.0) holds before its lines' count 16 "
+                "(values in 1/100 mm)"},
+        {"the digit moved, others of the lines' form differing", " -3", "(16F5.0)", "  -", "(216F5.0)", 0.01,
+         note + "\"-\" damaged, read as -2 from the 2 its format (216F5.0) holds before its lines' count 16, "
+                "where the file's other headers give -3 (values in 1/100 mm)"},
+        {"the digit moved, no other of the lines' form", " -2", "(26F3.0)", "  -", "(316F5.0)", 0.001,
+         note + "\"-\" damaged, read as -3 from the 3 its format (316F5.0) holds before its lines' count 16 "
+                "(values in 1/1000 mm)"},
+        {"two digits swapped, others of the lines' form agreeing", " -2", "(16F5.0)", "  -", "(61F5.0)", 0.01,
+         note + "\"-\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"a letter for the digit, others of the lines' form agreeing", " -2", "(16F5.0)", " -q", "(216F5.0)",
+         0.01, note + "\"-q\" damaged, read as -2 as the file's other headers give it (values in 1/100 mm)"},
+        {"a letter for the digit, no other of the lines' form", " -2", "(26F3.0)", " -q", "(216F5.0)", 0.001,
+         note + "\"-q\" damaged, read as -3 (values in 1/1000 mm)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto [a, c] = around(k.e, k.form);
+        const CompactGot r =
+            parse_text(a + fixtures::compact_header(20, 1800, "B", k.b_e, k.b_form) + values + c);
+        ASSERT_EQ(r.out.series.size(), 3u);
+        std::vector<double> mm;
+        for (const int x : v)
+            mm.push_back(x * k.unit);
+        ASSERT_EQ(r.out.series[1].mm.size(), mm.size());
+        for (std::size_t j = 0; j < mm.size(); ++j)
+            EXPECT_DOUBLE_EQ(r.out.series[1].mm[j], mm[j]) << j;
+        ASSERT_EQ(r.said.size(), 2u);
+        EXPECT_EQ(r.said[0], k.said);
+        EXPECT_EQ(r.said[1], "c.rwm line 3 - B: its format " + k.b_form + " asks for " +
+                                 k.b_form.substr(1, k.b_form.find('F') - 1) +
+                                 " values a line, its lines hold 16 of 5 columns: read as they stand; check "
+                                 "its header");
+    }
+    // A series on one line under a count of three digits: that line's count said, and the digit
+    // before it read back where it is that count (16); 10 values tell no count a line, the width's
+    // usual unit kept.
+    for (const int n : {16, 10}) {
+        SCOPED_TRACE(n);
+        const CompactGot r =
+            parse_text(fixtures::compact_header(n, 1800, "B", "  -", "(216F5.0)") +
+                       fixtures::compact_values(fixtures::texts(std::vector<int>(n, 392)), 16, 5));
+        ASSERT_EQ(r.out.series.size(), 1u);
+        EXPECT_EQ(r.out.series[0].mm, std::vector<double>(n, n == 16 ? 3.92 : 0.392));
+        EXPECT_EQ(r.said,
+                  (std::vector<std::string>{
+                      n == 16 ? "c.rwm line 1 - B: exponent \"-\" damaged, read as -2 from the 2 its "
+                                "format (216F5.0) holds before its lines' count 16 (values in 1/100 mm)"
+                              : "c.rwm line 1 - B: exponent \"-\" damaged, read as -3 (values in 1/1000 mm)",
+                      "c.rwm line 1 - B: its format (216F5.0) asks for 216 values a line, its one line "
+                      "holds " +
+                          std::to_string(n) + " of 5 columns: read as they stand; check its header"}));
+    }
 }
 
 // A full line written right whose last value lost or gained a digit is read by its blanks and the

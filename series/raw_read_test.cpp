@@ -1237,6 +1237,88 @@ TEST_F(Raw, TucsonWideLineAfterRightAlignedOnesIsSaidWhereLeftLinesKeepTheirBlan
     }
 }
 
+// A digit doubled into the blank before the first value of a line written left keeps the line's
+// width ("1640 3992" for "1640  392"): where the value has a digit more than both its neighbours
+// and stands five times above each, it is said with its line and year, read as written. A value
+// wider but within five times a neighbour, five times its neighbours with as many digits, the
+// series' first value (one neighbour), right-aligned lines and a writer padding values with zeros
+// read without a word.
+TEST_F(Raw, TucsonLeftWrittenFirstValueWithADigitAddedIsSaid) {
+    const std::string aa = "AA01    1950    10    20   999\n";
+    const std::string first = "TRE01   1636  221   403   378   166 \n";
+    const std::string l1640 = "TRE01   1640  392   378   152   409   342   420   397   133   410   106 \n";
+    const std::string l1650 = "TRE01   1650  382   219   198   340   376   381   343   303   427   177 \n";
+    const std::string last = "TRE01   1660  218   305   999 \n";
+    const auto edit = [](std::string l, const std::string& from, const std::string& to) {
+        return l.replace(l.find(from), from.size(), to);
+    };
+    // Right-aligned, and padded with zeros.
+    const auto right = [](std::string l) {
+        std::string r = l.substr(0, 12);
+        for (std::size_t c = 12; c + 6 <= l.size(); c += 6)
+            r += " " + l.substr(c, 5);
+        return r + "\n";
+    };
+    const auto zeros = [](std::string l) {
+        for (std::size_t c = 14; c + 3 <= l.size(); c += 6)
+            if (l[c] == '1' || l[c] == '2')
+                l[c] = '0';
+        return l;
+    };
+    const std::string said =
+        ": a digit more than the values beside it and five times theirs, a digit may be added";
+    const struct {
+        std::string what, text;
+        int year;
+        double v;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a decade line's first value",
+         first + edit(l1640, "1640  392", "1640 3992") + l1650 + last,
+         1640,
+         39.92,
+         {"t.rwl line 3 - TRE01: 1640 read as 39.92" + said}},
+        {"its neighbour the last value of the line before",
+         first + l1640 + edit(l1650, "1650  382", "1650 3882") + last,
+         1650,
+         38.82,
+         {"t.rwl line 4 - TRE01: 1650 read as 38.82" + said}},
+        {"within five times a neighbour",
+         first + edit(l1640, "1640  392", "1640 1392") + l1650 + last,
+         1640,
+         13.92,
+         {}},
+        {"five times its neighbours with as many digits",
+         first + edit(edit(l1640, "1640  392", "1640  992"), "  378   152", "  178   152") + l1650 + last,
+         1640,
+         9.92,
+         {}},
+        {"the series' first value",
+         edit(first, "1636  221", "1636 2221") + l1640 + l1650 + last,
+         1636,
+         22.21,
+         {}},
+        {"right-aligned lines",
+         right(first) + edit(right(l1640), "1640   392", "1640  3992") + right(l1650) + right(last),
+         1640,
+         39.92,
+         {}},
+        {"values padded with zeros",
+         zeros(first) + edit(zeros(l1640), "1640  392", "1640 3992") + zeros(l1650) + zeros(last),
+         1640,
+         39.92,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fresh_read("t.rwl", aa + c.text));
+        ASSERT_EQ(detdata::nc, 2);
+        expect_series(2, {"TRE01", 1636, 1661, 26, 3});
+        EXPECT_DOUBLE_EQ(ring(2, c.year - 1635), c.v);
+        EXPECT_EQ(messages(), c.said);
+    }
+}
+
 // A right-aligned line that lost a character from its first value stands one column left
 // throughout, as a line written left does, but ends a column short of its last value's field:
 // where the file's lines written left keep their last blank (in its series or a later one), it is

@@ -17,6 +17,7 @@
 #include "series/text_file.h"
 #include "series/tucson_parse.h"
 #include "series/tucson_parts.h"
+#include "series/width_doubt.h"
 
 namespace rawfmt {
 
@@ -245,6 +246,20 @@ void TucsonParse::no_room(RunEnd end, long n) {
 // Gives the series (its widths: buffer values over `unit`); true when it took the store's last
 // room for a series (what the file holds after it said).
 bool TucsonParse::take(RunEnd end, long n, double unit) {
+    // The first value of a line written left whose field kept its width though a digit was
+    // doubled into the blank before it ("1640 3992   378" for "1640  392   378"): named with its
+    // year where it stands out of its series so (digit_added). Lines with a value written with
+    // a leading zero are of a writer who pads values to one width: none is singled out so.
+    const bool padded = std::any_of(stands_.begin(), stands_.end(), [](const Stand& st) {
+        const std::string t = core::trim(std::string_view(st.text.data(), st.size));
+        return t.size() > 1 && t[0] == '0';
+    });
+    for (const Stand& st : stands_) {
+        const long ring = st.year - s_.first + st.k;
+        if (!padded && st.off == 1 && !st.wide && st.size > 0 && digit_added(buf_.v, n, ring))
+            notes_.emplace_back(st.line, digit_added_note(file_, st.line, shown_name(), st.year + st.k - 1,
+                                                          buf_.v(static_cast<int>(ring)) / unit));
+    }
     judge_lines();
     std::stable_sort(notes_.begin(), notes_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/array.h"
+#include "core/text.h"
 #include "series/parsed.h"
 
 namespace rawfmt {
@@ -32,6 +36,16 @@ bool singled_out(const core::Vec1<double>& values, const core::Vec1<char>& chang
             break;
         }
     return any && (below || above);
+}
+
+// The digits of a whole number above 0.
+int digits(long v) {
+    int d = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++d;
+    }
+    return d;
 }
 
 } // namespace
@@ -71,6 +85,33 @@ void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>
             kept.push_back(r);
     }
     widths.swap(kept);
+}
+
+bool digit_added(const core::Vec1<int>& values, long n, long ring) {
+    n = std::min<long>(n, values.size());
+    if (ring < 1 || ring > n || values(static_cast<int>(ring)) <= 0)
+        return false;
+    const long v = values(static_cast<int>(ring));
+    for (const int step : {-1, 1}) {
+        long k = ring + step;
+        while (k >= 1 && k <= n && values(static_cast<int>(k)) <= 0)
+            k += step;
+        if (k < 1 || k > n)
+            return false;
+        const long x = values(static_cast<int>(k));
+        if (digits(v) != digits(x) + 1 || static_cast<double>(v) < kSingledOut * static_cast<double>(x))
+            return false;
+    }
+    return true;
+}
+
+std::string digit_added_note(std::string_view file, int line, std::string_view name, long long year,
+                             double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return std::string(file) + " line " + std::to_string(line) + " - " + core::rtrim(name) + ": " +
+           std::to_string(year) + " read as " + text +
+           ": a digit more than the values beside it and five times theirs, a digit may be added";
 }
 
 } // namespace rawfmt

@@ -1,9 +1,14 @@
 // Which values of a line read by its blanks whose own width changed stay in doubt: the compact and
-// Heidelberg readers name those with their year, and say the others only by their line.
+// Heidelberg readers name those with their year, and say the others only by their line. And a
+// value whose field kept its width but which a digit added stands out of its series: the Tucson
+// reader names it with its year.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "series/parsed.h"
 
 namespace rawfmt {
@@ -20,5 +25,17 @@ namespace rawfmt {
 // other value tells the span.
 void keep_width_doubts(std::vector<WidthRead>& widths, const std::vector<double>& values,
                        const std::vector<bool>& in_doubt = {});
+
+// Whether the value of ring `ring` (from 1) among the first `n` of `values` (whole numbers in the
+// file's unit, as written without leading zeros) is written with one digit more than each of its
+// neighbours (the nearest values above 0 on each side) and stands five times above each
+// (keep_width_doubts' singled out): as a digit doubled into the blank before it leaves it, its
+// field's width kept ("3992" for " 392"). False at a series' end: one neighbour tells too little
+// (a series' first rings are often its widest).
+bool digit_added(const core::Vec1<int>& values, long n, long ring);
+// "<file> line <line> - <name>: <year> read as <value>: a digit more than the values beside it and
+// five times theirs, a digit may be added", the value in mm.
+std::string digit_added_note(std::string_view file, int line, std::string_view name, long long year,
+                             double value);
 
 } // namespace rawfmt

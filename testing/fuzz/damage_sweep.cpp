@@ -63,6 +63,10 @@ const std::vector<Pinned>& pinned_tries() {
         // ("AB164-2"): the exponent, said.
         {{Written::compact, Damage::deleted, 295}, "compact: an exponent touching the name"},
         {{Written::compact, Damage::letter, 125}, "compact: an exponent touching the name"},
+        // A compact exponent's digit swapped with the format's "(" ("-(216F5.0)" for
+        // "-2(16F5.0)"), over one line and over several: the digit read back from the count, said.
+        {{Written::compact, Damage::transposed, 121}, "compact: an exponent's digit moved into the count"},
+        {{Written::compact, Damage::transposed, 470}, "compact: an exponent's digit moved into the count"},
         // A chronology value's digit swapped with the blank beside it, its pair's value left blank
         // and its depth a digit longer ("   9 39" as "    939"): said.
         {{Written::chronology, Damage::transposed, 2048}, "chronology: a value left blank beside its depth"},
