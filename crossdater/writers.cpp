@@ -686,10 +686,10 @@ void write_raw() {
     ios = 0;
     if (out.is_open())
         out.close();
-    if (!written || ios != 0) {
-        core::message(name + " not saved: the work is still in memory only");
+    // A failure is said once, by the file (its error box, and what the earlier file holds once it
+    // was opened), as every save of the three programs says it; the work stays unsaved.
+    if (!written || ios != 0)
         return;
-    }
     say_ids(name, made_ids);
     unsaved = 0;
     stand::note_saved(name, work_source());

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/readers.h"
 #include "crossdater/reports.h"
@@ -363,18 +366,40 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimotest::list_one("site.rwl", 3);
     testsupport::Heard heard;
 
-    // A folder where the file should go: the error, then where the work is.
-    std::filesystem::create_directory("site.RWW");
-    unsaved = 1;
-    vimotest::answer(2);
-    vimoutil::write_raw();
-    ASSERT_EQ(heard.said().size(), 2u);
-    EXPECT_NE(heard.said()[0].find("site.RWW"), std::string::npos);
-    EXPECT_EQ(heard.said()[1], "site.RWW not saved: the work is still in memory only");
-    EXPECT_EQ(unsaved, 1);
+    // Refused: said in one box, the file's own error, as Kesta's and Sylvor's saves say it; the
+    // work stays unsaved and a file there stays as it was.
+    struct Refusal {
+        const char* what;
+        std::function<void()> make;
+        int err;
+    };
+    const Refusal refusals[] = {
+        {"a folder of its name", [] { std::filesystem::create_directory("site.RWW"); }, EISDIR},
+        {"a file without write permission",
+         [] {
+             vimotest::write_file("site.RWW", "earlier\n");
+             std::filesystem::permissions("site.RWW", std::filesystem::perms::owner_read);
+         },
+         EACCES},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        r.make();
+        heard.clear();
+        unsaved = 1;
+        vimotest::answer(1);
+        vimoutil::write_raw();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{core::io_error_text("Open", "site.RWW", r.err)});
+        EXPECT_EQ(unsaved, 1);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        if (!std::filesystem::is_directory("site.RWW")) {
+            EXPECT_EQ(fixtures::slurp("site.RWW"), "earlier\n");
+            std::filesystem::permissions("site.RWW", std::filesystem::perms::owner_all);
+        }
+        std::filesystem::remove("site.RWW");
+    }
 
     // Written: the rings without a width are counted once.
-    std::filesystem::remove("site.RWW");
     heard.clear();
     vimotest::answer(1);
     vimoutil::write_raw();

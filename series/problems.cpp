@@ -263,20 +263,61 @@ bool series_line(std::string_view line, const std::string& file) {
     return line.starts_with(file + " - ") && line.ends_with(" series not read");
 }
 
+// The line numbers a problem gives after "<file> line " or "<file> lines ": a number or a span
+// "<n>-<m>", several joined by ", " ("1-6, 9"); their length in `text`, 0 where there are none.
+std::size_t line_numbers(std::string_view text) {
+    const auto number = [&text](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end;
+    };
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = number(at);
+        if (end == at)
+            return 0;
+        if (end < text.size() && text[end] == '-' && number(end + 1) > end + 1)
+            end = number(end + 1);
+        at = end;
+        if (!text.substr(at).starts_with(", ") || number(at + 2) == at + 2)
+            return at;
+        at += 2;
+    }
+}
+
 // Whether a line not indented is one a reading of `file` wrote under its heading (a block of an
-// earlier release): a problem begins with the file's name and a blank ("<file> - ...", "<file>
-// line <n> - ...", the not-kept line and the count of series not read too), is an I/O error's
-// text ("<label> <name> fail err = <status>"), or begins as the few problems that name the file
-// later or not at all. Any other line is a user's.
+// earlier release), by the shapes the readers give their problems: "<file> - ...", "<file> line
+// <n> - ...", "<file> line <n>: ..." ("lines <n>-<m>, <k>" alike), a damaged key line's "<file>
+// line <n> <key line>: a damaged key, read as a series without a name" or "...: block <name> not
+// read", an I/O error's text ("<label> <name> fail err = <status>"), or the openings of the few
+// that name the file later or not at all. A note that begins with the file's name in other words
+// ("gpd.rwl tree 3 re-measured") is a user's.
 bool problem_line(std::string_view line, const std::string& file) {
-    if (line.starts_with(file) && line.substr(file.size()).starts_with(' '))
-        return true;
+    if (line.starts_with(file)) {
+        std::string_view rest = line.substr(file.size());
+        if (rest.starts_with(" - "))
+            return true;
+        const std::size_t word = rest.starts_with(" line ") ? 6 : rest.starts_with(" lines ") ? 7 : 0;
+        if (const std::size_t n = word > 0 ? line_numbers(rest.substr(word)) : 0; n > 0) {
+            rest.remove_prefix(word + n);
+            if (rest.starts_with(" - ") || rest.starts_with(": "))
+                return true;
+            if (rest.starts_with(' ') &&
+                (rest.ends_with(": a damaged key, read as a series without a name") ||
+                 (rest.find(": block ") != std::string_view::npos && rest.ends_with(" not read"))))
+                return true;
+        }
+    }
     if (line.find(" fail err =") != std::string_view::npos)
         return true;
     for (const char* lead : {"Bad end ", "Series too long in ", "Too many rings ", "File type unknown ",
                              "Compact file unknown type "})
-        if (line.starts_with(std::string(lead) + file))
-            return true;
+        if (line.starts_with(std::string(lead) + file)) {
+            const std::string_view after = line.substr(std::string_view(lead).size() + file.size());
+            if (after.empty() || after.front() == ' ' || after.front() == ',')
+                return true;
+        }
     for (const char* lead : {"Too many trees - Last tree read ", "Heidelberg block not read ", "7Pith ",
                              "8Pith after first ring "})
         if (line.starts_with(lead))

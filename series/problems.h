@@ -38,17 +38,20 @@ inline constexpr int kShownProblems = 5; // boxes per file before the rest are c
 // release left several; last in the report where there is none); other files' blocks keep their
 // order. A block an earlier release wrote (lines not indented, dated or "<file> - <m> problems")
 // is its heading and, among the lines up to the next heading, those of the shapes a reading
-// wrote (a problem begins with the file's name and a blank, or is an I/O error's text, or one of
-// the few that name the file later): its m problems, its not-kept line and its count of series
-// not read; an undated heading over none of them is a user's line. Readings of several programs
-// at once write the report one at a time, each building on the last. The blocks hold at most
+// wrote (a problem begins "<file> - ", "<file> line <n> - ", "<file> line <n>: ", "<file> lines
+// <n>-<m>: " or as a damaged key line's, or is an I/O error's text, or one of the few that name
+// the file later): its m problems, its not-kept line and its count of series not read; an
+// undated heading over none of them is a user's line. Readings of several programs at once
+// write the report one at a time, each building on the last. The blocks hold at most
 // kReportLines lines: the oldest blocks of other files are removed to keep that, named by the
 // line after the first "<program> <date> <time> - problems.prn keeps at most <kReportLines>
 // lines: the blocks of <files> (<k> in all) removed" after those its earlier notes named: the
-// first kCutNames names, then "..." (an earlier note naming more is cut so where it stands). Text the
-// report did not write (a user's notes, any line not indented, among a block's lines too) is
-// kept where it stands. Its lines may end in LF, CR LF, CR CR LF or a lone CR; the report is
-// written with CR LF where its first line ends so, else LF.
+// first kCutNames names, then "..." (an earlier note naming more is cut so where it stands).
+// Text the report did not write (a user's notes, any line not indented, among a block's lines
+// too) is kept in its order among the other lines; the new block takes the earlier one's place
+// at its heading, so a note that stood among the earlier block's lines follows the new block.
+// Its lines may end in LF, CR LF, CR CR LF or a lone CR; the report is written with CR LF where
+// its first line ends so, else LF.
 inline constexpr const char* kProblemsFile = "problems.prn";
 inline constexpr int kKeptProblems = 500; // problems a block keeps
 inline constexpr int kReportLines = 2000; // lines the blocks hold in all

@@ -77,11 +77,12 @@ void read_with(rawfmt::Problems& p, const std::string& file, int n, const std::s
 }
 
 // A block an earlier day's reading wrote: "Kesta 2026-12-16 09:00:00 - <file> - <m> problems"
-// and m lines "<file> old <k>", indented as the report writes them or not (an earlier release's).
+// and m problems "<file> line <k> - old", indented as the report writes them or not (an earlier
+// release's).
 std::string earlier_block(const std::string& file, int m, bool indented) {
     std::string b = "Kesta 2026-12-16 09:00:00 - " + file + " - " + std::to_string(m) + " problems\n";
     for (int k = 1; k <= m; ++k)
-        b += (indented ? "  " : "") + file + " old " + std::to_string(k) + "\n";
+        b += (indented ? "  " : "") + file + " line " + std::to_string(k) + " - old\n";
     return b;
 }
 
@@ -423,6 +424,51 @@ TEST_F(Problems, EarlierReleasesBlocksTakeOnlyTheirOwnLines) {
                                                  return b;
                                              }() +
                                              "note on the second reading\n");
+}
+
+// Under an earlier release's heading a line goes with the block only in a shape a reading wrote
+// ("<file> - ", "<file> line <n> - ", "<file> line <n>: ", "<file> lines <n>-<m>, <k>: ", a damaged
+// key line's, an opening that names the file later), and no more of its problems than the heading
+// counts: a note that begins with the file's name in other words stays where it stands, and so
+// does a line of the reading's shape past the count; the block's last problem goes with it.
+TEST_F(Problems, EarlierReleasesBlocksTellNotesByTheReadersShapes) {
+    testsupport::WorkDir dir("problems");
+    Clock clock;
+    Said said;
+    rawfmt::Problems p("", said.report());
+    fixtures::write_file(
+        "problems.prn",
+        "gpd.rwl - 5 problems\n"
+        "gpd.rwl tree 3 re-measured 12 May\n"
+        "gpd.rwl line 12 - 01A: header off its columns, read as 1950\n"
+        "gpd.rwl lines 1-6, 9: the number past column 72 on each line (a card number) passed over\n"
+        "gpd.rwl line 9 looks wrong to me\n"
+        "gpd.rwl line 7 KeyCode==A1: a damaged key, read as a series without a name\n"
+        "gpd.rwl: ask about 01C\n"
+        "gpd.rwl lines 3-4 swapped?\n"
+        "Bad end gpd.rwl2 01B 1990 is another file's\n"
+        "gpd.rwl line 20 DateBegin=19x is no year within +-9999: block 01C not read\n"
+        "Series too long in gpd.rwl, max=5000\n"
+        "gpd.rwl - 1 of 4 series not read\n"
+        "c.rwl - 2 problems\n"
+        "c.rwl line 1 - first\n"
+        "c.rwl line 2 - second\n"
+        "c.rwl line 3 - past the count\n");
+    read_with(p, "gpd.rwl", 6);
+    read_with(p, "c.rwl", 6);
+    const auto block = [](const std::string& file) {
+        std::string b = "Kesta 2026-12-17 14:05:09 - " + file + " - 6 problems\n";
+        for (int k = 1; k <= 6; ++k)
+            b += "  " + file + " p " + std::to_string(k) + "\n";
+        return b;
+    };
+    EXPECT_EQ(fixtures::slurp("problems.prn"), kGuide + block("gpd.rwl") +
+                                                   "gpd.rwl tree 3 re-measured 12 May\n"
+                                                   "gpd.rwl line 9 looks wrong to me\n"
+                                                   "gpd.rwl: ask about 01C\n"
+                                                   "gpd.rwl lines 3-4 swapped?\n"
+                                                   "Bad end gpd.rwl2 01B 1990 is another file's\n" +
+                                                   block("c.rwl") + "c.rwl line 3 - past the count\n");
 }
 
 // A report that cannot be written is said once, by the closing message with the system's reason

@@ -168,18 +168,29 @@ bool may_replace(const std::vector<std::string>& files, std::string_view button,
     }
     if (earlier.empty())
         return true;
-    std::string names, action = std::string(button);
+    std::string names, action = std::string(button), stamps;
     for (std::size_t i = 0; i < earlier.size(); ++i) {
         names += (names.empty() ? "" : ", ") + earlier[i];
         if (!plain)
             names += " (" + notes[i] + ")";
-        // The question's own words for the file are part of what the next click answers: a file
-        // whose holding changed between the two clicks is asked about afresh.
+        // The question's own words for the file and the file's stamp are part of what the next
+        // click answers: a file whose holding changed between the two clicks, or that another
+        // program or window wrote meanwhile (its modification time, size or inode), is asked about
+        // afresh.
         action += "\n" + absolute(earlier[i]) + "\n" + notes[i];
+        SavedFile now;
+        stamp_of(earlier[i], now);
+        stamps += "\n" + std::to_string(now.mtime) + " " + std::to_string(now.size) + " " +
+                  std::to_string(now.inode) + " " + std::to_string(now.device);
     }
+    // The same question over files written since it was asked says so.
+    const std::string& was = warn_data.was;
+    const bool changed = was.size() > action.size() && was.starts_with(action) && was[action.size()] == '\0';
+    action += '\0' + stamps;
     const bool one = earlier.size() == 1;
     return warn_once(action, names + (one ? " exists" : " exist") +
-                                 (plain ? " (not written in this run)" : "") + ": click " +
+                                 (plain ? " (not written in this run)" : "") +
+                                 (changed ? ", changed since you were asked" : "") + ": click " +
                                  std::string(button) + " again to replace " + (one ? "it" : "them"));
 }
 

@@ -99,7 +99,10 @@ struct ReplaceAsk {
 // `button` names them: "<file> exists (not written in this run): click <button> again to replace
 // it" (the files joined by ", ", with "they exist" and "them" for several) and returns false,
 // leaving every file as it is; the same button clicked next writes them, unless the question it
-// would ask has changed (a file's holding changed between the clicks): that is asked afresh. A
+// would ask has changed (a file's holding changed between the clicks) or a file was written
+// since it was asked (its modification time, size or inode not as they were: another window's
+// append, another program's save): that is asked afresh, the same question over files written
+// since adding ", changed since you were asked" before ": click". A
 // file this run saved says "(changed by another program since this run saved it)" or "(saved in
 // this run from <origin>)" in place of "(not written in this run)", and a file ask.holds
 // describes adds "; " and what it holds inside its parentheses.

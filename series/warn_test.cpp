@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -245,6 +246,56 @@ TEST(Warn, AFileThisRunSavedIsAskedAboutWhenChangedSinceOrSavedFromOtherWork) {
     EXPECT_EQ(heard.said(),
               std::vector<std::string>{"s.crn (not written in this run; s.crn holds 3 series) exists: "
                                        "click Save Raw again to replace it"});
+}
+
+// The second click answers the question about the file as it was asked: a file written between
+// the two clicks (appended to by another window, rewritten to the same length, replaced by another
+// file) is asked about afresh, saying so, and the click after that replaces it; untouched, the
+// second click replaces it.
+TEST(Warn, AFileWrittenBetweenTheTwoClicksIsAskedAboutAfresh) {
+    const testsupport::WorkDir dir("warn");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}},
+        {"appended to", [] { std::ofstream("a.crn", std::ios::app) << "another window's chronology\n"; }},
+        {"rewritten to the same length",
+         [] {
+             fixtures::write_file("a.crn", "EARLIER\n");
+             std::filesystem::last_write_time("a.crn", std::filesystem::last_write_time("a.crn") +
+                                                           std::chrono::seconds(5));
+         }},
+        {"replaced by another file",
+         [] {
+             fixtures::write_file("b.crn", "earlier\n");
+             std::filesystem::last_write_time("b.crn", std::filesystem::last_write_time("a.crn"));
+             std::filesystem::rename("b.crn", "a.crn");
+         }},
+    };
+    const std::string ask = "a.crn exists (not written in this run): click Save CRN again to replace it";
+    const std::string afresh =
+        "a.crn exists (not written in this run), changed since you were asked: click Save CRN again to "
+        "replace it";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand::reset_warnings();
+        fixtures::write_file("a.crn", "earlier\n");
+        testsupport::Heard heard;
+        stand::action_came();
+        EXPECT_FALSE(stand::may_replace("a.crn", "Save CRN"));
+        c.change();
+        const bool changed = std::string(c.what) != "untouched";
+        stand::action_came();
+        EXPECT_EQ(stand::may_replace("a.crn", "Save CRN"), !changed);
+        stand::action_came();
+        if (changed)
+            EXPECT_TRUE(stand::may_replace("a.crn", "Save CRN"));
+        const std::vector<std::string> want =
+            changed ? std::vector<std::string>{ask, afresh} : std::vector<std::string>{ask};
+        EXPECT_EQ(heard.said(), want);
+    }
 }
 
 // A file the save cannot write (no write bit, the writer refuses it) is not offered for

@@ -159,6 +159,63 @@ TEST_F(Save, EarlierRunsFilesAreReplacedOnlyAtTheSameClickAgain) {
     EXPECT_EQ(heard.said().back().rfind("Saved work/crns.crn", 0), 0u);
 }
 
+// A file written between the question and the second click (another window's chronology
+// appended, another program's series file) is not replaced by that click: it is asked about
+// afresh, saying so, and the click after that replaces it.
+TEST_F(Save, AFileWrittenBetweenTheTwoClicksIsAskedAboutAfresh) {
+    load();
+    struct Case {
+        const char* what;
+        std::vector<int> setup; // choices switched on first
+        int button;
+        std::vector<std::string> files;
+        std::string ask, afresh;
+    };
+    const Case cases[] = {
+        {"Save RAW",
+         {219},
+         206,
+         {"work/rawdata.rww", "work/rawdata.pth"},
+         "work/rawdata.rww, work/rawdata.pth exist (not written in this run): click Save RAW again to "
+         "replace them",
+         "work/rawdata.rww, work/rawdata.pth exist (not written in this run), changed since you were asked: "
+         "click Save RAW again to replace them"},
+        {"Save CRN, New File",
+         {215, 201},
+         204,
+         {"work/crns.crn"},
+         "work/crns.crn exists (not written in this run): click Save CRN again to replace it",
+         "work/crns.crn exists (not written in this run), changed since you were asked: click Save CRN "
+         "again to replace it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : c.files)
+            fixtures::write_file(f, "earlier\n");
+        testsupport::Heard heard;
+        for (int k : c.setup)
+            click(k);
+        click(c.button);
+        click(c.button); // after the other window's write: asked afresh
+        click(c.button); // asked again at once: replaced
+        // Another window writes the first file once the question is on the screen.
+        bool written = false;
+        gfx::test::on_wait([&] {
+            if (!written && heard.said().size() == 1) {
+                fixtures::write_file(c.files.front(), "earlier\nanother window's\n");
+                written = true;
+            }
+        });
+        run_save();
+        gfx::test::on_wait({});
+        ASSERT_EQ(heard.said().size(), 2 + c.files.size());
+        EXPECT_EQ(heard.said()[0], c.ask);
+        EXPECT_EQ(heard.said()[1], c.afresh);
+        for (const std::string& f : c.files)
+            EXPECT_EQ(fixtures::slurp(f).find("earlier"), std::string::npos) << f;
+    }
+}
+
 TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
     load();
     click(211); // mean RCS curve
