@@ -63,6 +63,10 @@ const std::vector<Pinned>& pinned_tries() {
         // ("AB164-2"): the exponent, said.
         {{Written::compact, Damage::deleted, 295}, "compact: an exponent touching the name"},
         {{Written::compact, Damage::letter, 125}, "compact: an exponent touching the name"},
+        // A compact header's minus set apart from its first year by a blank ("33=N- 1940=I"):
+        // said with the year read, not read as a year BC in silence.
+        {{Written::compact, Damage::inserted, 3097}, "compact: a minus apart from its first year"},
+        {{Written::compact, Damage::inserted, 4695}, "compact: a minus apart from its first year"},
         // A chronology value's digit swapped with the blank beside it, its pair's value left blank
         // and its depth a digit longer ("   9 39" as "    939"): said.
         {{Written::chronology, Damage::transposed, 2048}, "chronology: a value left blank beside its depth"},
