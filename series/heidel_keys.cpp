@@ -177,7 +177,7 @@ bool block_bears(Keys& k, const Keys::Rest& t) {
         key = &k.length;
         bears = [&k](long long v) { return *k.end - *k.begin + 1 == v; };
     }
-    if (key == nullptr || bears(was) || !bears(now))
+    if (key == nullptr || !bears(now))
         return false;
     *key = now;
     return true;

@@ -647,6 +647,10 @@ TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
          {"HABC0 1900"},
          {"h.fh line 3 - \"D\": line 4 goes on with it (a line split in two: a CR inside it?), read as one "
           "line"}},
+        // A blank before the CR: no name goes on after it, the line after holds no key.
+        {"KeyCode=ABC \r001A\nDateBegin=1900\n",
+         {"ABC 1900"},
+         {"h.fh line 3 - \"001A\": no key, passed over"}},
         // Two CRs inside a line: the part between them ends as the file's lines do not.
         {"KeyCode=AB\rC\rD\nDateBegin=1900\n",
          {"AB 1900"},
@@ -729,6 +733,18 @@ TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
          {both(4, "DateEnd=", "19", "89", "1989"),
           "h.fh line 4 - A: DateEnd=19 disagrees with DateBegin=1900 (line 3) and 3 values: read as 1900 to "
           "1902"}},
+        // Lines that make no value with the key before them, or the value it reads, or that a
+        // blank sets apart from it: said as lines without a key.
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\nmm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 6 - \"mm\": no key, passed over"}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3 \n0\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 5 - \"0\": no key, passed over"}},
         // Lines that make no value with the key before them: said as lines without a key.
         {"KeyCode=A\nSpecies=QUSP\nrobur\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
          kValues,
