@@ -669,7 +669,7 @@ TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
 // key line before it make another value of that key (a line end inside the value?), both
 // readings are said and the key line's value read; where the block's other dates and count bear
 // only the value the two make, that one is read, said. A key whose name a line end split names
-// the block's refusal. Alike under LF and CR LF.
+// the block's refusal. Alike under LF, CR LF and CR.
 TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
     const auto both = [](int at, const std::string& key, const std::string& read, const std::string& next,
                          const std::string& would) {
@@ -765,9 +765,9 @@ TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
           "Heidelberg block not read A - DateEnd= split over lines 3-4: no length or dates",
           "h.fh - 1 of 1 series not read"}},
     };
-    for (const std::string end : {"\n", "\r\n"}) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.keys + (end == "\n" ? " (LF)" : " (CR LF)"));
+            SCOPED_TRACE(c.keys + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
             std::string text = "HEADER:\n" + c.keys + "DATA:Tree\n" + c.values;
             for (std::size_t at = text.find('\n'); at != std::string::npos;
                  at = text.find('\n', at + end.size()))
