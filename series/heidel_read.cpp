@@ -172,7 +172,7 @@ bool HeidelFile::take_series(const Keys& k, const std::vector<double>& v, long n
         unnamed_.name(file_, block_);
     } else if (names_.contains(shown)) {
         // A name a series before it in the file holds: told apart as the store tells equal names.
-        s.name = stand::unique_name(shown, static_cast<int>(shown.size()) + 8,
+        s.name = stand::unique_name(shown, rules_.name_width,
                                     [this](const std::string& n) { return names_.contains(n); });
         problems_.say(file_ + " line " + std::to_string(block_at) + " - " + shown +
                       ": a series before it in the file has this name, read as " + s.name);

@@ -782,7 +782,8 @@ TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
 }
 
 // Two blocks whose KeyCode= lines a line end cut inside the name: the name written read and the
-// one the two lines make said, and the second series of the name told apart by "_2", said.
+// one the two lines make said, and the second series of the name told apart by "_2" (a third by
+// "_3") within the store's width, said.
 TEST_F(HeidelRead, TwoSeriesOfOneNameAreToldApart) {
     const auto block = [](const std::string& key) {
         return "HEADER:\nKeyCode=" + key + "\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
@@ -798,6 +799,11 @@ TEST_F(HeidelRead, TwoSeriesOfOneNameAreToldApart) {
                   cut(2, "001A"), cut(10, "002A"),
                   "h.fh line 9 - ABC: a series before it in the file has this name, read as ABC_2",
                   "h.fh line 17 - ABC: a series before it in the file has this name, read as ABC_3"}));
+    // Within the names a program's store holds (Vimo's 8 characters): cut to leave room for "_2".
+    rawfmt::HeidelRules ids;
+    ids.name_width = 8;
+    const Read v = parse(block("CHARLIE") + block("CHARLIE"), ids);
+    EXPECT_EQ(names(v), (std::vector<std::string>{"CHARLIE 1900", "CHARLI_2 1900"}));
 }
 
 // A minus apart from the digits of a year ("DateBegin=- 1896") is no year BC as written: read as

@@ -283,6 +283,7 @@ void heidel_read(const std::string& file) {
     const std::string stamp = stand::file_stamp(file);
     rawfmt::HeidelRules rules;
     rules.notes_told = blocks_noted(stamp);
+    rules.name_width = 12; // as take_parsed below holds them
     rawfmt::Parsed got;
     if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin, got), problems, got))
         note_blocks(stamp);
