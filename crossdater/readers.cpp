@@ -201,6 +201,7 @@ rawfmt::Parsed parse_raw(rawfmt::TextFile& in, const std::string& file, rawfmt::
         rawfmt::HeidelRules rules;
         rules.no_unit = rawfmt::NoUnit::by_mean;
         rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+        rules.name_width = 8; // the store's ids
         rawfmt::parse_heidel(in, file, rules, room, problems, got);
         break;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ struct Keys {
     // with DateBegin=<a> (line <m>)" and the later key's line, said when the series is read.
     std::string date_clash;
     int clash_at = 0;
+    // A key line followed by a line without a key that would go on with it, as a line end inside
+    // the value leaves it ("Unit=1/10" and "00 mm"): the key (upper case), the value read and the
+    // value the two make, both lines' text and the key line's number. Settled when the keys end
+    // (HeidelFile::settle_rests).
+    struct Rest {
+        std::string key, value, joined, text, next;
+        int at = 0;
+    };
+    std::vector<Rest> rests;
+    // The first key the reading takes whose name a line end split ("DateE" and "nd=2011"):
+    // "DateEnd= split over lines <m>-<n>", named where the block is refused.
+    std::string broken;
     // The first year: DateBegin=, else DateEnd= less the count.
     long long first() const { return begin ? *begin : end && length ? *end - *length + 1 : kKeyUnset; }
     // The line that gives the first year.
@@ -47,6 +60,14 @@ struct KeyLines {
     std::string loose_first;
     std::string joined; // a key line run on into the line at hand, read next
     bool part = false;  // the line at hand is such a line
+    // The line before, where it was a key line of the block: its number (0 none), key (upper
+    // case), value and text.
+    int key_at = 0;
+    std::string key, value, key_text;
+    // A run of the block's header lines that hold no key, said when it ends: its first and last
+    // line (0 none), the first one's text, the last one's text.
+    int bare_from = 0, bare_to = 0;
+    std::string bare_first, bare_last;
 };
 
 // A block's values as read: the values (those past the count taken), how many, the first year,
@@ -91,6 +112,10 @@ class HeidelFile {
     KeysEnd read_keys(Keys& k, std::string& bad);
     bool header_after_keys(KeyLines& r);
     void key_line(Keys& k, std::string& bad, KeyLines& r);
+    void bare_line(Keys& k, KeyLines& r);
+    bool key_rest(Keys& k, KeyLines& r, const std::string& key);
+    void say_bare(KeyLines& r);
+    void settle_rests(Keys& k);
     bool next_key_line(const Keys& k, KeyLines& r);
     void take_key(Keys& k, const std::string& key, const std::string& value, std::string& bad);
     bool refused(const Keys& k, const std::string& bad, bool data, const std::string& shown);
@@ -121,12 +146,14 @@ class HeidelFile {
     std::string line_; // the line at hand
     int key_at_ = 0;   // its number, among a block's keys
     int status_ = 0;   // of the last read
+    int said_to_ = 0;  // the lines up to this one were said by split_key already
     bool told_ = false;
     long used_ = 0; // rings taken
     int block_ = 0;
     Unnamed unnamed_;
     HeidelData vals_;
-    int by_mean_[2] = {0, 0}; // blocks without a "Unit=" line read in 1/100 mm, in 1/1000 mm (by_mean)
+    int by_mean_[2] = {0, 0};     // blocks without a "Unit=" line read in 1/100 mm, in 1/1000 mm (by_mean)
+    std::set<std::string> names_; // the names of the series taken, as read
 };
 
 } // namespace rawfmt::heidel

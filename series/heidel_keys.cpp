@@ -1,6 +1,7 @@
 // The key lines of a Heidelberg block: a line's key and value, keys one character off, key lines
 // run together or split by a CR, and the keys a block's reading takes.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -128,6 +129,60 @@ bool joined_reads(const std::string& key, const std::string& value, const std::s
     return true;
 }
 
+// Whether a key's value reads on its own: a year or count, a unit understood; any name.
+bool value_reads(const std::string& key, const std::string& value) {
+    if (key == "UNIT")
+        return heidel_unit(value).note.empty();
+    if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
+        int v = 0;
+        return int_text(value, v) == kOk && year_ok(v) && (key != "LENGTH" || v >= 0);
+    }
+    return key == "KEYCODE";
+}
+
+// Whether two values of a key read alike: units of one size, one year or count.
+bool same_reading(const std::string& key, const std::string& a, const std::string& b) {
+    if (key == "UNIT")
+        return heidel_unit(a).divisor == heidel_unit(b).divisor;
+    if (key == "KEYCODE")
+        return core::trim(a) == core::trim(b);
+    int x = 0, y = 0;
+    return int_text(a, x) == kOk && int_text(b, y) == kOk && x == y;
+}
+
+// A key (upper case) as files spell it, with its "=".
+std::string key_spelled(const std::string& key) {
+    for (std::string_view k : kKeyNames)
+        if (core::upper(k) == key)
+            return std::string(k) + "=";
+    return key + "=";
+}
+
+// Whether the block's other dates and count bear the value the key line and the line after it
+// make, and not the value read: a date or count the two others check. The value the two make
+// then taken into the block's keys.
+bool block_bears(Keys& k, const Keys::Rest& t) {
+    int was = 0, now = 0;
+    if (int_text(t.value, was) != kOk || int_text(t.joined, now) != kOk)
+        return false;
+    std::optional<long long>* key = nullptr;
+    std::function<bool(long long)> bears;
+    if (t.key == "DATEBEGIN" && k.begin_at == t.at && k.end && k.length) {
+        key = &k.begin;
+        bears = [&k](long long v) { return v + *k.length - 1 == *k.end; };
+    } else if (t.key == "DATEEND" && k.end_at == t.at && k.begin && k.length) {
+        key = &k.end;
+        bears = [&k](long long v) { return *k.begin + *k.length - 1 == v; };
+    } else if (t.key == "LENGTH" && k.length_at == t.at && k.begin && k.end) {
+        key = &k.length;
+        bears = [&k](long long v) { return *k.end - *k.begin + 1 == v; };
+    }
+    if (key == nullptr || !bears(now))
+        return false;
+    *key = now;
+    return true;
+}
+
 } // namespace
 
 // A key the block's reading takes: its name, dates, count, unit and data format; a date or count
@@ -218,12 +273,14 @@ void HeidelFile::split_key() {
         if (joined_reads(whole_key, whole_value, std::string(joined.substr(part))) ||
             (!keyed && whole_key != "UNIT"))
             return true;
-        if (whole_key == "UNIT" && (!keyed || heidel_unit(whole_value).note.empty()))
+        if (whole_key == "UNIT" && (!keyed || heidel_unit(whole_value).note.empty())) {
+            said_to_ = key_at_ + 1; // the line after is said here
             problems_.say(file_ + " line " + std::to_string(key_at_) + " - " + first + ": line " +
                           std::to_string(key_at_ + 1) +
                           " may go on with it (a line split in two: a CR inside it?), but together they "
                           "make Unit=" +
                           core::trim(whole_value) + ", no usual unit: read as two lines");
+        }
         return false;
     };
     if (lines_.join(line_, goes_on, whole))
@@ -232,20 +289,29 @@ void HeidelFile::split_key() {
 
 // Key lines up to the "DATA:" line (at most 200); the next "HEADER:" after a key ends a block
 // without data. Lines run together are read apart, a key one character off is said.
+// Header lines without a key said, and the keys a line after them would have gone on with
+// settled, when the keys end.
 KeysEnd HeidelFile::read_keys(Keys& k, std::string& bad) {
     KeyLines r;
     r.headed = heidel_header(line_);
     key_at_ = lines_.line_number();
+    KeysEnd end = KeysEnd::no_data;
     for (int hl = 1; hl <= 200; ++hl) {
         if (heidel_header(line_) && r.keys && !header_after_keys(r))
-            return KeysEnd::no_data;
-        if (starts_upper(line_, "DATA:"))
-            return KeysEnd::data;
+            break;
+        if (starts_upper(line_, "DATA:")) {
+            end = KeysEnd::data;
+            break;
+        }
         key_line(k, bad, r);
-        if (!next_key_line(k, r))
-            return KeysEnd::eof;
+        if (!next_key_line(k, r)) {
+            end = KeysEnd::eof;
+            break;
+        }
     }
-    return KeysEnd::no_data;
+    say_bare(r);
+    settle_rests(k);
+    return end;
 }
 
 // A "HEADER:" line after key lines where a block's HEADER: line was due (after the values of the
@@ -278,7 +344,20 @@ void HeidelFile::key_line(Keys& k, std::string& bad, KeyLines& r) {
     }
     r.part = false;
     std::string key, value;
-    if (heidel_key(line_, key, value)) {
+    const bool keyed = heidel_key(line_, key, value);
+    const std::string_view near = near_key(line_);
+    if (!keyed && near.empty() && r.headed && !blank(line_) && !heidel_header(line_) && key_at_ > said_to_) {
+        bare_line(k, r);
+        return;
+    }
+    if (!keyed || !r.headed || !key_rest(k, r, key))
+        say_bare(r);
+    r.key_at = 0;
+    if (keyed) {
+        r.key_at = key_at_;
+        r.key = key;
+        r.value = value;
+        r.key_text = line_;
         r.keys = true;
         if (!r.headed) {
             if (r.loose_from == 0) {
@@ -289,10 +368,96 @@ void HeidelFile::key_line(Keys& k, std::string& bad, KeyLines& r) {
         }
         take_key(k, key, value, bad);
     }
-    if (const std::string_view near = near_key(line_); !near.empty())
+    if (!near.empty())
         problems_.say(file_ + " line " + std::to_string(key_at_) + " - \"" +
                       core::rtrim(core::cut(line_, 32)) + "\": no key the readers know, passed over: is it " +
                       std::string(near) + "=?");
+}
+
+// A header line of the block that holds no key ("00 mm", "Remark"): where it goes on with the
+// key line just before it into a value that key reads otherwise ("Unit=1/10" and "00 mm" make
+// Unit=1/1000 mm), kept to be settled when the keys end; else it joins the run of such lines,
+// said when the run ends.
+void HeidelFile::bare_line(Keys& k, KeyLines& r) {
+    const bool after_key = r.key_at > 0 && r.key_at == key_at_ - 1;
+    if (after_key && !r.key_text.empty() && r.key_text.back() != ' ' && r.key_text.back() != '\t' &&
+        line_.front() != ' ' && line_.front() != '\t') {
+        const std::string joined = r.value + core::rtrim(line_);
+        if (value_reads(r.key, r.value) && joined_reads(r.key, joined, line_) &&
+            !same_reading(r.key, r.value, joined)) {
+            k.rests.push_back({r.key, r.value, joined, core::rtrim(core::cut(r.key_text, 32)),
+                               core::rtrim(core::cut(line_, 32)), r.key_at});
+            r.key_at = 0;
+            return;
+        }
+    }
+    r.key_at = 0;
+    if (r.bare_from == 0) {
+        r.bare_from = key_at_;
+        r.bare_first = core::rtrim(core::cut(line_, 32));
+    }
+    r.bare_to = key_at_;
+    r.bare_last = line_;
+}
+
+// Whether the key line at hand, of key `key`, is the rest of a key the reading takes whose name
+// begins on the line before, the last of a run without a key ("DateE" and "nd=2011"): said
+// with both lines, kept in the block's keys (the refusal of a block without dates names it),
+// and that line taken out of the run.
+bool HeidelFile::key_rest(Keys& k, KeyLines& r, const std::string& key) {
+    if (r.bare_to == 0 || r.bare_to != key_at_ - 1)
+        return false;
+    const std::string head = core::upper(core::trim(r.bare_last));
+    const auto whole = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                    [&](std::string_view n) { return core::upper(n) == head + key; });
+    if (head.empty() || head.find_first_of(" \t") != std::string::npos || whole == std::end(kKeyNames))
+        return false;
+    const std::string lines = std::to_string(r.bare_to) + "-" + std::to_string(key_at_);
+    problems_.say(file_ + " line " + std::to_string(r.bare_to) + " - \"" +
+                  core::rtrim(core::cut(r.bare_last, 32)) + "\": line " + std::to_string(key_at_) + " \"" +
+                  core::rtrim(core::cut(line_, 32)) + "\" would go on with it as " + std::string(*whole) +
+                  "=, a key split in two: not read");
+    if (k.broken.empty())
+        k.broken = std::string(*whole) + "= split over lines " + lines;
+    if (r.bare_from == r.bare_to)
+        r.bare_from = r.bare_to = 0;
+    else
+        --r.bare_to;
+    say_bare(r);
+    return true;
+}
+
+// The run of header lines without a key held, said with its lines and its first line's text.
+void HeidelFile::say_bare(KeyLines& r) {
+    if (r.bare_from == 0)
+        return;
+    problems_.say(
+        file_ +
+        (r.bare_from == r.bare_to
+             ? " line " + std::to_string(r.bare_from) + " - \"" + r.bare_first + "\": no key, passed over"
+             : " lines " + std::to_string(r.bare_from) + "-" + std::to_string(r.bare_to) + " - from \"" +
+                   r.bare_first + "\": " + std::to_string(r.bare_to - r.bare_from + 1) +
+                   " lines without a key, passed over"));
+    r.bare_from = r.bare_to = 0;
+}
+
+// The key lines a line without a key after them would have gone on with: where the key is in
+// force and the block's other keys bear only the value the two lines make (a DateEnd= that
+// DateBegin= and Length= give), that value is read, said; else both readings are said, the
+// key line's value read.
+void HeidelFile::settle_rests(Keys& k) {
+    for (const Keys::Rest& t : k.rests) {
+        const std::string spelled = key_spelled(t.key);
+        const std::string head = file_ + " line " + std::to_string(t.at) + " - \"" + t.text + "\": ";
+        const std::string next = "line " + std::to_string(t.at + 1) + " \"" + t.next + "\"";
+        if (block_bears(k, t)) {
+            problems_.say(head + "read with " + next + " as " + spelled + core::trim(t.joined) +
+                          ", as the block's other dates and count give it");
+            continue;
+        }
+        problems_.say(head + spelled + core::trim(t.value) + " read; with " + next + " it would make " +
+                      spelled + core::trim(t.joined));
+    }
 }
 
 // The next key line: the second of two run together, the line read ahead, or the file's next;

@@ -13,6 +13,7 @@
 #include "series/heidel_file.h"
 #include "series/parsed.h"
 #include "series/text_file.h"
+#include "series/unique_name.h"
 
 namespace rawfmt {
 namespace heidel {
@@ -35,9 +36,10 @@ bool HeidelFile::refused(const Keys& k, const std::string& bad, bool data, const
     // Said, and counted among the series not read, once for this state of the file.
     if (!rules_.notes_told) {
         problems_.repeat("Heidelberg block not read ", shown,
-                         data && !single ? " - mean curves: only single series are read"
-                         : !placed       ? " - years beyond +-" + std::to_string(kYearLimit)
-                                         : " - no DATA line, length or dates");
+                         data && !single             ? " - mean curves: only single series are read"
+                         : !placed                   ? " - years beyond +-" + std::to_string(kYearLimit)
+                         : data && !k.broken.empty() ? " - " + k.broken + ": no length or dates"
+                                                     : " - no DATA line, length or dates");
         problems_.not_read(1);
     }
     told_ = true;
@@ -166,8 +168,17 @@ bool HeidelFile::take_series(const Keys& k, const std::vector<double>& v, long n
     ParsedSeries s;
     s.name = shown;
     s.made = k.name.empty();
-    if (s.made)
+    if (s.made) {
         unnamed_.name(file_, block_);
+    } else if (names_.contains(shown)) {
+        // A name a series before it in the file holds: told apart as the store tells equal names.
+        s.name = stand::unique_name(shown, rules_.name_width,
+                                    [this](const std::string& n) { return names_.contains(n); });
+        problems_.say(file_ + " line " + std::to_string(block_at) + " - " + shown +
+                      ": a series before it in the file has this name, read as " + s.name);
+    }
+    if (!s.made)
+        names_.insert(s.name);
     s.first = static_cast<int>(from);
     s.line = block_at;
     const core::Span1<const double> values(v.data(), static_cast<int>(v.size()));

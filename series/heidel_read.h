@@ -149,6 +149,9 @@ struct HeidelRules {
     HeidelLabels labels{"Readh1 ", "Readh7 ", "Readh6 ", "Readh8"};
     // The blocks passed over and the units taken were told for this state of the file already.
     bool notes_told = false;
+    // The characters of a name the program's store holds: a second series of one name in a file
+    // is told apart within them (stand::unique_name).
+    int name_width = 12;
 };
 
 // Parses the Heidelberg file open on `in` (no line read yet) into `out`, within `room`; the

@@ -414,6 +414,9 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
                " may go on with it (a line split in two: a CR inside it?), but together they make " + unit +
                ", no usual unit: read as two lines";
     };
+    const auto bare = [](int at, const std::string& line) {
+        return "h.fh line " + std::to_string(at) + " - \"" + line + "\": no key, passed over";
+    };
     const struct {
         std::string keys;
         int first;
@@ -429,12 +432,19 @@ TEST_F(HeidelRead, AKeyLineSplitByACrIsJoined) {
         {"Key\rCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(2, "Key")}},
         {"KeyCode=\rA\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {split(2, "KeyCode=")}},
         // Not joined: a blank at the split, no unit or year together, a line holding "=".
-        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\r mm\n", 1900, 1.0, {}},
-        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\rmeasured twice\n", 1900, 1.0, {}},
-        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\r0\n", 1900, 1.0, {}},
+        // The line after, which holds no key, is said as such.
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\r mm\n", 1900, 1.0, {bare(6, " mm")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\rmeasured twice\n",
+         1900,
+         1.0,
+         {bare(6, "measured twice")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\r0\n", 1900, 1.0, {bare(6, "0")}},
         {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/1000 mm\rSpecies=QUSP\n", 1900, 0.1, {}},
-        {"KeyCode=A\nDateBegin=1900\rx\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {}},
-        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDate\rmeasured=2001\n", 1900, 1.0, {}},
+        {"KeyCode=A\nDateBegin=1900\rx\nLength=3\nUnit=1/100 mm\n", 1900, 1.0, {bare(4, "x")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDate\rmeasured=2001\n",
+         1900,
+         1.0,
+         {bare(6, "Date")}},
         // A name's part that begins as a key (its "=" lost) is no part of it.
         {"KeyCode=A\rDateBegin1900\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
          1900,
@@ -621,21 +631,31 @@ TEST_F(HeidelRead, KeysSwappedAndUnitsSplitAreSaid) {
 
 // A key line goes on with the next only where a lone CR ends it in a file whose lines end
 // otherwise: a word after a KeyCode= line ended by LF or CR LF is a line of its own (the name
-// kept), and the start of a key's name split from its rest by a CR is joined, said.
+// kept, the name the two would make said), and the start of a key's name split from its rest by
+// a CR is joined, said.
 TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
     const std::string rest = "Length=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    const std::string remark = "h.fh line 2 - \"KeyCode=ABC\": KeyCode=ABC read; with line 3 \"Remark\" it "
+                               "would make KeyCode=ABCRemark";
     const struct {
         std::string keys;
         std::vector<std::string> names, said;
     } cases[] = {
-        {"KeyCode=ABC\nRemark\nDateBegin=1900\n", {"ABC 1900"}, {}},
-        {"KeyCode=ABC\r\nRemark\r\nDateBegin=1900\r\n", {"ABC 1900"}, {}},
+        {"KeyCode=ABC\nRemark\nDateBegin=1900\n", {"ABC 1900"}, {remark}},
+        {"KeyCode=ABC\r\nRemark\r\nDateBegin=1900\r\n", {"ABC 1900"}, {remark}},
         {"KeyCode=HABC0\nD\rateBegin=1900\n",
          {"HABC0 1900"},
          {"h.fh line 3 - \"D\": line 4 goes on with it (a line split in two: a CR inside it?), read as one "
           "line"}},
+        // A blank before the CR: no name goes on after it, the line after holds no key.
+        {"KeyCode=ABC \r001A\nDateBegin=1900\n",
+         {"ABC 1900"},
+         {"h.fh line 3 - \"001A\": no key, passed over"}},
         // Two CRs inside a line: the part between them ends as the file's lines do not.
-        {"KeyCode=AB\rC\rD\nDateBegin=1900\n", {"AB 1900"}, {}},
+        {"KeyCode=AB\rC\rD\nDateBegin=1900\n",
+         {"AB 1900"},
+         {"h.fh line 4 - \"D\": no key, passed over",
+          "h.fh line 2 - \"KeyCode=AB\": KeyCode=AB read; with line 3 \"C\" it would make KeyCode=ABC"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -643,6 +663,147 @@ TEST_F(HeidelRead, AKeyLineGoesOnOnlyWhereACrEndsIt) {
         EXPECT_EQ(names(r), c.names);
         EXPECT_EQ(r.said, c.said);
     }
+}
+
+// A header line that holds no key is said with its line (a run of them once). Where it and the
+// key line before it make another value of that key (a line end inside the value?), both
+// readings are said and the key line's value read; where the block's other dates and count bear
+// only the value the two make, that one is read, said. A key whose name a line end split names
+// the block's refusal. Alike under LF, CR LF and CR.
+TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
+    const auto both = [](int at, const std::string& key, const std::string& read, const std::string& next,
+                         const std::string& would) {
+        return "h.fh line " + std::to_string(at) + " - \"" + key + read + "\": " + key + read +
+               " read; with line " + std::to_string(at + 1) + " \"" + next + "\" it would make " + key +
+               would;
+    };
+    const auto joined = [](int at, const std::string& line, const std::string& next, const std::string& as) {
+        return "h.fh line " + std::to_string(at) + " - \"" + line + "\": read with line " +
+               std::to_string(at + 1) + " \"" + next + "\" as " + as +
+               ", as the block's other dates and count give it";
+    };
+    const std::string v12 = "   100   200   300   100   200   300   100   200   300   100\n   200   300\n";
+    const struct {
+        std::string keys, values;
+        std::vector<std::string> names; // with the first year
+        double mm1;                     // the first width
+        std::vector<std::string> said;
+    } cases[] = {
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/10\n00 mm\n",
+         kValues,
+         {"A 1900"},
+         10.0,
+         {both(5, "Unit=", "1/10", "00 mm", "1/1000 mm")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\n0 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {both(5, "Unit=", "1/100", "0 mm", "1/1000 mm")}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/10\n0\n",
+         kValues,
+         {"A 1900"},
+         10.0,
+         {both(5, "Unit=", "1/10", "0", "1/100")}},
+        // Without DateBegin= both DateEnd= readings fit the count: the one written read, said.
+        {"KeyCode=A\nDateEnd=19\n89\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 17"},
+         1.0,
+         {both(3, "DateEnd=", "19", "89", "1989")}},
+        {"KeyCode=A\nDateBegin=1987\nDateEnd=19\n89\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1987"},
+         1.0,
+         {joined(4, "DateEnd=19", "89", "DateEnd=1989")}},
+        {"KeyCode=A\nDateBegin=19\n87\nDateEnd=1989\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1987"},
+         1.0,
+         {joined(3, "DateBegin=19", "87", "DateBegin=1987")}},
+        {"KeyCode=A\nDateBegin=1900\nDateEnd=1911\nLength=1\n2\nUnit=1/100 mm\n",
+         v12,
+         {"A 1900"},
+         1.0,
+         {joined(5, "Length=1", "2", "Length=12")}},
+        // A date the other keys do not bear either way: the one written read, the clash said.
+        {"KeyCode=A\nDateBegin=1900\nDateEnd=19\n89\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {both(4, "DateEnd=", "19", "89", "1989"),
+          "h.fh line 4 - A: DateEnd=19 disagrees with DateBegin=1900 (line 3) and 3 values: read as 1900 to "
+          "1902"}},
+        // Lines that make no value with the key before them, or the value it reads, or that a
+        // blank sets apart from it: said as lines without a key.
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100\nmm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 6 - \"mm\": no key, passed over"}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3 \n0\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 5 - \"0\": no key, passed over"}},
+        // Lines that make no value with the key before them: said as lines without a key.
+        {"KeyCode=A\nSpecies=QUSP\nrobur\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 4 - \"robur\": no key, passed over"}},
+        {"KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nhull plank\nsecond piece\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh lines 6-7 - from \"hull plank\": 2 lines without a key, passed over"}},
+        {"KeyCode=A\nDateE\nnd=1902\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {},
+         0.0,
+         {"h.fh line 3 - \"DateE\": line 4 \"nd=1902\" would go on with it as DateEnd=, a key split in two: "
+          "not read",
+          "Heidelberg block not read A - DateEnd= split over lines 3-4: no length or dates",
+          "h.fh - 1 of 1 series not read"}},
+    };
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.keys + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
+            std::string text = "HEADER:\n" + c.keys + "DATA:Tree\n" + c.values;
+            for (std::size_t at = text.find('\n'); at != std::string::npos;
+                 at = text.find('\n', at + end.size()))
+                text.replace(at, 1, end);
+            const Read r = parse(text);
+            ASSERT_EQ(names(r), c.names);
+            if (!c.names.empty())
+                EXPECT_DOUBLE_EQ(r.series[0].mm[0], c.mm1);
+            EXPECT_EQ(r.said, c.said);
+        }
+    }
+}
+
+// Two blocks whose KeyCode= lines a line end cut inside the name: the name written read and the
+// one the two lines make said, and the second series of the name told apart by "_2" (a third by
+// "_3") within the store's width, said.
+TEST_F(HeidelRead, TwoSeriesOfOneNameAreToldApart) {
+    const auto block = [](const std::string& key) {
+        return "HEADER:\nKeyCode=" + key + "\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + kValues;
+    };
+    const auto cut = [](int at, const std::string& rest) {
+        return "h.fh line " + std::to_string(at) + " - \"KeyCode=ABC\": KeyCode=ABC read; with line " +
+               std::to_string(at + 1) + " \"" + rest + "\" it would make KeyCode=ABC" + rest;
+    };
+    const Read r = parse(block("ABC\n001A") + block("ABC\n002A") + block("ABC"));
+    EXPECT_EQ(names(r), (std::vector<std::string>{"ABC 1900", "ABC_2 1900", "ABC_3 1900"}));
+    EXPECT_EQ(r.said,
+              (std::vector<std::string>{
+                  cut(2, "001A"), cut(10, "002A"),
+                  "h.fh line 9 - ABC: a series before it in the file has this name, read as ABC_2",
+                  "h.fh line 17 - ABC: a series before it in the file has this name, read as ABC_3"}));
+    // Within the names a program's store holds (Vimo's 8 characters): cut to leave room for "_2".
+    rawfmt::HeidelRules ids;
+    ids.name_width = 8;
+    const Read v = parse(block("CHARLIE") + block("CHARLIE"), ids);
+    EXPECT_EQ(names(v), (std::vector<std::string>{"CHARLIE 1900", "CHARLI_2 1900"}));
 }
 
 // A minus apart from the digits of a year ("DateBegin=- 1896") is no year BC as written: read as

@@ -283,6 +283,7 @@ void heidel_read(const std::string& file) {
     const std::string stamp = stand::file_stamp(file);
     rawfmt::HeidelRules rules;
     rules.notes_told = blocks_noted(stamp);
+    rules.name_width = 12; // as take_parsed below holds them
     rawfmt::Parsed got;
     if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin, got), problems, got))
         note_blocks(stamp);
@@ -290,39 +291,25 @@ void heidel_read(const std::string& file) {
     take_parsed(in, file, got, 12);
 }
 
-} // namespace
-
-bool read_open(std::ifstream& in, std::string_view name) { return open_file(in, name); }
-bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
-
-bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
-
-bool read_rft(std::string_view name) {
-    using namespace detdata;
-    const std::string file = core::rtrim(name);
-    rawfmt::TextFile in;
-    if (!read_open(in, file))
-        return false;
-    FileScope scope(file);
-
-    auto unknown = [&](const std::string& why) {
-        if (ios != -1 && ios != 0)
+// Finds the layout of the file open on `in` and reads it with that layout's reader, after series
+// nc; false, the file's problems closed, where it is none the readers take (a chronology, a
+// compact file of a field width not read, no layout known), said.
+bool read_by_layout(rawfmt::TextFile& in, const std::string& file, FileScope& scope) {
+    const auto unknown = [&](const std::string& why) {
+        if (detdata::ios != -1 && detdata::ios != 0)
             box("Read", file);
-        in.close();
         say(rawfmt::unknown_layout(file, why));
         scope.close();
         return false;
     };
-
-    const int nc0 = nc;
     const rawfmt::Found found = rawfmt::find_layout(in);
     if (found.status != 0)
-        ios = found.status;
+        detdata::ios = found.status;
     in.close();
     switch (found.layout) {
     case rawfmt::Layout::heidelberg:
         heidel_read(file);
-        break;
+        return true;
     case rawfmt::Layout::compact:
         if (found.head.w != 5 && found.head.w != 4 && found.head.w != 3) {
             say("Compact file unknown type " + file);
@@ -330,20 +317,24 @@ bool read_rft(std::string_view name) {
             return false;
         }
         compact_read(file);
-        break;
+        return true;
     case rawfmt::Layout::tucson:
         tucson_read(file, found.skip);
-        break;
+        return true;
     case rawfmt::Layout::index:
         return unknown("a chronology (index) file, not raw data");
     default:
         return unknown(rawfmt::kLayoutsTried);
     }
+}
 
-    // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided
-    // in floating point, so no value is too large for it); whether a ring of the store is missing,
-    // in the same pass. The rings are seen through views taken once: a flag written is an int, as
-    // the store's counts are, and would have them read again at every ring.
+// Flags of the rings read after series nc0: measured when the value rounds to 0.000 mm or more
+// (decided in floating point, so no value is too large for it); where a ring of the store is
+// missing, found in the same pass, the store's missing rings are marked. The rings are seen
+// through views taken once: a flag written is an int, as the store's counts are, and would have
+// them read again at every ring.
+void flag_rings(int nc0) {
+    using namespace detdata;
     const int from = ad(nc0 + 1), read = pool_used() - from + 1;
     bool missing = false;
     for (const int ok : core::Span1<int>(xok, 1, from - 1))
@@ -364,6 +355,26 @@ bool read_rft(std::string_view name) {
     }
     if (missing)
         mdet_miss(1, nc);
+}
+
+} // namespace
+
+bool read_open(std::ifstream& in, std::string_view name) { return open_file(in, name); }
+bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
+
+bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
+
+bool read_rft(std::string_view name) {
+    using namespace detdata;
+    const std::string file = core::rtrim(name);
+    rawfmt::TextFile in;
+    if (!read_open(in, file))
+        return false;
+    FileScope scope(file);
+    const int nc0 = nc;
+    if (!read_by_layout(in, file, scope))
+        return false;
+    flag_rings(nc0);
     scope.close();
     if (nc == nc0) {
         if (!problems.explained)

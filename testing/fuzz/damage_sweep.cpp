@@ -67,6 +67,10 @@ const std::vector<Pinned>& pinned_tries() {
         // "-2(16F5.0)"), over one line and over several: the digit read back from the count, said.
         {{Written::compact, Damage::transposed, 121}, "compact: an exponent's digit moved into the count"},
         {{Written::compact, Damage::transposed, 470}, "compact: an exponent's digit moved into the count"},
+        // A compact header's minus set apart from its first year by a blank ("33=N- 1940=I"):
+        // said with the year read, not read as a year BC in silence.
+        {{Written::compact, Damage::inserted, 3097}, "compact: a minus apart from its first year"},
+        {{Written::compact, Damage::inserted, 4695}, "compact: a minus apart from its first year"},
         // A chronology value's digit swapped with the blank beside it, its pair's value left blank
         // and its depth a digit longer ("   9 39" as "    939"): said.
         {{Written::chronology, Damage::transposed, 2048}, "chronology: a value left blank beside its depth"},
