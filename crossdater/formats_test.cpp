@@ -1548,9 +1548,27 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     // the years 960-969 where SITE's 1960 is due, but a damaged line, said.
     std::string moved = whole + "\n" + rest;
     moved.replace(81, 10, "SITE 1 960");
+    // A title line of numbers in a published title (the site first on each line, not numbered in
+    // its place): passed over and said with its line, the chronology read, not refused by its site.
+    const std::string codes =
+        "SITE   1 A site\nSITE   1050 6512 2401 1950 1969\nSITE   3 Its people\n" + whole + "\n" + rest;
+    const auto codes_said = [](const std::string& file) {
+        return " {" + file +
+               " line 2 - a line of numbers between title lines passed over: \"SITE   1050 6512 2401 19\"}";
+    };
+    // The first decade line broken in its year by a line end: read as one line, said.
+    const std::string split = whole.substr(0, 8) + "\n" + whole.substr(8) + "\n" + rest;
+    const auto split_said = [](const std::string& file) {
+        return " {" + file +
+               " line 1 - the 1950 line goes on in line 2 (a line end inside it): read as one line}";
+    };
     expect_both({
         {"joined.crn", joined, true, "read [ 1950:" + all1950 + values + "]" + joined_said("joined.crn"),
          "read [index 1950:" + all1950 + values + "]" + joined_said("joined.crn")},
+        {"codes.crn", codes, true, "read [ 1950:" + all1950 + values + "]" + codes_said("codes.crn"),
+         "read [index 1950:" + all1950 + values + "]" + codes_said("codes.crn")},
+        {"split.crn", split, true, "read [SITE 1950:" + all1950 + values + "]" + split_said("split.crn"),
+         "read [index 1950:" + all1950 + values + "]" + split_said("split.crn")},
         {"moved.crn", moved, true,
          "not read {moved.crn - SITE not read: line 2, columns 1-10 \"SITE 1 960\": no site and year of a "
          "decade line}",

@@ -74,7 +74,7 @@ class IndexRows {
     bool follows_on(int y, bool stray);
     bool peek();
     bool lone_cr() const { return cr_ && cr_(); }
-    void split_by_cr();
+    void split_line();
     void unshift();
     void runs_on(const std::string& site);
     void note_line();
@@ -172,18 +172,24 @@ void IndexRows::runs_on(const std::string& site) {
     ++c_.lines;
 }
 
-// A line in hand that is no decade line of the chronology, ended by a lone CR where the line after
-// it ends otherwise (a CR inside a line; in a file whose lines all end so, a CR cannot be told
-// from a line end): joined with that line where the two make a decade line of the chronology's
-// site (the CR among its site and year), read as one line, noted.
-void IndexRows::split_by_cr() {
+// A line in hand that is no decade line of the chronology, joined with the line after it where the
+// two make a decade line of the chronology's site (a line end inside it), read as one line, noted.
+// Either of two things bears the join out. A lone CR ending the line in hand where the line after
+// ends otherwise (a CR inside a line; in a file whose lines all end so, a CR cannot be told from a
+// line end): the two make any decade line of the site. Else, whatever ends the lines, the shape: a
+// line in hand shorter than the site and year (columns 1-10) whose join is the site's line of the
+// decade due.
+void IndexRows::split_line() {
     int y = 0;
-    if (!line_cr_ || blank(line_) || (decade_year(line_, y) && same_site(line_, c_.site)) || !peek() ||
-        held_cr_ || blank(after_))
+    const bool fragment = line_.size() < 10;
+    if ((!line_cr_ && !fragment) || blank(line_) || (decade_year(line_, y) && same_site(line_, c_.site)) ||
+        !peek() || blank(after_))
         return;
     std::string whole = line_ + after_;
     IndexLine l;
     if (!is_decade_line(whole) || !parse_index(whole, l) || l.tail || !same_site(whole, c_.site))
+        return;
+    if (!(line_cr_ && !held_cr_) && !(fragment && l.year == due_))
         return;
     c_.notes.push_back({IndexNote::runs_on, c_.lines + 1, l.year, 0, {}});
     line_.swap(whole);
@@ -418,7 +424,7 @@ bool IndexRows::next_line() {
         c_.end = IndexEnd::eof;
         return false;
     }
-    split_by_cr();
+    split_line();
     unshift();
     int y = 0;
     if (ends_before(y))

@@ -41,6 +41,10 @@ int blank_depth(std::string_view line, const IndexLine& l);
 // of the line. No writer leaves a value blank beside a depth. -1 for none.
 int blank_value(std::string_view line);
 
+// Whether a line is a decade line by its columns: 15 or more of the 20 fields of columns 11-80
+// read as integers in their own columns, blank ones not counted, and no digit in column 81.
+bool decade_by_columns(std::string_view line);
+
 // Whether a text is a decade line with a value other than 9990 in its pairs: the next line
 // joined to a line, as opposed to a label or a year written after it.
 bool decade_with_data(std::string_view text);

@@ -157,11 +157,15 @@ int index_fields(std::string_view line) {
 
 } // namespace
 
+bool decade_by_columns(std::string_view line) {
+    return line.size() > 10 && !(line.size() > 80 && line[80] >= '0' && line[80] <= '9') &&
+           index_fields(line) >= 15;
+}
+
 bool holds_numbers(std::string_view line) {
     // A decade line by its columns, whatever one field or the fields running together make of
     // its blank-separated words (digits running on past column 80 are no decade line's).
-    if (line.size() > 10 && !(line.size() > 80 && line[80] >= '0' && line[80] <= '9') &&
-        index_fields(line) >= 15)
+    if (decade_by_columns(line))
         return true;
     // Columns 7-80: what follows a decade line's last pair (a label such as "  STD") is no part
     // of it.

@@ -181,9 +181,11 @@ struct IndexChron {
 // numbers between two decade lines of the chronology (the next decade due) is passed over; both
 // noted. A line where the next decade is due whose site and year stand one column right of their
 // fields is read without the blank added where it then is that decade's line of the site, noted.
-// `cr`, where given, says whether the line next() gave last ended with a lone CR: a line
-// that is no decade line of the chronology, ended so where the line after it ends otherwise, is
-// read with that line as one where the two make a decade line of its site (a CR inside it), noted.
+// A line that is no decade line of the chronology is read with the line after it as one (a line
+// end inside it), noted, where the two make a decade line of its site and either the line is
+// shorter than a site and year (columns 1-10) and the two make the decade due, or `cr` (where
+// given: whether the line next() gave last ended with a lone CR) says that a lone CR ended it while
+// the line after ends otherwise (a CR inside it; any decade of the site).
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
                  const IndexRules& rules, IndexChron& c, const std::function<bool()>& cr = {});
 
@@ -231,9 +233,20 @@ IndexSay index_say();
 // the file (status -1) or on a failed read. `line` and `at` start with the file's first line; at
 // the end of the file nothing is in hand. In a title of the published layout (the site in columns
 // 1-6 and the line's number in column 8 on each line, the name line 1) a line of numbers numbered
-// 2 or 3 in its place is a title line of codes, not a damaged decade line.
+// 2 or 3 in its place is a title line of codes, not a damaged decade line. With `peek` (the line
+// after the one in hand, not taken), two more readings: a line of numbers that is no decade line
+// by its columns, between a title line and a line of text, is a title line passed over ("<file>
+// line <n> - a line of numbers between title lines passed over: "<text>""); and a line shorter
+// than a site and year (columns 1-10) followed by the rest of a decade line with data (no blank
+// line between) is that chronology's first decade line split by a line end where its site's next
+// decade line follows them: read as one ("<file> line <n> - the <year> line goes on in line <n+1>
+// (a line end inside it): read as one line"; the name line the part: a chronology without
+// title), else said and not joined ("<file> line <n> - "<part>": with line <n+1> it would make
+// <site>'s <year> line (a line end inside it?), but no <site> line of <year+10> follows: not
+// joined").
 IndexHead chronology_start(std::string& line, const int& at, const std::function<bool(int&)>& next,
-                           const std::string& file, const IndexSay& say = index_say());
+                           const std::string& file, const IndexSay& say = index_say(),
+                           const std::function<bool(std::string&)>& peek = {});
 
 // Puts the values of a first decade line whose year is not a decade's at the pairs of their
 // own years, so that every later line keeps the years it names. A line padded before the

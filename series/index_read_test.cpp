@@ -161,36 +161,60 @@ TEST(ChronologyStart, ADecadeLineJoinedToATitleLineIsReadFromWhereItBegins) {
 
 // A title line of codes that reads as numbers (no word among them) is a title line in a title of the
 // published layout (the site and the line's number before each line): the chronology is read with
-// its title's name, nothing said. A line of numbers not numbered in its place stays a damaged
-// decade line where the first was due.
+// its title's name, nothing said. Another line of numbers of that layout (its site first) that is no
+// decade line by its columns, between the name line and a title line of text of the site, is a title
+// line too, passed over and said with its line; the chronology it stands in is read, not refused.
+// A line of numbers not numbered in its place where the first decade line may stand (the next line
+// no title line of text), one where the lines do not all begin with the site, and a damaged decade
+// line, stay a damaged decade line where the first was due.
 TEST(IndexWalk, ATitleLineOfCodesIsNoDamagedDecadeLine) {
     const std::string d1950 = idxr_decade("SITE", 1950), d1960 = idxr_decade("SITE", 1960);
     const std::string name = "SITE   1 A site     Pinus chronology", text = "SITE   3 Synthetic title";
     // "SITE   2 ..." and "SITE   3 ...": numbered in column 8.
     const std::string codes = "SITE   2 1050 6512 2401 1950 1969";
+    const std::string other = "OTHER  2" + codes.substr(8), bare = "  1050 6512 2401 1950 1969",
+                      unnumbered = "SITE   1050 6512 2401 1950 1969";
+    const auto passed = [](const std::string& line) {
+        return "t.crn line 2 - a line of numbers between title lines passed over: \"" + line.substr(0, 24) +
+               "\"";
+    };
     const struct {
         const char* what;
         std::vector<std::string> lines;
         rawfmt::IndexMet met;
         int at; // the first decade line read, or the line that does not read
+        std::string said;
     } cases[] = {
-        {"codes as the second line", {name, codes, text, d1950, d1960}, rawfmt::IndexMet::read, 4},
+        {"codes as the second line", {name, codes, text, d1950, d1960}, rawfmt::IndexMet::read, 4, ""},
         {"codes as the third line",
          {name, text, std::string(codes).replace(7, 1, "3"), d1950, d1960},
          rawfmt::IndexMet::read,
-         4},
+         4,
+         ""},
         {"codes as the second line, numbered 3",
          {name, std::string(codes).replace(7, 1, "3"), text, d1960},
+         rawfmt::IndexMet::read,
+         4,
+         passed(std::string(codes).replace(7, 1, "3"))},
+        {"codes unnumbered", {name, unnumbered, text, d1960}, rawfmt::IndexMet::read, 4, passed(unnumbered)},
+        // Not the published layout: the site not on every line.
+        {"codes of another site", {name, other, text, d1960}, rawfmt::IndexMet::damaged, 2, ""},
+        {"codes without a site", {name, bare, text, d1960}, rawfmt::IndexMet::damaged, 2, ""},
+        {"a title line of text without the site",
+         {name, unnumbered, "Synthetic title", d1960},
          rawfmt::IndexMet::damaged,
-         2},
-        {"codes of another site",
-         {name, "OTHER  2" + codes.substr(8), text, d1960},
+         2,
+         ""},
+        {"codes numbered 3 before the first decade line",
+         {name, std::string(codes).replace(7, 1, "3"), d1960},
          rawfmt::IndexMet::damaged,
-         2},
+         2,
+         ""},
         {"a damaged decade line",
          {name, std::string(d1950).replace(12, 1, "x"), text, d1960},
          rawfmt::IndexMet::damaged,
-         2},
+         2,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,14 +224,14 @@ TEST(IndexWalk, ATitleLineOfCodesIsNoDamagedDecadeLine) {
         ASSERT_NO_FATAL_FAILURE(first_block(read, "t.crn", rawfmt::kBankRules, false, b, said));
         ASSERT_EQ(b.met, c.met);
         EXPECT_EQ(b.name, "Pinus chronology");
-        EXPECT_EQ(said, std::vector<std::string>{});
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
         if (c.met == rawfmt::IndexMet::read) {
             EXPECT_EQ(b.first_line, c.at);
-            EXPECT_EQ(b.chron.first, 1950);
-            EXPECT_EQ(b.chron.rows.size(), 20u);
+            EXPECT_EQ(b.chron.first, c.lines[static_cast<std::size_t>(c.at - 1)] == d1950 ? 1950 : 1960);
+            EXPECT_EQ(b.chron.rows.size(), 10 * (c.lines.size() - static_cast<std::size_t>(c.at) + 1));
         } else {
             EXPECT_EQ(b.bad_at, c.at);
-            EXPECT_EQ(b.site, c.lines[1].substr(0, c.lines[1].find(' '))); // the site of the line refused
+            EXPECT_EQ(b.site, rawfmt::index_site_name(c.lines[1])); // the site of the line refused
         }
     }
 }
@@ -390,6 +414,30 @@ TEST(IndexWalk, ADecadeLineShiftedByABlankIsReadAndSaid) {
     }
 }
 
+// A decade line of another site shifted by a blank where the chronology's next decade is due is
+// no line of the chronology: the chronology ends before it, and it begins the other site's
+// chronology, read without the blank and said as that site's line.
+TEST(IndexWalk, AnotherSitesShiftedLineEndsTheChronology) {
+    const std::string other = " " + idxr_decade("OTH001", 1960); // the blank added at column 1
+    GivenLines read{{idxr_decade("TST001", 1950), other, idxr_decade("OTH001", 1970)}};
+    std::string in_hand;
+    std::vector<std::string> said;
+    rawfmt::IndexWalk walk(in_hand, std::ref(read), "s.crn", rawfmt::kBankRules,
+                           [&](const std::string& t) { said.push_back(t); });
+    int status = 0;
+    ASSERT_TRUE(walk.begin(status));
+    std::vector<std::pair<std::string, std::size_t>> chronologies;
+    for (rawfmt::IndexBlock b; walk.next(b);)
+        if (b.met == rawfmt::IndexMet::read)
+            chronologies.emplace_back(b.name + " " + std::to_string(b.chron.first), b.chron.rows.size());
+    EXPECT_EQ(chronologies,
+              (std::vector<std::pair<std::string, std::size_t>>{{"TST001 1950", 10}, {"OTH001 1960", 20}}));
+    EXPECT_EQ(said,
+              std::vector<std::string>{"s.crn line 2 - \" OTH0011960\": the site and year one column right "
+                                       "of their fields (a blank added at column 1?), read as OTH001's 1960 "
+                                       "line"});
+}
+
 // A depth whose digit swapped with the blank after it leaves the depth blank and the next value a
 // digit longer ("  8 832" as "   8832"): read as written and said with the line, the site, both
 // years and the columns. A blank depth of other shapes is no such damage and is read unsaid: a line
@@ -466,18 +514,25 @@ TEST(IndexWalk, ADepthOrValueLeftBlankByADigitMovedIsSaid) {
 // A decade line that a CR inside it split where its site or year stands (the part before the CR no
 // decade line) is read with the line after it as one, said with the line, where the CR ended its
 // part and the line after ends otherwise: no chronology of another site or invented years, no
-// decade lost. In a file whose lines all end with a lone CR a CR cannot be told from a line end:
-// nothing is joined there, nor where the part after the CR ends with a lone CR itself.
+// decade lost, whatever year of the site the two make (a later decade than due: the decades
+// between read as years without data). In a file whose lines all end with a lone CR a CR cannot be
+// told from a line end, nor where the part after the CR ends with a lone CR itself: there, as
+// after an LF, only the shape joins the two (the site's decade due, below), and a later decade's
+// line stays apart.
 TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
-    const std::string d1950 = idxr_decade("ABC", 1950), d1960 = idxr_decade("ABC", 1960);
+    const std::string d1950 = idxr_decade("ABC", 1950), d1960 = idxr_decade("ABC", 1960),
+                      d1970 = idxr_decade("ABC", 1970);
     const std::string next = idxr_decade("DEF", 1950);
     const std::string joined =
         "t.crn line 2 - the 1960 line goes on in line 3 (a line end inside it): read as one line";
+    const std::string later =
+        "t.crn line 2 - the 1970 line goes on in line 3 (a line end inside it): read as "
+        "one line\nt.crn line 3 - no decade line for 1960 to 1969, read as years without data";
     const struct {
         const char* what;
         std::string text;
         std::size_t rows; // of ABC
-        std::string said; // of ABC ("" none)
+        std::string said; // of ABC ("" none; lines apart by "\n")
         int next_first;   // the line DEF's first decade line is read at (0: not read)
     } cases[] = {
         {"in the site", d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\n" + next + "\n", 20,
@@ -486,12 +541,17 @@ TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
          joined, 4},
         {"the last line of the file", d1950 + "\r\n" + d1960.substr(0, 6) + "\r" + d1960.substr(6), 20,
          joined, 0},
-        {"every line ended by a lone CR", d1950 + "\r" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r",
-         10, "", 0},
-        {"an LF in its place",
-         d1950 + "\n" + d1960.substr(0, 2) + "\n" + d1960.substr(2) + "\n" + next + "\n", 10, "", 4},
-        {"the part after it ended by a lone CR",
-         d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "\r" + next + "\n", 10, "", 4},
+        // Text holding a digit after column 80 (passed over on a whole line) bears no join out.
+        {"a line with digits after column 80",
+         d1950 + "\n" + d1960.substr(0, 2) + "\r" + d1960.substr(2) + "  IND 17\n" + next + "\n", 10, "", 4},
+        {"a later decade", d1950 + "\n" + d1970.substr(0, 2) + "\r" + d1970.substr(2) + "\n" + next + "\n",
+         30, later, 4},
+        {"a later decade, every line ended by a lone CR",
+         d1950 + "\r" + d1970.substr(0, 2) + "\r" + d1970.substr(2) + "\r" + next + "\r", 10, "", 4},
+        {"a later decade, an LF in its place",
+         d1950 + "\n" + d1970.substr(0, 2) + "\n" + d1970.substr(2) + "\n" + next + "\n", 10, "", 4},
+        {"a later decade, the part after it ended by a lone CR",
+         d1950 + "\n" + d1970.substr(0, 2) + "\r" + d1970.substr(2) + "\r" + next + "\n", 10, "", 4},
     };
     const std::string file = ::testing::TempDir() + "split_by_cr.crn";
     for (const auto& c : cases) {
@@ -514,13 +574,117 @@ TEST(IndexWalk, ADecadeLineSplitByACrInItsSiteOrYearIsReadAsOne) {
         EXPECT_EQ(b.chron.rows.size(), c.rows);
         if (c.rows == 20)
             EXPECT_EQ(b.chron.rows[10].value, 1000);
-        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        std::string all;
+        for (const std::string& t : said)
+            all += (all.empty() ? "" : "\n") + t;
+        EXPECT_EQ(all, c.said);
         std::vector<int> after; // the first lines of the blocks read after ABC
         while (walk.next(b))
             if (b.met == rawfmt::IndexMet::read)
                 after.push_back(b.first_line);
         EXPECT_EQ(after, c.next_first > 0 ? std::vector<int>{c.next_first} : std::vector<int>{});
     }
+    std::remove(file.c_str());
+}
+
+// A decade line broken in two by a line end inside its site or year (an Enter pressed in an
+// editor), in a file of any line ends: the two parts are read as one line, said as a line end
+// inside a line, where the shape bears it out: a part shorter than the site and year whose join
+// with the line after is the site's decade due (a later line), or a first decade line with data
+// followed by its site's next decade. A broken first line without that next decade is said and not
+// joined (the part a title line, the rest a damaged line, as without the join). No chronology is
+// split in two, no decade lost unsaid.
+TEST(IndexWalk, ADecadeLineBrokenByALineEndInItsSiteOrYearIsReadAsOne) {
+    const std::string d1650 = idxr_decade("CRN2", 1650), d1660 = idxr_decade("CRN2", 1660),
+                      d1670 = idxr_decade("CRN2", 1670), other = idxr_decade("DEF", 1950),
+                      title = std::string(20, ' ') + "North ridge";
+    const auto broken = [](const std::string& line, std::size_t at) {
+        return std::vector<std::string>{line.substr(0, at), line.substr(at)};
+    };
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> lines;
+        for (const auto& p : parts)
+            lines.insert(lines.end(), p.begin(), p.end());
+        return lines;
+    };
+    const auto goes_on = [](int at, int year) {
+        return "t.crn line " + std::to_string(at) + " - the " + std::to_string(year) +
+               " line goes on in line " + std::to_string(at + 1) +
+               " (a line end inside it): read as one line";
+    };
+    struct Read {
+        std::string name;
+        int first_line, first;
+        std::size_t rows;
+        bool operator==(const Read&) const = default;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<Read> read; // the chronologies read, in order
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a later line, in its site",
+         join({{d1650}, broken(d1660, 3), {d1670, other}}),
+         {{"CRN2", 1, 1650, 30}, {"DEF", 5, 1950, 10}},
+         {goes_on(2, 1660)}},
+        {"a later line, in its year",
+         join({{d1650}, broken(d1660, 8), {d1670, other}}),
+         {{"CRN2", 1, 1650, 30}, {"DEF", 5, 1950, 10}},
+         {goes_on(2, 1660)}},
+        {"the last line, before another site's",
+         join({{d1650, d1660}, broken(d1670, 6), {other}}),
+         {{"CRN2", 1, 1650, 30}, {"DEF", 5, 1950, 10}},
+         {goes_on(3, 1670)}},
+        {"the first line of a file",
+         join({broken(d1650, 8), {d1660, d1670}}),
+         {{"CRN2", 2, 1650, 30}},
+         {goes_on(1, 1650)}},
+        {"the first line after a title",
+         join({{title}, broken(d1650, 1), {d1660, d1670}}),
+         {{"North ridge", 3, 1650, 30}},
+         {goes_on(2, 1650)}},
+        {"the first line of a chronology after another",
+         join({{other}, broken(d1650, 4), {d1660, d1670}}),
+         {{"DEF", 1, 1950, 10}, {"CRN2", 3, 1650, 30}},
+         {goes_on(2, 1650)}},
+        // Nothing bears a first line's join out: said, the lines read as they stand.
+        {"a first line followed by a later decade",
+         join({{title}, broken(d1650, 3), {d1670}}),
+         {{"CRN2", 4, 1670, 10}}, // the lines before it a damaged chronology, refused by the readers
+         {"t.crn line 2 - \"CRN\": with line 3 it would make CRN2's 1650 line (a line end inside it?), but "
+          "no CRN2 line of 1660 follows: not joined"}},
+        {"a blank line between the parts",
+         join({{title}, {d1650.substr(0, 3), ""}, {d1650.substr(3)}, {d1660}}),
+         {{"CRN2", 5, 1660, 10}},
+         {}},
+    };
+    const std::string file = ::testing::TempDir() + "broken_by_a_line_end.crn";
+    for (const std::string eol : {"\n", "\r\n", "\r"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (eol == "\n" ? ", LF" : eol == "\r" ? ", CR" : ", CR LF"));
+            {
+                std::ofstream out(file, std::ios::binary);
+                for (const std::string& l : c.lines)
+                    out << l << eol;
+            }
+            rawfmt::TextFile in;
+            ASSERT_TRUE(in.open(file));
+            std::string in_hand;
+            std::vector<std::string> said;
+            rawfmt::IndexWalk walk(
+                in_hand, [&in](std::string& l, int& status) { return rawfmt::read_line(in, l, status); },
+                "t.crn", rawfmt::kBankRules, [&](const std::string& t) { said.push_back(t); });
+            walk.lone_cr([&in] { return in.ended_by_cr(); });
+            int status = 0;
+            ASSERT_TRUE(walk.begin(status));
+            std::vector<Read> read;
+            for (rawfmt::IndexBlock b; walk.next(b);)
+                if (b.met == rawfmt::IndexMet::read)
+                    read.push_back({b.name, b.first_line, b.chron.first, b.chron.rows.size()});
+            EXPECT_EQ(read, c.read);
+            EXPECT_EQ(said, c.said);
+        }
     std::remove(file.c_str());
 }
 

@@ -155,7 +155,8 @@ bool IndexWalk::next(IndexBlock& b) {
     }
     b.start = at_;
     const IndexHead h = chronology_start(
-        line_, at_, [this](int& status) { return get(line_, status); }, file_, say_);
+        line_, at_, [this](int& status) { return get(line_, status); }, file_, say_,
+        [this](std::string& after) { return peek(after); });
     b.name = h.name;
     switch (h.kind) {
     case IndexStart::end:
