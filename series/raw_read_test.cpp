@@ -1869,6 +1869,50 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
     }
 }
 
+// A line end put inside a data line (an Enter pressed in an editor) splits it in two: wherever
+// it falls past the line's first column (every other column, each under one of LF, CR LF and
+// lone CR line ends in turn), on a series' first, middle or last line (its end marker on it),
+// in a file with title lines (its first series) and without, the two parts are read as one line,
+// said once, and every series and value is read as written.
+TEST_F(Raw, TucsonLineSplitByALineEndAnywhereIsReadAsOneLine) {
+    const std::vector<std::string> heads = {"ABC  1 A site                      Pine",
+                                            "ABC  2 Somewhere                   PISY",
+                                            "ABC  3 Someone     1945 1974"};
+    const std::vector<std::string> lines = four_series_lines();
+    const std::vector<std::string> names = {"AA01", "AA01", "AA01", "AA01", "BB02", "BB02", "BB02",
+                                            "BB02", "CC03", "CC03", "CC03", "DD04", "DD04"};
+    const std::string eols[] = {"\n", "\r\n", "\r"};
+    for (const bool head : {false, true}) {
+        const std::size_t skip = head ? heads.size() : 0;
+        for (std::size_t at = 0; at < (head ? 4 : lines.size()); ++at) {
+            for (std::size_t col = 2 + at % 2; col <= lines[at].size(); col += 2) {
+                const std::string& eol = eols[(col / 2 + at) % 3];
+                std::string text;
+                for (std::size_t k = 0; k < skip; ++k)
+                    text += heads[k] + eol;
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                    text +=
+                        (k == at ? lines[k].substr(0, col - 1) + eol + lines[k].substr(col - 1) : lines[k]) +
+                        eol;
+                const int line = static_cast<int>(at + 1 + skip);
+                SCOPED_TRACE(std::to_string(line) + ":" + std::to_string(col) + testing::PrintToString(eol));
+                ASSERT_TRUE(fresh_read("t.rwl", text));
+                ASSERT_EQ(detdata::nc, 4);
+                for (int i = 1; i <= 4; ++i) {
+                    ASSERT_EQ(detdata::yr(i), 35 - 5 * i) << i;
+                    for (int j = 1; j <= detdata::yr(i); ++j)
+                        ASSERT_DOUBLE_EQ(ring(i, j), (100 * i + j - 1) / 100.0) << i << " " << j;
+                }
+                ASSERT_EQ(messages(), std::vector<std::string>{
+                                          "t.rwl line " + std::to_string(line) + " - " + names[at] +
+                                          ": line " + std::to_string(line + 1) +
+                                          " goes on with it (a line split in two: a CR inside it?), read as "
+                                          "one line"});
+            }
+        }
+    }
+}
+
 // A value out of step with its line's other values is named by its own field, the series read:
 // the first value of a line, one inside a series written left (a writer's habit), the last; so
 // is the first of the values that a column lost or added before it moved.

@@ -80,6 +80,7 @@ class TucsonParse {
     bool next_parsed(TucsonLine& x);
     bool join_split(std::string_view& v, TucsonLine& x, bool run);
     bool join_card(std::string_view& v, TucsonLine& x);
+    bool first_split(std::size_t a);
     bool cr_split() const;
 
     // Series refused, their lines passed over (tucson_pass.cpp).
