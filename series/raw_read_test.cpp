@@ -1869,6 +1869,110 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
     }
 }
 
+// A data line split in two by a line end, as an editor's Enter leaves it, under LF, CR LF and
+// lone CR line ends: read as one line, said, where the two make the series' next line (its
+// name, the year due, its values to the decade's end) or a first line the series' next line
+// goes on from (the file's first line too, not passed over as two title lines). A first part
+// holding the first series' name and a year whose second part does not make it a line is a
+// title line said, not passed over unsaid.
+TEST_F(Raw, TucsonLineSplitByALineEndIsReadWhereItsPartsMakeTheLine) {
+    const std::string a1 = "ABC001  1968   100   101";
+    const std::string a2 = "ABC001  1970   176   157   342    92   202    55    51    53   372   317";
+    const std::string a3 = "ABC001  1980   120   999";
+    const std::string b1 = "ABC002  1975   300   301   302   303   304";
+    const std::string b2 = "ABC002  1980   305   999";
+    const std::string t1 = "TO001A  1766  1638  1605  2548  4200";
+    const std::string t2 = "TO001A  1770   100   200   999";
+    const std::string note = " goes on with it (a line split in two: a CR inside it?), read as one line";
+    const struct {
+        std::string what;
+        std::vector<std::string> lines; // "|" where the line end falls
+        std::vector<std::string> names;
+        std::vector<int> first, count;
+        std::vector<std::pair<int, double>> rings; // (position in the store, value)
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a decade line after its values",
+         {a1, "ABC001  1970   176   157   342    92|   202    55    51    53   372   317", a3, b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{3, 1.76}, {7, 2.02}, {12, 3.17}, {13, 1.20}, {14, 3.00}, {19, 3.05}},
+         {"t.rwl line 2 - ABC001: line 3" + note}},
+        {"a decade line inside its name",
+         {a1, "ABC00|1  1970   176   157   342    92   202    55    51    53   372   317", a3, b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{3, 1.76}, {12, 3.17}, {14, 3.00}},
+         {"t.rwl line 2 - ABC001: line 3" + note}},
+        {"a series' last line before its end marker",
+         {a1, a2, "ABC001  1980   120|   999", b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{13, 1.20}, {14, 3.00}},
+         {"t.rwl line 3 - ABC001: line 4" + note}},
+        {"a later series' first line",
+         {a1, a2, a3, "ABC002  1975   300   301|   302   303   304", b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{14, 3.00}, {16, 3.02}, {19, 3.05}},
+         {"t.rwl line 4 - ABC002: line 5" + note}},
+        {"the file's first line",
+         {"TO001A  1766  1638 | 1605  2548  4200", t2, b1, b2},
+         {"TO001A", "ABC002"},
+         {1766, 1975},
+         {6, 6},
+         {{1, 16.38}, {2, 16.05}, {4, 42.00}, {5, 1.00}, {7, 3.00}},
+         {"t.rwl line 1 - TO001A: line 2" + note}},
+        {"the file's first line after a title line",
+         {"Site TO, Pinus", "TO001A  1766  1638 | 1605  2548  4200", t2},
+         {"TO001A"},
+         {1766},
+         {6},
+         {{1, 16.38}, {4, 42.00}, {6, 2.00}},
+         {"t.rwl line 2 - TO001A: line 3" + note}},
+        {"the file's first line in its name",
+         {"TO0|01A  1766  1638  1605  2548  4200", t2},
+         {"TO001A"},
+         {1766},
+         {6},
+         {{1, 16.38}, {4, 42.00}},
+         {"t.rwl line 1 - TO001A: line 2" + note}},
+        {"the file's first line, its second part damaged",
+         {"TO001A  1766  1638 | 1605  2x48  4200", t2, b1, b2},
+         {"TO001A", "ABC002"},
+         {1770, 1975},
+         {2, 6},
+         {{1, 1.00}, {2, 2.00}, {3, 3.00}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(c.what + testing::PrintToString(eol));
+            std::string text;
+            for (std::string l : c.lines) {
+                if (const std::size_t at = l.find('|'); at != std::string::npos)
+                    l.replace(at, 1, eol);
+                text += l + eol;
+            }
+            ASSERT_TRUE(fresh_read("t.rwl", text));
+            ASSERT_EQ(detdata::nc, static_cast<int>(c.names.size()));
+            for (int i = 1; i <= detdata::nc; ++i) {
+                const auto k = static_cast<std::size_t>(i - 1);
+                EXPECT_EQ(detdata::nam(i), c.names[k]);
+                EXPECT_EQ(detdata::fy(i), c.first[k]);
+                EXPECT_EQ(detdata::yr(i), c.count[k]);
+            }
+            for (const auto& [p, x] : c.rings)
+                EXPECT_DOUBLE_EQ(detdata::x(p), x) << p;
+            EXPECT_EQ(messages(), c.said);
+        }
+    }
+}
+
 // A line end put inside a data line (an Enter pressed in an editor) splits it in two: wherever
 // it falls past the line's first column (every other column, each under one of LF, CR LF and
 // lone CR line ends in turn), on a series' first, middle or last line (its end marker on it),

@@ -129,6 +129,8 @@ class TucsonParse {
     int before_at_ = 0;    // and its line number (0 for none)
     // Whether each of the two ended with a lone CR.
     bool header_cr_ = false, before_cr_ = false;
+    // The lines passed over as headers holding a name and a year (columns 1-8, 9-12), by line.
+    std::vector<std::pair<int, std::string>> named_heads_;
     // The file's first line split in two (split_first): its second line, read, not yet stored.
     std::string second_;
     // While the line read last is line back_at_, the line at hand began back_ lines before it (a

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/fields.h"
 #include "core/text.h"
 #include "series/fields.h"
 #include "series/text_file.h"
@@ -24,6 +25,9 @@ bool TucsonParse::skip_headers(int skip) {
             problems_.io(lab_.headers, file_, status_);
             return false;
         }
+        if (int year = 0;
+            !blank(core::cut(line_, 8)) && !blank(columns(line_, 9, 4)) && int_at(line_, 9, 4, year) == kOk)
+            named_heads_.emplace_back(in_.line_number(), line_);
         if (!blank(line_)) {
             before_.swap(header_);
             before_at_ = header_at_;
@@ -36,12 +40,26 @@ bool TucsonParse::skip_headers(int skip) {
     return true;
 }
 
-// The last line passed over as a header, said when it looks like the damaged first line of
-// the series read first.
+// The lines passed over as headers that look like damaged lines of the series read first
+// (its first line parsed in t_), said: those holding its name and a year, and the last when
+// its fields do (damaged_first_line).
 void TucsonParse::say_damaged_header() {
-    if (header_at_ > 0 && damaged_first_line(header_, line_))
-        problems_.say(file_ + " line " + std::to_string(header_at_) +
-                      " - a damaged data line? passed over as a header: " + core::rtrim(header_));
+    const auto say = [&](int at, const std::string& text) {
+        problems_.say(file_ + " line " + std::to_string(at) +
+                      " - a damaged data line? passed over as a header: " + core::rtrim(text));
+    };
+    bool last = header_at_ > 0 && damaged_first_line(header_, line_);
+    for (const auto& [at, text] : named_heads_) {
+        std::string name = t_.name;
+        if (same_series(name, core::pad(core::cut(text, 8), 8))) {
+            if (at == header_at_)
+                last = true;
+            else
+                say(at, text);
+        }
+    }
+    if (last)
+        say(header_at_, header_);
 }
 
 // The next line that is not blank into line_; false at the end of the file or a read error.
@@ -66,9 +84,9 @@ bool TucsonParse::first_line() {
     }
     const bool split = split_first();
     parse_tucson(line_, t_);
-    // A first line split in two by a CR whose first part the detection took for the series'
-    // first line (a line of numbers, or the line without its card number): read with the line
-    // after it as one, said.
+    // A first line split in two whose first part the detection took for the series' first line
+    // (a line of numbers, the first part of a first line, or the line without its card number):
+    // read with the line after it as one, said.
     if (std::string_view v = raw_;
         !split && line_.size() < 80 && (line_.size() >= 72 ? join_card(v, t_) : join_split(v, t_, false)))
         line_ = split_;
