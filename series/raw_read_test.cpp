@@ -186,8 +186,9 @@ TEST_F(Raw, TucsonDetectionFindsHeaderCount) {
     }
 }
 
-// A line passed over as a header that looks like the first series' damaged first line (a value
-// that is a letter) is said with its line; title lines, numeric-looking ones too, are not.
+// A line passed over as a header that holds the first series' name and a year, or looks like its
+// damaged first line (a value that is a letter), is said with its line; title lines,
+// numeric-looking ones too, are not.
 TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     struct Case {
         std::string what, before;
@@ -210,17 +211,18 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
          {}},
         {"title line of codes", "ABC    2 Pine 1234M 12345W 1820 1980\n" + t1, {}},
     };
-    // The bounds, each line alone before T1: with T1's name, a number and two numbers or damaged
-    // fields, more of them than words; with another name, a year and three numbers, more than
-    // damaged fields and words together.
+    // The bounds, each line alone before T1: with T1's name, a year in columns 9-12 whatever
+    // follows it; with another name, a year and three numbers, more than damaged fields and words
+    // together.
     const std::string head = "t.rwl line 1 - a damaged data line? passed over as a header: ";
     const struct {
         std::string line;
         bool said;
     } bounds[] = {
-        {"T1      1958 1x", true},         {"T1      19O8 1x", false},    {"T1      1958", false},
-        {"T1      1958 1x a b", false},    {"T1      1958 1x a", true},   {"X1      1958 1 2 a b", true},
-        {"X1      1958 1 2 a b c", false}, {"X1      1958 1 a b", false}, {"X1      19x8 1 2 3 a", false},
+        {"T1      1958 1x", true},      {"T1      19O8 1x", false},      {"T1      1958", true},
+        {"T1      1958 1x a b", true},  {"T1      1958 1x a", true},     {"X1      1958 1 2 a b", true},
+        {"T1       958 a b c d", true}, {"T1        1x a b", false},     {"X1      1958 1 2 a b c", false},
+        {"X1      1958 1 a b", false},  {"X1      19x8 1 2 3 a", false},
     };
     for (const auto& b : bounds)
         cases.push_back({b.line, b.line + "\n" + t1,

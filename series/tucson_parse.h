@@ -95,6 +95,11 @@ class TucsonParse {
     // How the series' lines stand, card numbers, notes (tucson_notes.cpp).
     void stand(long p, const TucsonLine& x, std::string_view text);
     void judge_lines();
+    void note_wide_lead();
+    bool shorted(std::size_t i) const;
+    void judge_offsets(core::Vec1<int>& off);
+    void note_off_lines(const core::Vec1<int>& off);
+    void keep_short_later();
     void short_first(const TucsonLine& x, std::string_view text);
     void say_spill(long p);
     void note_past(const TucsonLine& x, std::string_view text);
