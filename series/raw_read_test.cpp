@@ -186,9 +186,9 @@ TEST_F(Raw, TucsonDetectionFindsHeaderCount) {
     }
 }
 
-// A line passed over as a header that holds the first series' name and a year, or looks like its
-// damaged first line (a value that is a letter), is said with its line; title lines,
-// numeric-looking ones too, are not.
+// A line passed over as a header that holds the first series' name and a year, reads as a
+// series' line, or looks like the first series' damaged first line (a value that is a letter),
+// is said with its line; title lines, numeric-looking ones too, are not.
 TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     struct Case {
         std::string what, before;
@@ -207,8 +207,12 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
          {"t.rwl line 2 - a damaged data line? passed over as a header: X1      1950     1     2     x     4"
           "     5     6     7     8     9    10"}},
         {"title lines, numeric-looking",
-         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100\n" + t1,
+         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100 1x\n" + t1,
          {}},
+        // One that reads as a series' line: a name, a year and values.
+        {"a title line as a series' line",
+         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100\n" + t1,
+         {"t.rwl line 3 - a damaged data line? passed over as a header: HDR     1990   100"}},
         {"title line of codes", "ABC    2 Pine 1234M 12345W 1820 1980\n" + t1, {}},
     };
     // The bounds, each line alone before T1: with T1's name, a year in columns 9-12 whatever

@@ -40,9 +40,10 @@ bool TucsonParse::skip_headers(int skip) {
     return true;
 }
 
-// The lines passed over as headers that look like damaged lines of the series read first
-// (its first line parsed in t_), said: those holding its name and a year, and the last when
-// its fields do (damaged_first_line).
+// The lines passed over as headers that hold a series' name and year, said: those holding the
+// name of the series read first (its first line parsed in t_) and a year, those that read as a
+// series' line (a name, a year and values), and the last when its fields look like the first
+// line's, damaged (damaged_first_line).
 void TucsonParse::say_damaged_header() {
     const auto say = [&](int at, const std::string& text) {
         problems_.say(file_ + " line " + std::to_string(at) +
@@ -51,7 +52,10 @@ void TucsonParse::say_damaged_header() {
     bool last = header_at_ > 0 && damaged_first_line(header_, line_);
     for (const auto& [at, text] : named_heads_) {
         std::string name = t_.name;
-        if (same_series(name, core::pad(core::cut(text, 8), 8))) {
+        TucsonLine h;
+        parse_tucson(text, h);
+        const bool line = h.values_ok() && h.past_at == 0 && h.f(1) == kOk;
+        if (line || same_series(name, h.name)) {
             if (at == header_at_)
                 last = true;
             else
