@@ -1465,6 +1465,18 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 2, a number past column 72 \"00000002\"",
           "t.rwl - 1 of 2 series not read"}},
+        // Only eight digits and nothing after them but blanks: seven and a blank, or eight and
+        // text after them, do not read.
+        {"no blank before them, seven digits",
+         carded(a + c, [](int k) { return fixtures::fmt("%07d ", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, text past column 72 \"0000001\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"no blank before them, text after them",
+         carded(a + c, [](int k) { return fixtures::fmt("%08d x", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, text past column 72 \"00000001 x\"",
+          "t.rwl - 1 of 2 series not read"}},
         {"the file's one line",
          carded(c, at80, {1}),
          {"CCC003"},
@@ -1561,6 +1573,38 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     }
 }
 
+// A card number (columns 73-80) split by a plain line end, under LF and CR LF: joined only where a
+// lone CR split it (its evidence), so the line and the digits after it read as they stand (its
+// series refused, or the file's rest from it where its series has no end marker then).
+TEST_F(Raw, TucsonCardNumberSplitByAPlainLineEndIsNotJoined) {
+    std::string text;
+    {
+        std::istringstream in(tucson("CCC001", 1950, ramp(22, 100), 999) +
+                              tucson("CCC002", 1955, {50, 51}, 999));
+        int k = 0;
+        for (std::string l; std::getline(in, l);)
+            text += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
+    }
+    const struct {
+        int line, col;
+        std::vector<std::string> names; // the series read
+    } cases[] = {{1, 77, {}}, {2, 75, {}}, {4, 78, {"CCC001", "CCC002"}}};
+    for (const auto& c : cases) {
+        for (const bool crlf_ends : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + (crlf_ends ? " CR LF" : ""));
+            std::string split = text;
+            split.insert(static_cast<std::size_t>(81 * (c.line - 1) + c.col - 1), "\n");
+            fresh_read("t.rwl", crlf_ends ? crlf(split) : split);
+            std::vector<std::string> names;
+            for (int i = 1; i <= detdata::nc; ++i)
+                names.push_back(detdata::nam(i));
+            EXPECT_EQ(names, c.names);
+            for (const std::string& m : messages())
+                EXPECT_EQ(m.find("goes on with it"), std::string::npos) << m;
+        }
+    }
+}
+
 // A CR inside the file's first line splits it in two lines that the detection passes over as
 // headers: read as one line, said, its values kept (under every line end of the file).
 TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
@@ -1650,6 +1694,14 @@ TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {
                                                              "CR inside it?), read as one line"});
         }
     }
+    // Its second part ended by a lone CR too (a file whose first lines end so): the CR inside it
+    // cannot be told from a line end; the first part is passed over as a header, said.
+    testsupport::Heard heard;
+    ASSERT_TRUE(fresh_read("t.rwl", "AA01    1996     7  \r   8   999\r" + rest));
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"BB02", 1953, 1960, 8, 1});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line 1 - a damaged data line? passed over as a "
+                                                     "header: AA01    1996     7"});
 }
 
 // Four series in 0.01 mm, a line each for its years before 1950 and for every decade: AA01
@@ -1762,12 +1814,12 @@ TEST_F(Raw, TucsonLinesJoinOnlyWhereACrEndedOne) {
             carded += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
     }
     std::string cases[] = {
-        split_by_cr(four_series_lines(), 3, 30, "\r"),
-        split_by_cr(four_series_lines(), 5, 20, "\r"),
-        split_by_cr(four_series_lines(), 1, 20, "\r"),
-        carded.substr(0, 150) + "\r" + carded.substr(150),
+        split_by_cr(four_series_lines(), 3, 30, "\r"),     split_by_cr(four_series_lines(), 5, 20, "\r"),
+        split_by_cr(four_series_lines(), 1, 20, "\r"),     carded.substr(0, 150) + "\r" + carded.substr(150),
+        carded.substr(0, 156) + "\r" + carded.substr(156), // inside line 2's card number
     };
     std::replace(cases[3].begin(), cases[3].end(), '\n', '\r');
+    std::replace(cases[4].begin(), cases[4].end(), '\n', '\r');
     for (const std::string& cr : cases) {
         SCOPED_TRACE(testing::PrintToString(cr.substr(0, 200)));
         std::string lf = cr;
@@ -1879,8 +1931,8 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
 // lone CR line ends: read as one line, said, where the two make the series' next line (its
 // name, the year due, its values to the decade's end) or a first line the series' next line
 // goes on from (the file's first line too, not passed over as two title lines). A first part
-// holding the first series' name and a year whose second part does not make it a line is a
-// title line said, not passed over unsaid.
+// holding a series' name and a year that is not joined is a title line said, not passed over
+// unsaid.
 TEST_F(Raw, TucsonLineSplitByALineEndIsReadWhereItsPartsMakeTheLine) {
     const std::string a1 = "ABC001  1968   100   101";
     const std::string a2 = "ABC001  1970   176   157   342    92   202    55    51    53   372   317";
@@ -1954,6 +2006,15 @@ TEST_F(Raw, TucsonLineSplitByALineEndIsReadWhereItsPartsMakeTheLine) {
          {2, 6},
          {{1, 1.00}, {2, 2.00}, {3, 3.00}},
          {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+        // A one-line first series (no line goes on from it): joined only where a lone CR ended its
+        // first part in a file whose lines end otherwise; else its first part is said.
+        {"a one-line first series",
+         {"AA01    1996     7  |   8   999", b1, b2},
+         {"ABC002"},
+         {1975},
+         {6},
+         {{1, 3.00}, {6, 3.05}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: AA01    1996     7"}},
     };
     for (const auto& c : cases) {
         for (const std::string eol : {"\n", "\r\n", "\r"}) {
