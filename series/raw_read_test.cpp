@@ -2006,6 +2006,23 @@ TEST_F(Raw, TucsonLineSplitByALineEndIsReadWhereItsPartsMakeTheLine) {
          {2, 6},
          {{1, 1.00}, {2, 2.00}, {3, 3.00}},
          {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+        // The series' next line not due after the two parts: no first line goes on from them.
+        {"the file's first line, the next line's year not due",
+         {"TO001A  1766  1638 | 1605  2548  4200", "TO001A  1780   100   200   999", b1, b2},
+         {"TO001A", "ABC002"},
+         {1780, 1975},
+         {2, 6},
+         {{1, 1.00}, {2, 2.00}, {3, 3.00}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+        // A short line before its series' next line, the name a number: the next line bears the
+        // name, so the two (values "176", "1001  ", "  1980", ...) are not the line due.
+        {"a short line before the series' next line",
+         {"1001    1968   100   101", "1001    1970   176", "1001    1980   120   999", b1, b2},
+         {"ABC002"},
+         {1975},
+         {6},
+         {{1, 3.00}, {6, 3.05}},
+         {"t.rwl - 1001 not read: blank value in 1971", "t.rwl - 1 of 2 series not read"}},
         // A one-line first series (no line goes on from it): joined only where a lone CR ended its
         // first part in a file whose lines end otherwise; else its first part is said.
         {"a one-line first series",
