@@ -115,9 +115,9 @@ bool Scan::by_first_line() {
 }
 
 // Lines 1 to 4 that are not blank, each tried as a chronology's first decade line and as a raw
-// series' first line; a line of numbers among them (a damaged first data line after three title
-// lines) has the line after it examined too, so that the reader starts at it and says it. False
-// when none is; line_ then holds the last line examined, or nothing at the end of the file.
+// series' first line, whole or split in two (split_first); a line of numbers among them (a damaged first data
+// line after three title lines) has the line after it examined too, so that the reader starts at it and says
+// it. False when none is; line_ then holds the last line examined, or nothing at the end of the file.
 bool Scan::first_lines() {
     for (int examined = 1;; ++examined) {
         const int at = numbers_at_ > 0 ? numbers_at_ : lines_;

@@ -1,7 +1,7 @@
 // For the files that define the Tucson parse's steps only (callers use parse_tucson_file in
 // tucson_read.h): the parse of one file, a class whose steps are defined in files by concern:
 // tucson_read.cpp the run over the file and each series' end (taken, refused, cut),
-// tucson_split.cpp the lines as read (headers passed over, a line split in two by a CR joined),
+// tucson_split.cpp the lines as read (headers passed over, a line split in two joined),
 // tucson_pass.cpp series refused and their lines passed over, tucson_notes.cpp how the lines of a
 // series stand and what is said of them (card numbers too).
 #pragma once

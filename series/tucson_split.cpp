@@ -1,6 +1,6 @@
-// The lines of a Tucson file as its parse takes them: the header lines passed over, the first
-// line (split in two by a CR, its parts passed over as headers), each next line, and a line split
-// in two by a CR read with the line after it as one.
+// The lines of a Tucson file as its parse takes them: the header lines passed over (those that
+// look like a series' line said), the first line (split in two, its parts passed over as
+// headers), each next line, and a line split in two read with the line after it as one.
 #include <algorithm>
 #include <cstddef>
 #include <string>
