@@ -50,6 +50,7 @@ class Scan {
     bool next_nonblank();
     bool by_first_line();
     bool first_lines();
+    bool split_first();
     void title_runs_on();
     bool past_damaged();
     // The layout found, its first data line `at`.
@@ -114,9 +115,9 @@ bool Scan::by_first_line() {
 }
 
 // Lines 1 to 4 that are not blank, each tried as a chronology's first decade line and as a raw
-// series' first line; a line of numbers among them (a damaged first data line after three title
-// lines) has the line after it examined too, so that the reader starts at it and says it. False
-// when none is; line_ then holds the last line examined, or nothing at the end of the file.
+// series' first line, whole or split in two (split_first); a line of numbers among them (a damaged first data
+// line after three title lines) has the line after it examined too, so that the reader starts at it and says
+// it. False when none is; line_ then holds the last line examined, or nothing at the end of the file.
 bool Scan::first_lines() {
     for (int examined = 1;; ++examined) {
         const int at = numbers_at_ > 0 ? numbers_at_ : lines_;
@@ -133,6 +134,10 @@ bool Scan::first_lines() {
             found(Layout::index, at);
             return true;
         }
+        if ((numbers_at_ == 0 || numbers_at_ == lines_) && split_first()) {
+            found(Layout::tucson, lines_);
+            return true;
+        }
         if (numbers_at_ == 0 && holds_numbers(line_)) {
             numbers_at_ = lines_;
             numbers_line_ = line_;
@@ -143,6 +148,22 @@ bool Scan::first_lines() {
             return false;
         }
     }
+}
+
+// Whether the line in hand and the line after it are a Tucson series' first line split in two by
+// a line end, the next line going on from it (split_first_line): the reader starts at its first
+// part and reads the two as one. The lines looked at are read again after.
+bool Scan::split_first() {
+    std::string next, after;
+    int status = 0;
+    in_.keep();
+    bool split = read_line(in_, next, status) && !blank(next);
+    while (split && read_line(in_, after, status) && blank(after)) {
+    }
+    TucsonLine joined;
+    split = split && !blank(after) && split_first_line(raw_, next, after, joined);
+    in_.back();
+    return split;
 }
 
 // A chronology whose title runs on past the lines examined (its readers pass the lines past the

@@ -186,8 +186,9 @@ TEST_F(Raw, TucsonDetectionFindsHeaderCount) {
     }
 }
 
-// A line passed over as a header that looks like the first series' damaged first line (a value
-// that is a letter) is said with its line; title lines, numeric-looking ones too, are not.
+// A line passed over as a header that holds the first series' name and a year, reads as a
+// series' line, or looks like the first series' damaged first line (a value that is a letter),
+// is said with its line; title lines, numeric-looking ones too, are not.
 TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
     struct Case {
         std::string what, before;
@@ -206,21 +207,26 @@ TEST_F(Raw, TucsonDamagedFirstLinePassedOverAsAHeaderIsSaid) {
          {"t.rwl line 2 - a damaged data line? passed over as a header: X1      1950     1     2     x     4"
           "     5     6     7     8     9    10"}},
         {"title lines, numeric-looking",
-         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100\n" + t1,
+         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100 1x\n" + t1,
          {}},
+        // One that reads as a series' line: a name, a year and values.
+        {"a title line as a series' line",
+         "CAM     1 Campito Mountain\nCAM     2 1983\nHDR     1990   100\n" + t1,
+         {"t.rwl line 3 - a damaged data line? passed over as a header: HDR     1990   100"}},
         {"title line of codes", "ABC    2 Pine 1234M 12345W 1820 1980\n" + t1, {}},
     };
-    // The bounds, each line alone before T1: with T1's name, a number and two numbers or damaged
-    // fields, more of them than words; with another name, a year and three numbers, more than
-    // damaged fields and words together.
+    // The bounds, each line alone before T1: with T1's name, a year in columns 9-12 whatever
+    // follows it; with another name, a year and three numbers, more than damaged fields and words
+    // together.
     const std::string head = "t.rwl line 1 - a damaged data line? passed over as a header: ";
     const struct {
         std::string line;
         bool said;
     } bounds[] = {
-        {"T1      1958 1x", true},         {"T1      19O8 1x", false},    {"T1      1958", false},
-        {"T1      1958 1x a b", false},    {"T1      1958 1x a", true},   {"X1      1958 1 2 a b", true},
-        {"X1      1958 1 2 a b c", false}, {"X1      1958 1 a b", false}, {"X1      19x8 1 2 3 a", false},
+        {"T1      1958 1x", true},      {"T1      19O8 1x", false},      {"T1      1958", true},
+        {"T1      1958 1x a b", true},  {"T1      1958 1x a", true},     {"X1      1958 1 2 a b", true},
+        {"T1       958 a b c d", true}, {"T1        1x a b", false},     {"X1      1958 1 2 a b c", false},
+        {"X1      1958 1 a b", false},  {"X1      19x8 1 2 3 a", false},
     };
     for (const auto& b : bounds)
         cases.push_back({b.line, b.line + "\n" + t1,
@@ -1541,6 +1547,18 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
          {"CCC003"},
          {"t.rwl - CCC001 not read: line 2, a number past column 72 \"00000002\"",
           "t.rwl - 1 of 2 series not read"}},
+        // Only eight digits and nothing after them but blanks: seven and a blank, or eight and
+        // text after them, do not read.
+        {"no blank before them, seven digits",
+         carded(a + c, [](int k) { return fixtures::fmt("%07d ", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, text past column 72 \"0000001\"",
+          "t.rwl - 1 of 2 series not read"}},
+        {"no blank before them, text after them",
+         carded(a + c, [](int k) { return fixtures::fmt("%08d x", k); }, {1, 2, 3}),
+         {"CCC003"},
+         {"t.rwl - CCC001 not read: line 1, text past column 72 \"00000001 x\"",
+          "t.rwl - 1 of 2 series not read"}},
         {"the file's one line",
          carded(c, at80, {1}),
          {"CCC003"},
@@ -1637,6 +1655,38 @@ TEST_F(Raw, TucsonCardNumbersPastColumn72ArePassedOver) {
     }
 }
 
+// A card number (columns 73-80) split by a plain line end, under LF and CR LF: joined only where a
+// lone CR split it (its evidence), so the line and the digits after it read as they stand (its
+// series refused, or the file's rest from it where its series has no end marker then).
+TEST_F(Raw, TucsonCardNumberSplitByAPlainLineEndIsNotJoined) {
+    std::string text;
+    {
+        std::istringstream in(tucson("CCC001", 1950, ramp(22, 100), 999) +
+                              tucson("CCC002", 1955, {50, 51}, 999));
+        int k = 0;
+        for (std::string l; std::getline(in, l);)
+            text += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
+    }
+    const struct {
+        int line, col;
+        std::vector<std::string> names; // the series read
+    } cases[] = {{1, 77, {}}, {2, 75, {}}, {4, 78, {"CCC001", "CCC002"}}};
+    for (const auto& c : cases) {
+        for (const bool crlf_ends : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.col) + (crlf_ends ? " CR LF" : ""));
+            std::string split = text;
+            split.insert(static_cast<std::size_t>(81 * (c.line - 1) + c.col - 1), "\n");
+            fresh_read("t.rwl", crlf_ends ? crlf(split) : split);
+            std::vector<std::string> names;
+            for (int i = 1; i <= detdata::nc; ++i)
+                names.push_back(detdata::nam(i));
+            EXPECT_EQ(names, c.names);
+            for (const std::string& m : messages())
+                EXPECT_EQ(m.find("goes on with it"), std::string::npos) << m;
+        }
+    }
+}
+
 // A CR inside the file's first line splits it in two lines that the detection passes over as
 // headers: read as one line, said, its values kept (under every line end of the file).
 TEST_F(Raw, TucsonFirstLineSplitByACrIsReadAsOneLine) {
@@ -1726,6 +1776,14 @@ TEST_F(Raw, TucsonOneLineFirstSeriesSplitByACrIsReadAsOneLine) {
                                                              "CR inside it?), read as one line"});
         }
     }
+    // Its second part ended by a lone CR too (a file whose first lines end so): the CR inside it
+    // cannot be told from a line end; the first part is passed over as a header, said.
+    testsupport::Heard heard;
+    ASSERT_TRUE(fresh_read("t.rwl", "AA01    1996     7  \r   8   999\r" + rest));
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"BB02", 1953, 1960, 8, 1});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"t.rwl line 1 - a damaged data line? passed over as a "
+                                                     "header: AA01    1996     7"});
 }
 
 // Four series in 0.01 mm, a line each for its years before 1950 and for every decade: AA01
@@ -1838,12 +1896,12 @@ TEST_F(Raw, TucsonLinesJoinOnlyWhereACrEndedOne) {
             carded += core::pad(l, 72) + fixtures::fmt("%8d", ++k) + "\n";
     }
     std::string cases[] = {
-        split_by_cr(four_series_lines(), 3, 30, "\r"),
-        split_by_cr(four_series_lines(), 5, 20, "\r"),
-        split_by_cr(four_series_lines(), 1, 20, "\r"),
-        carded.substr(0, 150) + "\r" + carded.substr(150),
+        split_by_cr(four_series_lines(), 3, 30, "\r"),     split_by_cr(four_series_lines(), 5, 20, "\r"),
+        split_by_cr(four_series_lines(), 1, 20, "\r"),     carded.substr(0, 150) + "\r" + carded.substr(150),
+        carded.substr(0, 156) + "\r" + carded.substr(156), // inside line 2's card number
     };
     std::replace(cases[3].begin(), cases[3].end(), '\n', '\r');
+    std::replace(cases[4].begin(), cases[4].end(), '\n', '\r');
     for (const std::string& cr : cases) {
         SCOPED_TRACE(testing::PrintToString(cr.substr(0, 200)));
         std::string lf = cr;
@@ -1946,6 +2004,180 @@ TEST_F(Raw, TucsonLineSplitByACrThatMakesNoLineRefusesItsSeriesAlone) {
                 EXPECT_EQ(detdata::yr(i), 35 - 5 * s) << i;
                 for (int j = 1; j <= detdata::yr(i); ++j)
                     ASSERT_DOUBLE_EQ(ring(i, j), (100 * s + j - 1) / 100.0) << i << " " << j;
+            }
+        }
+    }
+}
+
+// A data line split in two by a line end, as an editor's Enter leaves it, under LF, CR LF and
+// lone CR line ends: read as one line, said, where the two make the series' next line (its
+// name, the year due, its values to the decade's end) or a first line the series' next line
+// goes on from (the file's first line too, not passed over as two title lines). A first part
+// holding a series' name and a year that is not joined is a title line said, not passed over
+// unsaid.
+TEST_F(Raw, TucsonLineSplitByALineEndIsReadWhereItsPartsMakeTheLine) {
+    const std::string a1 = "ABC001  1968   100   101";
+    const std::string a2 = "ABC001  1970   176   157   342    92   202    55    51    53   372   317";
+    const std::string a3 = "ABC001  1980   120   999";
+    const std::string b1 = "ABC002  1975   300   301   302   303   304";
+    const std::string b2 = "ABC002  1980   305   999";
+    const std::string t1 = "TO001A  1766  1638  1605  2548  4200";
+    const std::string t2 = "TO001A  1770   100   200   999";
+    const std::string note = " goes on with it (a line split in two: a CR inside it?), read as one line";
+    const struct {
+        std::string what;
+        std::vector<std::string> lines; // "|" where the line end falls
+        std::vector<std::string> names;
+        std::vector<int> first, count;
+        std::vector<std::pair<int, double>> rings; // (position in the store, value)
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a decade line after its values",
+         {a1, "ABC001  1970   176   157   342    92|   202    55    51    53   372   317", a3, b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{3, 1.76}, {7, 2.02}, {12, 3.17}, {13, 1.20}, {14, 3.00}, {19, 3.05}},
+         {"t.rwl line 2 - ABC001: line 3" + note}},
+        {"a decade line inside its name",
+         {a1, "ABC00|1  1970   176   157   342    92   202    55    51    53   372   317", a3, b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{3, 1.76}, {12, 3.17}, {14, 3.00}},
+         {"t.rwl line 2 - ABC001: line 3" + note}},
+        {"a series' last line before its end marker",
+         {a1, a2, "ABC001  1980   120|   999", b1, b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{13, 1.20}, {14, 3.00}},
+         {"t.rwl line 3 - ABC001: line 4" + note}},
+        {"a later series' first line",
+         {a1, a2, a3, "ABC002  1975   300   301|   302   303   304", b2},
+         {"ABC001", "ABC002"},
+         {1968, 1975},
+         {13, 6},
+         {{14, 3.00}, {16, 3.02}, {19, 3.05}},
+         {"t.rwl line 4 - ABC002: line 5" + note}},
+        {"the file's first line",
+         {"TO001A  1766  1638 | 1605  2548  4200", t2, b1, b2},
+         {"TO001A", "ABC002"},
+         {1766, 1975},
+         {6, 6},
+         {{1, 16.38}, {2, 16.05}, {4, 42.00}, {5, 1.00}, {7, 3.00}},
+         {"t.rwl line 1 - TO001A: line 2" + note}},
+        {"the file's first line after a title line",
+         {"Site TO, Pinus", "TO001A  1766  1638 | 1605  2548  4200", t2},
+         {"TO001A"},
+         {1766},
+         {6},
+         {{1, 16.38}, {4, 42.00}, {6, 2.00}},
+         {"t.rwl line 2 - TO001A: line 3" + note}},
+        {"the file's first line in its name",
+         {"TO0|01A  1766  1638  1605  2548  4200", t2},
+         {"TO001A"},
+         {1766},
+         {6},
+         {{1, 16.38}, {4, 42.00}},
+         {"t.rwl line 1 - TO001A: line 2" + note}},
+        {"the file's first line, its second part damaged",
+         {"TO001A  1766  1638 | 1605  2x48  4200", t2, b1, b2},
+         {"TO001A", "ABC002"},
+         {1770, 1975},
+         {2, 6},
+         {{1, 1.00}, {2, 2.00}, {3, 3.00}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+        // The series' next line not due after the two parts: no first line goes on from them.
+        {"the file's first line, the next line's year not due",
+         {"TO001A  1766  1638 | 1605  2548  4200", "TO001A  1780   100   200   999", b1, b2},
+         {"TO001A", "ABC002"},
+         {1780, 1975},
+         {2, 6},
+         {{1, 1.00}, {2, 2.00}, {3, 3.00}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: TO001A  1766  1638"}},
+        // A short line before its series' next line, the name a number: the next line bears the
+        // name, so the two (values "176", "1001  ", "  1980", ...) are not the line due.
+        {"a short line before the series' next line",
+         {"1001    1968   100   101", "1001    1970   176", "1001    1980   120   999", b1, b2},
+         {"ABC002"},
+         {1975},
+         {6},
+         {{1, 3.00}, {6, 3.05}},
+         {"t.rwl - 1001 not read: blank value in 1971", "t.rwl - 1 of 2 series not read"}},
+        // A one-line first series (no line goes on from it): joined only where a lone CR ended its
+        // first part in a file whose lines end otherwise; else its first part is said.
+        {"a one-line first series",
+         {"AA01    1996     7  |   8   999", b1, b2},
+         {"ABC002"},
+         {1975},
+         {6},
+         {{1, 3.00}, {6, 3.05}},
+         {"t.rwl line 1 - a damaged data line? passed over as a header: AA01    1996     7"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(c.what + testing::PrintToString(eol));
+            std::string text;
+            for (std::string l : c.lines) {
+                if (const std::size_t at = l.find('|'); at != std::string::npos)
+                    l.replace(at, 1, eol);
+                text += l + eol;
+            }
+            ASSERT_TRUE(fresh_read("t.rwl", text));
+            ASSERT_EQ(detdata::nc, static_cast<int>(c.names.size()));
+            for (int i = 1; i <= detdata::nc; ++i) {
+                const auto k = static_cast<std::size_t>(i - 1);
+                EXPECT_EQ(detdata::nam(i), c.names[k]);
+                EXPECT_EQ(detdata::fy(i), c.first[k]);
+                EXPECT_EQ(detdata::yr(i), c.count[k]);
+            }
+            for (const auto& [p, x] : c.rings)
+                EXPECT_DOUBLE_EQ(detdata::x(p), x) << p;
+            EXPECT_EQ(messages(), c.said);
+        }
+    }
+}
+
+// A line end put inside a data line (an Enter pressed in an editor) splits it in two: wherever
+// it falls past the line's first column (every other column, each under one of LF, CR LF and
+// lone CR line ends in turn), on a series' first, middle or last line (its end marker on it),
+// in a file with title lines (its first series) and without, the two parts are read as one line,
+// said once, and every series and value is read as written.
+TEST_F(Raw, TucsonLineSplitByALineEndAnywhereIsReadAsOneLine) {
+    const std::vector<std::string> heads = {"ABC  1 A site                      Pine",
+                                            "ABC  2 Somewhere                   PISY",
+                                            "ABC  3 Someone     1945 1974"};
+    const std::vector<std::string> lines = four_series_lines();
+    const std::vector<std::string> names = {"AA01", "AA01", "AA01", "AA01", "BB02", "BB02", "BB02",
+                                            "BB02", "CC03", "CC03", "CC03", "DD04", "DD04"};
+    const std::string eols[] = {"\n", "\r\n", "\r"};
+    for (const bool head : {false, true}) {
+        const std::size_t skip = head ? heads.size() : 0;
+        for (std::size_t at = 0; at < (head ? 4 : lines.size()); ++at) {
+            for (std::size_t col = 2 + at % 2; col <= lines[at].size(); col += 2) {
+                const std::string& eol = eols[(col / 2 + at) % 3];
+                std::string text;
+                for (std::size_t k = 0; k < skip; ++k)
+                    text += heads[k] + eol;
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                    text +=
+                        (k == at ? lines[k].substr(0, col - 1) + eol + lines[k].substr(col - 1) : lines[k]) +
+                        eol;
+                const int line = static_cast<int>(at + 1 + skip);
+                SCOPED_TRACE(std::to_string(line) + ":" + std::to_string(col) + testing::PrintToString(eol));
+                ASSERT_TRUE(fresh_read("t.rwl", text));
+                ASSERT_EQ(detdata::nc, 4);
+                for (int i = 1; i <= 4; ++i) {
+                    ASSERT_EQ(detdata::yr(i), 35 - 5 * i) << i;
+                    for (int j = 1; j <= detdata::yr(i); ++j)
+                        ASSERT_DOUBLE_EQ(ring(i, j), (100 * i + j - 1) / 100.0) << i << " " << j;
+                }
+                ASSERT_EQ(messages(), std::vector<std::string>{
+                                          "t.rwl line " + std::to_string(line) + " - " + names[at] +
+                                          ": line " + std::to_string(line + 1) +
+                                          " goes on with it (a line split in two: a CR inside it?), read as "
+                                          "one line"});
             }
         }
     }

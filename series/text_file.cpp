@@ -48,6 +48,7 @@ bool TextFile::open(const std::string& path) {
     error_ = 0;
     read_ = 0;
     lines_ = 0;
+    keeping_ = false;
     cr_end_ = false;
     other_end_ = false;
     fail_at_ = stand::file_data.fail_at;
@@ -70,6 +71,10 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         fail_at_ = o.fail_at_;
         fail_err_ = o.fail_err_;
         lines_ = std::exchange(o.lines_, 0);
+        keep_ = o.keep_;
+        kept_lines_ = o.kept_lines_;
+        kept_cr_ = o.kept_cr_;
+        keeping_ = std::exchange(o.keeping_, false);
         cr_end_ = o.cr_end_;
         other_end_ = o.other_end_;
     }
@@ -84,16 +89,20 @@ void TextFile::close() {
     size_ = 0;
     begin_ = end_ = 0;
     searched_ = 0;
+    keeping_ = false;
 }
 
 bool TextFile::fill() {
     if (eof_ || fd_ < 0)
         return false;
-    // The unread rest moves to the front; a line longer than the buffer grows it.
-    if (begin_ > 0) {
-        std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
-        end_ -= begin_;
-        begin_ = 0;
+    // The unread rest (from the place kept, if any) moves to the front; a line longer than the
+    // buffer grows it.
+    const std::size_t from = keeping_ ? std::min(keep_, begin_) : begin_;
+    if (from > 0) {
+        std::copy(buf_.get() + from, buf_.get() + end_, buf_.get());
+        end_ -= from;
+        begin_ -= from;
+        keep_ -= keeping_ ? from : 0;
     }
     if (size_ - end_ < kBlock / 2) {
         const std::size_t size = std::max(kBlock, 2 * size_);

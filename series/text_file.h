@@ -50,6 +50,23 @@ class TextFile {
         searched_ = 0;
         --lines_;
     }
+    // Marks the place of the next line: back() reads again from there, however many lines were
+    // read since (the buffer keeps them); let_go() drops the mark. For a reader that looks more
+    // than one line ahead.
+    void keep() {
+        keep_ = begin_;
+        kept_lines_ = lines_;
+        kept_cr_ = cr_end_;
+        keeping_ = true;
+    }
+    void back() {
+        begin_ = keep_;
+        lines_ = kept_lines_;
+        cr_end_ = kept_cr_;
+        searched_ = 0;
+        keeping_ = false;
+    }
+    void let_go() { keeping_ = false; }
 
     // For tests of what a reader does on a read error: every file opened after this call has
     // its reads fail with `err` once `bytes` bytes of it have been read; err 0 or
@@ -71,6 +88,11 @@ class TextFile {
     std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
     int fail_err_ = 0;
     int lines_ = 0;
+    // The place keep() marked, while keeping_: its offset in buf_, the line count and the line
+    // end then.
+    std::size_t keep_ = 0;
+    int kept_lines_ = 0;
+    bool kept_cr_ = false, keeping_ = false;
     bool cr_end_ = false;    // the line given last ended with a lone CR
     bool other_end_ = false; // a line ended otherwise (ends_otherwise)
 };

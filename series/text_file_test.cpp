@@ -102,4 +102,47 @@ TEST(JoiningLines, TakesTheLineHeld) {
     std::filesystem::remove(path);
 }
 
+// A place kept (keep) is read again after back(), however many lines were read since, across
+// the buffer's refills (a file of some MiB, lines of 80 columns): the same lines, numbers and
+// line ends; let_go() drops it, reading on.
+TEST(TextFile, GoesBackToThePlaceKept) {
+    const auto path = std::filesystem::temp_directory_path() / ("kept_" + std::to_string(getpid()));
+    const int n = 60000; // 81 bytes a line: 4.9 MB
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int k = 1; k <= n; ++k)
+            out << std::string(72, k % 2 ? 'a' : 'b') << std::to_string(10000000 + k)
+                << (k % 3 ? "\n" : "\r");
+    }
+    rawfmt::TextFile file;
+    ASSERT_TRUE(file.open(path.string()));
+    std::string_view line;
+    int status = 0;
+    const auto expect_line = [&](int k) {
+        ASSERT_TRUE(file.next(line, status)) << k;
+        EXPECT_EQ(file.line_number(), k);
+        EXPECT_EQ(line.substr(72), std::to_string(10000000 + k));
+        EXPECT_EQ(line[0], k % 2 ? 'a' : 'b');
+        EXPECT_EQ(file.ended_by_cr(), k % 3 == 0) << k;
+    };
+    for (const int from : {1, 5000, 12944, 25000}) { // the places kept, each past the last read
+        for (int k = file.line_number() + 1; k < from; ++k)
+            expect_line(k);
+        file.keep();
+        const int ahead = from == 25000 ? 30000 : 3; // a read far ahead refills the buffer
+        for (int k = from; k < from + ahead; ++k)
+            expect_line(k);
+        file.back();
+        EXPECT_EQ(file.line_number(), from - 1);
+        expect_line(from);
+    }
+    file.keep();
+    file.let_go();
+    for (int k = 25001; k <= n; ++k)
+        expect_line(k);
+    EXPECT_FALSE(file.next(line, status));
+    EXPECT_EQ(status, -1);
+    std::filesystem::remove(path);
+}
+
 } // namespace

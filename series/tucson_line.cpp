@@ -231,6 +231,28 @@ bool tucson_first(std::string_view raw) {
     return starts_series(line);
 }
 
+bool goes_on_from(const TucsonLine& first, std::string_view line) {
+    TucsonLine t;
+    parse_tucson(line, t);
+    std::string name = first.name;
+    const int year = first.signed_year();
+    return t.year_f == kOk && same_series(name, t.name) &&
+           (name[7] == '-' ? -t.year : t.year) == year + second_line_pos(year) - 1;
+}
+
+bool split_first_line(std::string_view part, std::string_view next, std::string_view after,
+                      TucsonLine& joined) {
+    if (part.size() >= 72 || blank(next) || tucson_first(part))
+        return false;
+    std::string line(part);
+    line.append(next);
+    if (!tucson_first(line))
+        return false;
+    parse_tucson(line, joined);
+    std::string name = joined.name;
+    return !same_series(name, core::pad(core::cut(next, 8), 8)) && goes_on_from(joined, after);
+}
+
 bool TucsonStarts::operator()(std::string_view l) {
     const std::string name = core::pad(core::cut(l, 8), 8);
     const bool other = prev.empty() || !same_series(prev, name);

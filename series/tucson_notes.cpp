@@ -128,36 +128,53 @@ void TucsonParse::stand(long p, const TucsonLine& x, std::string_view text) {
 // the file's end if a later line does, unless said already.
 void TucsonParse::judge_lines() {
     if (!stood_off_) {
-        // Every line right-aligned: a wide one after a decade line that is not is one written
-        // left whose first value gained a character, where the file's lines written left keep
-        // their last blank.
-        if (wide_lead_.line > 0 && wide_after_) {
-            const Stand& s = wide_lead_;
-            std::string note = file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
-                               std::to_string(s.year) +
-                               ": its values one column right of the series' line before it, a blank past "
-                               "column 72 where the file's lines written left keep their last blank (value " +
-                               std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
-                               "\": a character added?), read as written";
-            if (left_keeps_)
-                notes_.emplace_back(s.line, std::move(note));
-            else
-                short_later_.push_back(std::move(note));
-        }
+        note_wide_lead();
         return;
     }
-    const int m = static_cast<int>(stands_.size());
-    core::Vec1<int> off(std::max(m, 1)); // the offset each line is judged by, from 1
-    const auto at = [&](int i) -> const Stand& { return stands_[static_cast<std::size_t>(i)]; };
-    const auto off_at = [&](int i) { return off(i + 1); };
-    const auto shorted = [&](int i) { return at(i).short_end && left_keeps_; };
-    for (int i = 0; i < m; ++i) {
-        const Stand& s = at(i);
+    core::Vec1<int> off(std::max(static_cast<int>(stands_.size()), 1)); // by line, from 1
+    judge_offsets(off);
+    note_off_lines(off);
+    keep_short_later();
+}
+
+// Every line of the series right-aligned: a wide one after a decade line that is not is one
+// written left whose first value gained a character, where the file's lines written left keep
+// their last blank (else said at the file's end if a later line does).
+void TucsonParse::note_wide_lead() {
+    if (wide_lead_.line == 0 || !wide_after_)
+        return;
+    const Stand& s = wide_lead_;
+    std::string note = file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
+                       std::to_string(s.year) +
+                       ": its values one column right of the series' line before it, a blank past "
+                       "column 72 where the file's lines written left keep their last blank (value " +
+                       std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
+                       "\": a character added?), read as written";
+    if (left_keeps_)
+        notes_.emplace_back(s.line, std::move(note));
+    else
+        short_later_.push_back(std::move(note));
+}
+
+// Whether the line stands_[i] ends short where the file's lines written left keep their last
+// blank: said as such, and judged right-aligned.
+bool TucsonParse::shorted(std::size_t i) const { return stands_[i].short_end && left_keeps_; }
+
+// The offset each line (stands_) is judged by, into `off` (line i at i + 1): its own, right-aligned
+// for one ending short (said), or that of the lines written left next to it for a wide one
+// right-aligned (said: a character added).
+void TucsonParse::judge_offsets(core::Vec1<int>& off) {
+    const std::size_t m = stands_.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const Stand& s = stands_[i];
         if (shorted(i))
             notes_.emplace_back(s.line, short_note(s));
-        const int left = i > 0 && at(i - 1).off > 0 ? at(i - 1).off : i + 1 < m ? at(i + 1).off : 0;
-        off(i + 1) = shorted(i) ? 0 : s.wide && s.off == 0 && left > 0 ? left : s.off;
-        if (s.wide && off_at(i) != s.off)
+        const int left = i > 0 && stands_[i - 1].off > 0 ? stands_[i - 1].off
+                         : i + 1 < m                     ? stands_[i + 1].off
+                                                         : 0;
+        const int at = static_cast<int>(i) + 1;
+        off(at) = shorted(i) ? 0 : s.wide && s.off == 0 && left > 0 ? left : s.off;
+        if (s.wide && off(at) != s.off)
             notes_.emplace_back(
                 s.line, file_ + " line " + std::to_string(s.line) + " - " + shown_name() + " " +
                             std::to_string(s.year) + ": its values one column right of " +
@@ -166,6 +183,14 @@ void TucsonParse::judge_lines() {
                             std::to_string(s.k) + " \"" + std::string(s.text.data(), s.size) +
                             "\": a character added?), read as written");
     }
+}
+
+// Each line out of step with the lines around it by the offsets `off` (judge_offsets), said:
+// one standing otherwise than its two neighbours, alike; the first or last standing left of
+// its neighbours (end_ref).
+void TucsonParse::note_off_lines(const core::Vec1<int>& off) {
+    const int m = static_cast<int>(stands_.size());
+    const auto off_at = [&](int i) { return off(i + 1); };
     // The offset of the first or last line's neighbours (`step` from it), where it stands left of
     // them: the two next to it alike, or its one neighbour right-aligned; -1 otherwise. A line
     // standing right of them is the writer's habit (written left from the second line on, right
@@ -176,8 +201,8 @@ void TucsonParse::judge_lines() {
         return off_at(i) > r && (two ? off_at(j2) == r : r == 0) ? r : -1;
     };
     for (int i = 0; i < m && m >= 2; ++i) {
-        const Stand& s = at(i);
-        if (shorted(i))
+        const Stand& s = stands_[static_cast<std::size_t>(i)];
+        if (shorted(static_cast<std::size_t>(i)))
             continue; // said
         int ref = -1;
         if (i > 0 && i + 1 < m && off_at(i - 1) == off_at(i + 1) && off_at(i) != off_at(i - 1))
@@ -191,6 +216,11 @@ void TucsonParse::judge_lines() {
                                     " of the series' other lines (value " + std::to_string(s.k) + " \"" +
                                     std::string(s.text.data(), s.size) + "\"), read as written");
     }
+}
+
+// The lines ending short where no line read so far keeps its last blank, not said otherwise:
+// said at the file's end if a later line does.
+void TucsonParse::keep_short_later() {
     for (const Stand& s : stands_)
         if (s.short_end && !left_keeps_ &&
             std::none_of(notes_.begin(), notes_.end(), [&](const auto& t) { return t.first == s.line; }))

@@ -1,7 +1,7 @@
 // For the files that define the Tucson parse's steps only (callers use parse_tucson_file in
 // tucson_read.h): the parse of one file, a class whose steps are defined in files by concern:
 // tucson_read.cpp the run over the file and each series' end (taken, refused, cut),
-// tucson_split.cpp the lines as read (headers passed over, a line split in two by a CR joined),
+// tucson_split.cpp the lines as read (headers passed over, a line split in two joined),
 // tucson_pass.cpp series refused and their lines passed over, tucson_notes.cpp how the lines of a
 // series stand and what is said of them (card numbers too).
 #pragma once
@@ -80,6 +80,7 @@ class TucsonParse {
     bool next_parsed(TucsonLine& x);
     bool join_split(std::string_view& v, TucsonLine& x, bool run);
     bool join_card(std::string_view& v, TucsonLine& x);
+    bool first_split(std::size_t a);
     bool cr_split() const;
 
     // Series refused, their lines passed over (tucson_pass.cpp).
@@ -94,6 +95,11 @@ class TucsonParse {
     // How the series' lines stand, card numbers, notes (tucson_notes.cpp).
     void stand(long p, const TucsonLine& x, std::string_view text);
     void judge_lines();
+    void note_wide_lead();
+    bool shorted(std::size_t i) const;
+    void judge_offsets(core::Vec1<int>& off);
+    void note_off_lines(const core::Vec1<int>& off);
+    void keep_short_later();
     void short_first(const TucsonLine& x, std::string_view text);
     void say_spill(long p);
     void note_past(const TucsonLine& x, std::string_view text);
@@ -128,6 +134,8 @@ class TucsonParse {
     int before_at_ = 0;    // and its line number (0 for none)
     // Whether each of the two ended with a lone CR.
     bool header_cr_ = false, before_cr_ = false;
+    // The lines passed over as headers holding a name and a year (columns 1-8, 9-12), by line.
+    std::vector<std::pair<int, std::string>> named_heads_;
     // The file's first line split in two (split_first): its second line, read, not yet stored.
     std::string second_;
     // While the line read last is line back_at_, the line at hand began back_ lines before it (a

@@ -154,6 +154,14 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
 // (columns 9-12 not blank) and every field read. Text after blanks past column 72 is no part of
 // the line's length.
 bool tucson_first(std::string_view line);
+// Whether `line` goes on from `first`, a series' first line: it bears the series' name and the
+// year of its second line.
+bool goes_on_from(const TucsonLine& first, std::string_view line);
+// Whether the lines `part` and `next` make a series' first line (in `joined`, parsed) that the
+// line `after` goes on from, `part` no first line alone, `next` not bearing the name of the
+// series: a first line split in two by a line end, its shape the evidence.
+bool split_first_line(std::string_view part, std::string_view next, std::string_view after,
+                      TucsonLine& joined);
 
 // The line `l` becomes the series' last (tucson_run, after keep): at every line, so inline, its
 // ten values a copy of a fixed size, made in place.

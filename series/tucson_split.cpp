@@ -1,12 +1,13 @@
-// The lines of a Tucson file as its parse takes them: the header lines passed over, the first
-// line (split in two by a CR, its parts passed over as headers), each next line, and a line split
-// in two by a CR read with the line after it as one.
+// The lines of a Tucson file as its parse takes them: the header lines passed over (those that
+// look like a series' line said), the first line (split in two, its parts passed over as
+// headers), each next line, and a line split in two read with the line after it as one.
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/fields.h"
 #include "core/text.h"
 #include "series/fields.h"
 #include "series/text_file.h"
@@ -24,6 +25,9 @@ bool TucsonParse::skip_headers(int skip) {
             problems_.io(lab_.headers, file_, status_);
             return false;
         }
+        if (int year = 0;
+            !blank(core::cut(line_, 8)) && !blank(columns(line_, 9, 4)) && int_at(line_, 9, 4, year) == kOk)
+            named_heads_.emplace_back(in_.line_number(), line_);
         if (!blank(line_)) {
             before_.swap(header_);
             before_at_ = header_at_;
@@ -36,12 +40,30 @@ bool TucsonParse::skip_headers(int skip) {
     return true;
 }
 
-// The last line passed over as a header, said when it looks like the damaged first line of
-// the series read first.
+// The lines passed over as headers that hold a series' name and year, said: those holding the
+// name of the series read first (its first line parsed in t_) and a year, those that read as a
+// series' line (a name, a year and values), and the last when its fields look like the first
+// line's, damaged (damaged_first_line).
 void TucsonParse::say_damaged_header() {
-    if (header_at_ > 0 && damaged_first_line(header_, line_))
-        problems_.say(file_ + " line " + std::to_string(header_at_) +
-                      " - a damaged data line? passed over as a header: " + core::rtrim(header_));
+    const auto say = [&](int at, const std::string& text) {
+        problems_.say(file_ + " line " + std::to_string(at) +
+                      " - a damaged data line? passed over as a header: " + core::rtrim(text));
+    };
+    bool last = header_at_ > 0 && damaged_first_line(header_, line_);
+    for (const auto& [at, text] : named_heads_) {
+        std::string name = t_.name;
+        TucsonLine h;
+        parse_tucson(text, h);
+        const bool line = h.values_ok() && h.past_at == 0 && h.f(1) == kOk;
+        if (line || same_series(name, h.name)) {
+            if (at == header_at_)
+                last = true;
+            else
+                say(at, text);
+        }
+    }
+    if (last)
+        say(header_at_, header_);
 }
 
 // The next line that is not blank into line_; false at the end of the file or a read error.
@@ -66,9 +88,9 @@ bool TucsonParse::first_line() {
     }
     const bool split = split_first();
     parse_tucson(line_, t_);
-    // A first line split in two by a CR whose first part the detection took for the series'
-    // first line (a line of numbers, or the line without its card number): read with the line
-    // after it as one, said.
+    // A first line split in two whose first part the detection took for the series' first line
+    // (a line of numbers, the first part of a first line, or the line without its card number):
+    // read with the line after it as one, said.
     if (std::string_view v = raw_;
         !split && line_.size() < 80 && (line_.size() >= 72 ? join_card(v, t_) : join_split(v, t_, false)))
         line_ = split_;
@@ -86,15 +108,15 @@ int TucsonParse::line_no() const {
 }
 
 // The last two lines passed over as headers, just before the first line read, one line split
-// in two by a CR inside it (the first part ended by a lone CR, the second otherwise): together
-// the first line of the series whose second line the line
-// read is, or a series of one line (its end marker on it) before the line read. The series
-// begins with them, said; the line read is kept as its second (second_), or read again as the
-// line after the series.
+// in two: together the first line of the series whose second line the line read is (its shape
+// the evidence, under any line end: the first part no first line alone, the second no name and
+// year of a series), or a series of one line (its end marker on it) before the line read, where
+// a lone CR ended the first part and the second ended otherwise. The series begins with them,
+// said; the line read is kept as its second (second_), or read again as the line after the
+// series.
 bool TucsonParse::split_first() {
     const int n = in_.line_number();
-    if (header_at_ != n - 1 || before_at_ != n - 2 || before_at_ == 0 || !before_cr_ || header_cr_ ||
-        !in_.ends_otherwise())
+    if (header_at_ != n - 1 || before_at_ != n - 2 || before_at_ == 0)
         return false;
     const std::string joined = before_ + header_;
     if (!tucson_first(joined) || tucson_first(before_))
@@ -106,8 +128,11 @@ bool TucsonParse::split_first() {
     const int first = one.signed_year();
     const bool second = next.year_f == kOk && same_series(name, next.name) &&
                         (name[7] == '-' ? -next.year : next.year) == first + second_line_pos(first) - 1;
-    const bool alone = last_marker(one.v) > 0;
-    if (!second && !alone)
+    const bool evidence = before_cr_ && !header_cr_ && in_.ends_otherwise();
+    const bool alone = evidence && last_marker(one.v) > 0;
+    std::string own = one.name;
+    const bool named = same_series(own, core::pad(core::cut(header_, 8), 8)) || tucson_first(header_);
+    if (!(second && (evidence || !named)) && !alone)
         return false;
     problems_.say(split_line_note(file_, before_at_, core::rtrim(one.name)));
     if (second) {
@@ -156,21 +181,25 @@ bool TucsonParse::next_parsed(TucsonLine& x) {
     return false;
 }
 
-// Whether the line `v` (parsed in `x`), shorter than a decade line and without an end
-// marker, is the first part of a line split in two by a CR (the text reader ends a line at a
-// lone CR), read with the line after it as one: where the two make the next line of the
-// series being read (`run`: s_) or a series' first line that `v` alone is not, or where `v`
-// lacks values of its decade and the line after it, not blank, neither goes on with a series
-// nor begins one (the two then read by the usual rules: a fault refuses their series alone).
-// Said; `v` and `x` are then the joined line, in split_ (to the next read), numbered as `v`.
-// Only a line ended by a lone CR is joined, with a line ended otherwise, in a file holding such
-// line ends (cr_split): a file whose lines all end with a lone CR reads as with LF.
-// A line of 72 to 79 columns goes to join_card (one of 72 only where card numbers were seen).
+// Whether the line `v` (parsed in `x`), shorter than a decade line and without an end marker, is
+// the first part of a line split in two, read with the line after it as one. Its shape is the
+// evidence under any line end (an Enter pressed inside a line, a CR read as a line end): `v`
+// holds the name of the series being read (`run`: s_) or its start, the line after it holds
+// neither that name nor the name `v` holds, and the two make exactly the series' next line; or
+// `v` is no series' first line alone, the line after it holds no name and year of a series,
+// the two make a first line, and the next line that is not blank goes on from it (its name, the
+// year of its second line). A line ended by a lone CR, the line after it ended otherwise in a
+// file holding such line ends (cr_split), is joined on weaker evidence too: where the two make a
+// series' first line, or where `v` lacks values of its decade and the line after it, not blank,
+// neither goes on with a series nor begins one (the two then read by the usual rules: a fault
+// refuses their series alone). Said; `v` and `x` are then the joined line, in split_ (to the
+// next read), numbered as `v`. A line of 72 to 79 columns ended by a lone CR goes to join_card
+// (one of 72 only where card numbers were seen).
 bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
-    if (!in_.ended_by_cr())
-        return false;
+    const bool cr = in_.ended_by_cr();
     if (v.size() >= 72)
-        return v.size() < 80 && (v.size() > 72 || cards_.with > 0 || card_lines_ > 0) && join_card(v, x);
+        return cr && v.size() < 80 && (v.size() > 72 || cards_.with > 0 || card_lines_ > 0) &&
+               join_card(v, x);
     if (last_marker(x.v) > 0)
         return false;
     // Its ten values, the last cut by the line's end (a writer of values written left may
@@ -181,48 +210,62 @@ bool TucsonParse::join_split(std::string_view& v, TucsonLine& x, bool run) {
     const bool own = run && last_marker(s_.last) == 0 &&
                      (v.size() >= 8 ? x.name == at || (at[7] == '-' && x.name.compare(0, 7, at, 0, 7) == 0)
                                     : at.substr(0, v.size()) == v);
-    if (!own && (ten || first_alone(v, x)))
+    if (!own && first_alone(v, x))
         return false;
     split_.assign(v.data(), v.size());
     const std::size_t a = split_.size();
     std::string_view b;
     int status = 0;
+    in_.keep();
     if (!in_.next(b, status)) {
+        in_.let_go();
         v = split_;
         return false;
     }
-    if (!cr_split()) {
-        in_.unread(b);
-        v = split_;
-        return false;
-    }
+    const bool evidence = cr && cr_split();
     // The line after it begins with a name: it goes on with a series, or begins one.
     std::string name = s_.name;
     const std::string b_name = core::pad(core::cut(b, 8), 8);
-    const bool named = b_name == x.name || (run && same_series(name, b_name)) || tucson_first(b);
-    const bool fragment = !ten && !named && !blank(b);
+    const bool own_name = b_name == x.name || (run && same_series(name, b_name));
+    const bool named = own_name || tucson_first(b);
+    const bool fragment = evidence && !ten && !named && !blank(b);
     split_.append(b.data(), b.size());
     parse_tucson(split_, joined_);
     name = s_.name;
     bool join = fragment;
     if (!join && own && same_series(name, joined_.name))
-        join = joined_.year_f == kOk &&
+        join = (evidence || (!own_name && !blank(b))) && joined_.year_f == kOk &&
                (name[7] == '-' ? -joined_.year : joined_.year) == s_.first + s_.p - 1 &&
                joined_.values_ok() && fills_line(joined_);
     else if (!join && !own)
-        join = tucson_first(split_);
+        join = (evidence && !ten && tucson_first(split_)) || first_split(a);
+    in_.back();
     if (!join) {
-        in_.unread(b);
         split_.resize(a);
         v = split_;
         return false;
     }
+    in_.next(b, status); // the second part, read again
     back_at_ = in_.line_number();
     back_ = 1;
     v = split_;
     std::swap(x, joined_);
     problems_.say(split_line_note(file_, line_no(), own ? shown_name() : core::rtrim(x.name)));
     return true;
+}
+
+// Whether the line split_ holds, `a` characters of one line and the line after it, is a series'
+// first line split in two that the next line that is not blank goes on from (split_first_line;
+// joined_ then holds it parsed). The lines looked at are read again after (the caller keeps its
+// place in the file).
+bool TucsonParse::first_split(std::size_t a) {
+    std::string_view c;
+    int status = 0;
+    while (in_.next(c, status))
+        if (!blank(c))
+            return split_first_line(std::string_view(split_).substr(0, a), std::string_view(split_).substr(a),
+                                    c, joined_);
+    return false;
 }
 
 // Whether the line just read after a line ended by a lone CR goes on with it: it ends otherwise
