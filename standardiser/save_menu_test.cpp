@@ -98,33 +98,45 @@ class Save : public testsupport::KestaMenuTest {
     std::vector<std::string> said;
 };
 
+// The saves that replace files of an earlier run they name by default: the choices switched on
+// first, the button, the files, the question and the question asked afresh where a file was
+// written since it was asked.
+struct Replaced {
+    const char* what;
+    std::vector<int> setup;
+    int button;
+    std::vector<std::string> files;
+    std::string ask, afresh;
+};
+
+const std::vector<Replaced>& replaced_cases() {
+    static const std::vector<Replaced> cases = {
+        {"Save RAW",
+         {219},
+         206,
+         {"work/rawdata.rww", "work/rawdata.pth"},
+         "work/rawdata.rww, work/rawdata.pth exist (not written in this run): click Save RAW again to "
+         "replace them",
+         "work/rawdata.rww, work/rawdata.pth exist (not written in this run), changed since you were asked: "
+         "click Save RAW again to replace them"},
+        {"Save CRN, New File",
+         {215, 201},
+         204,
+         {"work/crns.crn"},
+         "work/crns.crn exists (not written in this run): click Save CRN again to replace it",
+         "work/crns.crn exists (not written in this run), changed since you were asked: click Save CRN "
+         "again to replace it"},
+    };
+    return cases;
+}
+
 // Files of an earlier run that a save names by default are replaced only by the same button
 // clicked again at once: the first click asks and leaves them byte for byte, a click elsewhere
 // between lets the question lapse, the second click replaces them, and a file this run wrote is
 // replaced without a question. An appended chronology replaces nothing and is not asked about.
 TEST_F(Save, EarlierRunsFilesAreReplacedOnlyAtTheSameClickAgain) {
     load();
-    struct Case {
-        const char* what;
-        std::vector<int> setup; // choices switched on first
-        int button;
-        std::vector<std::string> files;
-        std::string ask;
-    };
-    const Case cases[] = {
-        {"Save RAW",
-         {219},
-         206,
-         {"work/rawdata.rww", "work/rawdata.pth"},
-         "work/rawdata.rww, work/rawdata.pth exist (not written in this run): click Save RAW again to "
-         "replace them"},
-        {"Save CRN, New File",
-         {215, 201},
-         204,
-         {"work/crns.crn"},
-         "work/crns.crn exists (not written in this run): click Save CRN again to replace it"},
-    };
-    for (const Case& c : cases) {
+    for (const Replaced& c : replaced_cases()) {
         SCOPED_TRACE(c.what);
         for (const std::string& f : c.files)
             fixtures::write_file(f, "earlier\n");
@@ -164,31 +176,7 @@ TEST_F(Save, EarlierRunsFilesAreReplacedOnlyAtTheSameClickAgain) {
 // afresh, saying so, and the click after that replaces it.
 TEST_F(Save, AFileWrittenBetweenTheTwoClicksIsAskedAboutAfresh) {
     load();
-    struct Case {
-        const char* what;
-        std::vector<int> setup; // choices switched on first
-        int button;
-        std::vector<std::string> files;
-        std::string ask, afresh;
-    };
-    const Case cases[] = {
-        {"Save RAW",
-         {219},
-         206,
-         {"work/rawdata.rww", "work/rawdata.pth"},
-         "work/rawdata.rww, work/rawdata.pth exist (not written in this run): click Save RAW again to "
-         "replace them",
-         "work/rawdata.rww, work/rawdata.pth exist (not written in this run), changed since you were asked: "
-         "click Save RAW again to replace them"},
-        {"Save CRN, New File",
-         {215, 201},
-         204,
-         {"work/crns.crn"},
-         "work/crns.crn exists (not written in this run): click Save CRN again to replace it",
-         "work/crns.crn exists (not written in this run), changed since you were asked: click Save CRN "
-         "again to replace it"},
-    };
-    for (const Case& c : cases) {
+    for (const Replaced& c : replaced_cases()) {
         SCOPED_TRACE(c.what);
         for (const std::string& f : c.files)
             fixtures::write_file(f, "earlier\n");
