@@ -438,7 +438,7 @@ TEST_F(Problems, EarlierReleasesBlocksTellNotesByTheReadersShapes) {
     rawfmt::Problems p("", said.report());
     fixtures::write_file(
         "problems.prn",
-        "gpd.rwl - 5 problems\n"
+        "gpd.rwl - 7 problems\n"
         "gpd.rwl tree 3 re-measured 12 May\n"
         "gpd.rwl line 12 - 01A: header off its columns, read as 1950\n"
         "gpd.rwl lines 1-6, 9: the number past column 72 on each line (a card number) passed over\n"
@@ -449,6 +449,8 @@ TEST_F(Problems, EarlierReleasesBlocksTellNotesByTheReadersShapes) {
         "Bad end gpd.rwl2 01B 1990 is another file's\n"
         "gpd.rwl line 20 DateBegin=19x is no year within +-9999: block 01C not read\n"
         "Series too long in gpd.rwl, max=5000\n"
+        "Too many rings gpd.rwl 01D, max=9\n"
+        "Compact file unknown type gpd.rwl\n"
         "gpd.rwl - 1 of 4 series not read\n"
         "c.rwl - 2 problems\n"
         "c.rwl line 1 - first\n"
