@@ -763,6 +763,13 @@ TEST(CompactRead, AHeadersCountNoLineHoldsIsReadByItsLines) {
          {"c.rwm line 3 - B: its format (166F5.0) asks for 166 values a line, its lines hold 16 of 5 "
           "columns" +
           read}},
+        {"the series on one line, a digit added before its count",
+         fixtures::compact_header(40, 1800, "B", " -2", "(140F5.0)"),
+         fixtures::compact_values(fixtures::texts(v), 40, 5),
+         false,
+         {"c.rwm line 3 - B: its format (140F5.0) asks for 140 values a line, its one line holds 40 of 5 "
+          "columns" +
+          read}},
         {"values written left",
          fixtures::compact_header_left(40, 1800, "B", -2, "(116F5.0)"),
          left,
