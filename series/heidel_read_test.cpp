@@ -745,6 +745,11 @@ TEST_F(HeidelRead, AHeaderLineWithoutAKeyIsSaid) {
          {"A 1900"},
          1.0,
          {"h.fh line 5 - \"0\": no key, passed over"}},
+        {"KeyCode=A\n 01\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
+         kValues,
+         {"A 1900"},
+         1.0,
+         {"h.fh line 3 - \" 01\": no key, passed over"}},
         // Lines that make no value with the key before them: said as lines without a key.
         {"KeyCode=A\nSpecies=QUSP\nrobur\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n",
          kValues,
